@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class QSqlQuery;
+
+// The SQL failure log: when the query carries an error, writes the statement, the error
+// and the bound values, each line prefixed by the caller's context and line.
+void debugQuery(const QSqlQuery &query, const QString &context, int line);

@@ -1,0 +1,3 @@
+#include "fieldextractorlog.h"
+
+Q_LOGGING_CATEGORY(lcFieldExtractor, "fieldExtractor")

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// A SAVEPOINT on a connection: released on success, rolled back when the scope ends
+// without release(). Works inside or outside an open transaction.
+class SqlSavepoint
+{
+public:
+    explicit SqlSavepoint(QSqlDatabase db);
+    ~SqlSavepoint();
+    SqlSavepoint(const SqlSavepoint &) = delete;
+    SqlSavepoint &operator=(const SqlSavepoint &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool release();
+    void rollback();
+
+private:
+    QSqlDatabase m_db;
+    QString m_name;
+    bool m_active = false;
+};
