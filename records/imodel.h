@@ -6,6 +6,7 @@
 #include "recordtable.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QJsonValue>
 #include <QList>
 #include <QSqlDatabase>
@@ -77,6 +78,13 @@ public:
     }
 
 protected:
+    // For the record types whose destructors announce themselves on the plain debug output.
+    void logDestruction(const char *function) const
+    {
+        qDebug().noquote() << QString::fromUtf8(function) + QLatin1Char(':') << static_cast<const void *>(this)
+                           << "id" << id();
+    }
+
     // Row constructors call this with the row reader's outcome.
     void setReadFromRow(bool allRead)
     {
@@ -194,4 +202,10 @@ const R &emptyRecord()
 inline qint64 secondsSinceEpochNow()
 {
     return QDateTime::currentMSecsSinceEpoch() / 1000;
+}
+
+// A timestamp field's value: the record's own, or, bound into an INSERT, the moment of saving.
+inline QVariant timestampFieldValue(const QDateTime &timestamp, bool forSaving)
+{
+    return forSaving ? QVariant(secondsSinceEpochNow()) : QVariant(timestamp);
 }

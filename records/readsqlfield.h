@@ -72,7 +72,9 @@ public:
     template <typename T>
     T read(const QString &column, const T &defaultValue)
     {
-        bool ok = false;
+        // Starts true: the QVariant reader only ever clears the flag, so a present
+        // column must not count as unread.
+        bool ok = true;
         T value = readSqlField<T>(column, m_row, defaultValue, m_queryId, &ok);
         m_allRead = m_allRead && ok;
         return value;

@@ -1,0 +1,140 @@
+#include "projectconnections.h"
+
+#include "recordconnection.h"
+
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QThread>
+#include <QtDebug>
+
+namespace {
+QMutex installedMutex;
+ProjectConnections *installed = nullptr;
+} // namespace
+
+ProjectConnections::ProjectConnections(QObject *parent) : QObject(parent)
+{
+    QMutexLocker locker(&installedMutex);
+    installed = this;
+    RecordConnection::setProvider([this] { return connection(); });
+}
+
+ProjectConnections::~ProjectConnections()
+{
+    {
+        QMutexLocker locker(&installedMutex);
+        if (installed == this) {
+            RecordConnection::setProvider({});
+            installed = nullptr;
+        }
+    }
+    close();
+}
+
+bool ProjectConnections::open(const QString &path)
+{
+    close();
+    {
+        QMutexLocker locker(&m_mutex);
+        m_path = path;
+        m_open = true;
+        m_generation.fetchAndAddOrdered(1);
+    }
+    if (connection().isValid())
+        return true;
+    close();
+    return false;
+}
+
+void ProjectConnections::close()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_open && m_connections.isEmpty())
+        return;
+    m_open = false;
+    m_generation.fetchAndAddOrdered(1);
+    for (Entry &entry : m_connections)
+        drop(entry);
+    m_connections.clear();
+}
+
+bool ProjectConnections::isOpen() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_open;
+}
+
+QString ProjectConnections::path() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_path;
+}
+
+QString ProjectConnections::lastError() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_lastError;
+}
+
+QSqlDatabase ProjectConnections::connection()
+{
+    QThread *thread = QThread::currentThread();
+    QMutexLocker locker(&m_mutex);
+    if (!m_open)
+        return QSqlDatabase();
+    const auto it = m_connections.constFind(thread);
+    if (it != m_connections.constEnd())
+        return it->db;
+    return openFor(thread);
+}
+
+int ProjectConnections::connectionCount() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_connections.size();
+}
+
+// Called with m_mutex held, on the thread that will own the connection.
+QSqlDatabase ProjectConnections::openFor(QThread *thread)
+{
+    const QString name = QStringLiteral("velkaro-project-%1-%2")
+                             .arg(m_generation.loadAcquire())
+                             .arg(quintptr(thread), 0, 16);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(m_path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!db.open()) {
+        m_lastError = db.lastError().text();
+        qWarning().noquote() << "Cannot open the project file" << m_path << ":" << m_lastError;
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        return QSqlDatabase();
+    }
+
+    Entry entry;
+    entry.db = db;
+    // finished is emitted on the ending thread itself, the one allowed to close its connection.
+    entry.threadFinished = connect(thread, &QThread::finished, this, [this, thread] { dropConnectionOf(thread); },
+                                   Qt::DirectConnection);
+    m_connections.insert(thread, entry);
+    return db;
+}
+
+void ProjectConnections::dropConnectionOf(QThread *thread)
+{
+    QMutexLocker locker(&m_mutex);
+    auto it = m_connections.find(thread);
+    if (it == m_connections.end())
+        return;
+    drop(*it);
+    m_connections.erase(it);
+}
+
+void ProjectConnections::drop(Entry &entry)
+{
+    disconnect(entry.threadFinished);
+    const QString name = entry.db.connectionName();
+    entry.db.close();
+    entry.db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QAtomicInteger>
+#include <QHash>
+#include <QMetaObject>
+#include <QMutex>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+class QThread;
+
+// Hands every thread its own SQLite connection to the open project file: Qt lets a
+// connection be used only by the thread that created it, and the GUI thread, the model
+// loaders and the undo worker all read and write the project. A thread's connection is
+// opened on its first request and removed when its thread finishes or the project
+// closes. Each open and each close starts a new generation, so results computed for an
+// earlier project can be recognised as stale.
+//
+// While it lives, the object answers the records' "calling thread's project connection"
+// (an invalid QSqlDatabase handed to a record operation).
+//
+// close() closes the connections of other threads too, so it must only be called while
+// no other thread is working on the project.
+class ProjectConnections : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Milliseconds a statement waits for another connection's lock before failing.
+    static constexpr int busyTimeoutMs = 5000;
+
+    explicit ProjectConnections(QObject *parent = nullptr);
+    ~ProjectConnections() override;
+
+    // Closes any open project, then opens path on the calling thread's connection.
+    bool open(const QString &path);
+    void close();
+    bool isOpen() const;
+
+    // The last project's path; kept after close.
+    QString path() const;
+    quint64 generation() const { return m_generation.loadAcquire(); }
+    // The driver's message for the last connection that failed to open.
+    QString lastError() const;
+
+    // The calling thread's connection, opened on first use; invalid while no project is
+    // open or when it cannot be opened.
+    QSqlDatabase connection();
+    int connectionCount() const;
+
+private:
+    struct Entry {
+        QSqlDatabase db;
+        QMetaObject::Connection threadFinished;
+    };
+
+    QSqlDatabase openFor(QThread *thread);
+    void dropConnectionOf(QThread *thread);
+    void drop(Entry &entry);
+
+    mutable QMutex m_mutex;
+    QHash<QThread *, Entry> m_connections;
+    QString m_path;
+    QString m_lastError;
+    bool m_open = false;
+    QAtomicInteger<quint64> m_generation = 0;
+};
