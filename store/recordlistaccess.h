@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QVariantList>
+
+class QAbstractItemModel;
+class QRecursiveMutex;
+
+// What the project store needs of a shared list model of records T. The list models
+// implement it; the store reaches them only through it, so it never depends on the
+// models' library. Rows change only on the thread of itemModel(): the store calls the
+// changing operations there (blocking queued from a worker).
+template <class T>
+class RecordListAccess
+{
+public:
+    using Record = T;
+    using Key = typename T::KeyType;
+
+    virtual ~RecordListAccess() = default;
+
+    // The item model that QML shows; also the object whose thread owns the rows.
+    virtual QAbstractItemModel *itemModel() = 0;
+    // Guards the record list; recursive, so the operations below can be called while held.
+    virtual QRecursiveMutex *listMutex() const = 0;
+
+    // Row of the record with that key, scanning from the last row; -1 when absent.
+    virtual int indexOfKey(const Key &key) const = 0;
+    // Copy of the record at the row; the type's empty record when out of range.
+    virtual T at(int row) const = 0;
+    // Copy of the whole list, taken under the mutex.
+    virtual QList<T> records() const = 0;
+    // Inserts or replaces the row of the record's key (invalid records are ignored).
+    virtual void addOrUpdateModel(const T &record) = 0;
+    // Deletes the record's row from the project file and, on success, from the list.
+    virtual bool deleteModel(const Key &key) = 0;
+    // Replaces the list with the smallest set of row changes.
+    virtual void setList(const QList<T> &records) = 0;
+    virtual QVariantList toVariantList() const = 0;
+};
