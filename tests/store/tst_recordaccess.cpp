@@ -139,9 +139,8 @@ void TestRecordAccess::invokableFormsUseTheProjectConnection()
 {
     TestDatabase file;
     QVERIFY(file.createTable(Preference::table()));
-    ProjectConnections connections;
-    QVERIFY(connections.open(file.path()));
     BZXFile bzxFile;
+    QVERIFY(bzxFile.connections()->open(file.path()));
 
     bool saved = false;
     QVERIFY(QMetaObject::invokeMethod(&bzxFile, "savePreference", Q_RETURN_ARG(bool, saved),
@@ -163,7 +162,6 @@ void TestRecordAccess::invokableFormsUseTheProjectConnection()
 
 void TestRecordAccess::withoutProjectNothingIsWritten()
 {
-    ProjectConnections connections;
     BZXFile bzxFile;
     QTest::ignoreMessage(QtWarningMsg, "QSqlQuery::exec: database not open");
     QTest::ignoreMessage(QtWarningMsg, "QSqlQuery::prepare: database not open");

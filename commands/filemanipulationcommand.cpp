@@ -1,0 +1,80 @@
+#include "filemanipulationcommand.h"
+
+#include "undosteptransaction.h"
+
+#include <QReadLocker>
+#include <QReadWriteLock>
+#include <QWriteLocker>
+
+namespace {
+QReadWriteLock authorLock;
+
+QString &author()
+{
+    static QString name;
+    return name;
+}
+} // namespace
+
+FileManipulationCommand::FileManipulationCommand(BZXFile *file, QUndoCommand *parent)
+    : FileManipulationCommand(QVariant(), file, parent)
+{
+}
+
+FileManipulationCommand::FileManipulationCommand(const QVariant &payload, BZXFile *file, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_file(file)
+    , m_hasParent(parent != nullptr)
+    , m_payload(payload)
+{
+}
+
+FileManipulationCommand::~FileManipulationCommand() = default;
+
+void FileManipulationCommand::undo()
+{
+    QUndoCommand::undo();
+}
+
+void FileManipulationCommand::redo()
+{
+    QUndoCommand::redo();
+}
+
+bool FileManipulationCommand::isValid() const
+{
+    if (!m_valid)
+        return false;
+    for (int i = childCount() - 1; i >= 0; --i) {
+        const auto *command = dynamic_cast<const FileManipulationCommand *>(child(i));
+        if (command && !command->isValid())
+            return false;
+    }
+    return true;
+}
+
+QString FileManipulationCommand::currentAuthor()
+{
+    QReadLocker locker(&authorLock);
+    return author();
+}
+
+void FileManipulationCommand::setCurrentAuthor(const QString &name)
+{
+    QWriteLocker locker(&authorLock);
+    author() = name;
+}
+
+bool FileManipulationCommand::noteWrite(bool succeeded)
+{
+    if (!succeeded)
+        UndoStepTransaction::noteFailure();
+    return succeeded;
+}
+
+int FileManipulationCommand::noteWrittenId(int id)
+{
+    if (id < 0)
+        UndoStepTransaction::noteFailure();
+    return id;
+}

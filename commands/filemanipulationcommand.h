@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QUndoCommand>
+#include <QVariant>
+
+class BZXFile;
+
+// The base of every edit of the open project: redo performs the change and undo takes it
+// back, both writing through the project store. A command decides in its constructor
+// whether it has anything to do (isValid); an invalid one is deleted by whoever built it
+// and never reaches the undo stack.
+//
+// Subclasses place their own store writes before or after the base call that runs the
+// child commands (QUndoCommand::redo runs them in creation order, undo in reverse), and
+// pass each write's outcome to noteWrite(), so the undo step running them can roll the
+// whole step back when one write fails.
+class FileManipulationCommand : public QUndoCommand
+{
+public:
+    FileManipulationCommand(BZXFile *file, QUndoCommand *parent);
+    FileManipulationCommand(const QVariant &payload, BZXFile *file, QUndoCommand *parent);
+    ~FileManipulationCommand() override;
+
+    void undo() override;
+    void redo() override;
+
+    // The own flag and, from the last child to the first, that of every child command.
+    bool isValid() const;
+    bool hasParent() const { return m_hasParent; }
+    QVariant payload() const { return m_payload; }
+    BZXFile *file() const { return m_file; }
+
+    // The name stamped on the records that commands create. Set on the GUI thread and
+    // read by constructors on the undo worker, hence guarded.
+    static QString currentAuthor();
+    static void setCurrentAuthor(const QString &author);
+
+protected:
+    // Only constructors (and the steps they run) decide that a command has nothing to do.
+    void invalidate() { m_valid = false; }
+
+    // Outcome of one store write; a failure marks the running undo step as failed.
+    static bool noteWrite(bool succeeded);
+    // For writes that return the written id, -1 (any negative) standing for failure.
+    static int noteWrittenId(int id);
+
+private:
+    BZXFile *m_file = nullptr;
+    bool m_hasParent = false;
+    bool m_valid = true;
+    QVariant m_payload;
+};

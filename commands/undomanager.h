@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QAtomicInt>
+#include <QAtomicPointer>
+#include <QEventLoop>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class BZXFile;
+class FileManipulationCommand;
+class QThread;
+class QThreadPool;
+class QUndoStack;
+
+// The one way in which the user interface changes a project: each edit becomes a command
+// on the undo stack. Most edits run on a worker thread of their own while the GUI thread
+// waits in a nested event loop (so the window keeps painting during a long edit); a few
+// run on the calling thread. Only one edit, undo or redo runs at a time: while one is in
+// progress the manager is busy, reports that nothing can be undone or redone, and refuses
+// further edits.
+//
+// Every push, undo and redo is one transaction on the running thread's project connection;
+// when a write of it fails, the file is left as before and no step is added to the stack.
+class UndoManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY canRedoChanged)
+    Q_PROPERTY(QString undoText READ undoText NOTIFY undoTextChanged)
+    Q_PROPERTY(QString redoText READ redoText NOTIFY redoTextChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int index READ index NOTIFY indexChanged)
+
+public:
+    explicit UndoManager(BZXFile *file, QObject *parent = nullptr);
+    ~UndoManager() override;
+
+    bool canUndo() const;
+    bool canRedo() const;
+    QString undoText() const;
+    QString redoText() const;
+    int count() const;
+    int index() const;
+    bool isBusy() const { return m_busy.loadAcquire() != 0; }
+
+    // Enqueue-or-push for native callers, on the calling thread. Takes ownership; false
+    // when the command was dropped (null, invalid, refused while busy, or failed).
+    bool pushCommand(FileManipulationCommand *command);
+    // Between the two, valid commands are queued; endMacro runs them as one undo step.
+    void beginMacro(const QString &text);
+    void endMacro();
+
+    // Deletes every step; the store's change of opened state calls it, so no step
+    // survives a change of project.
+    Q_INVOKABLE void clearStack();
+
+public slots:
+    void undo();
+    void redo();
+
+signals:
+    void canUndoChanged();
+    void canRedoChanged();
+    void undoTextChanged();
+    void redoTextChanged();
+    void countChanged();
+    void indexChanged();
+
+protected:
+    enum class EntryMode {
+        // On the worker thread while the caller waits; busy meanwhile.
+        Async,
+        // On the calling thread, ending like an asynchronous edit.
+        Direct,
+        // On the calling thread, with no signals of the manager's own.
+        Sync,
+    };
+    using CommandBuilder = std::function<FileManipulationCommand *()>;
+
+    // An edit entry: builds its command (in the entry's thread) and applies enqueue-or-push.
+    // False when the entry was refused because another edit is in progress.
+    bool runCommandEntry(EntryMode mode, const CommandBuilder &build);
+    // The same for bodies that do more than build one command (macros, lookups first).
+    bool runEntry(EntryMode mode, const std::function<void()> &body);
+
+    // Drops null and invalid commands, queues while a macro is open, else pushes (which
+    // runs the command's redo now). True when the command was queued or pushed.
+    bool enqueueOrPush(FileManipulationCommand *command);
+
+    BZXFile *file() const { return m_file; }
+    bool isMacroOpen() const { return m_macroOpen; }
+    QThreadPool *workerPool() const { return m_workerPool; }
+    // Called on the caller's thread once a worker has been started, before the wait.
+    virtual void workerStarted() {}
+
+private:
+    struct StackState {
+        bool canUndo = false;
+        bool canRedo = false;
+        QString undoText;
+        QString redoText;
+        int count = 0;
+        int index = 0;
+    };
+
+    enum class Direction { Undo, Redo };
+
+    bool refuseWhileBusy(const char *function) const;
+    void runAsync(const std::function<void()> &body);
+    void beginBusy();
+    void endBusy();
+    bool pushNow(FileManipulationCommand *command);
+    bool pushPendingAsMacro();
+    void step(Direction direction);
+    StackState stackState() const;
+    void discardPending();
+
+    QEventLoop m_waitLoop;
+    QUndoStack *m_stack = nullptr;
+    BZXFile *m_file = nullptr;
+    QThreadPool *m_workerPool = nullptr;
+    QList<FileManipulationCommand *> m_pending;
+    QString m_macroText;
+    bool m_macroOpen = false;
+    QAtomicInt m_busy = 0;
+    // While busy the stack belongs to the worker: property reads answer from this copy.
+    StackState m_stateBeforeBusy;
+    bool m_clearWhenIdle = false;
+    QAtomicPointer<QThread> m_workerThread = nullptr;
+};

@@ -1,0 +1,65 @@
+#include "undosteptransaction.h"
+
+#include "debugquery.h"
+#include "recordconnection.h"
+#include "sqlsavepoint.h"
+
+#include <QSqlQuery>
+
+namespace {
+// Each thread runs its own steps; the innermost open one collects the failures.
+thread_local UndoStepTransaction *currentStep = nullptr;
+} // namespace
+
+UndoStepTransaction::UndoStepTransaction()
+    : m_db(RecordConnection::resolve(QSqlDatabase()))
+    , m_outer(currentStep)
+{
+    if (m_db.isValid() && m_db.isOpen())
+        m_savepoint = std::make_unique<SqlSavepoint>(m_db);
+    m_opened = m_savepoint && m_savepoint->isActive();
+    currentStep = this;
+}
+
+UndoStepTransaction::~UndoStepTransaction()
+{
+    if (!m_finished)
+        rollback();
+    currentStep = m_outer;
+}
+
+bool UndoStepTransaction::commit()
+{
+    if (m_finished || hasFailed())
+        return false;
+    if (m_savepoint->release()) {
+        m_finished = true;
+        return true;
+    }
+    // Releasing the outermost savepoint is the commit. When that fails (another connection
+    // holds a lock past the busy timeout) SQLite keeps the transaction open: the caller's
+    // compensating writes still land inside it, and rollback() then ends it.
+    m_failed = true;
+    m_commitFailed = true;
+    return false;
+}
+
+void UndoStepTransaction::rollback()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_commitFailed) {
+        QSqlQuery query(m_db);
+        query.exec(QStringLiteral("ROLLBACK"));
+        debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
+    } else if (m_savepoint) {
+        m_savepoint->rollback();
+    }
+}
+
+void UndoStepTransaction::noteFailure()
+{
+    if (currentStep)
+        currentStep->m_failed = true;
+}

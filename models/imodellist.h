@@ -1,0 +1,273 @@
+#pragma once
+
+#include "imodel.h"
+#include "imodellistbase.h"
+#include "recordlistaccess.h"
+#include "recordrolenames.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+#include <QSqlDatabase>
+#include <QVector>
+
+// A list model over records T (key K, field enumeration F): one role per field, the whole
+// list replaced with the fewest row notifications, and single rows patched after each
+// save or delete, so the list is never reloaded after an edit. Access is the interface
+// through which the project store reaches the model.
+//
+// Reads take the model's recursive mutex and work on copies. Changes of the rows happen
+// on the model's thread only, with the mutex held just while the list itself is written,
+// so notifications go out with no lock held and a worker holding the mutex never waits
+// for a thread that is emitting.
+template <class T, class K, class F, class Access = RecordListAccess<T>>
+class IModelList : public IModelListBase, public Access
+{
+public:
+    explicit IModelList(QObject *parent = nullptr) : IModelListBase(parent) {}
+    ~IModelList() override { waitForTrackedTasks(); }
+
+    QAbstractItemModel *itemModel() override { return this; }
+    QRecursiveMutex *listMutex() const override { return &m_mutex; }
+
+    int indexOfKey(const K &key) const override
+    {
+        QMutexLocker locker(&m_mutex);
+        for (int row = m_list.size() - 1; row >= 0; --row) {
+            if (m_list.at(row).id() == key)
+                return row;
+        }
+        return -1;
+    }
+
+    T at(int row) const override
+    {
+        QMutexLocker locker(&m_mutex);
+        if (row < 0 || row >= m_list.size())
+            return T(); // built in place, so it keeps the empty record's invalid flag
+        return m_list.at(row);
+    }
+
+    // Copies rather than references: a reference into the list would not survive a change
+    // made on the model's thread once the mutex is released.
+    T itemAt(int row) const { return at(row); }
+
+    T itemById(const K &key) const
+    {
+        QMutexLocker locker(&m_mutex);
+        return at(indexOfKey(key));
+    }
+
+    QList<T> records() const override
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_list;
+    }
+
+    void addOrUpdateModel(const T &record) override
+    {
+        if (!record.isValid())
+            return;
+        runOnModelThread([this, &record] { addOrUpdateOnModelThread(record); });
+    }
+
+    void addModel(const T &record)
+    {
+        runOnModelThread([this, &record] { addOnModelThread(record); });
+    }
+
+    // The project file's row is deleted on the calling thread, inside whatever transaction
+    // that thread's connection has open; only the row of the list moves to the model's thread.
+    bool deleteModel(const K &key) override
+    {
+        const int row = indexOfKey(key);
+        if (row < 0)
+            return false;
+        const T record = at(row);
+        const bool deleted = record.doDeleteModel(QSqlDatabase());
+        if (deleted)
+            runOnModelThread([this, &key] { removeOnModelThread(key); });
+        emit modelDeleted();
+        return deleted;
+    }
+
+    void setList(const QList<T> &records) override
+    {
+        runOnModelThread([this, &records] { setListOnModelThread(records); });
+    }
+
+    QVariantList toVariantList() const override
+    {
+        QVariantList list;
+        for (const T &record : records())
+            list.append(record.toVariantMap());
+        return list;
+    }
+
+    virtual QJsonArray toJson() const
+    {
+        QJsonArray array;
+        for (const T &record : records())
+            array.append(record.toJson());
+        return array;
+    }
+
+    virtual int insertPosition(const T &record) const
+    {
+        Q_UNUSED(record)
+        return rowCount();
+    }
+
+    virtual void onModelDeleted(int row, const T &record) { Q_UNUSED(row) Q_UNUSED(record) }
+    virtual void onModelRemoved(int row, const T &record) { Q_UNUSED(row) Q_UNUSED(record) }
+    virtual void onModelsChanged() {}
+    virtual void onModelAdded(int row, const T &record) { Q_UNUSED(row) Q_UNUSED(record) }
+    virtual void onModelUpdated(int row, const T &record, const QVector<int> &roles)
+    {
+        Q_UNUSED(row) Q_UNUSED(record) Q_UNUSED(roles)
+    }
+
+    QVector<int> changedRoles(const T &oldRecord, const T &newRecord) const
+    {
+        QVector<int> roles;
+        const auto &fields = T::fieldInfos();
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+            if (oldRecord.fieldValue(it.key(), false) != newRecord.fieldValue(it.key(), false))
+                roles.append(it.key());
+        }
+        return roles;
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        if (parent.isValid())
+            return 0;
+        QMutexLocker locker(&m_mutex);
+        return m_list.size();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return recordData(index, role);
+    }
+
+    QHash<int, QByteArray> roleNames() const override { return recordRoleNames<T>(); }
+
+    QVariant fetchData() override { return QVariant::fromValue(T::findAll(QSqlDatabase())); }
+
+    void setDataFromVariant(const QVariant &data) override
+    {
+        setList(data.canConvert<QList<T>>() ? data.value<QList<T>>() : QList<T>());
+    }
+
+protected:
+    // The field roles of the record at the index's row; invalid outside the list.
+    QVariant recordData(const QModelIndex &index, int role) const
+    {
+        if (!index.isValid() || index.column() != 0 || !T::fieldInfos().contains(role))
+            return QVariant();
+        QMutexLocker locker(&m_mutex);
+        if (index.row() >= m_list.size())
+            return QVariant();
+        return m_list.at(index.row()).fieldValue(role, false);
+    }
+
+    // A copy of the record at the index's row, or the empty record.
+    T recordAt(const QModelIndex &index) const
+    {
+        return at(index.isValid() ? index.row() : -1);
+    }
+
+    void emitDataChangedForAllRows(const QVector<int> &roles)
+    {
+        const int rows = rowCount();
+        if (rows > 0)
+            emit dataChanged(index(0, 0), index(rows - 1, 0), roles);
+    }
+
+    mutable QRecursiveMutex m_mutex;
+    QList<T> m_list;
+
+private:
+    void addOrUpdateOnModelThread(const T &record)
+    {
+        const int row = indexOfKey(record.id());
+        if (row < 0) {
+            addOnModelThread(record);
+            return;
+        }
+        QVector<int> roles;
+        {
+            QMutexLocker locker(&m_mutex);
+            roles = changedRoles(m_list.at(row), record);
+            m_list[row] = record;
+        }
+        onModelUpdated(row, record, roles);
+        if (!roles.isEmpty())
+            emit dataChanged(index(row, 0), index(row, 0), roles);
+    }
+
+    void addOnModelThread(const T &record)
+    {
+        const int row = qBound(0, insertPosition(record), rowCount());
+        beginInsertRows(QModelIndex(), row, row);
+        {
+            QMutexLocker locker(&m_mutex);
+            m_list.insert(row, record);
+        }
+        endInsertRows();
+        onModelAdded(row, record);
+        onModelsChanged();
+    }
+
+    void removeOnModelThread(const K &key)
+    {
+        const int row = indexOfKey(key);
+        if (row < 0)
+            return;
+        const T record = at(row);
+        beginRemoveRows(QModelIndex(), row, row);
+        {
+            QMutexLocker locker(&m_mutex);
+            m_list.removeAt(row);
+        }
+        endRemoveRows();
+        onModelDeleted(row, record);
+        onModelsChanged();
+    }
+
+    // Rows are matched by position: the common rows keep their delegates and only the
+    // tail is inserted or removed; an empty model is reset instead.
+    void setListOnModelThread(const QList<T> &records)
+    {
+        const int oldCount = rowCount();
+        const int newCount = records.size();
+        if (oldCount == 0 && newCount == 0)
+            return;
+        const auto store = [this, &records] {
+            QMutexLocker locker(&m_mutex);
+            m_list = records;
+        };
+        if (oldCount == 0) {
+            beginResetModel();
+            store();
+            endResetModel();
+        } else if (oldCount == newCount) {
+            store();
+            emit dataChanged(index(0, 0), index(newCount - 1, 0), {});
+        } else if (oldCount < newCount) {
+            beginInsertRows(QModelIndex(), oldCount, newCount - 1);
+            store();
+            endInsertRows();
+            emit dataChanged(index(0, 0), index(oldCount - 1, 0), {});
+        } else {
+            beginRemoveRows(QModelIndex(), newCount, oldCount - 1);
+            store();
+            endRemoveRows();
+            if (newCount > 0)
+                emit dataChanged(index(0, 0), index(newCount - 1, 0), {});
+        }
+        markInitialDataSet();
+    }
+};

@@ -1,0 +1,150 @@
+#include "imodellistbase.h"
+
+#include "bzxfile.h"
+#include "modelthread.h"
+#include "projectconnections.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+IModelListBase::IModelListBase(QObject *parent) : QAbstractListModel(parent)
+{
+    BZXFile *store = BZXFile::instance();
+    connect(store, &BZXFile::fileOpened, this, &IModelListBase::onFileOpenedInternal);
+    connect(store, &BZXFile::fileClosed, this, &IModelListBase::onFileClosedInternal);
+    connect(this, &IModelListBase::asyncDataFetched, this, &IModelListBase::onAsyncDataFetched);
+    connect(this, &QAbstractItemModel::dataChanged, this, &IModelListBase::modelUpdated);
+    connect(this, &QAbstractItemModel::modelReset, this, &IModelListBase::modelUpdated);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &IModelListBase::modelUpdated);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &IModelListBase::modelUpdated);
+}
+
+IModelListBase::~IModelListBase()
+{
+    waitForTrackedTasks();
+}
+
+QVariantMap IModelListBase::get(int index) const
+{
+    QVariantMap map;
+    if (index < 0 || index >= rowCount())
+        return map;
+    const QModelIndex modelIndex = this->index(index, 0);
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        map.insert(QString::fromUtf8(it.value()), data(modelIndex, it.key()));
+    return map;
+}
+
+QVariant IModelListBase::get(int index, const QByteArray &roleName) const
+{
+    const int role = roleNames().key(roleName, -1);
+    if (role < 0 || index < 0 || index >= rowCount())
+        return QVariant();
+    return data(this->index(index, 0), role);
+}
+
+bool IModelListBase::isInitialDataSet() const
+{
+    return m_initialDataSet.loadAcquire() != 0;
+}
+
+bool IModelListBase::canFetch() const
+{
+    return true;
+}
+
+void IModelListBase::fetchAsync()
+{
+    if (!canFetch())
+        return;
+    QThreadPool *pool = threadPool();
+    if (!pool)
+        return;
+    startTracked(pool, [this] { runFetch(); });
+}
+
+void IModelListBase::resetInitialDataSet()
+{
+    m_initialDataSet.storeRelease(0);
+}
+
+void IModelListBase::onFileClosed() {}
+
+void IModelListBase::onFileOpened() {}
+
+void IModelListBase::fetchAndEmit()
+{
+    // Raised on the model's thread, and only while the project the rows came from is open.
+    const quint64 generation = currentGeneration();
+    const QVariant data = fetchData();
+    deliverIfCurrent(generation, [this, data] { emit asyncDataFetched(data); });
+}
+
+void IModelListBase::runFetch()
+{
+    fetchAndEmit();
+}
+
+QThreadPool *IModelListBase::threadPool() const
+{
+    return BZXFile::instance()->threadPool();
+}
+
+void IModelListBase::onFileClosedInternal()
+{
+    onFileClosed();
+    resetInitialDataSet();
+}
+
+void IModelListBase::onFileOpenedInternal()
+{
+    onFileOpened();
+}
+
+void IModelListBase::onAsyncDataFetched(const QVariant &data)
+{
+    setDataFromVariant(data);
+}
+
+void IModelListBase::markInitialDataSet()
+{
+    if (m_initialDataSet.testAndSetOrdered(0, 1))
+        emit initialDataSet();
+}
+
+void IModelListBase::runOnModelThread(const std::function<void()> &work)
+{
+    ModelThread::patch(this, work);
+}
+
+void IModelListBase::startTracked(QThreadPool *pool, const std::function<void()> &work)
+{
+    m_tracked.ref();
+    pool->start([this, work] {
+        work();
+        m_tracked.deref();
+    });
+}
+
+quint64 IModelListBase::currentGeneration()
+{
+    return BZXFile::instance()->connections()->generation();
+}
+
+void IModelListBase::deliverIfCurrent(quint64 generation, const std::function<void()> &deliver)
+{
+    QMetaObject::invokeMethod(
+            this,
+            [generation, deliver] {
+                if (generation == currentGeneration())
+                    deliver();
+            },
+            Qt::QueuedConnection);
+}
+
+void IModelListBase::waitForTrackedTasks()
+{
+    while (m_tracked.loadAcquire() != 0)
+        QThread::msleep(1);
+}

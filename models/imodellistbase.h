@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QAtomicInt>
+#include <QByteArray>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+class QThreadPool;
+
+// The part of every record list model that ties it to the open project: it loads its rows
+// on the store's worker pool when a project opens, announces its first data once per
+// opened project, and offers QML a row count and row look-ups by role name.
+//
+// Rows change only on the model's own thread; operations that change rows move there
+// themselves when called from another thread.
+class IModelListBase : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY modelUpdated)
+
+public:
+    explicit IModelListBase(QObject *parent = nullptr);
+    ~IModelListBase() override;
+
+    int count() const { return rowCount(); }
+
+    // Every role of the model, keyed by role name; empty for a row out of range.
+    Q_INVOKABLE QVariantMap get(int index) const;
+    // Invalid for a row out of range or a name that is not one of the model's roles.
+    Q_INVOKABLE QVariant get(int index, const QByteArray &roleName) const;
+
+    virtual bool isInitialDataSet() const;
+    virtual bool canFetch() const;
+    virtual void fetchAsync();
+    virtual void resetInitialDataSet();
+    virtual void onFileClosed();
+    virtual void onFileOpened();
+    // Runs on a pool thread; must not touch the rows.
+    virtual QVariant fetchData() = 0;
+    virtual void fetchAndEmit();
+    virtual void runFetch();
+    virtual void setDataFromVariant(const QVariant &data) = 0;
+    virtual QThreadPool *threadPool() const;
+
+signals:
+    void initialDataSet();
+    void asyncDataFetched(const QVariant &data);
+    void modelUpdated();
+    void modelDeleted();
+
+public slots:
+    void onFileClosedInternal();
+    void onFileOpenedInternal();
+    void onAsyncDataFetched(const QVariant &data);
+
+protected:
+    // Sets the initial-data flag after a list change, announcing it the first time.
+    void markInitialDataSet();
+    // Runs work on the model's thread; from another thread this waits for it, so the
+    // caller must not hold a model mutex (the model's thread may need it meanwhile).
+    void runOnModelThread(const std::function<void()> &work);
+    // Starts work on a pool, counted so that a destructor can wait for it: the work may
+    // use the model until it returns.
+    void startTracked(QThreadPool *pool, const std::function<void()> &work);
+    // Called by the most derived destructor that owns tracked work.
+    void waitForTrackedTasks();
+    // The open project's generation, which every open and close advances.
+    static quint64 currentGeneration();
+    // Hands a load's result to the model's thread, where deliver runs unless the project
+    // was closed or replaced since the load started: stale rows never reach the list.
+    void deliverIfCurrent(quint64 generation, const std::function<void()> &deliver);
+
+private:
+    QAtomicInt m_initialDataSet = 0;
+    QAtomicInt m_tracked = 0;
+};

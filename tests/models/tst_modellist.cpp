@@ -1,0 +1,295 @@
+#include "bzxfile.h"
+#include "delayedsignaltrigger.h"
+#include "projectconnections.h"
+#include "groupmodel.h"
+#include "modelfixture.h"
+#include "questionmodel.h"
+#include "zelbigroupmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QThreadPool>
+
+namespace {
+QList<Group> groups(int count, const QString &prefix = QStringLiteral("g"))
+{
+    QList<Group> list;
+    for (int i = 1; i <= count; ++i)
+        list.append(makeGroup(i, prefix + QString::number(i)));
+    return list;
+}
+
+QList<int> groupIds(const GroupModel &model)
+{
+    QList<int> ids;
+    for (const Group &group : model.records())
+        ids.append(group.groupId());
+    return ids;
+}
+} // namespace
+
+class TestModelList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void setList_data();
+    void setList();
+    void initialDataSetOncePerOpenedProject();
+    void addOrUpdateModel();
+    void insertPositionKeepsIdOrder();
+    void deleteModel_data();
+    void deleteModel();
+    void lookups();
+    void rowsChangeOnTheModelThread();
+    void loadsOnFileOpenedAndEmptiesOnClose();
+    void loadOfAClosedProjectIsDropped();
+    void delayedSignalTriggerFiresOnceAfterTheLastRestart();
+};
+
+void TestModelList::initTestCase()
+{
+    BZXFile::instance();
+}
+
+void TestModelList::setList_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("3 to 5") << 3 << 5 << QStringList{"inserted 3-4", "changed 0-2 []"};
+    QTest::newRow("5 to 3") << 5 << 3 << QStringList{"removed 3-4", "changed 0-2 []"};
+    QTest::newRow("3 to 3") << 3 << 3 << QStringList{"changed 0-2 []"};
+    QTest::newRow("3 to 0") << 3 << 0 << QStringList{"removed 0-2"};
+    QTest::newRow("empty to empty") << 0 << 0 << QStringList{};
+    QTest::newRow("empty to 1") << 0 << 1 << QStringList{"reset", "initialDataSet"};
+}
+
+void TestModelList::setList()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(QStringList, expected);
+
+    GroupModel model(nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setList(groups(before, QStringLiteral("old")));
+    SignalLog log(&model);
+
+    model.setList(groups(after, QStringLiteral("new")));
+
+    QCOMPARE(log.entries, expected);
+    QCOMPARE(model.rowCount(), after);
+    if (after > 0)
+        QCOMPARE(model.get(after - 1, "title").toString(), QStringLiteral("new%1").arg(after));
+}
+
+void TestModelList::initialDataSetOncePerOpenedProject()
+{
+    GroupModel model(nullptr);
+    QSignalSpy announced(&model, &IModelListBase::initialDataSet);
+    model.setList({});
+    QVERIFY(!model.isInitialDataSet());
+    model.setList(groups(2));
+    model.setList(groups(3));
+    QCOMPARE(announced.count(), 1);
+    QVERIFY(model.isInitialDataSet());
+
+    model.onFileClosedInternal();
+    QVERIFY(!model.isInitialDataSet());
+    model.setList(groups(1));
+    QCOMPARE(announced.count(), 2);
+}
+
+void TestModelList::addOrUpdateModel()
+{
+    GroupModel model(nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setList(groups(3));
+    SignalLog log(&model);
+
+    model.addOrUpdateModel(makeGroup(2, QStringLiteral("g2")));
+    QCOMPARE(log.entries, QStringList());
+
+    model.addOrUpdateModel(makeGroup(2, QStringLiteral("renamed")));
+    QCOMPARE(log.entries, QStringList{QStringLiteral("changed 1-1 [%1]").arg(int(GroupField::Title))});
+    QCOMPARE(model.get(1, "title").toString(), QStringLiteral("renamed"));
+
+    log.entries.clear();
+    Group invalid;
+    invalid.setGroupId(7);
+    model.addOrUpdateModel(invalid);
+    QCOMPARE(log.entries, QStringList());
+    QCOMPARE(model.rowCount(), 3);
+}
+
+void TestModelList::insertPositionKeepsIdOrder()
+{
+    GroupModel model(nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setList({makeGroup(1, "a"), makeGroup(2, "b"), makeGroup(4, "d")});
+    SignalLog log(&model);
+
+    model.addOrUpdateModel(makeGroup(3, "c"));
+    model.addOrUpdateModel(makeGroup(9, "i"));
+
+    QCOMPARE(log.entries, (QStringList{"inserted 2-2", "inserted 4-4"}));
+    QCOMPARE(groupIds(model), (QList<int>{1, 2, 3, 4, 9}));
+}
+
+void TestModelList::deleteModel_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("dropTable");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<int>>("remaining");
+
+    QTest::newRow("present") << 2 << false << true << QStringList{"removed 1-1", "modelDeleted"}
+                             << QList<int>{1, 3};
+    QTest::newRow("absent") << 5 << false << false << QStringList{} << QList<int>{1, 2, 3};
+    QTest::newRow("file refuses") << 2 << true << false << QStringList{"modelDeleted"} << QList<int>{1, 2, 3};
+}
+
+void TestModelList::deleteModel()
+{
+    QFETCH(int, key);
+    QFETCH(bool, dropTable);
+    QFETCH(bool, result);
+    QFETCH(QStringList, expected);
+    QFETCH(QList<int>, remaining);
+
+    ProjectFixture project;
+    QVERIFY(project.isReady());
+    GroupModel model(nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (Group group : groups(3))
+        QVERIFY(BZXFile::saveModel(group, project.file().db()));
+    model.setList(groups(3));
+    if (dropTable)
+        QVERIFY(project.file().exec(QStringLiteral("DROP TABLE tbl_level")));
+    SignalLog log(&model);
+
+    QCOMPARE(model.deleteModel(key), result);
+
+    QCOMPARE(log.entries, expected);
+    QCOMPARE(groupIds(model), remaining);
+    if (!dropTable)
+        QCOMPARE(project.file().column(QStringLiteral("SELECT level FROM tbl_level ORDER BY level")).size(),
+                 remaining.size());
+}
+
+void TestModelList::lookups()
+{
+    GroupModel groupsModel(nullptr);
+    ZelbiGroupModel links(nullptr);
+    groupsModel.setList({makeGroup(1, "a"), makeGroup(2, "b"), makeGroup(1, "again")});
+    links.setList({makeZelbiGroup(7, 2, 3)});
+
+    QCOMPARE(groupsModel.indexOfKey(1), 2);
+    QCOMPARE(groupsModel.indexOfKey(5), -1);
+    QCOMPARE(groupsModel.itemById(1).title(), QStringLiteral("again"));
+    QVERIFY(!groupsModel.at(-1).isValid());
+    QVERIFY(!groupsModel.at(3).isValid());
+
+    QVERIFY(groupsModel.get(-1).isEmpty());
+    QVERIFY(groupsModel.get(3).isEmpty());
+    QVERIFY(!groupsModel.get(0, "zelbiId").isValid());
+    QCOMPARE(groupsModel.get(1).value("title").toString(), QStringLiteral("b"));
+    QCOMPARE(groupsModel.get(1).value("associatedZelbisCount").toInt(), 0);
+    // Each model answers by its own role names, whichever model asked before.
+    QCOMPARE(links.get(0, "zelbiId").toInt(), 3);
+    QCOMPARE(groupsModel.get(0, "title").toString(), QStringLiteral("a"));
+    QCOMPARE(links.get(0, "groupId").toInt(), 2);
+
+    QCOMPARE(groupsModel.toVariantList().size(), 3);
+    QCOMPARE(groupsModel.toJson().size(), 3);
+    QCOMPARE(groupsModel.itemModel(), &groupsModel);
+}
+
+void TestModelList::rowsChangeOnTheModelThread()
+{
+    ProjectFixture project;
+    QVERIFY(project.isReady());
+    QuestionModel model(nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QList<QThread *> notifiedOn;
+    connect(&model, &QAbstractItemModel::rowsInserted, this,
+            [&notifiedOn] { notifiedOn.append(QThread::currentThread()); });
+
+    QThread *worker = QThread::create([&model] {
+        model.addOrUpdateModel(makeQuestion(1, QStringLiteral("Why?"), 1));
+        model.setList({makeQuestion(1, QStringLiteral("Why?"), 1), makeQuestion(2, QStringLiteral("How?"), 2)});
+    });
+    worker->start();
+    QTRY_VERIFY(worker->isFinished());
+    delete worker;
+
+    QCOMPARE(notifiedOn, (QList<QThread *>{QThread::currentThread(), QThread::currentThread()}));
+    QCOMPARE(model.rowCount(), 2);
+}
+
+void TestModelList::loadsOnFileOpenedAndEmptiesOnClose()
+{
+    ProjectFixture project;
+    QVERIFY(project.isReady());
+    for (Group group : groups(4))
+        QVERIFY(BZXFile::saveModel(group, project.file().db()));
+    GroupModel model(nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy announced(&model, &IModelListBase::initialDataSet);
+
+    emit BZXFile::instance()->fileOpened();
+    QTRY_COMPARE(model.rowCount(), 4);
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(groupIds(model), (QList<int>{1, 2, 3, 4}));
+
+    emit BZXFile::instance()->fileClosed();
+    QTRY_COMPARE(model.rowCount(), 0);
+    QVERIFY(!model.isInitialDataSet());
+
+    emit BZXFile::instance()->fileOpened();
+    QTRY_COMPARE(announced.count(), 2);
+}
+
+void TestModelList::loadOfAClosedProjectIsDropped()
+{
+    ProjectFixture project;
+    QVERIFY(project.isReady());
+    for (Group group : groups(2))
+        QVERIFY(BZXFile::saveModel(group, project.file().db()));
+    GroupModel model(nullptr);
+
+    model.fetchAsync();
+    BZXFile::instance()->threadPool()->waitForDone();
+    // Reopening starts a new generation before the first load's rows arrive.
+    QVERIFY(BZXFile::instance()->connections()->open(project.file().path()));
+    QTest::qWait(20);
+    QCOMPARE(model.rowCount(), 0);
+
+    model.fetchAsync();
+    QTRY_COMPARE(model.rowCount(), 2);
+}
+
+void TestModelList::delayedSignalTriggerFiresOnceAfterTheLastRestart()
+{
+    DelayedSignalTrigger trigger(60, this);
+    QSignalSpy fired(&trigger, &QTimer::timeout);
+    QElapsedTimer clock;
+    clock.start();
+    trigger.restart();
+    QTest::qWait(30);
+    trigger.restart();
+    QVERIFY(fired.wait(1000));
+    QVERIFY(clock.elapsed() >= 85);
+    QTest::qWait(100);
+    QCOMPARE(fired.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestModelList)
+#include "tst_modellist.moc"

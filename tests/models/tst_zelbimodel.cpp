@@ -1,0 +1,195 @@
+#include "batchoperationmanager.h"
+#include "bzxfile.h"
+#include "modelfixture.h"
+#include "zelbimodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+QList<bool> visibility(const ZelbiModel &model)
+{
+    QList<bool> flags;
+    for (int row = 0; row < model.rowCount(); ++row)
+        flags.append(model.get(row, "visible").toBool());
+    return flags;
+}
+} // namespace
+
+class TestZelbiModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void canReparent_data();
+    void canReparent();
+    void hierarchy();
+    void filterByTitle();
+    void groupFilter();
+    void highlightCountsAndScale();
+    void failingCountQueryShowsNoHighlights();
+    void savedChangesTellTheirReceivers();
+};
+
+void TestZelbiModel::initTestCase()
+{
+    BZXFile::instance();
+}
+
+void TestZelbiModel::canReparent_data()
+{
+    QTest::addColumn<int>("zelbi");
+    QTest::addColumn<int>("newParent");
+    QTest::addColumn<bool>("allowed");
+
+    // 1 > 2 > 3 (1 has grandchildren), 4 > 5, 6 alone.
+    QTest::newRow("onto itself") << 6 << 6 << false;
+    QTest::newRow("childless onto a deep zelbi") << 6 << 3 << true;
+    QTest::newRow("childless onto a top-level zelbi") << 6 << 1 << true;
+    QTest::newRow("with children onto a top-level zelbi") << 2 << 4 << true;
+    QTest::newRow("with children onto a child") << 2 << 5 << false;
+    QTest::newRow("with grandchildren") << 1 << 6 << false;
+    QTest::newRow("absent new parent") << 6 << 99 << false;
+    QTest::newRow("absent zelbi") << 99 << 6 << false;
+}
+
+void TestZelbiModel::canReparent()
+{
+    QFETCH(int, zelbi);
+    QFETCH(int, newParent);
+    QFETCH(bool, allowed);
+
+    ZelbiModel model;
+    model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, 1, "b"), makeZelbi(3, 2, "c"), makeZelbi(4, -1, "d"),
+                   makeZelbi(5, 4, "e"), makeZelbi(6, -1, "f")});
+    QCOMPARE(model.canReparent(zelbi, newParent), allowed);
+}
+
+void TestZelbiModel::hierarchy()
+{
+    ZelbiModel model;
+    model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, 1, "b"), makeZelbi(3, 1, "c"), makeZelbi(4, 4, "self")});
+
+    QCOMPARE(model.childrenOf(1).size(), 2);
+    QCOMPARE(model.childrenOf(makeZelbi(1, -1, "a")).at(1).zelbiId(), 3);
+    QCOMPARE(model.get(0, "hasChildren").toBool(), true);
+    QCOMPARE(model.get(1, "hasChildren").toBool(), false);
+    QVERIFY(!model.hasChildren(makeZelbi(4, 4, "self")));
+    QVERIFY(model.hasValidParent(makeZelbi(2, 1, "b")));
+    QVERIFY(!model.hasValidParent(makeZelbi(7, 42, "orphan")));
+}
+
+void TestZelbiModel::filterByTitle()
+{
+    ZelbiModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setList({makeZelbi(1, -1, "Abc"), makeZelbi(2, -1, "abd"), makeZelbi(3, -1, "cab")});
+    SignalLog log(&model);
+
+    model.filterByTitle(QStringLiteral("ab"));
+    QCOMPARE(visibility(model), (QList<bool>{true, true, false}));
+    model.filterByTitle(QString());
+    QCOMPARE(visibility(model), (QList<bool>{true, true, true}));
+    QCOMPARE(log.entries, (QStringList{"changed 0-2 []", "changed 0-2 []"}));
+}
+
+void TestZelbiModel::groupFilter()
+{
+    ZelbiModel model;
+    model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, -1, "b")});
+    SignalLog log(&model);
+
+    model.setFilterApplied(true);
+    QCOMPARE(visibility(model), (QList<bool>{false, false}));
+    model.setZelbiFilterFlag(2, true);
+    QCOMPARE(visibility(model), (QList<bool>{false, true}));
+    model.setZelbiFilterFlag(99, true);
+    model.setFilterApplied(true);
+    QCOMPARE(log.entries, (QStringList{"changed 0-1 []", "changed 0-1 []"}));
+
+    model.setFilterApplied(false);
+    QCOMPARE(visibility(model), (QList<bool>{true, true}));
+}
+
+void TestZelbiModel::highlightCountsAndScale()
+{
+    ProjectFixture project;
+    QVERIFY(project.isReady());
+    int highlightId = 0;
+    for (const auto &[zelbiId, count] : {std::pair<int, int>{1, 10}, {2, 5}}) {
+        for (int i = 0; i < count; ++i)
+            QVERIFY(project.file().exec(QStringLiteral("INSERT INTO tbl_highlight (highlightId, zelbiId) VALUES (%1, %2)")
+                                                .arg(++highlightId)
+                                                .arg(zelbiId)));
+    }
+    ZelbiModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
+
+    model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, -1, "b"), makeZelbi(3, -1, "c")});
+    QTRY_COMPARE(refreshed.count(), 1);
+
+    QCOMPARE(model.maxCount(), 10);
+    QCOMPARE(model.get(0, "highlightsCount").toInt(), 10);
+    QCOMPARE(model.get(2, "highlightsCount").toInt(), 0);
+    QCOMPARE(model.get(0, "scale").toDouble(), 1.5);
+    QCOMPARE(model.get(1, "scale").toDouble(), 1.1);
+    QCOMPARE(model.get(2, "scale").toDouble(), 0.7);
+    QCOMPARE(model.highlightsCount(2, -1).toInt(), 5);
+    QCOMPARE(model.highlightsCount(3, -1).toInt(), -1);
+
+    // No refresh while an answer edit is pending.
+    BZXFile::instance()->operationManager()->beginEditAnswer(1, 1);
+    model.refreshHighlightsCount();
+    QTest::qWait(50);
+    QCOMPARE(refreshed.count(), 1);
+    BZXFile::instance()->operationManager()->endEditAnswer(1, 1);
+    QTRY_COMPARE(refreshed.count(), 2);
+}
+
+void TestZelbiModel::failingCountQueryShowsNoHighlights()
+{
+    ProjectFixture project;
+    QVERIFY(project.isReady());
+    QVERIFY(project.file().exec(QStringLiteral("DROP TABLE tbl_highlight")));
+    ZelbiModel model;
+    QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
+
+    model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, -1, "b")});
+    QTRY_COMPARE(refreshed.count(), 1);
+
+    QCOMPARE(model.maxCount(), 0);
+    QCOMPARE(model.get(0, "highlightsCount").toInt(), 0);
+    QCOMPARE(model.get(1, "scale").toDouble(), 0.7);
+}
+
+void TestZelbiModel::savedChangesTellTheirReceivers()
+{
+    ZelbiModel model;
+    model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, -1, "b")});
+    QSignalSpy recoloured(&model, &ZelbiModel::zelbiColorChanged);
+    SignalLog log(&model);
+
+    Zelbi zelbi = makeZelbi(2, -1, "b");
+    zelbi.setColor(Qt::red);
+    model.addOrUpdateModel(zelbi);
+    QCOMPARE(recoloured.count(), 1);
+
+    zelbi.setParentZelbiId(1);
+    model.addOrUpdateModel(zelbi);
+    zelbi.setTitle(QStringLiteral("renamed"));
+    model.addOrUpdateModel(zelbi);
+
+    QCOMPARE(recoloured.count(), 1);
+    const int parentRole = int(ZelbiField::ParentZelbiId);
+    const int titleRole = int(ZelbiField::Title);
+    QCOMPARE(log.entries, (QStringList{QStringLiteral("changed 1-1 [%1]").arg(int(ZelbiField::Color)),
+                                       QStringLiteral("changed 0-1 [%1]").arg(ZelbiModel::HasChildrenRole),
+                                       QStringLiteral("changed 1-1 [%1]").arg(parentRole),
+                                       QStringLiteral("changed 1-1 [%1]").arg(titleRole)}));
+}
+
+QTEST_GUILESS_MAIN(TestZelbiModel)
+#include "tst_zelbimodel.moc"
