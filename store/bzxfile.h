@@ -145,6 +145,18 @@ public:
     Q_INVOKABLE bool savePreference(const QString &key, const QVariant &value);
     Q_INVOKABLE QVariant getPreference(const QString &key, const QVariant &defaultValue);
 
+    // Record lookups and lists (bzxfilelookups.cpp).
+
+    // Record writes and model patching (bzxfilewrites.cpp).
+
+    // Opening, closing, saving as and the project password (bzxfileopen.cpp).
+
+    // Coding statistics and report queries (bzxfilestatistics.cpp).
+
+    // Overlap and hierarchy queries (bzxfileoverlaps.cpp).
+
+    // Exports: CSV, reduced copies, query criteria (bzxfileexports.cpp).
+
 signals:
     void sourcesChanged();
     void highlightsUpdated(int sourceId, int questionId);
