@@ -1,5 +1,8 @@
 #pragma once
 
+#include "highlight.h"
+#include "memo.h"
+
 #include <QAtomicInt>
 #include <QAtomicPointer>
 #include <QEventLoop>
@@ -56,6 +59,17 @@ public:
     // Deletes every step; the store's change of opened state calls it, so no step
     // survives a change of project.
     Q_INVOKABLE void clearStack();
+
+    // Highlight and memo edits (undomanagerspanentries.cpp), each on the worker.
+    // Codes the span, joining it with the zelbi's highlights that it overlaps.
+    Q_INVOKABLE void addHighlight(const Highlight &highlight);
+    // Codes the span with the zelbi that the key (in any case) is assigned to; a key
+    // without a zelbi does nothing, not even a wait.
+    Q_INVOKABLE void tryAddHighlightByShortcut(const Highlight &highlight, const QString &shortcutKey);
+    Q_INVOKABLE void deleteHighlight(int id);
+    Q_INVOKABLE void addMemo(const Memo &memo);
+    Q_INVOKABLE void updateMemo(const Memo &memo);
+    Q_INVOKABLE void deleteMemo(int id);
 
 public slots:
     void undo();

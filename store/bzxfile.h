@@ -1,17 +1,31 @@
 #pragma once
 
 #include "answercontext.h"
+#include "group.h"
 #include "highlight.h"
 #include "memo.h"
+#include "question.h"
+#include "questionanswer.h"
 #include "recordwriter.h"
 #include "source.h"
+#include "sourcemetadata.h"
+#include "sourcemetadatakey.h"
+#include "sourcemetadatavalue.h"
+#include "zelbi.h"
+#include "zelbigroup.h"
+#include "zelbishortcutkey.h"
 
 #include <QByteArray>
 #include <QCache>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QPoint>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -20,6 +34,7 @@ class BatchOperationManager;
 class FieldCipher;
 class GroupModelAccess;
 class ProjectConnections;
+class QEventLoop;
 class QThreadPool;
 class QuestionAnswerModelAccess;
 class QuestionModelAccess;
@@ -146,16 +161,211 @@ public:
     Q_INVOKABLE QVariant getPreference(const QString &key, const QVariant &defaultValue);
 
     // Record lookups and lists (bzxfilelookups.cpp).
+    // Records come back as copies and lists as values. While no project is open each
+    // gives its empty result: the empty record, an empty list or map, 0 or false.
+    // The answer of a source and question, as a map with its question text and the answer
+    // deciphered. Kept in the answer cache; call on the GUI thread.
+    Q_INVOKABLE QVariantMap answer(int sourceId, int questionId);
+    Q_INVOKABLE QuestionAnswer answer(int answerId) const;
+    // Every answer of the source, deciphered, in question order.
+    Q_INVOKABLE QVariantList answers(int sourceId) const;
+    Q_INVOKABLE QStringList answerAuthors() const;
+    // The stored answer cut to the text span [start, start + length).
+    Q_INVOKABLE QuestionAnswer partialAnswer(int sourceId, int questionId, int start, int length) const;
+    Q_INVOKABLE QuestionAnswer partialAnswer(const QVariant &sourceId, const QVariant &questionId,
+                                             const QVariant &start, const QVariant &length) const;
+    // Text position -> stored position (after tags standing at that point), and back.
+    Q_INVOKABLE int mapPositionToPlainAnswer(int sourceId, int questionId, int pos) const;
+    Q_INVOKABLE int mapPositionToStyledAnswer(int sourceId, int questionId, int pos) const;
+
+    Q_INVOKABLE Highlight highlight(int highlightId) const;
+    Q_INVOKABLE QList<Highlight> highlights(int sourceId, int questionId) const;
+    Q_INVOKABLE QVariantList highlightIds() const;
+    Q_INVOKABLE QVariantList highlightIdsByQuestionId(const QVariant &questionId) const;
+    Q_INVOKABLE QVariantList highlightIdsByZelbiId(const QVariant &zelbiId) const;
+    Q_INVOKABLE QVariantList highlightIdsByQuestionAndSourceId(const QVariant &questionId, const QVariant &sourceId) const;
+    Q_INVOKABLE QVariantList highlightIdsByZelbiIdAndSourceId(const QVariant &zelbiId, const QVariant &sourceId) const;
+    Q_INVOKABLE int totalHighlightsCountByZelbiId(const QVariant &zelbiId) const;
+    Q_INVOKABLE int highlightsCount(int sourceId) const;
+    Q_INVOKABLE QStringList highlightsAuthors() const;
+
+    Q_INVOKABLE Memo memo(int memoId) const;
+    Q_INVOKABLE QList<Memo> memos(int sourceId, int questionId) const;
+    Q_INVOKABLE QVariantList memos(int sourceId) const;
+
+    Q_INVOKABLE SourceMetadataKey metadataKey(int keyId) const;
+    Q_INVOKABLE QVariantMap metadataKeyByKeyName(const QVariant &keyName) const;
+    // orderBy 1 orders by the key text, anything else by id; order 0 is ascending.
+    Q_INVOKABLE QVariantList metadataKeys(int orderBy = 0, int order = 0) const;
+    Q_INVOKABLE QVariantList metadataValues(int keyId, bool sortAlphabetically = false) const;
+    Q_INVOKABLE QVariantList metadataKeyValuesForKey(int keyId) const;
+
+    Q_INVOKABLE Question question(int questionId) const;
+    Q_INVOKABLE QVariantList questionIds() const;
+    Q_INVOKABLE QVariantList questions() const;
+
+    Q_INVOKABLE bool sourceExists(int sourceId) const;
+    Q_INVOKABLE QVariantList sourceIds() const;
+    Q_INVOKABLE QVariantList sources() const;
+
+    Q_INVOKABLE Zelbi zelbi(int zelbiId) const;
+    // Kept for the QML callers; always an empty map.
+    Q_INVOKABLE QVariantMap zelbi(const QVariant &zelbiId) const;
+    // A copy, like sourceRef: a reference into the model's list could dangle.
+    Zelbi zelbiRef(int zelbiId) const;
+    Q_INVOKABLE QVariantList zelbiIds() const;
+    Q_INVOKABLE QVariantList zelbiIds(int parentZelbiId) const;
+    Q_INVOKABLE QVariantList zelbiIds(const QVariant &parentZelbiId) const;
+    // The children of the parent: by number of highlights (orderBy 266), in the manual
+    // order (orderBy 0 with a non-empty manualSortOrder, the rest after it by id), or by
+    // id; order 0 is ascending.
+    Q_INVOKABLE QVariantList zelbiIds(const QVariant &parentZelbiId, const QVariantList &manualSortOrder, int orderBy,
+                                      int order = 0) const;
+    Q_INVOKABLE QVariantList zelbiIdsForZelbisWithChildren() const;
+    // Distinct positions of the top-level zelbis, truncated to whole numbers.
+    QList<QPoint> zelbiPositionsOfZelbisWithoutParent() const;
+    Q_INVOKABLE bool zelbiHasChildren(const QVariant &parentZelbiId) const;
+    // The id of the existing zelbi the key is assigned to; invalid when none.
+    Q_INVOKABLE QVariant zelbiIdForShortcutKey(const QString &shortcutKey) const;
+    Q_INVOKABLE QVariantList zelbis() const;
+    // Zelbi records wrapped in variants, in model order.
+    Q_INVOKABLE QVariantList zelbis(const QVariantList &excludeIds) const;
+    Q_INVOKABLE QVariantList zelbisWithoutParent(const QVariantList &excludeIds = QVariantList()) const;
+    Q_INVOKABLE QList<Zelbi> zelbisForParent(const Zelbi &parentZelbi) const;
+    // Whether any descendant of the zelbi is visible.
+    Q_INVOKABLE bool anyVisibleChildren(const QVariant &parentZelbiId) const;
+    Q_INVOKABLE bool canReparent(int zelbiId, int newParentId) const;
+    Q_INVOKABLE QStringList zelbisAuthors() const;
+
+    // One more than the largest stored source id, zelbi id and question order; 1 for an
+    // empty table. They read the file and leave the id counters alone.
+    Q_INVOKABLE QVariant nextSourceId() const;
+    Q_INVOKABLE QVariant nextZelbiId() const;
+    Q_INVOKABLE QVariant nextQuestionId() const;
 
     // Record writes and model patching (bzxfilewrites.cpp).
+    // Each save writes the row at once (the write rule above, on the project connection),
+    // patches the shared model of its type and emits the type's change signal; it returns
+    // the record's key, or -1 when the write failed (then nothing is patched or emitted).
+    Q_INVOKABLE int saveZelbi(Zelbi zelbi);
+    Q_INVOKABLE int saveHighlight(Highlight data);
+    Q_INVOKABLE int saveMemo(Memo data);
+    Q_INVOKABLE int saveSource(Source source);
+    Q_INVOKABLE int saveAnswer(QuestionAnswer answer);
+    Q_INVOKABLE int saveQuestion(Question data);
+    Q_INVOKABLE int saveMetadataKey(SourceMetadataKey model);
+    Q_INVOKABLE int saveMetadataValue(SourceMetadataValue model);
+    Q_INVOKABLE int saveMetadata(SourceMetadata model);
+    Q_INVOKABLE int saveGroup(Group model);
+    Q_INVOKABLE int saveZelbiGroup(ZelbiGroup model);
+    void saveZelbiShortcutKey(ZelbiShortcutKey shortcut);
+
+    // Deletes go through the type's model, which deletes the file's row only when it holds
+    // the key; highlights and memos, which no shared model holds, go to the file directly.
+    bool deleteZelbi(Zelbi zelbi);
+    Q_INVOKABLE bool deleteHighlight(Highlight highlight);
+    Q_INVOKABLE bool deleteMemo(Memo memo);
+    Q_INVOKABLE bool deleteSource(int id);
+    Q_INVOKABLE bool deleteAnswer(int answerId);
+    Q_INVOKABLE bool deleteQuestion(int id);
+    Q_INVOKABLE bool deleteMetadataKey(SourceMetadataKey model);
+    Q_INVOKABLE bool deleteMetadataValue(SourceMetadataValue model);
+    Q_INVOKABLE bool deleteMetadata(SourceMetadata model);
+    Q_INVOKABLE bool deleteGroup(Group model);
+    Q_INVOKABLE bool deleteZelbiGroup(ZelbiGroup model);
+    bool deleteZelbiShortcutKey(ZelbiShortcutKey shortcut);
+
+    // Numbers the questions 1, 2, ... in the list's order, all or none.
+    Q_INVOKABLE bool saveQuestionsOrder(QVariantList orderedQuestionIds);
+    // A plain insert: fails for a key that already has a row.
+    Q_INVOKABLE bool setZelbiForShortcutKey(QString shortcutKey, QVariant zelbiId);
+    // Showing a group shows all its zelbis; hiding it hides those that belong to no other
+    // visible group.
+    Q_INVOKABLE void setGroupVisible(int groupId, bool visible = true);
+    Q_INVOKABLE void applyGroupFilter(bool apply);
 
     // Opening, closing, saving as and the project password (bzxfileopen.cpp).
+    // Creates (createNew) or opens the project and returns once it is open or the attempt
+    // has failed (then getLastOpenError tells why, and no project is open). Refused while
+    // another open waits for the open-lock answer.
+    Q_INVOKABLE bool openFile(const QUrl &filePath, bool createNew, const QString &password, bool singleQuestion);
+    Q_INVOKABLE bool openFile(const QString &filePath, bool createNew, const QString &password, bool singleQuestion);
+    // Releases the open lock this process holds, closes the project and forgets its password.
+    Q_INVOKABLE void close();
+    Q_INVOKABLE QString getLastOpenError() const;
+    // Copies the open project to outputFile (".bzx" added when missing) and continues in
+    // the copy. A failed copy keeps the current project open.
+    Q_INVOKABLE bool saveAs(QString outputFile);
+    // The answer to the question whether a project that is marked open elsewhere may be opened.
+    Q_INVOKABLE void confirmOpenAlreadyOpenedFile(bool shouldOpen);
+    // The password step of openFile; migrateLegacyPassword runs inside its transaction.
+    bool applyPassword(const QString &password, bool existingFile, QSqlDatabase db);
+    bool migrateLegacyPassword(const QString &password, QSqlDatabase db);
+    // Announces a change of the open project, then lets the event loop run for a while.
+    void resetAndWait(int milliseconds);
+    // Runs the event loop until the post-open and post-close tasks started so far are done.
+    void waitForProjectTasks();
 
     // Coding statistics and report queries (bzxfilestatistics.cpp).
+    // Highlight maps (see highlightmap.h) with their zelbi's colour: all of the project,
+    // those of one source, or those of one answer clipped to the window [offset,
+    // offset + length) with positions relative to the window. Empty while no project is open.
+    Q_INVOKABLE QVariantList highlights() const;
+    Q_INVOKABLE QVariantList highlights(int sourceId) const;
+    Q_INVOKABLE QVariantList highlights(int sourceId, int questionId, int offset, int length) const;
+    // Runs the windowed highlights on the store's pool; the list arrives with
+    // highlightsModelAsyncFetched, emitted from the worker, unless the project has been
+    // closed or replaced meanwhile.
+    Q_INVOKABLE void highlightsModelAsync(int sourceId, int questionId, int offset, int length);
+    // The pool task of highlightsModelAsync; generation is the project's at the request.
+    void fetchHighlightsModel(int sourceId, int questionId, int offset, int length, quint64 generation);
+    // Coverage in percent of totalLength (the summed answer length of the project); 0.0
+    // for a zero total.
+    QVariantList highlightsCoverageByAuthor(int totalLength) const;
+    QVariantList highlightsCoverageByZelbi(int totalLength) const;
+    QVariantList highlightsCoverageByZelbiAndAuthor(int totalLength) const;
+    Q_INVOKABLE QVariantList highlightsOverviewPerSourceForZelbi(QVariant zelbiId) const;
+    // The highlight count of the most-coded zelbi; 0 without highlights.
+    Q_INVOKABLE int maxHighlightsCount() const;
+    Q_INVOKABLE int totalHighlightsCount() const;
+    Q_INVOKABLE int totalHighlightsCountByZelbiIdAndSourceId(QVariant zelbiId, QVariant sourceId) const;
+    // From the zelbi model's cached counts, without SQL.
+    Q_INVOKABLE int highlightsCountForZelbi(int zelbiId) const;
+    QVariantList metadataForReport(const QVariant &sourceId) const;
+    Q_INVOKABLE QVariantList metadataOverviewForKeyId(QVariant keyId) const;
+    Q_INVOKABLE QVariantList metadataOverviewForKeyAndZelbiId(QVariant keyId, QList<int> zelbiIds) const;
+    // Seconds since the epoch of the newest zelbi, source, highlight or metadata link; 0
+    // when there is none, -1 when the statement fails.
+    Q_INVOKABLE qlonglong getLastModification() const;
 
     // Overlap and hierarchy queries (bzxfileoverlaps.cpp).
+    // Pairs of highlights of the two zelbis in the same answer whose spans overlap; spans
+    // that only touch do not.
+    Q_INVOKABLE int getOverlap(int zelbiID1, int zelbiID2) const;
+    // Other zelbis with at least one highlight overlapping one of this zelbi's, by the
+    // same rule as getOverlap.
+    Q_INVOKABLE int getOverlappingZelbisCount(int zelbiId) const;
+    Q_INVOKABLE QVariantList zelbiIdsForZelbisWithOverlaps() const;
+    // Excerpts (QuestionAnswer values): with the same id twice one per highlight of that
+    // zelbi; otherwise each highlight of the first zelbi joined with the second zelbi's
+    // highlights that overlap it, adjacent results merged.
+    Q_INVOKABLE QVariantList partialAnswersForOverlapsBetweenZelbis(int zelbi1Id, int zelbi2Id) const;
+    // The text coded by any of the zelbis, overlapping and touching highlights joined.
+    Q_INVOKABLE QVariantList partialAnswersForZelbis(QList<int> zelbiIds) const;
+    // The zelbi, its children and grandchildren in depth-first order, with their depth.
+    Q_INVOKABLE QVariantList hierarchyModelForZelbi(QVariant zelbiId) const;
+    static QVariantMap hierarchyItem(const QVariant &zelbiId, int level);
 
     // Exports: CSV, reduced copies, query criteria (bzxfileexports.cpp).
+    // Writes Memos.csv, Quotes.csv, Zelbis.csv and Sources.csv into the folder (see
+    // CsvExport); false with no project open, an unusable folder, or a file that failed to
+    // open or to be written.
+    Q_INVOKABLE bool exportAsCSV(QString outputFolder);
+    // The reduced copies of the open project (see ReducedCopy); false with no project open.
+    Q_INVOKABLE bool exportBZXStructure(QString outputFile);
+    Q_INVOKABLE bool exportBZXSources(QString outputFile);
+    // Highlight maps of the zelbi that satisfy the query screen's criteria.
+    Q_INVOKABLE QVariantList highlightsForZelbiIdAndCriteria(QVariant zelbiId, QVariantList criteria) const;
 
 signals:
     void sourcesChanged();
@@ -213,4 +423,22 @@ private:
     ZelbiGroupModelAccess *m_zelbiGroupModel = nullptr;
     GroupModelAccess *m_groupModel = nullptr;
     ZelbiShortcutKeyModelAccess *m_zelbiShortcutKeyModel = nullptr;
+    // Opening and closing (bzxfileopen.cpp).
+    QEventLoop *m_confirmationLoop = nullptr;
+    QThreadPool *m_projectTasks = nullptr;  // one thread: post-open and post-close tasks in order
+    QString m_openLockPath;  // the file whose open lock this process wrote while m_holdsOpenLock
+    bool takeOpenLock(const QString &path, QSqlDatabase db);
+    bool awaitOpenConfirmation();
+    void finishOpen(quint64 generation);
+    void finishClose(quint64 generation);
+    void loadZelbis();
+    void startProjectTask(void (BZXFile::*task)(quint64));
+    void waitForProjectWorkers();
+    void closeProject(bool keepPassword);
+    void clearPassword();
+    bool failOpen(const QString &error);
+    // Record writes: drops an answer's cached map once its row has changed.
+    void forgetCachedAnswer(int answerId);
+    // Record lookups: the answer id cached for each source and question (may be stale).
+    QHash<QPair<int, int>, int> m_cachedAnswerIds;
 };

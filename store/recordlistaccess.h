@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
 #include <QVariantList>
 
 class QAbstractItemModel;
@@ -38,3 +40,17 @@ public:
     virtual void setList(const QList<T> &records) = 0;
     virtual QVariantList toVariantList() const = 0;
 };
+
+// A copy of the model's record with that key, or a default (invalid) record. The mutex is
+// held so the row found is still that key's row when it is copied, and released before
+// the caller calls the model again (a patch from a worker waits for the model's thread).
+template <class Access>
+typename Access::Record recordByKey(Access *model, const typename Access::Key &key)
+{
+    using Record = typename Access::Record;
+    if (!model)
+        return Record();
+    QMutexLocker locker(model->listMutex());
+    const int row = model->indexOfKey(key);
+    return row < 0 ? Record() : model->at(row);
+}

@@ -33,6 +33,23 @@ ProjectFixture::~ProjectFixture()
     BZXFile::instance()->connections()->close();
 }
 
+Source makeSource(int sourceId, const QString &title, const QString &author)
+{
+    Source source;
+    source.setSourceId(sourceId);
+    source.setTitle(title);
+    source.setAuthor(author);
+    return Source(source);
+}
+
+SourceMetadataKey makeKey(int keyId, const QString &name)
+{
+    SourceMetadataKey key;
+    key.setKeyId(keyId);
+    key.setKey(name);
+    return SourceMetadataKey(key);
+}
+
 Group makeGroup(int groupId, const QString &title)
 {
     Group group;

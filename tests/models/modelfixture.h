@@ -10,7 +10,9 @@
 class Group;
 class Question;
 class QuestionAnswer;
+class Source;
 class SourceMetadata;
+class SourceMetadataKey;
 class SourceMetadataValue;
 class Zelbi;
 class ZelbiGroup;
@@ -36,6 +38,8 @@ private:
 Group makeGroup(int groupId, const QString &title);
 Question makeQuestion(int questionId, const QString &text, int order);
 QuestionAnswer makeAnswer(int answerId, int sourceId, int questionId, const QString &text);
+Source makeSource(int sourceId, const QString &title, const QString &author = QString());
+SourceMetadataKey makeKey(int keyId, const QString &name);
 SourceMetadata makeLink(int metadataId, int sourceId, int keyId, int valueId);
 Zelbi makeZelbi(int zelbiId, int parentId, const QString &title);
 ZelbiGroup makeZelbiGroup(int id, int groupId, int zelbiId);

@@ -21,21 +21,7 @@
 #include <vector>
 
 namespace {
-Source makeSource(int sourceId, const QString &title)
-{
-    Source source;
-    source.setSourceId(sourceId);
-    source.setTitle(title);
-    return Source(source);
-}
 
-SourceMetadataKey makeKey(int keyId, const QString &name)
-{
-    SourceMetadataKey key;
-    key.setKeyId(keyId);
-    key.setKey(name);
-    return SourceMetadataKey(key);
-}
 
 // What the store does after a write, on the calling thread: the row is written, then the
 // model patched; a changed record replaces the row; then the record is deleted.

@@ -16,13 +16,6 @@
 #include <QTest>
 
 namespace {
-Source makeSource(int sourceId, const QString &title)
-{
-    Source source;
-    source.setSourceId(sourceId);
-    source.setTitle(title);
-    return Source(source);
-}
 
 QList<int> questionIds(const QuestionModel &model)
 {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What a password-protected project stores, enciphered under its key, in the preference
+// "___db_hash": opening the project deciphers it and compares. Every place that sets or
+// verifies a project password uses this one text, or the projects it writes could not be
+// opened by the others.
+constexpr char passwordCheckText[] = "Velkaro-project-password-check-v1!";
+static_assert(sizeof(passwordCheckText) - 1 == 34, "the verification text is 34 characters long");
+
+namespace ProjectPassword {
+
+QString hashKey();       // "___db_hash"
+QString encryptedKey();  // "___db_encrypted"
+QString checkText();
+
+} // namespace ProjectPassword

@@ -1,0 +1,555 @@
+#include "bzxfile.h"
+
+#include "fieldcipher.h"
+#include "idmanager.h"
+#include "messagecapture.h"
+#include "modelfixture.h"
+#include "passwordkey.h"
+#include "projectconnections.h"
+#include "projectpassword.h"
+#include "question.h"
+#include "questionanswer.h"
+#include "recordmetatypes.h"
+#include "sharedmodelaccess.h"
+#include "sharedmodels.h"
+#include "source.h"
+#include "zelbi.h"
+
+#include <QAbstractItemModel>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const QString lockKey = QStringLiteral("___db_open_lock");
+
+// A connection of the test's own to a project file, standing for another process.
+class RawFile
+{
+public:
+    explicit RawFile(const QString &path) : m_name(QStringLiteral("raw-%1").arg(++s_count))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~RawFile()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+    bool exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(db());
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec()) {
+            qWarning() << sql << query.lastError().text();
+            return false;
+        }
+        return true;
+    }
+    QList<QVariantMap> rows(const QString &sql)
+    {
+        QList<QVariantMap> result;
+        QSqlQuery query(db());
+        if (!query.exec(sql))
+            return result;
+        while (query.next()) {
+            QVariantMap row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row.insert(query.record().fieldName(i), query.value(i));
+            result << row;
+        }
+        return result;
+    }
+    QVariant preference(const QString &key)
+    {
+        QSqlQuery query(db());
+        query.prepare(QStringLiteral("SELECT value FROM tbl_preference WHERE key = ?"));
+        query.addBindValue(key);
+        return query.exec() && query.next() ? query.value(0) : QVariant();
+    }
+
+private:
+    static int s_count;
+    QString m_name;
+};
+int RawFile::s_count = 0;
+
+QVariant preferenceIn(const QString &path, const QString &key)
+{
+    return RawFile(path).preference(key);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+
+// Answers the open-lock question of a running open as soon as it is asked, after
+// running the probe inside the wait.
+class LockAnswerer : public QObject
+{
+public:
+    LockAnswerer(BZXFile *store, bool answer, std::function<void()> probe = {})
+    {
+        connect(store, &BZXFile::awaitingOpenConfirmationChanged, this, [=] {
+            if (!store->awaitingOpenConfirmation())
+                return;
+            ++asked;
+            QTimer::singleShot(0, this, [=] {
+                if (probe)
+                    probe();
+                store->confirmOpenAlreadyOpenedFile(answer);
+            });
+        });
+    }
+    int asked = 0;
+};
+
+} // namespace
+
+class TestBZXFileOpen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void newProjectHoldsItsRows_data();
+    void newProjectHoldsItsRows();
+    void createNewReplacesAnotherFileButNotTheOpenProject();
+    void existingFileWithoutFileKindFails();
+    void protectedProjectCiphersAnswers();
+    void passwordChecks_data();
+    void passwordChecks();
+    void legacyProjectIsConverted_data();
+    void legacyProjectIsConverted();
+    void lockHeldElsewhereAsks_data();
+    void lockHeldElsewhereAsks();
+    void saveAsContinuesInTheCopy();
+    void saveAsRefusals();
+    void openingRightAfterClosingKeepsTheNewProject();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // Creates a project, optionally fills it, and closes it again.
+    void createProject(const QString &file, const QString &password = QString(), int zelbis = 0, int sourceId = 0);
+    bool openAndSettle(const QString &file, const QString &password = QString());
+
+    BZXFile *m_store = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void TestBZXFileOpen::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    registerRecordMetaTypes();
+    m_store = BZXFile::instance();
+    SharedModels factory;
+    m_store->initModels(factory);
+}
+
+void TestBZXFileOpen::cleanup()
+{
+    m_store->close();
+    m_store->waitForProjectTasks();
+}
+
+void TestBZXFileOpen::createProject(const QString &file, const QString &password, int zelbis, int sourceId)
+{
+    QVERIFY(m_store->openFile(file, true, password, false));
+    for (int id = 1; id <= zelbis; ++id) {
+        Zelbi zelbi = makeZelbi(id, -1, QStringLiteral("zelbi %1").arg(id));
+        QVERIFY(BZXFile::saveModel(zelbi, QSqlDatabase()));
+    }
+    if (sourceId > 0) {
+        Source source = makeSource(sourceId, QStringLiteral("interview"));
+        QVERIFY(BZXFile::saveModel(source, QSqlDatabase()));
+    }
+    m_store->close();
+    m_store->waitForProjectTasks();
+}
+
+bool TestBZXFileOpen::openAndSettle(const QString &file, const QString &password)
+{
+    const bool opened = m_store->openFile(file, false, password, false);
+    m_store->waitForProjectTasks();
+    return opened;
+}
+
+void TestBZXFileOpen::newProjectHoldsItsRows_data()
+{
+    QTest::addColumn<bool>("singleQuestion");
+    QTest::newRow("free flow") << true;
+    QTest::newRow("questions") << false;
+}
+
+void TestBZXFileOpen::newProjectHoldsItsRows()
+{
+    QFETCH(bool, singleQuestion);
+    const QString file = path(QStringLiteral("new-%1.bzx").arg(singleQuestion));
+    QSignalSpy opened(m_store, &BZXFile::fileOpened);
+
+    QVERIFY(m_store->openFile(file, true, QString(), singleQuestion));
+    QVERIFY(m_store->isOpened());
+    QCOMPARE(m_store->singleQuestionMode(), singleQuestion);
+    QCOMPARE(m_store->getLastOpenError(), QString());
+    QCOMPARE(m_store->getPreference(QStringLiteral("___db_version"), QVariant()).toString(), QStringLiteral("5"));
+    QCOMPARE(m_store->getPreference(QStringLiteral("___single_question"), QVariant()).toString(),
+             singleQuestion ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(m_store->getPreference(QStringLiteral("___db_encrypted"), QVariant()).toString(), QStringLiteral("0"));
+    QCOMPARE(m_store->getPreference(lockKey, QVariant()).toString(), QStringLiteral("1"));
+    QVERIFY(!m_store->getPreference(QStringLiteral("___db_hash"), QVariant()).isValid());
+
+    const QList<Question> questions = Question::findAll();
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().questionId(), 1);
+    QCOMPARE(questions.first().questionOrder(), 1);
+    QCOMPARE(questions.first().question(), QString());
+
+    m_store->waitForProjectTasks();
+    QCOMPARE(opened.count(), 1);
+    QTRY_COMPARE(m_store->questionModelAccess()->itemModel()->rowCount(), 1);
+    QCOMPARE(IdManager::instance().maxQuestionId(), 1);
+
+    m_store->close();
+    QVERIFY(!m_store->isOpened());
+    QCOMPARE(m_store->fileName(), QFileInfo(file).fileName());
+    QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("0"));
+}
+
+void TestBZXFileOpen::createNewReplacesAnotherFileButNotTheOpenProject()
+{
+    const QString first = path(QStringLiteral("replace-a.bzx"));
+    const QString second = path(QStringLiteral("replace-b.bzx"));
+    createProject(first, QString(), 2);
+    createProject(second, QString(), 3);
+
+    // Replacing a file that is not open starts from nothing.
+    QVERIFY(m_store->openFile(first, true, QString(), true));
+    QCOMPARE(Zelbi::findAll().size(), 0);
+
+    // The open project's own file is never replaced.
+    QVERIFY(openAndSettle(second));
+    QVERIFY(!m_store->openFile(second, true, QString(), true));
+    QVERIFY(!m_store->getLastOpenError().isEmpty());
+    QVERIFY(m_store->isOpened());
+    QCOMPARE(Zelbi::findAll().size(), 3);
+}
+
+void TestBZXFileOpen::existingFileWithoutFileKindFails()
+{
+    const QString file = path(QStringLiteral("nokind.bzx"));
+    createProject(file);
+    QVERIFY(RawFile(file).exec(QStringLiteral("DELETE FROM tbl_preference WHERE key = '___single_question'")));
+
+    QVERIFY(!m_store->openFile(file, false, QString(), false));
+    QCOMPARE(m_store->getLastOpenError(), QStringLiteral("Failed to read file type (free flow/multiple question)."));
+    QVERIFY(!m_store->isOpened());
+    // The lock this open took is given back.
+    QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("0"));
+}
+
+void TestBZXFileOpen::protectedProjectCiphersAnswers()
+{
+    const QString file = path(QStringLiteral("protected.bzx"));
+    QVERIFY(m_store->openFile(file, true, QStringLiteral("s3cret"), false));
+    QCOMPARE(m_store->getPreference(QStringLiteral("___db_encrypted"), QVariant()).toString(), QStringLiteral("1"));
+    const QStringList texts{QStringLiteral("first answer"), QStringLiteral("zweite Antwort äö"), QString()};
+    for (int i = 0; i < texts.size(); ++i) {
+        QuestionAnswer answer = makeAnswer(i + 1, i + 1, 1, texts.at(i));
+        QVERIFY(BZXFile::saveModel(answer, QSqlDatabase()));
+    }
+    m_store->close();
+    QVERIFY(m_store->passwordHash().isEmpty());
+
+    FieldCipher current;
+    current.setKey(PasswordKey::passwordKey(PasswordKey::passwordHash(QStringLiteral("s3cret"))));
+    RawFile raw(file);
+    const QList<QVariantMap> rows =
+            raw.rows(QStringLiteral("SELECT answerId, answer FROM tbl_question_answer ORDER BY answerId"));
+    QCOMPARE(rows.size(), texts.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString stored = rows.at(i).value(QStringLiteral("answer")).toString();
+        QVERIFY(!stored.isEmpty());
+        QVERIFY(stored != texts.at(i));
+        bool ok = false;
+        QCOMPARE(current.decryptText(stored, &ok), texts.at(i));
+        QVERIFY(ok);
+    }
+    bool ok = false;
+    QCOMPARE(current.decryptText(raw.preference(QStringLiteral("___db_hash")).toString(), &ok),
+             QString::fromLatin1(passwordCheckText));
+
+    QVERIFY(openAndSettle(file, QStringLiteral("s3cret")));
+    QList<QString> read;
+    for (const QuestionAnswer &answer : QuestionAnswer::findAll())
+        read << answer.answer();
+    QCOMPARE(read, texts);
+}
+
+void TestBZXFileOpen::passwordChecks_data()
+{
+    QTest::addColumn<QString>("createdWith");
+    QTest::addColumn<QString>("openedWith");
+    QTest::addColumn<QString>("error");
+    const QString invalid = QStringLiteral("Invalid password supplied!");
+    QTest::newRow("right password") << "pass" << "pass" << QString();
+    QTest::newRow("wrong password") << "pass" << "Pass" << invalid;
+    QTest::newRow("password on a plain project") << QString() << "pass" << invalid;
+    QTest::newRow("no password on a protected project")
+            << "pass" << QString() << QStringLiteral("Project is encrypted but no password provided!");
+    QTest::newRow("plain") << QString() << QString() << QString();
+}
+
+void TestBZXFileOpen::passwordChecks()
+{
+    QFETCH(QString, createdWith);
+    QFETCH(QString, openedWith);
+    QFETCH(QString, error);
+    const QString file = path(QStringLiteral("password-%1.bzx").arg(QTest::currentDataTag()));
+    createProject(file, createdWith);
+    const QVariant hashBefore = preferenceIn(file, QStringLiteral("___db_hash"));
+
+    QCOMPARE(m_store->openFile(file, false, openedWith, false), error.isEmpty());
+    QCOMPARE(m_store->getLastOpenError(), error);
+    QCOMPARE(m_store->isOpened(), error.isEmpty());
+    QCOMPARE(m_store->passwordHash().isEmpty(), openedWith.isEmpty() || !error.isEmpty());
+    if (!error.isEmpty()) {
+        // The key of a rejected password is gone too: forced enciphering no longer works.
+        QCOMPARE(m_store->encrypt(QStringLiteral("x"), true), QString());
+        QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("0"));
+        QCOMPARE(preferenceIn(file, QStringLiteral("___db_hash")), hashBefore);
+    }
+}
+
+void TestBZXFileOpen::legacyProjectIsConverted_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("converted") << false;
+    QTest::newRow("an answer does not decipher") << true;
+}
+
+void TestBZXFileOpen::legacyProjectIsConverted()
+{
+    QFETCH(bool, damaged);
+    const QString password = QStringLiteral("old secret");
+    const QString file = path(QStringLiteral("legacy-%1.bzx").arg(damaged));
+    createProject(file);
+
+    FieldCipher legacy;
+    legacy.setKey(PasswordKey::legacyPasswordKey(PasswordKey::passwordHash(password)));
+    const QStringList texts{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
+    {
+        RawFile raw(file);
+        QVERIFY(raw.exec(QStringLiteral("UPDATE tbl_preference SET value = ? WHERE key = '___db_encrypted'"), {1}));
+        QVERIFY(raw.exec(QStringLiteral("INSERT INTO tbl_preference (key, value) VALUES ('___db_hash', ?)"),
+                         {legacy.encryptBytes(passwordCheckText)}));
+        for (int i = 0; i < texts.size(); ++i) {
+            QString stored = legacy.encryptText(texts.at(i));
+            if (damaged && i == 1)
+                stored = QStringLiteral("bm90IGEgY2lwaGVydGV4dA==");
+            QVERIFY(raw.exec(QStringLiteral("INSERT INTO tbl_question_answer (answerId, questionId, sourceId, answer) "
+                                            "VALUES (?, 1, ?, ?)"),
+                             {i + 1, i + 1, stored}));
+        }
+    }
+    const QVariant hashBefore = preferenceIn(file, QStringLiteral("___db_hash"));
+    const QList<QVariantMap> answersBefore =
+            RawFile(file).rows(QStringLiteral("SELECT * FROM tbl_question_answer ORDER BY answerId"));
+
+    MessageCapture messages;
+    const bool opened = openAndSettle(file, password);
+    for (const QString &message : messages.messages()) {
+        QVERIFY2(!message.contains(password) && !message.contains(QStringLiteral("three")), qPrintable(message));
+    }
+
+    if (damaged) {
+        QVERIFY(!opened);
+        QCOMPARE(m_store->getLastOpenError(), QStringLiteral("Invalid password supplied!"));
+        QCOMPARE(preferenceIn(file, QStringLiteral("___db_hash")), hashBefore);
+        QCOMPARE(RawFile(file).rows(QStringLiteral("SELECT * FROM tbl_question_answer ORDER BY answerId")),
+                 answersBefore);
+        return;
+    }
+
+    QVERIFY(opened);
+    QList<QString> read;
+    for (const QuestionAnswer &answer : QuestionAnswer::findAll())
+        read << answer.answer();
+    QCOMPARE(read, texts);
+    m_store->close();
+
+    FieldCipher current;
+    current.setKey(PasswordKey::passwordKey(PasswordKey::passwordHash(password)));
+    RawFile raw(file);
+    bool ok = false;
+    QCOMPARE(current.decryptText(raw.preference(QStringLiteral("___db_hash")).toString(), &ok),
+             QString::fromLatin1(passwordCheckText));
+    QVERIFY(ok);
+    const QList<QVariantMap> rows =
+            raw.rows(QStringLiteral("SELECT answer FROM tbl_question_answer ORDER BY answerId"));
+    QCOMPARE(rows.size(), texts.size());
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(current.decryptText(rows.at(i).value(QStringLiteral("answer")).toString()), texts.at(i));
+    // Now verified under the current key directly.
+    QVERIFY(openAndSettle(file, password));
+}
+
+void TestBZXFileOpen::lockHeldElsewhereAsks_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("declined") << false;
+    QTest::newRow("confirmed") << true;
+}
+
+void TestBZXFileOpen::lockHeldElsewhereAsks()
+{
+    QFETCH(bool, answer);
+    const QString file = path(QStringLiteral("locked-%1.bzx").arg(answer));
+    const QString other = path(QStringLiteral("locked-other-%1.bzx").arg(answer));
+    createProject(file, QString(), 1);
+    createProject(other);
+    QVERIFY(RawFile(file).exec(QStringLiteral("UPDATE tbl_preference SET value = '1' WHERE key = ?"), {lockKey}));
+    // Something the repairs made on every open would change.
+    QVERIFY(RawFile(file).exec(QStringLiteral("UPDATE tbl_zelbi SET parentZelbiId = zelbiId")));
+    const QByteArray before = fileBytes(file);
+
+    // No open is waiting, so this answers nothing.
+    m_store->confirmOpenAlreadyOpenedFile(true);
+
+    bool probed = false;
+    LockAnswerer answerer(m_store, answer, [&] {
+        // A second open, a save as or a close would pull the project from under the wait.
+        QVERIFY(!m_store->openFile(other, false, QString(), false));
+        QVERIFY(!m_store->saveAs(path(QStringLiteral("locked-copy"))));
+        m_store->close();
+        QVERIFY(m_store->awaitingOpenConfirmation());
+        probed = true;
+    });
+    QCOMPARE(m_store->openFile(file, false, QString(), false), answer);
+    QCOMPARE(answerer.asked, 1);
+    QVERIFY(probed);
+    QVERIFY(!m_store->awaitingOpenConfirmation());
+    QCOMPARE(m_store->isOpened(), answer);
+    QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("1"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("locked-copy.bzx"))));
+    if (!answer) {
+        QCOMPARE(m_store->getLastOpenError(), QString());
+        // Nothing touched the file: no repair, no upgrade ran.
+        QCOMPARE(fileBytes(file), before);
+        return;
+    }
+    QCOMPARE(Zelbi::findAll().value(0).parentZelbiId(), -1);
+    m_store->close();
+    QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("0"));
+}
+
+void TestBZXFileOpen::saveAsContinuesInTheCopy()
+{
+    const QString file = path(QStringLiteral("original.bzx"));
+    createProject(file, QStringLiteral("pw"), 2, 4);
+    QVERIFY(openAndSettle(file, QStringLiteral("pw")));
+    QuestionAnswer answer = makeAnswer(1, 4, 1, QStringLiteral("kept under the password"));
+    QVERIFY(BZXFile::saveModel(answer, QSqlDatabase()));
+
+    QVERIFY(m_store->saveAs(path(QStringLiteral("copy"))));
+    const QString copy = path(QStringLiteral("copy.bzx"));
+    QVERIFY(QFile::exists(copy));
+    QVERIFY(m_store->isOpened());
+    QCOMPARE(m_store->fileName(), QStringLiteral("copy.bzx"));
+    QVERIFY(!m_store->passwordHash().isEmpty());
+    QCOMPARE(m_store->getPreference(lockKey, QVariant()).toString(), QStringLiteral("1"));
+    QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("0"));
+    QCOMPARE(QuestionAnswer::findAll().value(0).answer(), QStringLiteral("kept under the password"));
+    m_store->waitForProjectTasks();
+    QTRY_COMPARE(m_store->zelbiModelAccess()->records().size(), 2);
+
+    m_store->close();
+    QCOMPARE(preferenceIn(copy, lockKey).toString(), QStringLiteral("0"));
+    QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("0"));
+    for (const QString &table : {QStringLiteral("tbl_preference"), QStringLiteral("tbl_zelbi"),
+                                 QStringLiteral("tbl_source"), QStringLiteral("tbl_question"),
+                                 QStringLiteral("tbl_question_answer")}) {
+        const QString select = QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table);
+        QCOMPARE(RawFile(copy).rows(select), RawFile(file).rows(select));
+    }
+
+    // An extension in any letter case counts.
+    QVERIFY(openAndSettle(copy, QStringLiteral("pw")));
+    QVERIFY(m_store->saveAs(path(QStringLiteral("upper.BZX"))));
+    QCOMPARE(m_store->fileName(), QStringLiteral("upper.BZX"));
+}
+
+void TestBZXFileOpen::saveAsRefusals()
+{
+    const QString file = path(QStringLiteral("refusals.bzx"));
+    QVERIFY(!m_store->saveAs(path(QStringLiteral("nothing-open.bzx"))));
+    createProject(file, QString(), 1);
+    const QString occupied = path(QStringLiteral("occupied.bzx"));
+    {
+        QFile standing(occupied);
+        QVERIFY(standing.open(QIODevice::WriteOnly));
+        standing.write("not a project");
+    }
+    QVERIFY(openAndSettle(file));
+
+    QVERIFY(!m_store->saveAs(file));
+    QVERIFY(!m_store->saveAs(path(QStringLiteral("refusals"))));
+    QVERIFY(m_store->isOpened());
+
+    // A file standing at the target is neither replaced nor opened.
+    QVERIFY(!m_store->saveAs(occupied));
+    QVERIFY(m_store->getLastOpenError().contains(QStringLiteral("occupied.bzx")));
+    QVERIFY(m_store->isOpened());
+    QCOMPARE(m_store->fileName(), QStringLiteral("refusals.bzx"));
+    QCOMPARE(fileBytes(occupied), QByteArray("not a project"));
+    QCOMPARE(Zelbi::findAll().size(), 1);
+}
+
+void TestBZXFileOpen::openingRightAfterClosingKeepsTheNewProject()
+{
+    const QString first = path(QStringLiteral("first.bzx"));
+    const QString second = path(QStringLiteral("second.bzx"));
+    createProject(first, QString(), 2, 9);
+    createProject(second, QString(), 3, 7);
+    QAbstractItemModel *zelbis = m_store->zelbiModelAccess()->itemModel();
+    QAbstractItemModel *sources = m_store->sourceModelAccess()->itemModel();
+
+    QVERIFY(openAndSettle(first));
+    QTRY_COMPARE(sources->rowCount(), 1);
+    m_store->close();
+    QVERIFY(m_store->openFile(second, false, QString(), false));
+    m_store->waitForProjectTasks();
+
+    QTRY_COMPARE(zelbis->rowCount(), 3);
+    QTRY_COMPARE(m_store->sourceModelAccess()->records().value(0).sourceId(), 7);
+    QCOMPARE(IdManager::instance().maxZelbiId(), 3);
+    QCOMPARE(IdManager::instance().maxSourceId(), 7);
+    QCOMPARE(IdManager::instance().maxQuestionId(), 1);
+    // Whatever the first project's close still had queued has run by now.
+    QTest::qWait(100);
+    QCOMPARE(zelbis->rowCount(), 3);
+    QCOMPARE(sources->rowCount(), 1);
+    QCOMPARE(IdManager::instance().maxZelbiId(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestBZXFileOpen)
+#include "tst_bzxfileopen.moc"
