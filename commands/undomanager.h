@@ -2,6 +2,12 @@
 
 #include "highlight.h"
 #include "memo.h"
+#include "zelbi.h"
+#include "question.h"
+#include "questionanswer.h"
+#include "source.h"
+#include "sourcemetadatakey.h"
+#include "sourcemetadatavalue.h"
 
 #include <QAtomicInt>
 #include <QAtomicPointer>
@@ -9,6 +15,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 
@@ -70,6 +80,61 @@ public:
     Q_INVOKABLE void addMemo(const Memo &memo);
     Q_INVOKABLE void updateMemo(const Memo &memo);
     Q_INVOKABLE void deleteMemo(int id);
+
+    // Zelbi, group and shortcut-key edits (undomanagerzelbientries.cpp).
+    // A blank zelbi at the map's "x" and "y" (0 when missing), on the worker.
+    Q_INVOKABLE void addZelbi(const QVariantMap &data);
+    // One undo step that adds the zelbi and codes the span with it, on the worker.
+    Q_INVOKABLE void addHighlightToNewZelbi(const Highlight &highlight, const Zelbi &zelbi);
+    // On the calling thread; groups is not used.
+    Q_INVOKABLE void updateZelbi(const Zelbi &zelbi, const QVariantList &groups);
+    Q_INVOKABLE void updateZelbi(const Zelbi &zelbi);
+    Q_INVOKABLE void deleteZelbi(int zelbiId);
+    Q_INVOKABLE void duplicateZelbi(int zelbiId);
+    Q_INVOKABLE void mergeZelbis(int zelbiId1, int zelbiId2, const QString &newZelbiName);
+    // Renames the group with that id, or adds a group with a new id when there is none.
+    Q_INVOKABLE void addGroup(int groupId, const QString &title);
+    Q_INVOKABLE void deleteGroup(int modelId);
+    Q_INVOKABLE void addZelbiGroup(int zelbiId, int groupId);
+    Q_INVOKABLE void deleteZelbiGroup(int zelbiId, int groupId);
+    // Assigns the key to the zelbi (moving it from another), or, with a zelbi id of 0 or
+    // less, removes its assignment.
+    Q_INVOKABLE void setZelbiShortcut(const QString &key, int zelbiId);
+
+    // Source, question, answer and metadata edits (undomanagersourceentries.cpp). Those
+    // with an async flag run on the calling thread when it is false.
+    // Adds the source with an empty answer to every question.
+    Q_INVOKABLE void addSource(const Source &data, bool async = true);
+    // Removes the source with its answers, their highlights and memos, and its metadata.
+    Q_INVOKABLE void deleteSource(int sourceId);
+    Q_INVOKABLE void updateSourceIcon(int sourceId, const QString &icon);
+    Q_INVOKABLE void updateSourceTitle(int sourceId, const QString &title);
+    // Adds the question with an empty answer of every source.
+    Q_INVOKABLE void addQuestion(const Question &data, bool async = true);
+    Q_INVOKABLE void updateQuestion(const Question &data);
+    // Changes nothing: questions are reordered by swapping two order numbers with
+    // updateQuestion, one undo step each.
+    Q_INVOKABLE void updateQuestionsOrder(const QVariantList &orderedQuestionIds);
+    Q_INVOKABLE void deleteQuestion(int questionId, bool async = true);
+    Q_INVOKABLE void addAnswer(const QuestionAnswer &data);
+    Q_INVOKABLE void updateAnswer(const QuestionAnswer &data, bool async = true);
+    Q_INVOKABLE void addMetadataKey(const SourceMetadataKey &model, bool async = true);
+    Q_INVOKABLE void updateMetadataKey(const SourceMetadataKey &model, bool async = true);
+    // Removes the key with its values and every link to them.
+    Q_INVOKABLE void deleteMetadataKey(int keyId);
+    Q_INVOKABLE void addMetadataValue(const SourceMetadataValue &model);
+    Q_INVOKABLE void updateMetadataValue(const SourceMetadataValue &model);
+    Q_INVOKABLE void deleteMetadataValue(int valueId);
+    // Adds the value to the key of that name (created when missing); one new value is
+    // also given to the source, when one is named.
+    Q_INVOKABLE void addMetadataKeyAndValue(const QString &inlineKey, const QVariant &inlineValue, int sourceId = 0);
+    Q_INVOKABLE void addMetadataKeyAndValues(const QString &inlineKey, const QVariantList &inlineValues);
+    // Gives the source the key's value; for a single-choice key the source's value is
+    // replaced, and choosing the value it has does nothing.
+    Q_INVOKABLE void addMetadata(int keyId, int valueId, int sourceId);
+    Q_INVOKABLE void deleteMetadata(int metadataId);
+    // Takes every value of the key away from the source.
+    Q_INVOKABLE void deleteMetadata(int keyId, const Source &source);
 
 public slots:
     void undo();

@@ -1,0 +1,45 @@
+#include "addmetadatacommand.h"
+
+#include "bzxfile.h"
+#include "idmanager.h"
+#include "metadatalookup.h"
+
+#include <QDateTime>
+
+AddMetadataCommand::AddMetadataCommand(int keyId, int valueId, int sourceId, BZXFile *file, QUndoCommand *parent)
+    : FileManipulationCommand(file, parent)
+{
+    build(MetadataLookup(file).findValue(keyId, valueId), sourceId);
+}
+
+AddMetadataCommand::AddMetadataCommand(const SourceMetadataValue &value, int sourceId, BZXFile *file,
+                                       QUndoCommand *parent)
+    : FileManipulationCommand(file, parent)
+{
+    build(value, sourceId);
+}
+
+void AddMetadataCommand::build(const SourceMetadataValue &value, int sourceId)
+{
+    if (!value.isValid() || value.valueId() < 1 || value.keyId() < 1 || sourceId < 1
+        || MetadataLookup(file()).hasMetadata(value, sourceId)) {
+        invalidate();
+        return;
+    }
+    m_link.setMetadataId(IdManager::instance().nextSourceMetadataId());
+    m_link.setValueId(value.valueId());
+    m_link.setKeyId(value.keyId());
+    m_link.setSourceId(sourceId);
+    m_link.setAuthor(currentAuthor());
+    m_link.setTimestamp(QDateTime::currentDateTime());
+}
+
+void AddMetadataCommand::redo()
+{
+    noteWrittenId(file()->saveMetadata(m_link));
+}
+
+void AddMetadataCommand::undo()
+{
+    noteWrite(file()->deleteMetadata(m_link));
+}

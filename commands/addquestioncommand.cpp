@@ -1,0 +1,36 @@
+#include "addquestioncommand.h"
+
+#include "addanswercommand.h"
+#include "bzxfile.h"
+#include "idmanager.h"
+#include "sharedmodelaccess.h"
+
+AddQuestionCommand::AddQuestionCommand(const Question &question, BZXFile *file, QUndoCommand *parent)
+    : FileManipulationCommand(file, parent)
+    , m_question(question)
+{
+    if (m_question.questionId() < 1) {
+        m_question.setQuestionId(IdManager::instance().nextQuestionId());
+    } else if (file && file->question(m_question.questionId()).isValid()) {
+        // Undoing would delete the question that is already stored under that id.
+        invalidate();
+        return;
+    }
+    SourceModelAccess *sources = file ? file->sourceModelAccess() : nullptr;
+    if (!sources)
+        return;
+    for (const Source &source : sources->records())
+        new AddAnswerCommand(AddAnswerCommand::blankAnswer(source.sourceId(), m_question.questionId()), file, this);
+}
+
+void AddQuestionCommand::redo()
+{
+    noteWrittenId(file()->saveQuestion(m_question));
+    FileManipulationCommand::redo();
+}
+
+void AddQuestionCommand::undo()
+{
+    FileManipulationCommand::undo();
+    noteWrite(file()->deleteQuestion(m_question.questionId()));
+}

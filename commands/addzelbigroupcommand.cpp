@@ -1,0 +1,29 @@
+#include "addzelbigroupcommand.h"
+
+#include "bzxfile.h"
+#include "idmanager.h"
+#include "sharedmodelaccess.h"
+
+AddZelbiGroupCommand::AddZelbiGroupCommand(const ZelbiGroup &link, BZXFile *file, QUndoCommand *parent)
+    : FileManipulationCommand(file, parent)
+    , m_link(link)
+{
+    const bool partsExist = file && file->zelbi(link.zelbiId()).isValid()
+            && recordByKey(file->groupModelAccess(), link.groupId()).isValid();
+    if (!m_link.isValid() || !partsExist) {
+        invalidate();
+        return;
+    }
+    if (m_link.id() <= 0)
+        m_link.setId(IdManager::instance().nextZelbiGroupId());
+}
+
+void AddZelbiGroupCommand::redo()
+{
+    noteWrittenId(file()->saveZelbiGroup(m_link));
+}
+
+void AddZelbiGroupCommand::undo()
+{
+    noteWrite(file()->deleteZelbiGroup(m_link));
+}

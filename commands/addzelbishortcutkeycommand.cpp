@@ -1,0 +1,27 @@
+#include "addzelbishortcutkeycommand.h"
+
+#include "bzxfile.h"
+#include "shortcutkeywrites.h"
+
+AddZelbiShortcutKeyCommand::AddZelbiShortcutKeyCommand(const QString &shortcutKey, int zelbiId, BZXFile *file,
+                                                       QUndoCommand *parent)
+    : FileManipulationCommand(file, parent)
+{
+    m_entry.setShortcutKey(shortcutKey);
+    m_entry.setZelbiId(zelbiId);
+    const bool zelbiExists = file && file->zelbi(zelbiId).zelbiId() > 0;
+    if (!zelbiExists || shortcutKey.isEmpty() || ShortcutKeyWrites::entry(file, shortcutKey).isValid())
+        invalidate();
+}
+
+void AddZelbiShortcutKeyCommand::redo()
+{
+    FileManipulationCommand::redo();
+    noteWrite(ShortcutKeyWrites::save(file(), m_entry));
+}
+
+void AddZelbiShortcutKeyCommand::undo()
+{
+    noteWrite(file()->deleteZelbiShortcutKey(m_entry));
+    FileManipulationCommand::undo();
+}

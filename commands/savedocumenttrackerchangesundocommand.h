@@ -1,0 +1,34 @@
+#pragma once
+
+#include "filemanipulationcommand.h"
+#include "highlight.h"
+#include "questionanswer.h"
+
+#include <QList>
+
+// The answer editor's save: the highlights it dropped, the edited text and the highlights
+// it placed anew, as one undo step. While it runs, the answer's source and question are
+// held in a batch, so that the text view and the models reload once at the end instead of
+// following every single write.
+class SaveDocumentTrackerChangesUndoCommand : public FileManipulationCommand
+{
+public:
+    SaveDocumentTrackerChangesUndoCommand(const QuestionAnswer &editedAnswer, const QList<Highlight> &highlightsToDelete,
+                                          const QList<Highlight> &highlightsToAdd, BZXFile *file,
+                                          QUndoCommand *parent);
+
+    void redo() override;
+    void undo() override;
+
+    // The stored text changes length: the editor reloads the whole answer afterwards.
+    bool isAnswerEdit() const { return m_answerEdit; }
+    bool changesHighlights() const { return m_highlightsChanged; }
+
+private:
+    void beginBatches();
+    void endBatches();
+
+    QuestionAnswer m_answer;
+    bool m_answerEdit = false;
+    bool m_highlightsChanged = false;
+};

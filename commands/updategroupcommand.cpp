@@ -1,0 +1,22 @@
+#include "updategroupcommand.h"
+
+#include "bzxfile.h"
+#include "sharedmodelaccess.h"
+
+UpdateGroupCommand::UpdateGroupCommand(const Group &group, BZXFile *file, QUndoCommand *parent)
+    : IModelUpdateFileManipulationCommand<Group>(group, file, parent)
+{
+    refreshOldRecord();
+    if (!newRecord().isValid())
+        invalidate();
+}
+
+Group UpdateGroupCommand::currentRecord(const Group &record) const
+{
+    return recordInModel(file() ? file()->groupModelAccess() : nullptr, record.groupId());
+}
+
+bool UpdateGroupCommand::saveRecord(const Group &record)
+{
+    return file()->saveGroup(record) >= 0;
+}

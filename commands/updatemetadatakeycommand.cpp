@@ -1,0 +1,24 @@
+#include "updatemetadatakeycommand.h"
+
+#include "bzxfile.h"
+#include "metadatalookup.h"
+#include "sharedmodelaccess.h"
+
+UpdateMetadataKeyCommand::UpdateMetadataKeyCommand(const SourceMetadataKey &key, BZXFile *file, QUndoCommand *parent)
+    : IModelUpdateFileManipulationCommand<SourceMetadataKey>(key, file, parent)
+{
+    refreshOldRecord();
+    // The model keeps no invalid record, so the file and the model would part ways.
+    if (!newRecord().isValid())
+        invalidate();
+}
+
+SourceMetadataKey UpdateMetadataKeyCommand::currentRecord(const SourceMetadataKey &record) const
+{
+    return recordInModel(MetadataLookup(file()).keys(), record.keyId());
+}
+
+bool UpdateMetadataKeyCommand::saveRecord(const SourceMetadataKey &record)
+{
+    return file()->saveMetadataKey(record) >= 0;
+}
