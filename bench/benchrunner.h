@@ -1,0 +1,41 @@
+#pragma once
+
+#include "benchprofile.h"
+#include "benchreport.h"
+
+#include <QString>
+
+class BZXFile;
+
+// Runs the measurements of one profile in a work folder and prints them as JSON lines:
+// the bulk write of the generated project, its opening, coding latency with undo and
+// redo, the report's statistics and overlap queries and the CSV export; for "small" also
+// the opening of its password-protected twin. Each reference is taken with the sqlite3
+// tool on the same file in the same run.
+class BenchRunner
+{
+public:
+    BenchRunner(BZXFile *store, const BenchProfile &profile, const QString &workFolder);
+
+    // False when a step failed (a measurement could not be taken); the numbers printed
+    // until then stand.
+    bool run();
+
+private:
+    bool measureBulkWrite(const QString &project, double storeMs);
+    bool measureOpen(const QString &name, const QString &project, const QString &password);
+    bool measureCodingLatency();
+    bool measureStatistics(int totalAnswerLength);
+    bool measureCsvExport(const QString &project);
+    // Opens the project and waits until every shared model holds its first rows; the
+    // milliseconds this took, or -1 when the open failed or did not settle. loadMs gets
+    // the part after openFile returned.
+    double openUntilModelsLoaded(const QString &project, const QString &password, double *loadMs);
+    QString path(const QString &name) const;
+    void noteTarget(const QString &name, double ratio, double limit);
+
+    BZXFile *m_store;
+    BenchProfile m_profile;
+    QString m_folder;
+    BenchReport m_report;
+};

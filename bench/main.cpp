@@ -1,0 +1,72 @@
+#include "benchprofile.h"
+#include "benchrunner.h"
+#include "bzxfile.h"
+#include "recordmetatypes.h"
+#include "sharedmodels.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    // The bench needs no window; the models and the undo manager need an application
+    // object with an event loop.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velkaro_bench"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+            "Measures the project store and the undo path on a generated project; prints one JSON line per measurement."));
+    parser.addHelpOption();
+    const QCommandLineOption profileOption(QStringLiteral("profile"),
+                                           QStringLiteral("Project size: %1.").arg(BenchProfile::names().join(", ")),
+                                           QStringLiteral("name"), QStringLiteral("small"));
+    const QCommandLineOption quickOption(QStringLiteral("quick"),
+                                         QStringLiteral("Fewer samples: only checks that every measurement runs."));
+    const QCommandLineOption folderOption(QStringLiteral("keep"),
+                                          QStringLiteral("Write the projects and exports into this folder and keep them."),
+                                          QStringLiteral("folder"));
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Show the store's debug messages."));
+    parser.addOptions({profileOption, quickOption, folderOption, verboseOption});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    const BenchProfile profile = BenchProfile::named(parser.value(profileOption), parser.isSet(quickOption));
+    if (!profile.isValid()) {
+        err << "unknown profile " << parser.value(profileOption) << "; one of: " << BenchProfile::names().join(", ")
+            << '\n';
+        return 2;
+    }
+    if (!parser.isSet(verboseOption))
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+
+    QTemporaryDir temporary;
+    QString folder = temporary.path();
+    if (parser.isSet(folderOption)) {
+        folder = QDir(parser.value(folderOption)).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            err << "cannot create " << folder << '\n';
+            return 2;
+        }
+    } else if (!temporary.isValid()) {
+        err << "cannot create a temporary folder\n";
+        return 2;
+    }
+
+    registerRecordMetaTypes();
+    BZXFile *store = BZXFile::instance();
+    SharedModels factory;
+    store->initModels(factory);
+
+    BenchRunner runner(store, profile, folder);
+    const bool ok = runner.run();
+    store->close();
+    store->waitForProjectTasks();
+    return ok ? 0 : 1;
+}
