@@ -1,6 +1,7 @@
 #include "undosteptransaction.h"
 
 #include "debugquery.h"
+#include "deferredsignals.h"
 #include "recordconnection.h"
 #include "sqlsavepoint.h"
 
@@ -19,6 +20,9 @@ UndoStepTransaction::UndoStepTransaction()
         m_savepoint = std::make_unique<SqlSavepoint>(m_db);
     m_opened = m_savepoint && m_savepoint->isActive();
     currentStep = this;
+    // The store's announcements wait for the commit even when the step could not open:
+    // rollback() then drops them along with the step, and nothing is announced of it.
+    DeferredSignals::beginStep();
 }
 
 UndoStepTransaction::~UndoStepTransaction()
@@ -34,6 +38,9 @@ bool UndoStepTransaction::commit()
         return false;
     if (m_savepoint->release()) {
         m_finished = true;
+        // Emitted only now, so receivers that read the file on their own connection find
+        // the step's rows; within an enclosing step they wait for its commit instead.
+        DeferredSignals::commitStep();
         return true;
     }
     // Releasing the outermost savepoint is the commit. When that fails (another connection
@@ -49,6 +56,10 @@ void UndoStepTransaction::rollback()
     if (m_finished)
         return;
     m_finished = true;
+    // The announcements of the writes and of the caller's compensating undo are dropped
+    // together: the shared models were patched directly and are back as before, and the
+    // views that follow the announcements never heard of the change.
+    DeferredSignals::discardStep();
     if (m_commitFailed) {
         QSqlQuery query(m_db);
         query.exec(QStringLiteral("ROLLBACK"));

@@ -10,6 +10,8 @@ class SqlSavepoint;
 // calling thread's project connection. Commands report failed store writes through
 // noteFailure(); the step then commits nothing, so a half-done edit never stays in the
 // file. Steps nest per thread: a failure is noted in the innermost open step.
+// While a step is open, the store's signals on this thread are held back (DeferredSignals):
+// they are emitted after the outermost commit, in order, and dropped on rollback.
 class UndoStepTransaction
 {
 public:

@@ -1,8 +1,10 @@
 #include "imodellistbase.h"
 
+
 #include "bzxfile.h"
 #include "modelthread.h"
 #include "projectconnections.h"
+#include "rowvariantmap.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -26,14 +28,7 @@ IModelListBase::~IModelListBase()
 
 QVariantMap IModelListBase::get(int index) const
 {
-    QVariantMap map;
-    if (index < 0 || index >= rowCount())
-        return map;
-    const QModelIndex modelIndex = this->index(index, 0);
-    const QHash<int, QByteArray> names = roleNames();
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        map.insert(QString::fromUtf8(it.value()), data(modelIndex, it.key()));
-    return map;
+    return rowVariantMap(this, index);
 }
 
 QVariant IModelListBase::get(int index, const QByteArray &roleName) const

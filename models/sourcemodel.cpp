@@ -2,12 +2,78 @@
 
 #include "batchoperationmanager.h"
 #include "bzxfile.h"
+#include "questionanswermainmodel.h"
 
-SourceModel::SourceModel(QObject *parent) : IModelList(parent)
+#include <QDebug>
+#include <QPair>
+#include <QSet>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+bool batchesIdle()
 {
+    return BZXFile::instance()->operationManager()->isIdle();
+}
+
+int percentOf(qint64 part, qint64 whole)
+{
+    return static_cast<int>(static_cast<double>(part) * 100.0 / static_cast<double>(whole));
+}
+
+} // namespace
+
+SourceModel::SourceModel(QObject *parent) : IModelList(parent), m_pool(new QThreadPool(this))
+{
+    m_pool->setMaxThreadCount(1);
+    BZXFile *store = BZXFile::instance();
     connect(this, &SourceModel::dataFetched, this, &SourceModel::onDataFetched);
-    connect(BZXFile::instance()->operationManager(), &BatchOperationManager::sourcesBatchUpdateFinished, this,
-            &SourceModel::fetchAsync);
+    // Any change of the zelbis may follow a change of highlights made without their own
+    // signal (a zelbi batch, a deleted zelbi), so the figures are recomputed as a whole.
+    if (ZelbiModelAccess *zelbis = store->zelbiModelAccess()) {
+        auto *zelbiModel = qobject_cast<IModelListBase *>(zelbis->itemModel());
+        connect(zelbiModel, &QAbstractItemModel::dataChanged, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
+        connect(zelbiModel, &QAbstractItemModel::modelReset, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
+        connect(zelbiModel, &QAbstractItemModel::rowsInserted, this,
+                &SourceModel::delayedUpdateAllCodingStatsAsync);
+        connect(zelbiModel, &QAbstractItemModel::rowsRemoved, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
+        connect(zelbiModel, &IModelListBase::modelDeleted, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
+    }
+    connect(store, &BZXFile::highlightSaved, this, &SourceModel::onHighlightDeletedOrUpdated);
+    connect(store, &BZXFile::highlightDeleted, this, &SourceModel::onHighlightDeletedOrUpdated);
+    BatchOperationManager *batches = store->operationManager();
+    connect(batches, &BatchOperationManager::sourcesBatchUpdateFinished, this, &SourceModel::fetchAsync);
+    connect(batches, &BatchOperationManager::editAnswerFinished, this,
+            &SourceModel::delayedUpdateAllCodingStatsAsync);
+    connect(batches, &BatchOperationManager::highlightsBatchUpdateFinished, this,
+            &SourceModel::delayedUpdateAllCodingStatsAsync);
+}
+
+SourceModel::~SourceModel()
+{
+    waitForTrackedTasks();
+}
+
+QVariant SourceModel::data(const QModelIndex &index, int role) const
+{
+    if (role == GlobalPercentageCodedRole || role == SourcePercentageCodedRole) {
+        if (!isInitialDataSet() || !index.isValid() || index.row() >= rowCount())
+            return QVariant();
+        return percentageCoded(recordAt(index).sourceId());
+    }
+    return recordData(index, role);
+}
+
+QHash<int, QByteArray> SourceModel::roleNames() const
+{
+    static const QHash<int, QByteArray> names = recordRoleNamesWith<Source>({
+            {GlobalPercentageCodedRole, QByteArrayLiteral("globalPercentageCoded")},
+            {SourcePercentageCodedRole, QByteArrayLiteral("sourcePercentageCoded")},
+    });
+    return names;
 }
 
 bool SourceModel::canFetch() const
@@ -18,10 +84,20 @@ bool SourceModel::canFetch() const
 void SourceModel::onFileClosed()
 {
     setList({});
+    // The next project's sources would otherwise show these figures, keyed by the same
+    // ids, until its answers have loaded.
+    applyAllCodingStats({}, {}, false);
 }
 
 void SourceModel::onFileOpened()
 {
+    m_openedGeneration = currentGeneration();
+    if (!m_answersConnected) {
+        if (QuestionAnswerMainModel *answers = answersModel()) {
+            connect(answers, &IModelListBase::initialDataSet, this, &SourceModel::updateAllCodingStatsAsync);
+            m_answersConnected = true;
+        }
+    }
     refreshAsync();
 }
 
@@ -32,6 +108,66 @@ void SourceModel::onModelUpdated(int row, const Source &record, const QVector<in
     emit modelUpdated(record);
 }
 
+void SourceModel::setList(const QList<Source> &records)
+{
+    IModelList::setList(records);
+    // The answers may have been listed before the sources: the recomputation they started
+    // then saw no sources.
+    QuestionAnswerMainModel *answers = answersModel();
+    if (!records.isEmpty() && answers && answers->isInitialDataSet() && isOpenedProjectCurrent())
+        delayedUpdateAllCodingStatsAsync();
+}
+
+int SourceModel::globalPercentageCoded() const
+{
+    QMutexLocker locker(&m_statsMutex);
+    return m_globalPercentageCoded;
+}
+
+int SourceModel::percentageCoded(int sourceId) const
+{
+    QMutexLocker locker(&m_statsMutex);
+    const int length = m_textLengthPerSource.value(sourceId, 0);
+    if (length <= 0)
+        return 0;
+    return percentOf(m_codedCharactersPerSource.value(sourceId, 0), length);
+}
+
+int SourceModel::codedLength(QList<Highlight> highlights)
+{
+    if (highlights.isEmpty())
+        return 0;
+    if (highlights.size() == 1)
+        return highlights.constFirst().length();
+    std::sort(highlights.begin(), highlights.end());
+    QSet<QPair<int, int>> spans;
+    int spanStart = highlights.constFirst().start();
+    int spanEnd = highlights.constFirst().end();
+    for (int i = 1; i < highlights.size(); ++i) {
+        const Highlight &highlight = highlights.at(i);
+        if (highlight.start() < spanEnd && highlight.end() > spanStart) {
+            spanEnd = qMax(spanEnd, highlight.end());
+        } else {
+            spans.insert({spanStart, spanEnd});
+            spanStart = highlight.start();
+            spanEnd = highlight.end();
+        }
+    }
+    spans.insert({spanStart, spanEnd});
+    int length = 0;
+    for (const QPair<int, int> &span : qAsConst(spans))
+        length += span.second - span.first;
+    return length;
+}
+
+int SourceModel::codedCharactersOfSource(int sourceId, const QList<Question> &questions)
+{
+    int coded = 0;
+    for (const Question &question : questions)
+        coded += codedLength(Highlight::findBySourceAndQuestion(sourceId, question.questionId()));
+    return coded;
+}
+
 void SourceModel::onDataFetched(const QList<Source> &data)
 {
     setList(data);
@@ -39,13 +175,151 @@ void SourceModel::onDataFetched(const QList<Source> &data)
 
 void SourceModel::refreshAsync()
 {
-    if (!BZXFile::instance()->operationManager()->isIdle())
+    if (!batchesIdle())
         return;
-    startTracked(threadPool(), [this] {
-        if (!BZXFile::instance()->operationManager()->isIdle())
-            return;
-        const quint64 generation = currentGeneration();
-        const QList<Source> sources = Source::findAll(QSqlDatabase());
-        deliverIfCurrent(generation, [this, sources] { emit dataFetched(sources); });
+    startStatsTask([this] { refreshTask(); });
+}
+
+void SourceModel::updateAllCodingStatsAsync()
+{
+    m_pendingCodingStatsUpdate = false;
+    if (!batchesIdle())
+        return;
+    const QList<Source> sources = records();
+    startStatsTask([this, sources] { updateAllCodingStats(sources, true); });
+}
+
+void SourceModel::delayedUpdateAllCodingStatsAsync()
+{
+    if (m_pendingCodingStatsUpdate || !isOpenedProjectCurrent())
+        return;
+    m_pendingCodingStatsUpdate = true;
+    if (!m_delayTimer) {
+        m_delayTimer = new QTimer(this);
+        m_delayTimer->setSingleShot(true);
+        m_delayTimer->setInterval(50);
+        connect(m_delayTimer, &QTimer::timeout, this, &SourceModel::updateAllCodingStatsAsync, Qt::QueuedConnection);
+    }
+    m_delayTimer->start();
+}
+
+void SourceModel::onHighlightDeletedOrUpdated(const Highlight &highlight)
+{
+    if (!batchesIdle())
+        return;
+    const int sourceId = highlight.sourceId();
+    if (indexOfKey(sourceId) < 0)
+        return;
+    startStatsTask([this, sourceId] { updateCodingStatsOfSource(sourceId); });
+}
+
+QuestionAnswerMainModel *SourceModel::answersModel() const
+{
+    return dynamic_cast<QuestionAnswerMainModel *>(BZXFile::instance()->questionAnswerMainModelAccess());
+}
+
+bool SourceModel::isOpenedProjectCurrent() const
+{
+    return m_openedGeneration != 0 && m_openedGeneration == currentGeneration();
+}
+
+void SourceModel::startStatsTask(const std::function<void()> &task)
+{
+    if (!isOpenedProjectCurrent())
+        return;
+    const quint64 generation = m_openedGeneration;
+    startTracked(m_pool, [generation, task] {
+        if (generation == currentGeneration())
+            task();
     });
+}
+
+void SourceModel::refreshTask()
+{
+    if (!batchesIdle())
+        return;
+    const quint64 generation = currentGeneration();
+    const QList<Source> sources = Source::findAll(QSqlDatabase());
+    // Over the loaded list rather than the rows shown now: those are the rows the figures
+    // will be read for once the list is replaced.
+    updateAllCodingStats(sources, false);
+    deliverIfCurrent(generation, [this, sources] { emit dataFetched(sources); });
+}
+
+void SourceModel::updateAllCodingStats(const QList<Source> &sources, bool notify)
+{
+    QuestionAnswerMainModel *answers = answersModel();
+    if (!answers || !answers->isInitialDataSet())
+        return;
+    const quint64 generation = currentGeneration();
+    const QHash<int, int> textLengths = answers->textLengthPerSource();
+    const QList<Question> questions = Question::findAll(QSqlDatabase());
+    QHash<int, int> coded;
+    for (int row = sources.size() - 1; row >= 0; --row) {
+        const int sourceId = sources.at(row).sourceId();
+        coded.insert(sourceId, codedCharactersOfSource(sourceId, questions));
+    }
+    deliverIfCurrent(generation, [this, textLengths, coded, notify] {
+        applyAllCodingStats(textLengths, coded, notify);
+    });
+}
+
+void SourceModel::updateCodingStatsOfSource(int sourceId)
+{
+    const quint64 generation = currentGeneration();
+    const int coded = codedCharactersOfSource(sourceId, Question::findAll(QSqlDatabase()));
+    deliverIfCurrent(generation, [this, sourceId, coded] { applyCodingStatsOfSource(sourceId, coded); });
+}
+
+void SourceModel::applyAllCodingStats(const QHash<int, int> &textLengths, const QHash<int, int> &codedCharacters,
+                                      bool notify)
+{
+    int total = 0;
+    for (int length : textLengths)
+        total += length;
+    {
+        QMutexLocker locker(&m_statsMutex);
+        m_textLengthPerSource = textLengths;
+        m_totalTextLength = total;
+        m_codedCharactersPerSource = codedCharacters;
+    }
+    updateGlobalPercentage();
+    if (notify) {
+        qDebug() << "notifying";
+        emitDataChangedForAllRows({GlobalPercentageCodedRole, SourcePercentageCodedRole});
+    }
+}
+
+void SourceModel::applyCodingStatsOfSource(int sourceId, int codedCharacters)
+{
+    {
+        QMutexLocker locker(&m_statsMutex);
+        m_codedCharactersPerSource.insert(sourceId, codedCharacters);
+    }
+    updateGlobalPercentage();
+    const int row = indexOfKey(sourceId);
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, 0), {GlobalPercentageCodedRole, SourcePercentageCodedRole});
+}
+
+void SourceModel::updateGlobalPercentage()
+{
+    bool changed = false;
+    {
+        QMutexLocker locker(&m_statsMutex);
+        const int percentage = globalPercentage();
+        changed = percentage != m_globalPercentageCoded;
+        m_globalPercentageCoded = percentage;
+    }
+    if (changed)
+        emit globalPercentageCodedChanged();
+}
+
+// Called with the figures' mutex held.
+int SourceModel::globalPercentage() const
+{
+    qint64 coded = 0;
+    for (int characters : m_codedCharactersPerSource)
+        coded += characters;
+    return percentOf(coded, qMax(m_totalTextLength, 1));
 }

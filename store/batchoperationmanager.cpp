@@ -1,5 +1,7 @@
 #include "batchoperationmanager.h"
 
+#include "deferredsignals.h"
+
 #include <QMutexLocker>
 
 BatchOperationManager::BatchOperationManager(QObject *parent) : QObject(parent) {}
@@ -65,7 +67,7 @@ void BatchOperationManager::beginEditAnswer(int sourceId, int questionId)
 void BatchOperationManager::endEditAnswer(int sourceId, int questionId)
 {
     if (removePair(m_editAnswerPairs, Pair(sourceId, questionId)))
-        emit editAnswerFinished(sourceId, questionId);
+        DeferredSignals::post([this, sourceId, questionId] { emit editAnswerFinished(sourceId, questionId); });
 }
 
 void BatchOperationManager::beginHighlightsBatch(int sourceId, int questionId)
@@ -76,7 +78,8 @@ void BatchOperationManager::beginHighlightsBatch(int sourceId, int questionId)
 void BatchOperationManager::endHighlightsBatch(int sourceId, int questionId)
 {
     if (removePair(m_highlightsBatchPairs, Pair(sourceId, questionId)))
-        emit highlightsBatchUpdateFinished(sourceId, questionId);
+        DeferredSignals::post(
+                [this, sourceId, questionId] { emit highlightsBatchUpdateFinished(sourceId, questionId); });
 }
 
 bool BatchOperationManager::beginZelbisBatch()
@@ -91,7 +94,7 @@ bool BatchOperationManager::endZelbisBatch()
 {
     const bool changed = setFlag(m_zelbisBatchActive, false);
     if (changed)
-        emit batchUpdateZelbisFinished();
+        DeferredSignals::post([this] { emit batchUpdateZelbisFinished(); });
     return changed;
 }
 
@@ -104,7 +107,7 @@ bool BatchOperationManager::endMetadataBatch()
 {
     const bool changed = setFlag(m_metadataBatchActive, false);
     if (changed)
-        emit metadataBatchUpdateFinished();
+        DeferredSignals::post([this] { emit metadataBatchUpdateFinished(); });
     return changed;
 }
 
@@ -117,6 +120,6 @@ bool BatchOperationManager::endSourcesBatch()
 {
     const bool changed = setFlag(m_sourcesBatchActive, false);
     if (changed)
-        emit sourcesBatchUpdateFinished();
+        DeferredSignals::post([this] { emit sourcesBatchUpdateFinished(); });
     return changed;
 }

@@ -11,6 +11,9 @@
 // emit or refresh. Every field is read and written under one recursive mutex, and every
 // signal is emitted after that mutex is released, so a slot connected directly may take
 // its own locks (a model's mutex) without risking a lock-order deadlock with the store.
+// The flags change at once; the finished signals of a batch ended inside an undo step wait
+// for the step's commit (DeferredSignals), since their receivers reload from the file.
+// The start of a zelbi batch is announced at once: it warns of changes still to come.
 class BatchOperationManager : public QObject
 {
     Q_OBJECT

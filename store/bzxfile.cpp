@@ -48,7 +48,7 @@ BZXFile::~BZXFile()
     // First, so no answer record reaches the cipher or the models while they go.
     if (AnswerContext::current() == this)
         AnswerContext::setCurrent(nullptr);
-    m_connections->close();
+    closeConnections();
     delete m_cipher;
     m_cipher = nullptr;
     delete m_zelbiModel;

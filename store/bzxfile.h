@@ -80,6 +80,9 @@ public:
     QThreadPool *threadPool() const { return m_threadPool; }
     // Hands each thread its connection to the open project.
     ProjectConnections *connections() const { return m_connections; }
+    // Waits for every worker that may still use the project, then drops all its
+    // connections: a connection removed under a running query crashes SQLite.
+    void closeConnections();
     // The password step sets the key on the cipher and the password's hash here; an empty
     // hash stands for a project without a password.
     FieldCipher *cipher() const { return m_cipher; }

@@ -365,6 +365,12 @@ void BZXFile::waitForProjectWorkers()
     waitForPools(pools);
 }
 
+void BZXFile::closeConnections()
+{
+    waitForProjectWorkers();
+    m_connections->close();
+}
+
 void BZXFile::finishOpen(quint64 generation)
 {
     // Closed or replaced before this task came to run.

@@ -57,6 +57,8 @@ const char *errorMessage(BZXFileOpenHelper::ErrorCode code)
         return QT_TRANSLATE_NOOP("BZXFileOpenHelper", "Cannot open clean source file. (%1)");
     case BZXFileOpenHelper::TargetNotOpened:
         return QT_TRANSLATE_NOOP("BZXFileOpenHelper", "Could not open initialised default database. (%1)");
+    case BZXFileOpenHelper::IndexesNotCreated:
+        return QT_TRANSLATE_NOOP("BZXFileOpenHelper", "Failed to create database indexes.");
     case BZXFileOpenHelper::VersionTooNew:
         return QT_TRANSLATE_NOOP("BZXFileOpenHelper", "File was created with a newer version of Velkaro. Cannot read!");
     case BZXFileOpenHelper::VersionTooOld:
@@ -277,6 +279,8 @@ bool BZXFileOpenHelper::createDatabaseStructure()
         fail(TablesNotCreated);
     else if (!(built = createViews()))
         fail(ViewsNotCreated);
+    else if (!(built = createIndexes()))
+        fail(IndexesNotCreated);
 
     fixZelbiParents(m_database);
     deleteOrphanHighlights(m_database);
@@ -307,6 +311,15 @@ bool BZXFileOpenHelper::createViews()
 {
     for (const QString &statement : ProjectSchema::viewStatements()) {
         if (!executeQuery(statement))
+            return false;
+    }
+    return true;
+}
+
+bool BZXFileOpenHelper::createIndexes()
+{
+    for (const ProjectSchema::IndexEntry &index : ProjectSchema::indexes()) {
+        if (!executeQuery(ProjectSchema::createIndexStatement(index)))
             return false;
     }
     return true;

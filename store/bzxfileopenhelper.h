@@ -37,6 +37,7 @@ public:
         BackupNotOpened = 211,
         CleanFileNotOpened = 212,
         TargetNotOpened = 213,
+        IndexesNotCreated = 214,
         VersionTooNew = 301,
         VersionTooOld = 302,
         NotAProject = 303,
@@ -74,6 +75,7 @@ private:
     bool createDatabaseStructure();
     bool createTables();
     bool createViews();
+    bool createIndexes();
     bool migrateFromBackup();
     bool copyTablesFromBackup();
     bool backupHasTable(const QString &tableName);

@@ -2,6 +2,7 @@
 
 #include "batchoperationmanager.h"
 #include "debugquery.h"
+#include "deferredsignals.h"
 #include "modelthread.h"
 #include "sharedmodelaccess.h"
 #include "sqlsavepoint.h"
@@ -55,8 +56,10 @@ int saveSpanRecord(R record, BatchOperationManager *manager, const std::function
     if (key < 0)
         return -1;
     // Announced as read back, so listeners get the view's fields too.
-    if (manager->mayEmitFor(record.sourceId(), record.questionId()))
-        announce(R::findById(key));
+    if (manager->mayEmitFor(record.sourceId(), record.questionId())) {
+        const R saved = R::findById(key);
+        DeferredSignals::post([announce, saved] { announce(saved); });
+    }
     return key;
 }
 
@@ -71,11 +74,16 @@ bool deleteSpanRecord(R record, BatchOperationManager *manager, const std::funct
     if (!record.doDeleteModel(projectConnection()))
         return false;
     if (manager->mayEmitFor(record.sourceId(), record.questionId()))
-        announce(record);
+        DeferredSignals::post([announce, record] { announce(record); });
     return true;
 }
 
 } // namespace
+
+// The announcements below go through DeferredSignals: during an undo step they wait for
+// the step's commit, since a receiver may read the file on another connection, which
+// cannot see the step's rows before then. The shared models are patched at once: they
+// are the step's own state, and its compensating undo puts them back when it fails.
 
 int BZXFile::saveZelbi(Zelbi zelbi)
 {
@@ -83,7 +91,8 @@ int BZXFile::saveZelbi(Zelbi zelbi)
     if (key < 0)
         return -1;
     patchModel(m_zelbiModel, zelbi);
-    emit zelbiUpdated(zelbi.zelbiId());
+    const int zelbiId = zelbi.zelbiId();
+    DeferredSignals::post([this, zelbiId] { emit zelbiUpdated(zelbiId); });
     return key;
 }
 
@@ -107,7 +116,8 @@ int BZXFile::saveSource(Source source)
     if (m_operationManager->sourcesBatchActive())
         return key;
     patchModel(m_sourceModel, source);
-    emit newSourceAdded(source.sourceId());
+    const int sourceId = source.sourceId();
+    DeferredSignals::post([this, sourceId] { emit newSourceAdded(sourceId); });
     return key;
 }
 
@@ -152,7 +162,7 @@ int BZXFile::saveMetadata(SourceMetadata model)
         return -1;
     if (!m_operationManager->metadataBatchActive())
         patchModel(m_sourceMetadataModel, model);
-    emit metadataUpdated(false, QVariant());
+    DeferredSignals::post([this] { emit metadataUpdated(false, QVariant()); });
     return key;
 }
 
@@ -182,7 +192,8 @@ bool BZXFile::deleteZelbi(Zelbi zelbi)
 {
     if (!deleteThroughModel(m_zelbiModel, zelbi))
         return false;
-    emit zelbiDeleted(zelbi.zelbiId());
+    const int zelbiId = zelbi.zelbiId();
+    DeferredSignals::post([this, zelbiId] { emit zelbiDeleted(zelbiId); });
     return true;
 }
 
@@ -240,7 +251,7 @@ bool BZXFile::deleteMetadata(SourceMetadata model)
     // thread does not find it still there.
     if (!deleteThroughModel(m_sourceMetadataModel, model))
         return false;
-    emit metadataUpdated(false, QVariant());
+    DeferredSignals::post([this] { emit metadataUpdated(false, QVariant()); });
     return true;
 }
 

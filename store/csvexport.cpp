@@ -1,19 +1,14 @@
 #include "csvexport.h"
 
 #include "bzxfile.h"
-#include "debugquery.h"
-#include "recordconnection.h"
-#include "sharedmodelaccess.h"
+#include "csvexportdata.h"
 
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
-#include <QRecursiveMutex>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QTextStream>
 #include <QUrl>
 
@@ -102,17 +97,20 @@ void CsvExport::writeFile(const QString &folder, const QString &baseName, bool *
 void CsvExport::exportMemosCSV(const QString &folder, bool *ok, bool *written)
 {
     writeFile(folder, QStringLiteral("Memos"), ok, written, [this](QTextStream &out) {
-        const QList<SourceMetadataKey> keys = metadataKeys();
+        CsvExportData data(m_store);
+        data.loadMetadata();
+        data.loadSources();
+        data.loadAnswers();
+        MetadataCells metadata;
         out << "memoID, author, sourceID, sourceTitle, questionID, memo, quote,";
-        writeKeyHeader(out, keys);
+        writeKeyHeader(out, data.keys());
         out << '\n';
         for (const Memo &memo : Memo::findAll()) {
-            const Source source = Source::findById(memo.sourceId());
+            const Source source = data.source(memo.sourceId());
             out << memo.memoId() << ',' << quoted(memo.author()) << ',' << memo.sourceId() << ','
                 << quoted(source.title()) << ',' << memo.questionId() << ',' << quoted(memo.content()) << ','
-                << quoteOf(memo.sourceId(), memo.questionId(), memo.start(), memo.length()) << ',';
-            writeMetadataColumns(out, keys, source);
-            out << '\n';
+                << quoteOf(data, memo.sourceId(), memo.questionId(), memo.start(), memo.length()) << ','
+                << metadataColumns(data, source, &metadata) << '\n';
         }
     });
 }
@@ -120,22 +118,24 @@ void CsvExport::exportMemosCSV(const QString &folder, bool *ok, bool *written)
 void CsvExport::exportQuotesCSV(const QString &folder, bool *ok, bool *written)
 {
     writeFile(folder, QStringLiteral("Quotes"), ok, written, [this](QTextStream &out) {
-        const QList<SourceMetadataKey> keys = metadataKeys();
+        CsvExportData data(m_store);
+        data.loadMetadata();
+        data.loadSources();
+        data.loadZelbiTitles();
+        data.loadAnswers();
+        MetadataCells metadata;
         out << "highlightID, color, start, length, end, author, zelbiID, zelbiTitle, sourceID, sourceTitle, "
                "questionID, quote,";
-        writeKeyHeader(out, keys);
+        writeKeyHeader(out, data.keys());
         out << '\n';
-        for (const Highlight &highlight : Highlight::findAll()) {
-            const Source source = Source::findById(highlight.sourceId());
-            const Zelbi zelbi = Zelbi::findById(highlight.zelbiId());
+        for (const Highlight &highlight : CsvExportData::highlights()) {
+            const Source source = data.source(highlight.sourceId());
             out << highlight.highlightId() << ',' << highlight.color().name() << ',' << highlight.start() << ','
                 << highlight.length() << ',' << highlight.end() << ',' << quoted(highlight.author()) << ','
-                << highlight.zelbiId() << ',' << quoted(zelbi.title()) << ',' << highlight.sourceId() << ','
-                << quoted(source.title()) << ',' << highlight.questionId() << ','
-                << quoteOf(highlight.sourceId(), highlight.questionId(), highlight.start(), highlight.length())
-                << ',';
-            writeMetadataColumns(out, keys, source);
-            out << '\n';
+                << highlight.zelbiId() << ',' << quoted(data.zelbiTitle(highlight.zelbiId())) << ','
+                << highlight.sourceId() << ',' << quoted(source.title()) << ',' << highlight.questionId() << ','
+                << quoteOf(data, highlight.sourceId(), highlight.questionId(), highlight.start(), highlight.length())
+                << ',' << metadataColumns(data, source, &metadata) << '\n';
         }
     });
 }
@@ -143,7 +143,11 @@ void CsvExport::exportQuotesCSV(const QString &folder, bool *ok, bool *written)
 void CsvExport::exportZelbisCSV(const QString &folder, bool *ok, bool *written)
 {
     writeFile(folder, QStringLiteral("Zelbis"), ok, written, [this](QTextStream &out) {
-        const QList<Source> sources = Source::findAll();
+        CsvExportData data(m_store);
+        data.loadSources();
+        data.loadGroups();
+        data.loadHighlightCounts();
+        const QList<Source> &sources = data.sources();
         out << "zelbiID, parentZelbiID, color, title, description, timestamp, author, groups, x, y, quotes,";
         for (const Source &source : sources)
             out << quoted(source.title()) << ',';
@@ -152,12 +156,11 @@ void CsvExport::exportZelbisCSV(const QString &folder, bool *ok, bool *written)
             out << zelbi.zelbiId() << ',' << zelbi.parentZelbiId() << ',' << zelbi.color().name() << ','
                 << quoted(zelbi.title()) << ',' << quoted(zelbi.description()) << ','
                 << dateTimeText(zelbi.timestamp()) << ',' << quoted(zelbi.author()) << ','
-                << quoted(groupTitlesOf(zelbi)) << ',' << zelbi.x() << ',' << zelbi.y() << ','
-                << m_store->totalHighlightsCountByZelbiId(zelbi.zelbiId()) << ',';
+                << quoted(joinList(data.groupTitles(zelbi.zelbiId()))) << ',' << zelbi.x() << ',' << zelbi.y()
+                << ',' << data.highlightCount(zelbi.zelbiId()) << ',';
             // Matched by id: sources may share a title.
-            const QHash<int, QPair<int, int>> counts = highlightCountsPerSource(zelbi.zelbiId());
             for (const Source &source : sources) {
-                const QPair<int, int> count = counts.value(source.sourceId(), qMakePair(0, 0));
+                const QPair<int, int> count = data.highlightCountsAt(zelbi.zelbiId(), source.sourceId());
                 out << count.first << " of " << count.second << ',';
             }
             out << '\n';
@@ -168,21 +171,21 @@ void CsvExport::exportZelbisCSV(const QString &folder, bool *ok, bool *written)
 void CsvExport::exportSourcesCSV(const QString &folder, bool *ok, bool *written)
 {
     writeFile(folder, QStringLiteral("Sources"), ok, written, [this](QTextStream &out) {
-        const QList<SourceMetadataKey> keys = metadataKeys();
+        CsvExportData data(m_store);
+        data.loadMetadata();
+        data.loadSources();
+        data.loadAnswers();
+        MetadataCells metadata;
         out << "sourceID, title, author, timestamp, answer,";
-        writeKeyHeader(out, keys);
+        writeKeyHeader(out, data.keys());
         out << '\n';
-        QuestionAnswerModelAccess *answers = m_store->questionAnswerMainModelAccess();
-        for (const Source &source : Source::findAll()) {
+        for (const Source &source : data.sources()) {
             QStringList texts;
-            if (answers) {
-                for (const QuestionAnswer &answer : answers->answersOfSource(source.sourceId()))
-                    texts.append(plainExcerpt(answer, 0, -1));
-            }
+            for (const QuestionAnswer &answer : data.answersOfSource(source.sourceId()))
+                texts.append(plainExcerpt(answer, 0, -1));
             out << source.sourceId() << ',' << quoted(source.title()) << ',' << quoted(source.author()) << ','
-                << dateTimeText(source.timestamp()) << ',' << quoteField(joinList(texts), doubleQuote) << ',';
-            writeMetadataColumns(out, keys, source);
-            out << '\n';
+                << dateTimeText(source.timestamp()) << ',' << quoteField(joinList(texts), doubleQuote) << ','
+                << metadataColumns(data, source, &metadata) << '\n';
         }
     });
 }
@@ -239,65 +242,26 @@ void CsvExport::setFolderOpener(FolderOpener opener)
     folderOpener() = std::move(opener);
 }
 
-QList<SourceMetadataKey> CsvExport::metadataKeys() const
-{
-    // One copy per file, so the header and every row have the same columns.
-    SourceMetadataKeyModelAccess *keys = m_store->sourceMetadataKeyModelAccess();
-    return keys ? keys->records() : QList<SourceMetadataKey>();
-}
-
 void CsvExport::writeKeyHeader(QTextStream &out, const QList<SourceMetadataKey> &keys)
 {
     for (const SourceMetadataKey &key : keys)
         out << quoted(key.key()) << ',';
 }
 
-void CsvExport::writeMetadataColumns(QTextStream &out, const QList<SourceMetadataKey> &keys,
-                                     const Source &source) const
+QString CsvExport::metadataColumns(const CsvExportData &data, const Source &source, MetadataCells *cells)
 {
-    SourceMetadataModelAccess *links = m_store->sourceMetadataModelAccess();
-    for (const SourceMetadataKey &key : keys) {
-        QStringList values;
-        if (links) {
-            for (const SourceMetadata &link : links->metadataForSourceAndKey(key.keyId(), source))
-                values.append(SourceMetadataValue::findById(link.valueId()).value().toString());
-        }
-        out << quoted(joinList(values)) << ',';
-    }
+    // Every row of a source carries the same cells.
+    const auto known = cells->constFind(source.sourceId());
+    if (known != cells->cend())
+        return known.value();
+    QString text;
+    for (const SourceMetadataKey &key : data.keys())
+        text += quoted(joinList(data.valueTexts(source.sourceId(), key.keyId()))) + QLatin1Char(',');
+    cells->insert(source.sourceId(), text);
+    return text;
 }
 
-QString CsvExport::quoteOf(int sourceId, int questionId, int start, int length) const
+QString CsvExport::quoteOf(const CsvExportData &data, int sourceId, int questionId, int start, int length)
 {
-    QuestionAnswerModelAccess *answers = m_store->questionAnswerMainModelAccess();
-    const QString text = answers ? plainExcerpt(answers->answer(sourceId, questionId), start, length) : QString();
-    return quoteField(text, doubleQuote);
-}
-
-QString CsvExport::groupTitlesOf(const Zelbi &zelbi) const
-{
-    ZelbiGroupModelAccess *links = m_store->zelbiGroupModelAccess();
-    GroupModelAccess *groups = m_store->groupModelAccess();
-    if (!links || !groups)
-        return QString();
-    QStringList titles;
-    for (const ZelbiGroup &link : links->linksOfZelbi(zelbi)) {
-        QMutexLocker locker(groups->listMutex());
-        // A link to a group that is gone reads the empty group's empty title.
-        titles.append(groups->at(groups->indexOfKey(link.groupId())).title());
-    }
-    return joinList(titles);
-}
-
-QHash<int, QPair<int, int>> CsvExport::highlightCountsPerSource(int zelbiId)
-{
-    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
-    query.prepare(QStringLiteral("SELECT sourceId, SUM(CASE WHEN zelbiId=:zelbiId THEN 1 ELSE 0 END), COUNT(*) "
-                                 "FROM tbl_highlight GROUP BY sourceId;"));
-    query.bindValue(QStringLiteral(":zelbiId"), zelbiId);
-    query.exec();
-    debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
-    QHash<int, QPair<int, int>> counts;
-    while (query.next())
-        counts.insert(query.value(0).toInt(), qMakePair(query.value(1).toInt(), query.value(2).toInt()));
-    return counts;
+    return quoteField(plainExcerpt(data.answer(sourceId, questionId), start, length), doubleQuote);
 }

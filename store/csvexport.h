@@ -2,18 +2,17 @@
 
 #include <QHash>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class BZXFile;
+class CsvExportData;
 class QTextStream;
 class QuestionAnswer;
 class Source;
 class SourceMetadataKey;
-class Zelbi;
 
 // Writes the open project as four UTF-8 CSV files into one folder, for spreadsheets:
 // "Memos.csv", "Quotes.csv", "Zelbis.csv" and "Sources.csv". Every text value is quoted
@@ -69,13 +68,12 @@ private:
     static void writeFile(const QString &folder, const QString &baseName, bool *ok, bool *written,
                           const std::function<void(QTextStream &)> &write);
 
-    QList<SourceMetadataKey> metadataKeys() const;
+    // Metadata cells of a row by source id, each followed by its comma.
+    using MetadataCells = QHash<int, QString>;
+
     static void writeKeyHeader(QTextStream &out, const QList<SourceMetadataKey> &keys);
-    void writeMetadataColumns(QTextStream &out, const QList<SourceMetadataKey> &keys, const Source &source) const;
-    QString quoteOf(int sourceId, int questionId, int start, int length) const;
-    QString groupTitlesOf(const Zelbi &zelbi) const;
-    // Per source holding highlights: (highlights of the zelbi, all highlights) there.
-    static QHash<int, QPair<int, int>> highlightCountsPerSource(int zelbiId);
+    static QString metadataColumns(const CsvExportData &data, const Source &source, MetadataCells *cells);
+    static QString quoteOf(const CsvExportData &data, int sourceId, int questionId, int start, int length);
 
     BZXFile *m_store;
 };

@@ -91,32 +91,11 @@ bool BZXFile::applyPassword(const QString &password, bool existingFile, QSqlData
 
 bool BZXFile::migrateLegacyPassword(const QString &password, QSqlDatabase db)
 {
-    // The older key lives only here: the answers are read with it, the store's own cipher
-    // gets the current key and writes them back.
-    FieldCipher legacy;
-    legacy.setKey(PasswordKey::legacyPasswordKey(PasswordKey::passwordHash(password)));
-
-    // Files of the older scheme hold the verification as raw cipher bytes.
-    const QVariant stored = getPreference(ProjectPassword::hashKey(), QVariant(), db);
-    bool ok = false;
-    if (!stored.isValid() || legacy.decryptBytes(stored.toByteArray(), &ok) != ProjectPassword::checkText().toLatin1()
-        || !ok) {
+    // The older key lives only in the reading step: the store's own cipher gets the
+    // current key and writes the answers back.
+    QList<QuestionAnswer> answers;
+    if (!ProjectPassword::readAnswersUnderLegacyKey(password, db, &answers))
         return false;
-    }
-
-    const QList<QuestionAnswer> answers = QuestionAnswer::findAll(db, &legacy);
-    if (answers.size() != storedAnswerCount(db)) {
-        qWarning("Password conversion refused: %d of the stored answers could not be read",
-                 qMax(0, storedAnswerCount(db) - int(answers.size())));
-        return false;
-    }
-    for (const QuestionAnswer &answer : answers) {
-        // Saving it would replace the stored text with nothing.
-        if (answer.isUndecipherable()) {
-            qWarning("Password conversion refused: answer %d does not decipher under the older key", answer.answerId());
-            return false;
-        }
-    }
 
     if (!applyPassword(password, false, db))
         return false;
@@ -130,5 +109,34 @@ bool BZXFile::migrateLegacyPassword(const QString &password, QSqlDatabase db)
         ++saved;
     }
     qDebug("Converted the project password to the current key; %d answers enciphered again", saved);
+    return true;
+}
+
+bool ProjectPassword::readAnswersUnderLegacyKey(const QString &password, QSqlDatabase db,
+                                                QList<QuestionAnswer> *answers)
+{
+    FieldCipher legacy;
+    legacy.setKey(PasswordKey::legacyPasswordKey(PasswordKey::passwordHash(password)));
+
+    // Files of the older scheme hold the verification as raw cipher bytes.
+    const QVariant stored = BZXFile::getPreference(hashKey(), QVariant(), db);
+    bool ok = false;
+    if (!stored.isValid() || legacy.decryptBytes(stored.toByteArray(), &ok) != checkText().toLatin1() || !ok)
+        return false;
+
+    *answers = QuestionAnswer::findAll(db, &legacy);
+    const int storedCount = storedAnswerCount(db);
+    if (answers->size() != storedCount) {
+        qWarning("Password conversion refused: %d of the stored answers could not be read",
+                 qMax(0, storedCount - int(answers->size())));
+        return false;
+    }
+    for (const QuestionAnswer &answer : qAsConst(*answers)) {
+        // Saving it would replace the stored text with nothing.
+        if (answer.isUndecipherable()) {
+            qWarning("Password conversion refused: answer %d does not decipher under the older key", answer.answerId());
+            return false;
+        }
+    }
     return true;
 }

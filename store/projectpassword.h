@@ -1,5 +1,9 @@
 #pragma once
 
+#include "questionanswer.h"
+
+#include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 // What a password-protected project stores, enciphered under its key, in the preference
@@ -14,5 +18,9 @@ namespace ProjectPassword {
 QString hashKey();       // "___db_hash"
 QString encryptedKey();  // "___db_encrypted"
 QString checkText();
+// Reads every answer of a project enciphered under the older key scheme of the password.
+// False when the password does not verify, or when any stored answer cannot be read or
+// deciphered: a conversion must then change nothing, or it would save emptied answers.
+bool readAnswersUnderLegacyKey(const QString &password, QSqlDatabase db, QList<QuestionAnswer> *answers);
 
 } // namespace ProjectPassword

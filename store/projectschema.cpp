@@ -166,6 +166,33 @@ const QStringList &ProjectSchema::viewStatements()
     return statements;
 }
 
+const QList<ProjectSchema::IndexEntry> &ProjectSchema::indexes()
+{
+    // Without these, every lookup of a zelbi's, a source's or an answer's rows scans the
+    // whole table, and the views' joins scan it once per row of the other side.
+    static const QList<IndexEntry> entries = {
+        {QStringLiteral("idx_highlight_zelbi"), &Highlight::table(), {int(HighlightField::ZelbiId)}},
+        {QStringLiteral("idx_highlight_source_question"),
+         &Highlight::table(),
+         {int(HighlightField::SourceId), int(HighlightField::QuestionId)}},
+        {QStringLiteral("idx_memo_source_question"),
+         &Memo::table(),
+         {int(MemoField::SourceId), int(MemoField::QuestionId)}},
+        {QStringLiteral("idx_question_answer_source_question"),
+         &QuestionAnswer::table(),
+         {int(QuestionAnswerField::SourceId), int(QuestionAnswerField::QuestionId)}},
+        {QStringLiteral("idx_source_metadata_source"), &SourceMetadata::table(), {int(SourceMetadataField::SourceId)}},
+        {QStringLiteral("idx_source_metadata_key"), &SourceMetadata::table(), {int(SourceMetadataField::KeyId)}},
+        {QStringLiteral("idx_source_metadata_value"), &SourceMetadata::table(), {int(SourceMetadataField::ValueId)}},
+        {QStringLiteral("idx_source_metadata_value_key"),
+         &SourceMetadataValue::table(),
+         {int(SourceMetadataValueField::KeyId)}},
+        {QStringLiteral("idx_level_zelbi_zelbi"), &ZelbiGroup::table(), {int(ZelbiGroupField::ZelbiId)}},
+        {QStringLiteral("idx_zelbi_parent"), &Zelbi::table(), {int(ZelbiField::ParentZelbiId)}},
+    };
+    return entries;
+}
+
 QStringList ProjectSchema::objectNames()
 {
     QStringList names;
@@ -174,6 +201,8 @@ QStringList ProjectSchema::objectNames()
     // "CREATE VIEW IF NOT EXISTS <name> AS"
     for (const QString &statement : viewStatements())
         names << statement.section(QLatin1Char(' '), 5, 5);
+    for (const IndexEntry &index : indexes())
+        names << index.name;
     return names;
 }
 
@@ -199,6 +228,15 @@ QString ProjectSchema::createTableStatement(const RecordTable &table)
 
     return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + table.tableName() + QStringLiteral(" (\n")
         + definitions.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)");
+}
+
+QString ProjectSchema::createIndexStatement(const IndexEntry &index)
+{
+    QStringList columns;
+    for (int field : index.fields)
+        columns << index.table->columnName(field);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(index.name, index.table->tableName(), columns.join(QStringLiteral(", ")));
 }
 
 QString ProjectSchema::copyFromBackupStatement(const RecordTable &table, const QStringList &excludedColumns)

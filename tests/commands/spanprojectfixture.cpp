@@ -98,7 +98,7 @@ SpanProjectFixture::~SpanProjectFixture()
     BZXFile *store = BZXFile::instance();
     if (store->zelbiShortcutKeyModelAccess())
         store->zelbiShortcutKeyModelAccess()->setList({});
-    store->connections()->close();
+    store->closeConnections();
     IdManager::instance().reload(false);
     FileManipulationCommand::setCurrentAuthor(QString());
 }

@@ -41,7 +41,7 @@ AnswerProjectFixture::AnswerProjectFixture()
 AnswerProjectFixture::~AnswerProjectFixture()
 {
     waitForWorkers();
-    BZXFile::instance()->connections()->close();
+    BZXFile::instance()->closeConnections();
 }
 
 void AnswerProjectFixture::waitForWorkers()

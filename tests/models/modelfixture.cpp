@@ -30,7 +30,7 @@ ProjectFixture::ProjectFixture()
 
 ProjectFixture::~ProjectFixture()
 {
-    BZXFile::instance()->connections()->close();
+    BZXFile::instance()->closeConnections();
 }
 
 Source makeSource(int sourceId, const QString &title, const QString &author)

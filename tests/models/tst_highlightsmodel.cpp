@@ -367,7 +367,7 @@ void TestHighlightsModel::staleLoadsAreDropped()
     // A reply for a project that has been closed meanwhile.
     model.load(1, 2, 0, 60);
     AnswerProjectFixture::waitForWorkers();
-    BZXFile::instance()->connections()->close();
+    BZXFile::instance()->closeConnections();
     QVERIFY(BZXFile::instance()->connections()->open(m_project->file().path()));
     QTest::qWait(100);
     QCOMPARE(ready.count(), 2);

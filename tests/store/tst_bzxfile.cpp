@@ -294,7 +294,7 @@ void TestBZXFile::initTestCase()
 void TestBZXFile::cleanup()
 {
     BZXFile *file = BZXFile::instance();
-    file->connections()->close();
+    file->closeConnections();
     file->setPasswordHash(QByteArray());
 }
 
@@ -446,7 +446,7 @@ void TestBZXFile::fileNameOutlivesTheProject()
     QVERIFY(openProject(QStringLiteral("named.bzx")));
     QCOMPARE(file->fileName(), QStringLiteral("named.bzx"));
     QCOMPARE(file->property("fileName").toString(), QStringLiteral("named.bzx"));
-    file->connections()->close();
+    file->closeConnections();
     QVERIFY(!file->isOpened());
     QCOMPARE(file->fileName(), QStringLiteral("named.bzx"));
 }

@@ -159,6 +159,20 @@ INNER JOIN tbl_question_answer t3 ON t3.sourceId=t1.sourceId
 AND t3.questionId=t1.questionId;)"),
 };
 
+// The secondary indexes: name -> "table(columns)".
+const QMap<QString, QString> expectedIndexes = {
+    {QStringLiteral("idx_highlight_zelbi"), QStringLiteral("tbl_highlight(zelbiId)")},
+    {QStringLiteral("idx_highlight_source_question"), QStringLiteral("tbl_highlight(sourceId, questionId)")},
+    {QStringLiteral("idx_memo_source_question"), QStringLiteral("tbl_memo(sourceId, questionId)")},
+    {QStringLiteral("idx_question_answer_source_question"), QStringLiteral("tbl_question_answer(sourceId, questionId)")},
+    {QStringLiteral("idx_source_metadata_source"), QStringLiteral("tbl_source_metadata(sourceId)")},
+    {QStringLiteral("idx_source_metadata_key"), QStringLiteral("tbl_source_metadata(keyId)")},
+    {QStringLiteral("idx_source_metadata_value"), QStringLiteral("tbl_source_metadata(valueId)")},
+    {QStringLiteral("idx_source_metadata_value_key"), QStringLiteral("tbl_source_metadata_value(keyId)")},
+    {QStringLiteral("idx_level_zelbi_zelbi"), QStringLiteral("tbl_level_zelbi(zelbiId)")},
+    {QStringLiteral("idx_zelbi_parent"), QStringLiteral("tbl_zelbi(parentZelbiId)")},
+};
+
 // A project file as an older program wrote it: the same columns, declared in another
 // order and without AUTOINCREMENT, with an outdated view of one of the current names.
 struct OldTable
@@ -265,6 +279,24 @@ QList<QVariantMap> tableRows(TestDatabase &file, const QString &table)
     return file.rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table));
 }
 
+// The file's own indexes (not SQLite's automatic ones) as name -> "table(columns)".
+QMap<QString, QString> indexesOf(TestDatabase &file)
+{
+    QMap<QString, QString> indexes;
+    const QList<QVariantMap> rows = file.rows(
+        QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    for (const QVariantMap &row : rows) {
+        const QString name = row.value(QStringLiteral("name")).toString();
+        QStringList columns;
+        for (const QVariant &column :
+             file.column(QStringLiteral("SELECT name FROM pragma_index_info('%1') ORDER BY seqno").arg(name)))
+            columns << column.toString();
+        indexes.insert(name, QStringLiteral("%1(%2)").arg(row.value(QStringLiteral("tbl_name")).toString(),
+                                                          columns.join(QStringLiteral(", "))));
+    }
+    return indexes;
+}
+
 } // namespace
 
 class TestBZXFileOpenHelper : public QObject
@@ -285,6 +317,10 @@ private slots:
     void failedStructureLeavesTheFileAsItWas_data();
     void failedStructureLeavesTheFileAsItWas();
     void openRepairsDanglingReferences();
+    void everyOpenLeavesTheIndexes_data();
+    void everyOpenLeavesTheIndexes();
+    void lookupsUseTheIndexes_data();
+    void lookupsUseTheIndexes();
     void targetThatCannotOpenIsReported();
     void readOnlyFileIsRefused();
     void helpersKeepToTheirOwnConnections();
@@ -609,24 +645,27 @@ void TestBZXFileOpenHelper::failedUpgradeLeavesTheFileAsItWas()
 
 void TestBZXFileOpenHelper::failedStructureLeavesTheFileAsItWas_data()
 {
-    QTest::addColumn<QString>("takenName");
+    QTest::addColumn<QString>("takingObject");
     QTest::addColumn<QString>("error");
 
-    // An index may not share its name with a table or view, "IF NOT EXISTS" or not.
-    QTest::newRow("table name taken") << "tbl_memo" << "[203] Failed to create database tables.";
-    QTest::newRow("view name taken") << "v_memo" << "[204] Failed to create database views.";
+    // Tables, views and indexes share one namespace, "IF NOT EXISTS" or not.
+    QTest::newRow("table name taken") << "CREATE INDEX tbl_memo ON tbl_preference (value)"
+                                      << "[203] Failed to create database tables.";
+    QTest::newRow("view name taken") << "CREATE INDEX v_memo ON tbl_preference (value)"
+                                     << "[204] Failed to create database views.";
+    QTest::newRow("index name taken") << "CREATE VIEW idx_memo_source_question AS SELECT key FROM tbl_preference"
+                                      << "[214] Failed to create database indexes.";
 }
 
 void TestBZXFileOpenHelper::failedStructureLeavesTheFileAsItWas()
 {
-    QFETCH(QString, takenName);
+    QFETCH(QString, takingObject);
     QFETCH(QString, error);
 
     TestDatabase file;
     QVERIFY(file.exec(QStringLiteral("CREATE TABLE tbl_preference (key TEXT PRIMARY KEY, value TEXT);\n"
-                                     "INSERT INTO tbl_preference VALUES ('___db_version', '5');\n"
-                                     "CREATE INDEX %1 ON tbl_preference (value)")
-                          .arg(takenName)));
+                                     "INSERT INTO tbl_preference VALUES ('___db_version', '5');\n")
+                      + takingObject));
     file.db().close();
     const QByteArray original = fileBytes(file.path());
 
@@ -672,6 +711,95 @@ void TestBZXFileOpenHelper::openRepairsDanglingReferences()
     QCOMPARE(file.column("SELECT metadataId FROM tbl_source_metadata"), QVariantList{1});
     QCOMPARE(file.column("SELECT memoId FROM tbl_memo"), QVariantList{1});
     QCOMPARE(filesBeside(file.path()), QStringList());
+}
+
+void TestBZXFileOpenHelper::everyOpenLeavesTheIndexes_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("upgraded");
+
+    QTest::newRow("new file") << QString() << false;
+    QTest::newRow("current format written without indexes") << oldProjectSql("5", "0") << false;
+    QTest::newRow("upgrade from version 4") << oldProjectSql("4", "0") << true;
+    QTest::newRow("upgrade without version entry") << oldProjectSql(QString(), "1") << true;
+}
+
+void TestBZXFileOpenHelper::everyOpenLeavesTheIndexes()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, upgraded);
+
+    TestDatabase file;
+    if (!content.isEmpty())
+        QVERIFY(file.exec(content));
+    file.db().close();
+
+    {
+        BZXFileOpenHelper helper(QUrl::fromLocalFile(file.path()), false);
+        QVERIFY2(helper.openOrRestore(), qPrintable(helper.errorString()));
+        QCOMPARE(helper.backupPath().isEmpty(), !upgraded);
+    }
+    QVERIFY(file.db().open());
+    QCOMPARE(indexesOf(file), expectedIndexes);
+    const QString objects = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name");
+    const QList<QVariantMap> objectsAfterFirstOpen = file.rows(objects);
+    const QStringList besideAfterFirstOpen = filesBeside(file.path());
+    file.db().close();
+
+    // The indexes are the only addition: the file still opens as it is, even before the
+    // program has stamped it, and a second open neither upgrades nor changes it.
+    {
+        BZXFileOpenHelper helper(QUrl::fromLocalFile(file.path()), false);
+        QVERIFY2(helper.openOrRestore(), qPrintable(helper.errorString()));
+        QCOMPARE(helper.backupPath(), QString());
+    }
+    QVERIFY(file.db().open());
+    QCOMPARE(file.rows(objects), objectsAfterFirstOpen);
+    QCOMPARE(filesBeside(file.path()), besideAfterFirstOpen);
+    QCOMPARE(file.column(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name LIKE 'tbl\\_%' "
+                                        "ESCAPE '\\'")),
+             QVariantList{13});
+    QCOMPARE(file.column(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='view'")), QVariantList{8});
+    QCOMPARE(file.column(QStringLiteral("PRAGMA integrity_check")), QVariantList{"ok"});
+}
+
+void TestBZXFileOpenHelper::lookupsUseTheIndexes_data()
+{
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("index");
+
+    QTest::newRow("highlights of a zelbi") << "SELECT highlightId FROM tbl_highlight WHERE zelbiId=1"
+                                           << "idx_highlight_zelbi";
+    QTest::newRow("highlights of an answer") << "SELECT quote FROM v_highlight WHERE sourceId=1 AND questionId=2"
+                                             << "idx_highlight_source_question";
+    QTest::newRow("memos of an answer") << "SELECT quote FROM v_memo WHERE sourceId=1 AND questionId=2"
+                                        << "idx_memo_source_question";
+    QTest::newRow("answer of a highlight") << "SELECT quote FROM v_highlight WHERE highlightId=1"
+                                           << "idx_question_answer_source_question";
+    QTest::newRow("metadata of a source") << "SELECT valueId FROM tbl_source_metadata WHERE sourceId=1"
+                                          << "idx_source_metadata_source";
+    QTest::newRow("groups of a zelbi") << "SELECT level FROM tbl_level_zelbi WHERE zelbiId=1"
+                                       << "idx_level_zelbi_zelbi";
+    QTest::newRow("children of a zelbi") << "SELECT zelbiId FROM tbl_zelbi WHERE parentZelbiId=1"
+                                         << "idx_zelbi_parent";
+}
+
+void TestBZXFileOpenHelper::lookupsUseTheIndexes()
+{
+    QFETCH(QString, select);
+    QFETCH(QString, index);
+
+    TestDatabase file;
+    file.db().close();
+    {
+        BZXFileOpenHelper helper(QUrl::fromLocalFile(file.path()), false);
+        QVERIFY(helper.openOrRestore());
+    }
+    QVERIFY(file.db().open());
+    QStringList plan;
+    for (const QVariantMap &step : file.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + select))
+        plan << step.value(QStringLiteral("detail")).toString();
+    QVERIFY2(plan.join(QLatin1Char('\n')).contains(QStringLiteral(" INDEX ") + index), qPrintable(plan.join(QLatin1Char('\n'))));
 }
 
 void TestBZXFileOpenHelper::targetThatCannotOpenIsReported()

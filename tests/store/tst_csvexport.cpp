@@ -406,7 +406,7 @@ void TestCsvExport::refusesWithoutProject()
     BZXFile *store = BZXFile::instance();
     QTemporaryDir folder;
     const QString path = m_project->file().path();
-    store->connections()->close();
+    store->closeConnections();
     const bool structure = store->exportBZXStructure(folder.filePath(QStringLiteral("structure.bzx")));
     const bool sources = store->exportBZXSources(folder.filePath(QStringLiteral("sources.bzx")));
     const bool csv = store->exportAsCSV(folder.path());

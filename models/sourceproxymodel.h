@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+#include <QVariant>
+#include <QVariantList>
+
+class SourceModel;
+
+// The sources panel's view of the project's sources: filtered by title and sorted by one
+// of eight modes. Until a mode is first set it keeps the source model's order.
+class SourceProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int sortMode READ sortMode WRITE setSortMode NOTIFY sortModeChanged)
+    Q_PROPERTY(int globalPercentageCoded READ globalPercentageCoded NOTIFY globalPercentageCodedChanged)
+
+public:
+    explicit SourceProxyModel(QObject *parent = nullptr);
+
+    int count() const { return rowCount(); }
+    int sortMode() const { return m_sortMode; }
+    void setSortMode(int mode);
+    int globalPercentageCoded() const;
+
+    // The modes as IntKeyStringValuePair values, keys 0 to 7 in order.
+    Q_INVOKABLE QVariantList getSortModes() const;
+    // Invalid for a row out of range or a name that is not a role.
+    Q_INVOKABLE QVariant get(int index, const QByteArray &roleName) const;
+
+    // The role a mode sorts by; odd modes sort descending.
+    static int sortRoleOfMode(int mode);
+
+signals:
+    void countChanged();
+    void sortModeChanged();
+    void globalPercentageCodedChanged();
+
+private:
+    QPointer<SourceModel> m_sources;
+    int m_sortMode = 0;
+};

@@ -1,0 +1,421 @@
+#include "fieldcipher.h"
+#include "passwordkey.h"
+#include "project.h"
+#include "projectfiles.h"
+#include "projectmerger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+// Every reference the merged file holds, as "what refers: missing id"; empty when all resolve.
+QStringList danglingReferences(const ProjectFiles &files, const QString &name)
+{
+    struct Reference
+    {
+        const char *what;
+        const char *sql;
+    };
+    const Reference references[] = {
+        {"answer source", "SELECT sourceId FROM tbl_question_answer WHERE sourceId NOT IN (SELECT sourceId FROM tbl_source)"},
+        {"answer question",
+         "SELECT questionId FROM tbl_question_answer WHERE questionId NOT IN (SELECT questionId FROM tbl_question)"},
+        {"highlight source", "SELECT sourceId FROM tbl_highlight WHERE sourceId NOT IN (SELECT sourceId FROM tbl_source)"},
+        {"highlight question",
+         "SELECT questionId FROM tbl_highlight WHERE questionId NOT IN (SELECT questionId FROM tbl_question)"},
+        {"highlight zelbi", "SELECT zelbiId FROM tbl_highlight WHERE zelbiId NOT IN (SELECT zelbiId FROM tbl_zelbi)"},
+        {"memo source", "SELECT sourceId FROM tbl_memo WHERE sourceId NOT IN (SELECT sourceId FROM tbl_source)"},
+        {"memo question", "SELECT questionId FROM tbl_memo WHERE questionId NOT IN (SELECT questionId FROM tbl_question)"},
+        {"zelbi parent",
+         "SELECT parentZelbiId FROM tbl_zelbi WHERE parentZelbiId <> -1 AND parentZelbiId NOT IN (SELECT zelbiId FROM tbl_zelbi)"},
+        {"link group", "SELECT level FROM tbl_level_zelbi WHERE level NOT IN (SELECT level FROM tbl_level)"},
+        {"link zelbi", "SELECT zelbiId FROM tbl_level_zelbi WHERE zelbiId NOT IN (SELECT zelbiId FROM tbl_zelbi)"},
+        {"shortcut zelbi",
+         "SELECT zelbiId FROM tbl_zelbi_shortcut_key WHERE zelbiId NOT IN (SELECT zelbiId FROM tbl_zelbi)"},
+        {"value key",
+         "SELECT keyId FROM tbl_source_metadata_value WHERE keyId NOT IN (SELECT keyId FROM tbl_source_metadata_key)"},
+        {"metadata source", "SELECT sourceId FROM tbl_source_metadata WHERE sourceId NOT IN (SELECT sourceId FROM tbl_source)"},
+        {"metadata key",
+         "SELECT keyId FROM tbl_source_metadata WHERE keyId NOT IN (SELECT keyId FROM tbl_source_metadata_key)"},
+        {"metadata value",
+         "SELECT valueId FROM tbl_source_metadata WHERE valueId NOT IN (SELECT valueId FROM tbl_source_metadata_value)"},
+        {"metadata value of another key",
+         "SELECT m.valueId FROM tbl_source_metadata m JOIN tbl_source_metadata_value v ON v.valueId = m.valueId"
+         " WHERE v.keyId <> m.keyId"},
+    };
+    QStringList dangling;
+    for (const Reference &reference : references) {
+        for (const QVariant &id : files.column(name, QString::fromLatin1(reference.sql)))
+            dangling.append(QStringLiteral("%1: %2").arg(QLatin1String(reference.what), id.toString()));
+    }
+    return dangling;
+}
+
+QStringList texts(const ProjectFiles &files, const QString &name, const QString &select)
+{
+    QStringList values;
+    for (const QVariant &value : files.column(name, select))
+        values.append(value.toString());
+    return values;
+}
+
+int count(const ProjectFiles &files, const QString &name, const QString &table)
+{
+    return files.column(name, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).value(0).toInt();
+}
+
+// A further project: a source of its own, a zelbi "Trust" under another id, a zelbi "New"
+// twice with a highlight on each, the key "Age" with the master's value and a new one, a
+// new key, the group "Feelings" and a new group.
+bool createFurther(ProjectFiles &files, const QString &name, const QString &sourceTitle, const QString &text)
+{
+    return files.create(name)
+        && files.exec(name, QStringLiteral(
+               "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (1, '%1', 'doc', 'cy', 10);\n"
+               "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, 'How?', 1), (2, 'When?', 2);\n"
+               "INSERT INTO tbl_source_metadata_key (keyId, key, multipleChoice) VALUES (1, 'Place', 0), (2, 'Age', 0);\n"
+               "INSERT INTO tbl_source_metadata_value (valueId, keyId, value) VALUES (1, 1, 'Town'), (2, 2, '30'),"
+               " (3, 2, '50');\n"
+               "INSERT INTO tbl_source_metadata (metadataId, sourceId, keyId, valueId, author, timestamp) VALUES"
+               " (1, 1, 1, 1, 'cy', 11), (2, 1, 2, 3, 'cy', 12);\n"
+               "INSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, description, timestamp, author, x, y)"
+               " VALUES (1, -1, '#0000ff', 'New', '', 20, 'cy', 1, 1), (2, -1, '#000000', 'Trust', 'theirs', 21, 'cy', 2, 2),"
+               " (3, 1, '#111111', 'Child', '', 22, 'cy', 3, 3), (4, -1, '#222222', 'New', '', 23, 'cy', 4, 4);\n"
+               "INSERT INTO tbl_level (level, levelDescription) VALUES (1, 'Other'), (2, 'Feelings');\n"
+               "INSERT INTO tbl_level_zelbi (id, level, zelbiId) VALUES (1, 2, 2), (2, 1, 1);\n"
+               "INSERT INTO tbl_zelbi_shortcut_key (shortcutKey, zelbiId) VALUES ('Ctrl+1', 1), ('Ctrl+2', 4);\n"
+               "INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length, author, timestamp)"
+               " VALUES (1, 1, 1, 1, 0, 4, 'cy', 30), (2, 4, 1, 1, 10, 4, 'cy', 31), (3, 2, 1, 2, 0, 2, 'cy', 32);\n"
+               "INSERT INTO tbl_memo (memoId, sourceId, questionId, content, start, length, author, timestamp)"
+               " VALUES (1, 1, 2, 'their note', 0, 1, 'cy', 40)")
+                                .arg(sourceTitle))
+        && files.exec(name,
+                      QStringLiteral("INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer,"
+                                     " timestamp) VALUES (1, 2, 1, 'cy', 'Soon.', 50), (2, 1, 1, 'cy', ?, 51)"),
+                      {text});
+}
+
+} // namespace
+
+class TestProjectMerger : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mergingTwoCopiesKeepsOneOfEach();
+    void mergingThreeProjects();
+    void duplicatesWithinAFurtherProject();
+    void sourceOfTheSameTitle_data();
+    void sourceOfTheSameTitle();
+    void mergedFileTakesThePassword();
+    void mergeRefusals();
+    void failedMergeLeavesNoTarget();
+    void probing();
+    void removeProject();
+};
+
+void TestProjectMerger::mergingTwoCopiesKeepsOneOfEach()
+{
+    ProjectFiles files;
+    QVERIFY(files.createFull(QStringLiteral("a.bzx")));
+    QVERIFY(QFile::copy(files.path(QStringLiteral("a.bzx")), files.path(QStringLiteral("b.bzx"))));
+
+    ProjectMerger merger;
+    QVERIFY(merger.setMaster(QStringLiteral("a"), files.path(QStringLiteral("a.bzx")), QString()));
+    QVERIFY(merger.addProject(QStringLiteral("b"), files.path(QStringLiteral("b.bzx")), QString()));
+    QVERIFY(merger.merge(QStringLiteral("m.bzx"), files.path(QStringLiteral("m.bzx")), QString()));
+
+    const QString m = QStringLiteral("m.bzx");
+    const QList<QPair<QString, int>> expected{
+        {QStringLiteral("tbl_source"), 2}, {QStringLiteral("tbl_question_answer"), 2},
+        {QStringLiteral("tbl_zelbi"), 2}, {QStringLiteral("tbl_question"), 2},
+        {QStringLiteral("tbl_source_metadata_key"), 1}, {QStringLiteral("tbl_source_metadata_value"), 2},
+        {QStringLiteral("tbl_source_metadata"), 2}, {QStringLiteral("tbl_level"), 1},
+        {QStringLiteral("tbl_level_zelbi"), 2}, {QStringLiteral("tbl_zelbi_shortcut_key"), 1},
+        {QStringLiteral("tbl_highlight"), 2}, {QStringLiteral("tbl_memo"), 2},
+    };
+    for (const auto &table : expected)
+        QVERIFY2(count(files, m, table.first) == table.second, qPrintable(table.first));
+    QCOMPARE(danglingReferences(files, m), QStringList());
+    // The master's ids run from 1 in list order.
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT sourceId || title FROM tbl_source ORDER BY 1")),
+             (QStringList{QStringLiteral("1Interview A"), QStringLiteral("2Interview B")}));
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT zelbiId || title || parentZelbiId FROM tbl_zelbi ORDER BY 1")),
+             (QStringList{QStringLiteral("1Trust-1"), QStringLiteral("2Doubt1")}));
+    // Both memos sit on the master's source.
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT DISTINCT sourceId FROM tbl_memo")), QStringList{QStringLiteral("1")});
+    // The files merged from are not changed.
+    QCOMPARE(count(files, QStringLiteral("a.bzx"), QStringLiteral("tbl_memo")), 1);
+    QCOMPARE(texts(files, QStringLiteral("a.bzx"), QStringLiteral("SELECT sourceId FROM tbl_source ORDER BY 1")),
+             (QStringList{QStringLiteral("3"), QStringLiteral("7")}));
+}
+
+void TestProjectMerger::mergingThreeProjects()
+{
+    ProjectFiles files;
+    QVERIFY(files.createFull(QStringLiteral("a.bzx")));
+    QVERIFY(createFurther(files, QStringLiteral("b.bzx"), QStringLiteral("Interview C"), QStringLiteral("Quite well.")));
+    QVERIFY(createFurther(files, QStringLiteral("c.bzx"), QStringLiteral("Interview A"),
+                          QStringLiteral("Entirely different words here.")));
+
+    ProjectMerger merger;
+    QVERIFY(merger.setMaster(QStringLiteral("a"), files.path(QStringLiteral("a.bzx")), QString()));
+    QVERIFY(merger.addProject(QStringLiteral("b"), files.path(QStringLiteral("b.bzx")), QString()));
+    QVERIFY(merger.addProject(QStringLiteral("c"), files.path(QStringLiteral("c.bzx")), QString()));
+    QVERIFY(merger.merge(QStringLiteral("m.bzx"), files.path(QStringLiteral("m.bzx")), QString()));
+
+    const QString m = QStringLiteral("m.bzx");
+    QCOMPARE(danglingReferences(files, m), QStringList());
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT sourceId || ':' || title FROM tbl_source ORDER BY sourceId")),
+             (QStringList{QStringLiteral("1:Interview A"), QStringLiteral("2:Interview B"),
+                          QStringLiteral("3:Interview C"), QStringLiteral("4:Interview A (1)")}));
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT question FROM tbl_question ORDER BY questionId")),
+             (QStringList{QStringLiteral("Why?"), QStringLiteral("How?"), QStringLiteral("When?")}));
+    // One zelbi per title; "Trust" keeps the master's colour and description.
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT title FROM tbl_zelbi ORDER BY zelbiId")),
+             (QStringList{QStringLiteral("Trust"), QStringLiteral("Doubt"), QStringLiteral("New"),
+                          QStringLiteral("Child")}));
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT description FROM tbl_zelbi WHERE title='Trust'")),
+             QStringList{QStringLiteral("about trust")});
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT p.title FROM tbl_zelbi c JOIN tbl_zelbi p ON p.zelbiId = c.parentZelbiId"
+                                            " WHERE c.title='Child'")),
+             QStringList{QStringLiteral("New")});
+    // Both highlights of the two "New" zelbis of each further project end on the one "New".
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT s.title || ' ' || h.start FROM tbl_highlight h"
+                                            " JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId"
+                                            " JOIN tbl_source s ON s.sourceId = h.sourceId"
+                                            " WHERE z.title='New' ORDER BY 1")),
+             (QStringList{QStringLiteral("Interview A (1) 0"), QStringLiteral("Interview A (1) 10"),
+                          QStringLiteral("Interview C 0"), QStringLiteral("Interview C 10")}));
+    // Keys and values by name; links keep to values of their own key.
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT key FROM tbl_source_metadata_key ORDER BY keyId")),
+             (QStringList{QStringLiteral("Age"), QStringLiteral("Place")}));
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT k.key || '=' || v.value FROM tbl_source_metadata_value v"
+                                            " JOIN tbl_source_metadata_key k ON k.keyId = v.keyId ORDER BY 1")),
+             (QStringList{QStringLiteral("Age=30"), QStringLiteral("Age=40"), QStringLiteral("Age=50"),
+                          QStringLiteral("Place=Town")}));
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT s.title || ' ' || k.key || '=' || v.value FROM tbl_source_metadata l"
+                                            " JOIN tbl_source s ON s.sourceId = l.sourceId"
+                                            " JOIN tbl_source_metadata_key k ON k.keyId = l.keyId"
+                                            " JOIN tbl_source_metadata_value v ON v.valueId = l.valueId ORDER BY 1")),
+             (QStringList{QStringLiteral("Interview A (1) Age=50"), QStringLiteral("Interview A (1) Place=Town"),
+                          QStringLiteral("Interview A Age=30"), QStringLiteral("Interview B Age=40"),
+                          QStringLiteral("Interview C Age=50"), QStringLiteral("Interview C Place=Town")}));
+    // Groups by title; the links of "Trust" and "New" follow.
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT levelDescription FROM tbl_level ORDER BY level")),
+             (QStringList{QStringLiteral("Feelings"), QStringLiteral("Other")}));
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT g.levelDescription || ' ' || z.title FROM tbl_level_zelbi l"
+                                            " JOIN tbl_level g ON g.level = l.level"
+                                            " JOIN tbl_zelbi z ON z.zelbiId = l.zelbiId ORDER BY 1")),
+             (QStringList{QStringLiteral("Feelings Doubt"), QStringLiteral("Feelings Trust"),
+                          QStringLiteral("Other New")}));
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT k.shortcutKey || ' ' || z.title FROM tbl_zelbi_shortcut_key k"
+                                            " JOIN tbl_zelbi z ON z.zelbiId = k.zelbiId ORDER BY 1")),
+             (QStringList{QStringLiteral("Ctrl+1 Doubt"), QStringLiteral("Ctrl+2 New")}));
+    QCOMPARE(count(files, m, QStringLiteral("tbl_question_answer")), 6);
+    QCOMPARE(count(files, m, QStringLiteral("tbl_memo")), 3);
+}
+
+void TestProjectMerger::duplicatesWithinAFurtherProject()
+{
+    ProjectFiles files;
+    QVERIFY(files.createFull(QStringLiteral("a.bzx")));
+    QVERIFY(files.create(QStringLiteral("b.bzx")));
+    // Two questions of one text, two keys of one name, two groups of one title (one the
+    // master's, one new), each with something that refers to it.
+    QVERIFY(files.exec(QStringLiteral("b.bzx"), QStringLiteral(
+        "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (1, 'Other', 'doc', 'x', 1);\n"
+        "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, 'How?', 1), (2, 'How?', 2);\n"
+        "INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer, timestamp) VALUES"
+        " (1, 1, 1, 'x', 'one', 1), (2, 2, 1, 'x', 'two', 1);\n"
+        "INSERT INTO tbl_source_metadata_key (keyId, key, multipleChoice) VALUES (1, 'Age', 0), (2, 'Age', 0);\n"
+        "INSERT INTO tbl_source_metadata_value (valueId, keyId, value) VALUES (1, 1, '70'), (2, 2, '80');\n"
+        "INSERT INTO tbl_source_metadata (metadataId, sourceId, keyId, valueId, author, timestamp) VALUES"
+        " (1, 1, 2, 2, 'x', 1);\n"
+        "INSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, description, timestamp, author, x, y) VALUES"
+        " (1, -1, '#000000', 'Z1', '', 1, 'x', 1, 1), (2, -1, '#000000', 'Z2', '', 1, 'x', 1, 1),"
+        " (3, -1, '#000000', 'Z3', '', 1, 'x', 1, 1), (4, -1, '#000000', 'Z4', '', 1, 'x', 1, 1);\n"
+        "INSERT INTO tbl_level (level, levelDescription) VALUES (1, 'Feelings'), (2, 'Feelings'), (3, 'Late'),"
+        " (4, 'Late');\n"
+        "INSERT INTO tbl_level_zelbi (id, level, zelbiId) VALUES (1, 1, 1), (2, 2, 2), (3, 3, 3), (4, 4, 4)")));
+
+    ProjectMerger merger;
+    QVERIFY(merger.setMaster(QStringLiteral("a"), files.path(QStringLiteral("a.bzx")), QString()));
+    QVERIFY(merger.addProject(QStringLiteral("b"), files.path(QStringLiteral("b.bzx")), QString()));
+    QVERIFY(merger.merge(QStringLiteral("m.bzx"), files.path(QStringLiteral("m.bzx")), QString()));
+
+    const QString m = QStringLiteral("m.bzx");
+    QCOMPARE(danglingReferences(files, m), QStringList());
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT q.question || ' ' || a.answer FROM tbl_question_answer a"
+                                            " JOIN tbl_question q ON q.questionId = a.questionId"
+                                            " JOIN tbl_source s ON s.sourceId = a.sourceId WHERE s.title='Other' ORDER BY 1")),
+             (QStringList{QStringLiteral("How? one"), QStringLiteral("How? two")}));
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT key FROM tbl_source_metadata_key")), QStringList{QStringLiteral("Age")});
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT g.levelDescription || ' ' || z.title FROM tbl_level_zelbi l"
+                                            " JOIN tbl_level g ON g.level = l.level"
+                                            " JOIN tbl_zelbi z ON z.zelbiId = l.zelbiId WHERE z.title LIKE 'Z%' ORDER BY 1")),
+             (QStringList{QStringLiteral("Feelings Z1"), QStringLiteral("Feelings Z2"), QStringLiteral("Late Z3"),
+                          QStringLiteral("Late Z4")}));
+    QCOMPARE(count(files, m, QStringLiteral("tbl_level")), 2);
+}
+
+void TestProjectMerger::sourceOfTheSameTitle_data()
+{
+    QTest::addColumn<QString>("masterText");
+    QTest::addColumn<QString>("otherText");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("answers");
+    const QString text = QStringLiteral("We talked for an hour about the town and its people, and then we left.");
+    QTest::newRow("same text: dropped") << text << text << QStringList{QStringLiteral("Talk")} << 2;
+    QTest::newRow("other longer: added")
+        << text << text + QStringLiteral(" More.") << QStringList{QStringLiteral("Talk"), QStringLiteral("Talk (1)")} << 4;
+    QTest::newRow("master longer: dropped") << text + QStringLiteral(" More.") << text << QStringList{QStringLiteral("Talk")}
+                                            << 2;
+    QTest::newRow("different: added") << text << QStringLiteral("Nothing alike at all, not a single thing the same here.")
+                                      << QStringList{QStringLiteral("Talk"), QStringLiteral("Talk (1)")} << 4;
+}
+
+void TestProjectMerger::sourceOfTheSameTitle()
+{
+    QFETCH(QString, masterText);
+    QFETCH(QString, otherText);
+    QFETCH(QStringList, titles);
+    QFETCH(int, answers);
+    ProjectFiles files;
+    QVERIFY(createFurther(files, QStringLiteral("a.bzx"), QStringLiteral("Talk"), masterText));
+    QVERIFY(createFurther(files, QStringLiteral("b.bzx"), QStringLiteral("Talk"), otherText));
+
+    ProjectMerger merger;
+    QVERIFY(merger.setMaster(QStringLiteral("a"), files.path(QStringLiteral("a.bzx")), QString()));
+    QVERIFY(merger.addProject(QStringLiteral("b"), files.path(QStringLiteral("b.bzx")), QString()));
+    QVERIFY(merger.merge(QStringLiteral("m.bzx"), files.path(QStringLiteral("m.bzx")), QString()));
+
+    const QString m = QStringLiteral("m.bzx");
+    QCOMPARE(texts(files, m, QStringLiteral("SELECT title FROM tbl_source ORDER BY sourceId")), titles);
+    QCOMPARE(count(files, m, QStringLiteral("tbl_question_answer")), answers);
+    QCOMPARE(danglingReferences(files, m), QStringList());
+    if (titles.size() == 1) {
+        // The dropped source's highlights fold into the master's, except the one on the second
+        // "New": the master keeps its own two zelbis of that title, and the further project's
+        // both become the first. Its memo joins the master's source.
+        QCOMPARE(count(files, m, QStringLiteral("tbl_highlight")), 4);
+        QCOMPARE(count(files, m, QStringLiteral("tbl_memo")), 2);
+    }
+}
+
+void TestProjectMerger::mergedFileTakesThePassword()
+{
+    ProjectFiles files;
+    QVERIFY(files.createFull(QStringLiteral("a.bzx"), QStringLiteral("first")));
+    QVERIFY(createFurther(files, QStringLiteral("b.bzx"), QStringLiteral("Interview C"), QStringLiteral("Quite well.")));
+
+    ProjectMerger merger;
+    QVERIFY(!merger.setMaster(QStringLiteral("a"), files.path(QStringLiteral("a.bzx")), QStringLiteral("wrong")));
+    QVERIFY(!merger.master());
+    QVERIFY(merger.setMaster(QStringLiteral("a"), files.path(QStringLiteral("a.bzx")), QStringLiteral("first")));
+    QVERIFY(merger.addProject(QStringLiteral("b"), files.path(QStringLiteral("b.bzx")), QString()));
+    QVERIFY(merger.merge(QStringLiteral("m.bzx"), files.path(QStringLiteral("m.bzx")), QStringLiteral("merged")));
+    merger.clearMerger();
+
+    Project withoutPassword(QStringLiteral("m"));
+    QVERIFY(!withoutPassword.load(QUrl::fromLocalFile(files.path(QStringLiteral("m.bzx"))), QString()));
+    Project project(QStringLiteral("m"));
+    QVERIFY(project.load(QUrl::fromLocalFile(files.path(QStringLiteral("m.bzx"))), QStringLiteral("merged")));
+    QStringList answers;
+    for (const QuestionAnswer &answer : project.answers())
+        answers.append(answer.answer());
+    answers.sort();
+    QCOMPARE(answers, (QStringList{QStringLiteral("Because we trust them."), QStringLiteral("Quite well."),
+                                   QStringLiteral("Slowly, with doubt."), QStringLiteral("Soon.")}));
+}
+
+void TestProjectMerger::mergeRefusals()
+{
+    ProjectFiles files;
+    QVERIFY(files.createFull(QStringLiteral("a.bzx")));
+    QVERIFY(files.createFull(QStringLiteral("b.bzx")));
+    ProjectMerger merger;
+    QVERIFY(!merger.merge(QStringLiteral("m.bzx"), files.path(QStringLiteral("m.bzx")), QString()));
+    QVERIFY(merger.setMaster(QStringLiteral("a"), files.path(QStringLiteral("a.bzx")), QString()));
+    QVERIFY(!merger.merge(QStringLiteral("m.bzx"), files.path(QStringLiteral("m.bzx")), QString()));
+    QVERIFY(merger.addProject(QStringLiteral("b"), files.path(QStringLiteral("b.bzx")), QString()));
+
+    const QByteArray before = [&] {
+        QFile file(files.path(QStringLiteral("b.bzx")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(merger.exists(files.path(QStringLiteral("b.bzx"))));
+    QVERIFY(!merger.merge(QStringLiteral("b.bzx"), files.path(QStringLiteral("b.bzx")), QString()));
+    QFile file(files.path(QStringLiteral("b.bzx")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QVERIFY(!QFileInfo::exists(files.path(QStringLiteral("m.bzx"))));
+}
+
+void TestProjectMerger::failedMergeLeavesNoTarget()
+{
+    ProjectFiles files;
+    QVERIFY(files.createFull(QStringLiteral("a.bzx")));
+    QVERIFY(files.createFull(QStringLiteral("b.bzx")));
+    ProjectMerger merger;
+    QVERIFY(merger.setMaster(QStringLiteral("a"), files.path(QStringLiteral("a.bzx")), QString()));
+    QVERIFY(merger.addProject(QStringLiteral("b"), files.path(QStringLiteral("b.bzx")), QString()));
+    // A second key of the same text cannot be inserted, so the write fails part-way.
+    merger.master()->addShortcutKey(merger.master()->shortcutKeys().first());
+
+    QVERIFY(!merger.merge(QStringLiteral("m.bzx"), files.path(QStringLiteral("m.bzx")), QString()));
+    QCOMPARE(QDir(files.path(QString())).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("a.bzx"), QStringLiteral("b.bzx")}));
+
+    // The projects in memory are merged already: a second attempt would double them.
+    merger.master()->shortcutKeys().removeLast();
+    QVERIFY(!merger.merge(QStringLiteral("n.bzx"), files.path(QStringLiteral("n.bzx")), QString()));
+    QVERIFY(!QFileInfo::exists(files.path(QStringLiteral("n.bzx"))));
+}
+
+void TestProjectMerger::probing()
+{
+    ProjectFiles files;
+    QVERIFY(files.create(QStringLiteral("multi.bzx"), false));
+    QVERIFY(files.create(QStringLiteral("multi2.bzx"), false));
+    QVERIFY(files.create(QStringLiteral("single.bzx"), true));
+    QVERIFY(files.create(QStringLiteral("locked.bzx"), false, QStringLiteral("pw")));
+    ProjectMerger merger;
+
+    QVERIFY(!merger.tryProjectSingleQuestion(QStringLiteral("m"), files.path(QStringLiteral("multi.bzx")), false));
+    QVERIFY(merger.tryProjectSingleQuestion(QStringLiteral("m"), files.path(QStringLiteral("multi.bzx")), true));
+    QVERIFY(!merger.tryProjectSingleQuestion(QStringLiteral("x"), files.path(QStringLiteral("missing.bzx")), true));
+    QVERIFY(merger.setMaster(QStringLiteral("m"), files.path(QStringLiteral("multi.bzx")), QString()));
+    QVERIFY(merger.tryProjectSingleQuestion(QStringLiteral("m2"), files.path(QStringLiteral("multi2.bzx")), false));
+    QVERIFY(!merger.tryProjectSingleQuestion(QStringLiteral("s"), files.path(QStringLiteral("single.bzx")), false));
+    QVERIFY(merger.tryProjectSingleQuestion(QStringLiteral("s"), files.path(QStringLiteral("single.bzx")), true));
+    QVERIFY(merger.addProject(QStringLiteral("m2"), files.path(QStringLiteral("multi2.bzx")), QString()));
+    QVERIFY(!merger.tryProjectSingleQuestion(QStringLiteral("s"), files.path(QStringLiteral("single.bzx")), true));
+
+    QVERIFY(merger.tryProjectPassword(QStringLiteral("l"), files.path(QStringLiteral("locked.bzx")), QStringLiteral("pw")));
+    QVERIFY(!merger.tryProjectPassword(QStringLiteral("l"), files.path(QStringLiteral("locked.bzx")), QStringLiteral("no")));
+    QVERIFY(!merger.tryProjectPassword(QStringLiteral("l"), files.path(QStringLiteral("locked.bzx")), QString()));
+    QVERIFY(merger.tryProjectPassword(QStringLiteral("m"), files.path(QStringLiteral("multi2.bzx")), QString()));
+    QVERIFY(!merger.tryProjectPassword(QStringLiteral("x"), files.path(QStringLiteral("missing.bzx")), QString()));
+    QVERIFY(!QFileInfo::exists(files.path(QStringLiteral("missing.bzx"))));
+}
+
+void TestProjectMerger::removeProject()
+{
+    ProjectFiles files;
+    QVERIFY(files.createFull(QStringLiteral("a.bzx")));
+    QVERIFY(files.createFull(QStringLiteral("b.bzx")));
+    ProjectMerger merger;
+    QVERIFY(merger.addProject(QStringLiteral("a"), files.path(QStringLiteral("a.bzx")), QString()));
+    QVERIFY(merger.addProject(QStringLiteral("b"), files.path(QStringLiteral("b.bzx")), QString()));
+    QVERIFY(!merger.removeProject(files.path(QStringLiteral("c.bzx"))));
+    QVERIFY(merger.removeProject(files.path(QStringLiteral("a.bzx"))));
+    QCOMPARE(merger.projectCount(), 1);
+    QVERIFY(merger.compareAllSourceByName().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestProjectMerger)
+#include "tst_projectmerger.moc"
