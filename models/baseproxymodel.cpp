@@ -2,7 +2,6 @@
 
 #include "rowvariantmap.h"
 
-
 BaseProxyModel::BaseProxyModel(QObject *parent) : QSortFilterProxyModel(parent) {}
 
 QVariantMap BaseProxyModel::get(int index) const

@@ -1,6 +1,5 @@
 #include "comboboxproxymodel.h"
 
-
 #include "delayedsignaltrigger.h"
 #include "rowvariantmap.h"
 

@@ -1,6 +1,5 @@
 #include "imodellistbase.h"
 
-
 #include "bzxfile.h"
 #include "modelthread.h"
 #include "projectconnections.h"
