@@ -96,6 +96,13 @@ public:
         return indexOfLocked(key);
     }
 
+    // Forgets every value, so nothing of a closed project is read back.
+    void clear()
+    {
+        QMutexLocker locker(&m_mutex);
+        m_pairs.clear();
+    }
+
     QList<Pair> pairs() const
     {
         QMutexLocker locker(&m_mutex);

@@ -64,6 +64,9 @@ QHash<int, QByteArray> ZelbiModel::roleNames() const
 void ZelbiModel::setList(const QList<Zelbi> &records)
 {
     IModelList::setList(records);
+    // An emptied list is a closed project: its counts must not answer for the next one.
+    if (records.isEmpty())
+        m_counts->clear();
     refreshHighlightsCount();
 }
 

@@ -147,6 +147,10 @@ void TestZelbiModel::highlightCountsAndScale()
     QCOMPARE(refreshed.count(), 1);
     BZXFile::instance()->operationManager()->endEditAnswer(1, 1);
     QTRY_COMPARE(refreshed.count(), 2);
+
+    // The emptied list of a closed project takes its counts along.
+    model.setList({});
+    QCOMPARE(model.highlightsCount(1, -1).toInt(), -1);
 }
 
 void TestZelbiModel::failingCountQueryShowsNoHighlights()
