@@ -89,7 +89,7 @@ QVariant Zelbi::fieldValue(int field, bool forSaving) const
     case ZelbiField::Color: return d->color;
     case ZelbiField::Title: return d->title;
     case ZelbiField::Description: return d->description;
-    case ZelbiField::Timestamp: return forSaving ? QVariant(secondsSinceEpochNow()) : QVariant(d->timestamp);
+    case ZelbiField::Timestamp: return timestampFieldValue(d->timestamp, forSaving);
     case ZelbiField::Author: return d->author;
     case ZelbiField::X: return d->x;
     case ZelbiField::Y: return d->y;
