@@ -1,0 +1,87 @@
+#include "answermarkup.h"
+
+#include <QFont>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+namespace {
+
+const QString kPrefix = QStringLiteral("<body style=\"white-space: pre-wrap;\">\n");
+const QString kSuffix = QStringLiteral("\n</body>");
+
+struct FragmentTags
+{
+    QString opening;
+    QString closing;
+};
+
+FragmentTags fragmentFormatTags(const QTextFragment &fragment, int defaultWeight)
+{
+    const QTextCharFormat format = fragment.charFormat();
+    const int weight = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() : QFont::Normal;
+    FragmentTags tags;
+    if (weight > defaultWeight) {
+        tags.opening += QStringLiteral("<b>");
+        tags.closing.prepend(QStringLiteral("</b>"));
+    }
+    if (format.fontItalic()) {
+        tags.opening += QStringLiteral("<i>");
+        tags.closing.prepend(QStringLiteral("</i>"));
+    }
+    if (format.fontUnderline()) {
+        tags.opening += QStringLiteral("<u>");
+        tags.closing.prepend(QStringLiteral("</u>"));
+    }
+    return tags;
+}
+
+} // namespace
+
+namespace AnswerMarkup {
+
+QString wrapInPreWrapBody(const QString &content)
+{
+    return kPrefix + content + kSuffix;
+}
+
+QString stripPreWrapBody(const QString &markup)
+{
+    static const QRegularExpression prefix(QStringLiteral("^<body style=\"white-space: pre-wrap;\">\n"));
+    static const QRegularExpression suffix(QStringLiteral("\n</body>$"));
+    QString content = markup;
+    const QRegularExpressionMatch head = prefix.match(content);
+    if (head.hasMatch())
+        content.remove(head.capturedStart(), head.capturedLength());
+    const QRegularExpressionMatch tail = suffix.match(content);
+    if (tail.hasMatch())
+        content.remove(tail.capturedStart(), tail.capturedLength());
+    return content;
+}
+
+QString documentToHtml(const QTextDocument *document)
+{
+    if (!document)
+        return wrapInPreWrapBody(QString());
+    QString text = document->toPlainText();
+    const int defaultWeight = document->defaultFont().weight();
+    // Backwards, so that inserting tags never moves a position still to be visited.
+    for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
+        QTextBlock::iterator it = block.end();
+        while (it != block.begin()) {
+            --it;
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const FragmentTags tags = fragmentFormatTags(fragment, defaultWeight);
+            if (tags.opening.isEmpty())
+                continue;
+            text.insert(fragment.position() + fragment.length(), tags.closing);
+            text.insert(fragment.position(), tags.opening);
+        }
+    }
+    return wrapInPreWrapBody(text);
+}
+
+} // namespace AnswerMarkup
