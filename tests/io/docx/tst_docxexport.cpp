@@ -95,6 +95,8 @@ private:
     DocxProjectContent singleAnswer(const QString &content, const QList<Highlight> &highlights = {}) const;
     // Checks that any package the tests write must pass, and returns it.
     DocxReader checkedPackage(const QString &path);
+    // The names in a folder of written packages, each of them checked.
+    QStringList checkedFolder(const QString &folder);
     // The answer paragraph's XML without its <w:p> and </w:p>.
     QByteArray answerRuns(const QString &path);
 
@@ -139,6 +141,14 @@ DocxReader TestDocxExport::checkedPackage(const QString &path)
         QCOMPARE(DocxReader::unzipError(path), QString());
     }();
     return package;
+}
+
+QStringList TestDocxExport::checkedFolder(const QString &folder)
+{
+    const QStringList names = filesIn(folder);
+    for (const QString &name : names)
+        checkedPackage(QDir(folder).filePath(name));
+    return names;
 }
 
 QByteArray TestDocxExport::answerRuns(const QString &path)
@@ -256,7 +266,7 @@ void TestDocxExport::questionsBecomeHeadingsAndMissingAnswersSaySo()
     // Per source and without titles: the first source's file starts at its first question.
     const QString folder = m_project->path(QStringLiteral("untitled"));
     QVERIFY(DocxSourceExporter(m_project->store()).doExportSeparateSources(folder, false, false));
-    QCOMPARE(filesIn(folder), QStringList({"1_First & _only_.docx", "2_Second.docx"}));
+    QCOMPARE(checkedFolder(folder), QStringList({"1_First & _only_.docx", "2_Second.docx"}));
     QCOMPARE(checkedPackage(folder + "/1_First & _only_.docx").paragraphs(), expected.mid(1, 3));
     QCOMPARE(checkedPackage(folder + "/2_Second.docx").paragraphs(), expected.mid(5, 3));
 }
@@ -315,26 +325,31 @@ void TestDocxExport::overlappingHighlightsInterleave()
 void TestDocxExport::lastCharacterOfTheText_data()
 {
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("length");
     QTest::addColumn<QByteArray>("runs");
 
-    // A highlight [0, 2) in each: what follows its end is all that is left to write.
+    // A highlight from the start: what follows its end is all that is left to write.
     QTest::newRow("stored form, one letter left")
-            << DocxProject::stored("abc") << commentStart(1) + run("", "ab") + commentEnd(1) + run("", "c") + lineBreak
-                                                      + emptyRun;
+            << DocxProject::stored("abc") << 2
+            << commentStart(1) + run("", "ab") + commentEnd(1) + run("", "c") + lineBreak + emptyRun;
     QTest::newRow("stored form, nothing left but its line feed")
-            << DocxProject::stored("ab") << commentStart(1) + run("", "ab") + commentEnd(1);
+            << DocxProject::stored("ab") << 2 << commentStart(1) + run("", "ab") + commentEnd(1);
     QTest::newRow("plain text, last letter kept")
-            << QStringLiteral("abc") << commentStart(1) + run("", "ab") + commentEnd(1) + run("", "c");
+            << QStringLiteral("abc") << 2 << commentStart(1) + run("", "ab") + commentEnd(1) + run("", "c");
     QTest::newRow("plain text, last line feed kept")
-            << QStringLiteral("ab\n") << commentStart(1) + run("", "ab") + commentEnd(1) + emptyRun + lineBreak + emptyRun;
+            << QStringLiteral("ab\n") << 2
+            << commentStart(1) + run("", "ab") + commentEnd(1) + emptyRun + lineBreak + emptyRun;
+    QTest::newRow("highlight past the text ends before the closing tag")
+            << DocxProject::stored("ab") << 10 << commentStart(1) + run("", "ab") + lineBreak + emptyRun + commentEnd(1);
 }
 
 void TestDocxExport::lastCharacterOfTheText()
 {
     QFETCH(QString, stored);
+    QFETCH(int, length);
     QFETCH(QByteArray, runs);
 
-    DocxProjectContent content = singleAnswer(QString(), {DocxProject::highlight(1, 3, 1, 1, 0, 2, "u")});
+    DocxProjectContent content = singleAnswer(QString(), {DocxProject::highlight(1, 3, 1, 1, 0, length, "u")});
     content.answers = {makeAnswer(1, 1, 1, stored)};
     QVERIFY(openProject(content));
     const QString path = m_project->path(QStringLiteral("last.docx"));
@@ -377,11 +392,10 @@ void TestDocxExport::everyPartStaysWellFormed()
 
     const QString folder = m_project->path(QStringLiteral("hostile"));
     QVERIFY(DocxSourceExporter(m_project->store()).doExportSeparateSources(folder, false, true));
-    const QStringList files = filesIn(folder);
+    const QStringList files = checkedFolder(folder);
     QCOMPARE(files.size(), 1);
     const QString named = QStringLiteral("1_S") + QString::fromUtf16(u"\U0001F600]]_&__'_");
     QVERIFY2(files.first().startsWith(named), qPrintable(files.first()));
-    checkedPackage(folder + '/' + files.first());
 }
 
 void TestDocxExport::separateSourcesAreNamedByIdAndTitle()
@@ -394,7 +408,7 @@ void TestDocxExport::separateSourcesAreNamedByIdAndTitle()
 
     const QString folder = m_project->path(QStringLiteral("deep/er/out"));
     QVERIFY(DocxSourceExporter(m_project->store()).doExportSeparateSources(folder, false, true));
-    QCOMPARE(filesIn(folder), QStringList({"12_a_b.docx", "13_Untitled.docx", "14_.._x.docx", "15_c_d.docx"}));
+    QCOMPARE(checkedFolder(folder), QStringList({"12_a_b.docx", "13_Untitled.docx", "14_.._x.docx", "15_c_d.docx"}));
     QCOMPARE(filesIn(m_project->path(QStringLiteral("deep/er"))), QStringList({"out"}));
     // The heading keeps the title as it is.
     QCOMPARE(checkedPackage(folder + "/12_a_b.docx").paragraphs().first(), heading("Heading1", "a/b"));
@@ -412,7 +426,7 @@ void TestDocxExport::separateSourcesByGuid()
     const auto exportInto = [&](const QString &name) {
         const QString folder = m_project->path(name);
         DocxExport::exportDocxWithSeparateSources(m_project->store(), QUrl::fromLocalFile(folder), false, true, false);
-        return filesIn(folder);
+        return checkedFolder(folder);
     };
     const QStringList first = exportInto(QStringLiteral("guid-1"));
     QCOMPARE(first.size(), 2);
@@ -484,14 +498,13 @@ void TestDocxExport::exportDocxNamesAndOpensTheFile()
     const QString folder = m_project->path(QStringLiteral("named-%1").arg(QTest::currentDataTag()));
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(DocxExport::exportDocx(m_project->store(), QUrl::fromLocalFile(folder + '/' + name)));
-    QCOMPARE(filesIn(folder), QStringList({written}));
-    checkedPackage(folder + '/' + written);
+    QCOMPARE(checkedFolder(folder), QStringList({written}));
     QCOMPARE(m_desktop.opened, QList<QUrl>({QUrl::fromLocalFile(folder + '/' + written)}));
 
     // The same through a URL without a scheme, as a plain path.
     QVERIFY(QFile::remove(folder + '/' + written));
     QVERIFY(DocxExport::exportDocx(m_project->store(), QUrl(folder + '/' + name)));
-    QCOMPARE(filesIn(folder), QStringList({written}));
+    QCOMPARE(checkedFolder(folder), QStringList({written}));
 }
 
 void TestDocxExport::exportDocxRefusesFoldersAndOtherUrls()
@@ -522,7 +535,7 @@ void TestDocxExport::separateExportOpensTheFolderOnlyWhenAsked()
     const QString folder = m_project->path(QStringLiteral("opened"));
     QVERIFY(DocxExport::exportDocxWithSeparateSources(m_project->store(), QUrl::fromLocalFile(folder)));
     QCOMPARE(m_desktop.opened, QList<QUrl>({QUrl::fromLocalFile(folder)}));
-    QCOMPARE(filesIn(folder), QStringList({"1_Interview.docx"}));
+    QCOMPARE(checkedFolder(folder), QStringList({"1_Interview.docx"}));
     QCOMPARE(checkedPackage(folder + "/1_Interview.docx").paragraphs().first(), heading("Heading1", "Interview"));
 
     m_desktop.opened.clear();
