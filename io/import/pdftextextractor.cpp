@@ -2,6 +2,7 @@
 
 #include "fileimportlog.h"
 
+#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -14,10 +15,20 @@
 
 using VelkaroImport::lcFileImport;
 
+namespace {
+QAtomicInt defaultLimitMs = PDFTextExtractor::defaultTimeLimitMs;
+} // namespace
+
+void PDFTextExtractor::setDefaultTimeLimit(int milliseconds)
+{
+    defaultLimitMs.storeRelaxed(milliseconds);
+}
+
 PDFTextExtractor::PDFTextExtractor(const QString &pdfPath, QObject *parent)
     : QObject(parent)
     , m_converterPath(defaultConverterPath())
     , m_pdfPath(QFileInfo(pdfPath).absoluteFilePath())
+    , m_timeLimitMs(defaultLimitMs.loadRelaxed())
 {
     qDebug() << "pdftotext:" << m_converterPath;
     m_outputPath = m_tempDir.filePath(QStringLiteral("%1.txt").arg(QDateTime::currentMSecsSinceEpoch()));

@@ -28,6 +28,8 @@ public:
     static QString defaultConverterPath();
     void setConverterPath(const QString &path) { m_converterPath = path; }
     void setTimeLimit(int milliseconds) { m_timeLimitMs = milliseconds; }
+    // The limit that new extractors start with.
+    static void setDefaultTimeLimit(int milliseconds);
 
 signals:
     void extracted(int exitCode, const QString &extractedText);
@@ -46,5 +48,5 @@ private:
     QString m_text;
     QTemporaryDir m_tempDir;
     QEventLoop m_loop;
-    int m_timeLimitMs = defaultTimeLimitMs;
+    int m_timeLimitMs;
 };

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
+#include <QThreadPool>
+
 
 ImportProjectFixture::ImportProjectFixture(bool singleQuestion)
 {
@@ -20,6 +23,12 @@ ImportProjectFixture::ImportProjectFixture(bool singleQuestion)
     m_ready = m_dir.isValid() && store()->openFile(m_dir.filePath(QStringLiteral("project.bzx")), true, QString(),
                                                     singleQuestion);
     store()->waitForProjectTasks();
+    // The models load on their own after an open; a load still under way when a test
+    // writes would put back the rows it read before.
+    for (int round = 0; round < 3; ++round) {
+        store()->threadPool()->waitForDone();
+        QTest::qWait(20);
+    }
     ProjectModelRows::load();
     FileManipulationCommand::setCurrentAuthor(QStringLiteral("Ida"));
     m_manager = std::make_unique<UndoManager>(store());
