@@ -34,7 +34,10 @@ QString escapeXml(const QString &text, bool attribute)
             continue;
         }
         if (c.isSurrogate() || isForbiddenInXml(unit)) {
-            result += unit == 0x0C ? QLatin1Char('\n') : QLatin1Char(' ');
+            if (unit == 0x0C)
+                result += attribute ? QLatin1String("&#10;") : QLatin1String("\n");
+            else
+                result += QLatin1Char(' ');
             continue;
         }
         switch (unit) {
