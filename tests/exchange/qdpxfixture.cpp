@@ -220,15 +220,38 @@ QStringList QdpxFixture::workFolders()
 
 bool QdpxFixture::writeZip(const QString &zipPath, const QMap<QString, QByteArray> &entries)
 {
-    QZipWriter writer(zipPath);
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (it.key().endsWith(QLatin1Char('/')))
-            writer.addDirectory(it.key());
-        else
-            writer.addFile(it.key(), it.value());
+    // The writer cleans names that leave the folder; such names are written as stand-ins
+    // of the same length and put back into the finished archive's headers.
+    QMap<QByteArray, QByteArray> standIns;
+    {
+        QZipWriter writer(zipPath);
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            QString name = it.key();
+            if (name.startsWith(QLatin1Char('/')) || name.contains(QLatin1String(".."))) {
+                name.replace(QLatin1String(".."), QLatin1String("qq"));
+                if (name.startsWith(QLatin1Char('/')))
+                    name[0] = QLatin1Char('q');
+                standIns.insert(name.toUtf8(), it.key().toUtf8());
+            }
+            if (name.endsWith(QLatin1Char('/')))
+                writer.addDirectory(name);
+            else
+                writer.addFile(name, it.value());
+        }
+        writer.close();
+        if (writer.status() != QZipWriter::NoError)
+            return false;
     }
-    writer.close();
-    return writer.status() == QZipWriter::NoError;
+    if (standIns.isEmpty())
+        return true;
+    QFile file(zipPath);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    for (auto it = standIns.begin(); it != standIns.end(); ++it)
+        bytes.replace(it.key(), it.value());
+    file.seek(0);
+    return file.write(bytes) == bytes.size();
 }
 
 QList<QDomElement> elementsNamed(QDomDocument document, const QString &name)

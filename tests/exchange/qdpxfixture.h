@@ -44,7 +44,7 @@ public:
     // The Velkaro_*_qdpx folders in the system's temporary directory.
     static QStringList workFolders();
 
-    // Writes a zip archive of the entries (name -> content) with Qt's own zip writer.
+    // Writes a zip archive of the entries (name -> content; a name ending in "/" is a folder).
     static bool writeZip(const QString &zipPath, const QMap<QString, QByteArray> &entries);
 
 private:
