@@ -1,23 +1,15 @@
 #include "qdpximporter.h"
 
-#include "batchoperationmanager.h"
 #include "bzxfile.h"
-#include "fieldcipher.h"
 #include "idmanager.h"
-#include "memo.h"
 #include "pdftextextractor.h"
 #include "progressoutput.h"
 #include "qdpxarchive.h"
 #include "qdpxplaintext.h"
 #include "qdpxtext.h"
 #include "qdpxworkfolder.h"
-#include "question.h"
 #include "recordconnection.h"
 #include "sharedmodelaccess.h"
-#include "sourcemetadata.h"
-#include "sourcemetadatavalue.h"
-#include "undosteptransaction.h"
-#include "zelbigroup.h"
 
 #include <QColor>
 #include <QDir>
@@ -28,7 +20,6 @@
 #include <QUuid>
 #include <QtDebug>
 
-#include <algorithm>
 
 namespace {
 
@@ -46,13 +37,6 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-template <class T>
-void setListFromFile(RecordListAccess<T> *model, const QList<T> &records)
-{
-    if (model)
-        model->setList(records);
-}
-
 } // namespace
 
 QDPXImporter::QDPXImporter(BZXFile *store, const QString &author, int canvasWidth, int canvasHeight, QObject *parent)
@@ -60,10 +44,7 @@ QDPXImporter::QDPXImporter(BZXFile *store, const QString &author, int canvasWidt
 {
 }
 
-QDPXImporter::~QDPXImporter()
-{
-    qDeleteAll(m_sourceTexts);
-}
+QDPXImporter::~QDPXImporter() = default;
 
 bool QDPXImporter::importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
                               int canvasHeight)
@@ -102,11 +83,12 @@ bool QDPXImporter::importFromFile(const QString &path)
         qWarning().noquote() << Q_FUNC_INFO << "the archive cannot be unpacked:" << error;
         return false;
     }
-    m_questionId = projectQuestionId(&m_createQuestion);
+    m_records.author = m_author;
+    m_records.questionId = projectQuestionId(&m_records.createQuestion);
     if (!readDocument(folder.filePath(QStringLiteral("project.qde")), folder.filePath(QStringLiteral("sources"))))
         return false;
-    dropDanglingReferences();
-    return writeProject();
+    m_records.dropDanglingReferences();
+    return m_records.write(m_store);
 }
 
 bool QDPXImporter::refuseNonEmptyProject() const
@@ -203,7 +185,7 @@ QString QDPXImporter::attribute(const char *name) const
 
 QString QDPXImporter::userName(const QString &guid) const
 {
-    return m_users.value(QdpxText::guidKey(guid));
+    return m_records.users.value(QdpxText::guidKey(guid));
 }
 
 QDateTime QDPXImporter::timeAttribute(const char *name) const
@@ -230,7 +212,7 @@ bool QDPXImporter::processUsers()
 {
     return readChildren([this](const QString &name) {
         if (name == QLatin1String("user"))
-            m_users.insert(QdpxText::guidKey(attribute("guid")), attribute("name"));
+            m_records.users.insert(QdpxText::guidKey(attribute("guid")), attribute("name"));
         return skip();
     });
 }
@@ -260,8 +242,8 @@ int QDPXImporter::processCode(int parentId)
         m_y = canvasCoordinate(m_canvasHeight);
     }
     Zelbi zelbi(id, parentId, color, title, QString(), QDateTime::currentDateTime(), m_author, m_x, m_y);
-    const int index = m_zelbis.size();
-    m_zelbis.append(zelbi);
+    const int index = m_records.zelbis.size();
+    m_records.zelbis.append(zelbi);
     const bool read = readChildren([&](const QString &name) {
         if (name == QLatin1String("description")) {
             description = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -271,7 +253,7 @@ int QDPXImporter::processCode(int parentId)
             return processCode(id) > 0;
         return skip();
     });
-    m_zelbis[index].setDescription(description);
+    m_records.zelbis[index].setDescription(description);
     return read ? id : -1;
 }
 
@@ -282,7 +264,7 @@ bool QDPXImporter::processVariables()
             SourceMetadataKey key;
             key.setKeyId(idForGuid(attribute("guid"), Kind::Variables));
             key.setKey(attribute("name"));
-            m_keys.append(SourceMetadataKey(key));
+            m_records.keys.append(SourceMetadataKey(key));
         }
         return skip();
     });
@@ -307,10 +289,10 @@ bool QDPXImporter::processVariableValue(QList<int> *pairIndexes)
     });
     if (read && keyId > 0 && hasValue) {
         const QPair<int, QString> pair(keyId, value);
-        int index = m_pairs.indexOf(pair);
+        int index = m_records.pairs.indexOf(pair);
         if (index < 0) {
-            index = m_pairs.size();
-            m_pairs.append(pair);
+            index = m_records.pairs.size();
+            m_records.pairs.append(pair);
         }
         pairIndexes->append(index);
     }
@@ -333,8 +315,8 @@ bool QDPXImporter::processCases()
         });
         for (int sourceId : sourceIds) {
             for (int index : pairIndexes) {
-                if (!m_metadataLinks.contains({sourceId, index}))
-                    m_metadataLinks.append({sourceId, index});
+                if (!m_records.metadataLinks.contains({sourceId, index}))
+                    m_records.metadataLinks.append({sourceId, index});
             }
         }
         return read;
@@ -352,15 +334,19 @@ bool QDPXImporter::processSources()
     });
 }
 
+Source QDPXImporter::sourceFromAttributes()
+{
+    Source source;
+    source.setSourceId(idForGuid(attribute("guid"), Kind::Sources));
+    source.setTitle(attribute("name"));
+    source.setAuthor(userName(attribute("modifyingUser")));
+    source.setTimestamp(timeAttribute("modifiedDateTime"));
+    return Source(source);
+}
+
 bool QDPXImporter::processTextSource()
 {
-    const int sourceId = idForGuid(attribute("guid"), Kind::Sources);
-    const QString author = userName(attribute("modifyingUser"));
-    Source source;
-    source.setSourceId(sourceId);
-    source.setTitle(attribute("name"));
-    source.setAuthor(author);
-    source.setTimestamp(timeAttribute("modifiedDateTime"));
+    const Source source = sourceFromAttributes();
     const QString plainTextPath = attribute("plainTextPath");
     QString file;
     if (!plainTextPath.isEmpty()) {
@@ -369,32 +355,22 @@ bool QDPXImporter::processTextSource()
     }
     QString content;
     QList<Selection> selections;
-    if (!processSourceChildren(sourceId, &content, true, &selections))
+    if (!processSourceChildren(source.sourceId(), &content, true, &selections))
         return false;
-    m_sources.append(Source(source));
     // The file, when the archive has it, is the text the positions count in; else the content.
-    addSource(sourceId, author,
-              file.isEmpty() ? QdpxPlainText(content) : QdpxPlainText::fromUtf8File(readFile(file)),
-              selections);
+    addSource(source, file.isEmpty() ? QdpxPlainText(content) : QdpxPlainText::fromUtf8File(readFile(file)), selections);
     return true;
 }
 
 bool QDPXImporter::processPdfSource()
 {
-    const int sourceId = idForGuid(attribute("guid"), Kind::Sources);
-    const QString author = userName(attribute("modifyingUser"));
-    Source source;
-    source.setSourceId(sourceId);
-    source.setTitle(attribute("name"));
-    source.setAuthor(author);
-    source.setTimestamp(timeAttribute("modifiedDateTime"));
+    const Source source = sourceFromAttributes();
     const QString file = internalFile(attribute("path"));
     const QString text = file.isEmpty() ? QString() : PDFTextExtractor(file).extract();
     QList<Selection> selections;
-    if (!processSourceChildren(sourceId, nullptr, false, &selections))
+    if (!processSourceChildren(source.sourceId(), nullptr, false, &selections))
         return false;
-    m_sources.append(Source(source));
-    addSource(sourceId, author, QdpxPlainText(text), selections);
+    addSource(source, QdpxPlainText(text), selections);
     return true;
 }
 
@@ -414,8 +390,8 @@ bool QDPXImporter::processSourceChildren(int sourceId, QString *content, bool re
         }
         if (name == QLatin1String("noteref")) {
             const QString key = QdpxText::guidKey(attribute("targetGUID"));
-            if (!m_noteSources.contains(key))
-                m_noteSources.insert(key, sourceId);
+            if (!m_records.noteSources.contains(key))
+                m_records.noteSources.insert(key, sourceId);
         }
         return skip();
     });
@@ -439,17 +415,18 @@ bool QDPXImporter::processSelection(Selection *selection)
     });
 }
 
-void QDPXImporter::addSource(int sourceId, const QString &author, const QdpxPlainText &text,
-                             const QList<Selection> &selections)
+void QDPXImporter::addSource(const Source &source, const QdpxPlainText &text, const QList<Selection> &selections)
 {
+    const int sourceId = source.sourceId();
+    m_records.sources.append(source);
     QuestionAnswer answer;
     answer.setAnswerId(IdManager::instance().nextAnswerId());
-    answer.setQuestionId(m_questionId);
+    answer.setQuestionId(m_records.questionId);
     answer.setSourceId(sourceId);
-    answer.setAuthor(author);
+    answer.setAuthor(source.author());
     answer.setAnswer(text.text());
     answer.setTimestamp(QDateTime::currentDateTime());
-    m_answers.append(QuestionAnswer(answer));
+    m_records.answers.append(QuestionAnswer(answer));
     for (const Selection &selection : selections) {
         const int start = text.storedPosition(selection.start);
         const int end = text.storedPosition(selection.end);
@@ -463,16 +440,15 @@ void QDPXImporter::addSource(int sourceId, const QString &author, const QdpxPlai
             highlight.setHighlightId(IdManager::instance().nextHighlightId());
             highlight.setZelbiId(zelbiId);
             highlight.setSourceId(sourceId);
-            highlight.setQuestionId(m_questionId);
+            highlight.setQuestionId(m_records.questionId);
             highlight.setStart(start);
             highlight.setLength(end - start);
             highlight.setAuthor(selection.author);
             highlight.setTimestamp(selection.timestamp);
-            m_highlights.append(Highlight(highlight));
+            m_records.highlights.append(Highlight(highlight));
         }
     }
-    delete m_sourceTexts.value(sourceId);
-    m_sourceTexts.insert(sourceId, new QdpxPlainText(text));
+    m_records.sourceTexts.insert(sourceId, text);
 }
 
 bool QDPXImporter::processNotes()
@@ -480,7 +456,7 @@ bool QDPXImporter::processNotes()
     return readChildren([this](const QString &name) {
         if (name != QLatin1String("note"))
             return skip();
-        Note note;
+        QdpxImportRecords::Note note;
         note.key = QdpxText::guidKey(attribute("guid"));
         note.memoId = idForGuid(attribute("guid"), Kind::Notes);
         note.author = userName(attribute("modifyingUser"));
@@ -505,7 +481,7 @@ bool QDPXImporter::processNotes()
             }
             return skip();
         });
-        m_notes.append(note);
+        m_records.notes.append(note);
         return read;
     });
 }
@@ -516,7 +492,7 @@ bool QDPXImporter::processSets()
         if (name != QLatin1String("set"))
             return skip();
         Group group;
-        group.setGroupId(m_groups.size() + 1);
+        group.setGroupId(m_records.groups.size() + 1);
         const QString setName = attribute("name");
         group.setTitle(setName.isEmpty() ? QStringLiteral("no description") : setName);
         const bool read = readChildren([&](const QString &child) {
@@ -525,159 +501,11 @@ bool QDPXImporter::processSets()
                 return !m_reader.hasError();
             }
             if (child == QLatin1String("membercode"))
-                m_groupLinks.append({group.groupId(), idForGuid(attribute("targetGUID"), Kind::Codes)});
+                m_records.groupLinks.append({group.groupId(), idForGuid(attribute("targetGUID"), Kind::Codes)});
             return skip();
         });
-        m_groups.append(Group(group));
+        m_records.groups.append(Group(group));
         return read;
     });
 }
 
-void QDPXImporter::dropDanglingReferences()
-{
-    QSet<int> codes, sources, variables;
-    for (const Zelbi &zelbi : m_zelbis)
-        codes.insert(zelbi.zelbiId());
-    for (const Source &source : m_sources)
-        sources.insert(source.sourceId());
-    for (const SourceMetadataKey &key : m_keys)
-        variables.insert(key.keyId());
-    const auto dropped = [](const char *what, int count) {
-        if (count > 0)
-            qWarning().noquote() << "QDPXImporter:" << count << what << "skipped: they refer to nothing the archive defines";
-    };
-    const int highlights = m_highlights.size();
-    m_highlights.erase(std::remove_if(m_highlights.begin(), m_highlights.end(),
-                                      [&codes](const Highlight &h) { return !codes.contains(h.zelbiId()); }),
-                       m_highlights.end());
-    dropped("codings", highlights - m_highlights.size());
-    const int links = m_metadataLinks.size();
-    m_metadataLinks.erase(std::remove_if(m_metadataLinks.begin(), m_metadataLinks.end(),
-                                         [&](const QPair<int, int> &link) {
-                                             return !sources.contains(link.first)
-                                                    || !variables.contains(m_pairs.at(link.second).first);
-                                         }),
-                          m_metadataLinks.end());
-    dropped("case memberships", links - m_metadataLinks.size());
-    const int groupLinks = m_groupLinks.size();
-    m_groupLinks.erase(std::remove_if(m_groupLinks.begin(), m_groupLinks.end(),
-                                      [&codes](const QPair<int, int> &link) { return !codes.contains(link.second); }),
-                       m_groupLinks.end());
-    dropped("set members", groupLinks - m_groupLinks.size());
-    const int notes = m_notes.size();
-    m_notes.erase(std::remove_if(m_notes.begin(), m_notes.end(),
-                                 [this](const Note &note) { return !m_noteSources.contains(note.key); }),
-                  m_notes.end());
-    dropped("notes without a source", notes - m_notes.size());
-}
-
-bool QDPXImporter::writeProject()
-{
-    // Keys holding several values on one source become multiple choice.
-    QSet<QPair<int, int>> sourceKeys;
-    QSet<int> multipleChoice;
-    for (const QPair<int, int> &link : m_metadataLinks) {
-        const QPair<int, int> sourceKey(link.first, m_pairs.at(link.second).first);
-        if (sourceKeys.contains(sourceKey))
-            multipleChoice.insert(sourceKey.second);
-        sourceKeys.insert(sourceKey);
-    }
-    const QString linkAuthor = m_users.isEmpty() ? m_author : m_users.first();
-    const QDateTime now = QDateTime::currentDateTime();
-
-    BatchOperationManager *batches = m_store->operationManager();
-    const bool zelbiBatch = batches->beginZelbisBatch();
-    const bool metadataBatch = batches->beginMetadataBatch();
-    const bool sourcesBatch = batches->beginSourcesBatch();
-    bool written = false;
-    {
-        UndoStepTransaction transaction;
-        bool ok = transaction.isOpen();
-        const auto save = [&ok](int key) { ok = ok && key >= 0; };
-        if (ok && m_createQuestion) {
-            Question question;
-            question.setQuestionId(m_questionId);
-            question.setQuestionOrder(1);
-            save(m_store->saveQuestion(Question(question)));
-        }
-        for (const Zelbi &zelbi : m_zelbis)
-            save(ok ? m_store->saveZelbi(zelbi) : -1);
-        for (SourceMetadataKey key : m_keys) {
-            if (key.key().trimmed().isEmpty())
-                key.setKey(QStringLiteral("Variable %1").arg(key.keyId()));
-            key.setMultipleChoice(multipleChoice.contains(key.keyId()));
-            save(ok ? m_store->saveMetadataKey(SourceMetadataKey(key)) : -1);
-        }
-        for (int i = 0; ok && i < m_pairs.size(); ++i)
-            save(m_store->saveMetadataValue(SourceMetadataValue(i + 1, m_pairs.at(i).first, m_pairs.at(i).second)));
-        for (int i = 0; ok && i < m_metadataLinks.size(); ++i) {
-            const QPair<int, int> &link = m_metadataLinks.at(i);
-            save(m_store->saveMetadata(
-                    SourceMetadata(i + 1, link.first, m_pairs.at(link.second).first, link.second + 1, linkAuthor, now)));
-        }
-        for (const Source &source : m_sources)
-            save(ok ? m_store->saveSource(source) : -1);
-        for (const QuestionAnswer &answer : m_answers)
-            save(ok ? m_store->saveAnswer(answer) : -1);
-        for (const Highlight &highlight : m_highlights)
-            save(ok ? m_store->saveHighlight(highlight) : -1);
-        for (const Note &note : m_notes) {
-            const int sourceId = m_noteSources.value(note.key);
-            const QdpxPlainText *text = m_sourceTexts.value(sourceId);
-            const int start = note.hasSelection && text ? text->storedPosition(note.start) : 0;
-            const int end = note.hasSelection && text ? text->storedPosition(note.end) : 0;
-            Memo memo;
-            memo.setMemoId(note.memoId);
-            memo.setSourceId(sourceId);
-            memo.setQuestionId(m_questionId);
-            memo.setContent(note.content);
-            memo.setStart(start);
-            // A note without a usable span still keeps its text, on the first character.
-            memo.setLength(end > start ? end - start : 1);
-            memo.setAuthor(note.author);
-            memo.setTimestamp(note.timestamp);
-            save(ok ? m_store->saveMemo(Memo(memo)) : -1);
-        }
-        for (Group group : m_groups) {
-            if (group.title().trimmed().isEmpty())
-                group.setTitle(QStringLiteral("no description"));
-            save(ok ? m_store->saveGroup(Group(group)) : -1);
-        }
-        for (int i = 0; ok && i < m_groupLinks.size(); ++i) {
-            ZelbiGroup link;
-            link.setId(i + 1);
-            link.setGroupId(m_groupLinks.at(i).first);
-            link.setZelbiId(m_groupLinks.at(i).second);
-            save(m_store->saveZelbiGroup(ZelbiGroup(link)));
-        }
-        written = ok && transaction.commit();
-        if (!written)
-            transaction.rollback();
-    }
-    if (sourcesBatch)
-        batches->endSourcesBatch();
-    if (metadataBatch)
-        batches->endMetadataBatch();
-    if (zelbiBatch)
-        batches->endZelbisBatch();
-    if (!written) {
-        qWarning().noquote() << Q_FUNC_INFO << "a write failed; nothing of the archive was kept";
-        reloadModels();
-    }
-    // The ids above were chosen here, not drawn from the counters.
-    IdManager::instance().reload(true);
-    return written;
-}
-
-void QDPXImporter::reloadModels()
-{
-    setListFromFile(m_store->zelbiModelAccess(), Zelbi::findAll());
-    setListFromFile(m_store->sourceModelAccess(), Source::findAll());
-    setListFromFile(m_store->sourceMetadataKeyModelAccess(), SourceMetadataKey::findAll());
-    setListFromFile(m_store->sourceMetadataValueModelAccess(), SourceMetadataValue::findAll());
-    setListFromFile(m_store->sourceMetadataModelAccess(), SourceMetadata::findAll());
-    setListFromFile(m_store->groupModelAccess(), Group::findAll());
-    setListFromFile(m_store->zelbiGroupModelAccess(), ZelbiGroup::findAll());
-    setListFromFile(m_store->questionModelAccess(), Question::findAll());
-    setListFromFile(m_store->questionAnswerMainModelAccess(), QuestionAnswer::findAll(QSqlDatabase(), m_store->cipher()));
-}

@@ -1,18 +1,10 @@
 #pragma once
 
-#include "group.h"
-#include "highlight.h"
-#include "questionanswer.h"
-#include "source.h"
-#include "sourcemetadatakey.h"
-#include "zelbi.h"
+#include "qdpximportrecords.h"
 
-#include <QHash>
+#include <QDateTime>
 #include <QList>
-#include <QMap>
 #include <QObject>
-#include <QPair>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -57,17 +49,6 @@ private:
         QDateTime timestamp;
         QList<int> zelbiIds;
     };
-    struct Note
-    {
-        int memoId = 0;
-        QString key;
-        QString author;
-        QDateTime timestamp;
-        QString content;
-        bool hasSelection = false;
-        int start = 0;
-        int end = 0;
-    };
 
     bool refuseNonEmptyProject() const;
     bool readDocument(const QString &qdePath, const QString &sourcesFolder);
@@ -94,10 +75,9 @@ private:
     bool processNotes();
     bool processSets();
 
-    void addSource(int sourceId, const QString &author, const QdpxPlainText &text, const QList<Selection> &selections);
-    void dropDanglingReferences();
-    bool writeProject();
-    void reloadModels();
+    // A source from the attributes of the element the reader stands on.
+    Source sourceFromAttributes();
+    void addSource(const Source &source, const QdpxPlainText &text, const QList<Selection> &selections);
     int projectQuestionId(bool *create) const;
 
     BZXFile *m_store;
@@ -106,23 +86,8 @@ private:
     int m_canvasHeight;
     int m_x = 0;
     int m_y = 50;
-    int m_questionId = 1;
-    bool m_createQuestion = false;
     QString m_sourcesFolder;
     QXmlStreamReader m_reader;
-
     std::array<QStringList, 4> m_guids;
-    QMap<QString, QString> m_users;
-    QList<Zelbi> m_zelbis;
-    QList<SourceMetadataKey> m_keys;
-    QList<QPair<int, QString>> m_pairs;
-    QList<QPair<int, int>> m_metadataLinks;  // (source id, pair index)
-    QList<Source> m_sources;
-    QList<QuestionAnswer> m_answers;
-    QList<Highlight> m_highlights;
-    QHash<int, QdpxPlainText *> m_sourceTexts;
-    QList<Note> m_notes;
-    QHash<QString, int> m_noteSources;  // note key -> id of the first source naming it
-    QList<Group> m_groups;
-    QList<QPair<int, int>> m_groupLinks;  // (group id, zelbi id)
+    QdpxImportRecords m_records;
 };
