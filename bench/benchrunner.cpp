@@ -5,6 +5,8 @@
 #include "filemanipulationcommand.h"
 #include "imodellistbase.h"
 #include "projectgenerator.h"
+#include "qdpxexporter.h"
+#include "qdpximporter.h"
 #include "sqlitetool.h"
 #include "undomanager.h"
 
@@ -96,6 +98,7 @@ bool BenchRunner::run()
     ok = ok && measureCodingLatency();
     ok = ok && measureStatistics(generator.totalAnswerLength());
     ok = ok && measureCsvExport(project);
+    ok = ok && measureQdpxExchange();
     m_store->close();
     m_store->waitForProjectTasks();
 
@@ -323,5 +326,42 @@ bool BenchRunner::measureCsvExport(const QString &project)
         return false;
     m_report.measured(m_profile.name + QStringLiteral("_csv_export"), ms, QStringLiteral("ms"), referenceMs);
     noteTarget(QStringLiteral("CSV export"), ms / referenceMs, 3.0);
+    return true;
+}
+
+bool BenchRunner::measureQdpxExchange()
+{
+    const QString archive = path(m_profile.name + QStringLiteral(".qdpx"));
+    bool exported = false;
+    const double exportMs = timedMs([&] { exported = QDPXExporter::exportQDPX(m_store, archive); });
+    if (!exported) {
+        QTextStream(stderr) << "the REFI-QDA export failed\n";
+        return false;
+    }
+    m_report.measured(m_profile.name + QStringLiteral("_qdpx_export"), exportMs, QStringLiteral("ms"));
+
+    m_store->close();
+    m_store->waitForProjectTasks();
+    const QString imported = path(m_profile.name + QStringLiteral("-imported.bzx"));
+    QFile::remove(imported);
+    if (!m_store->openFile(imported, true, QString(), true)) {
+        QTextStream(stderr) << "no project to import into\n";
+        return false;
+    }
+    m_store->waitForProjectTasks();
+    bool read = false;
+    const double importMs = timedMs([&] {
+        read = QDPXImporter::importQDPX(m_store, archive, QStringLiteral("bench"), 1200, 800);
+    });
+    if (!read) {
+        QTextStream(stderr) << "the REFI-QDA import failed\n";
+        return false;
+    }
+    m_report.measured(m_profile.name + QStringLiteral("_qdpx_import"), importMs, QStringLiteral("ms"));
+    // Targets in absolute time: each way within ten seconds for the large profile.
+    for (const auto &[name, ms] : {std::pair<const char *, double>{"REFI-QDA export", exportMs}, {"REFI-QDA import", importMs}}) {
+        if (ms > 10000.0)
+            QTextStream(stderr) << m_profile.name << ": " << name << " took " << ms << " ms (target 10000 ms)\n";
+    }
     return true;
 }

@@ -12,6 +12,8 @@
 
 #include <exception>
 #include <functional>
+#include <set>
+#include <string>
 
 namespace QdpxArchive {
 
@@ -67,7 +69,12 @@ bool compressFolder(const QString &folder, const QString &zipPath, QString *erro
             [&] {
                 Poco::FileOutputStream out(zipPath.toStdString(), std::ios::out | std::ios::binary | std::ios::trunc);
                 Poco::Zip::Compress compress(out, true, false);
-                compress.addRecursive(folderPath(folder), Poco::Zip::ZipCommon::CL_MAXIMUM, true);
+                // Word and PDF files are zip or deflated already: deflating them again costs
+                // time and gains nothing, so they are stored; the rest at the maximum level.
+                std::set<std::string> stored = compress.getStoreExtensions();
+                stored.insert({"docx", "pdf"});
+                compress.setStoreExtensions(stored);
+                compress.addRecursive(folderPath(folder), Poco::Zip::ZipCommon::CM_AUTO, Poco::Zip::ZipCommon::CL_MAXIMUM, true);
                 compress.close();
                 out.close();
                 if (!out.good()) {

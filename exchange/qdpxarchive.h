@@ -7,7 +7,8 @@
 namespace QdpxArchive {
 
 // Writes the folder's files into a new zip archive at zipPath, the folder itself left out as
-// root, at the maximum compression level. A failed write may leave a partial file behind.
+// root, at the maximum compression level (files that are compressed already are stored).
+// A failed write may leave a partial file behind.
 bool compressFolder(const QString &folder, const QString &zipPath, QString *error);
 
 // Unpacks every entry into folder. Any entry the unpacker refuses (a path leaving the

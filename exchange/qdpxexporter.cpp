@@ -7,6 +7,7 @@
 #include "qdpxsourcetext.h"
 #include "qdpxtext.h"
 #include "qdpxworkfolder.h"
+#include "recordconnection.h"
 #include "replacefile.h"
 #include "sharedmodelaccess.h"
 
@@ -14,7 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QTextCodec>
 #include <QTextStream>
@@ -166,6 +168,10 @@ bool QDPXExporter::writeDocument(const QString &qdePath)
     }
     m_userGuids.clear();
     m_noteGuids.clear();
+    m_zelbiGuids.clear();
+    // Read once: per source a lookup, not a query.
+    m_memos = sortedById(Memo::findAll());
+    m_highlights = highlightsBySource();
     // Notes before Sources: a source names the notes of its memos by their GUIDs.
     m_codeBook = buildCodeBook();
     m_cases = buildCases();
@@ -210,9 +216,34 @@ bool QDPXExporter::writeDocument(const QString &qdePath)
     return file.error() == QFileDevice::NoError;
 }
 
-QString QDPXExporter::zelbiGuid(int zelbiId) const
+QHash<int, QList<QDPXExporter::Coding>> QDPXExporter::highlightsBySource()
 {
-    return guidText(m_store->zelbiModelAccess()->exchangeGuid(zelbiId));
+    // Only the columns written: building full highlight records costs more than the export.
+    QHash<int, QList<Coding>> codings;
+    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT highlightId, zelbiId, sourceId, questionId, start, length, author, timestamp"
+                                   " FROM tbl_highlight ORDER BY highlightId"))) {
+        qWarning().noquote() << Q_FUNC_INFO << query.lastError().text();
+        return codings;
+    }
+    while (query.next()) {
+        Coding coding{query.value(0).toInt(), query.value(1).toInt(), query.value(3).toInt(), query.value(4).toInt(),
+                      query.value(5).toInt(), query.value(6).toString(), QDateTime()};
+        if (!query.value(7).isNull())
+            coding.timestamp = QDateTime::fromMSecsSinceEpoch(query.value(7).toLongLong() * 1000);
+        codings[query.value(2).toInt()].append(coding);
+    }
+    return codings;
+}
+
+QString QDPXExporter::zelbiGuid(int zelbiId)
+{
+    // Each model lookup scans the list; a coding-heavy project asks for the same few often.
+    auto it = m_zelbiGuids.find(zelbiId);
+    if (it == m_zelbiGuids.end())
+        it = m_zelbiGuids.insert(zelbiId, guidText(m_store->zelbiModelAccess()->exchangeGuid(zelbiId)));
+    return it.value();
 }
 
 QString QDPXExporter::keyGuid(int keyId) const
@@ -348,37 +379,27 @@ QString QDPXExporter::buildTextSource(int sourceId)
     QString text = tagLine(2, tag + QLatin1Char('>'));
     text += contentLine(3, "PlainTextContent", QdpxText::escapeXml(content.plainText()));
 
-    QList<Highlight> highlights;
-    for (const Highlight &highlight : Highlight::findAll()) {
-        if (highlight.sourceId() == sourceId)
-            highlights.append(highlight);
-    }
-    for (const Highlight &highlight : sortedById(highlights)) {
-        const int start = content.joinedPosition(highlight.questionId(), highlight.start());
-        const int end = content.joinedPosition(highlight.questionId(), highlight.start() + highlight.length());
+    for (const Coding &highlight : m_highlights.value(sourceId)) {
+        const int start = content.joinedPosition(highlight.questionId, highlight.start);
+        const int end = content.joinedPosition(highlight.questionId, highlight.start + highlight.length);
         if (start < 0) {
-            qDebug().noquote() << Q_FUNC_INFO << "highlight" << highlight.highlightId() << "has no answer to lie in; left out";
+            qDebug().noquote() << Q_FUNC_INFO << "highlight" << highlight.highlightId << "has no answer to lie in; left out";
             continue;
         }
         QString selection = QStringLiteral("<PlainTextSelection") + attribute("guid", newGuid())
-                            + attribute("modifyingUser", userGuid(highlight.author()));
-        const QString time = QdpxText::utcDateTime(highlight.timestamp());
+                            + attribute("modifyingUser", userGuid(highlight.author));
+        const QString time = QdpxText::utcDateTime(highlight.timestamp);
         if (!time.isEmpty())
             selection += attribute("modifiedDateTime", time);
         selection += attribute("startPosition", QString::number(start)) + attribute("endPosition", QString::number(end));
         text += tagLine(3, selection + QLatin1Char('>'));
         text += tagLine(4, QStringLiteral("<Coding") + attribute("guid", newGuid()) + QLatin1Char('>'));
-        text += tagLine(5, QStringLiteral("<CodeRef") + attribute("targetGUID", zelbiGuid(highlight.zelbiId())) + QStringLiteral("/>"));
+        text += tagLine(5, QStringLiteral("<CodeRef") + attribute("targetGUID", zelbiGuid(highlight.zelbiId)) + QStringLiteral("/>"));
         text += endLine(4, "Coding");
         text += endLine(3, "PlainTextSelection");
     }
-    QList<Memo> memos;
-    for (const Memo &memo : Memo::findAll()) {
-        if (memo.sourceId() == sourceId && m_noteGuids.contains(memo.memoId()))
-            memos.append(memo);
-    }
-    for (const Memo &memo : sortedById(memos))
-        text += tagLine(3, QStringLiteral("<NoteRef") + attribute("targetGUID", m_noteGuids.value(memo.memoId())) + QStringLiteral("/>"));
+    for (const QString &noteGuid : m_noteGuids.value(sourceId))
+        text += tagLine(3, QStringLiteral("<NoteRef") + attribute("targetGUID", noteGuid) + QStringLiteral("/>"));
     text += endLine(2, "TextSource");
     return text;
 }
@@ -386,9 +407,9 @@ QString QDPXExporter::buildTextSource(int sourceId)
 QString QDPXExporter::buildNotes()
 {
     QString text;
-    for (const Memo &memo : sortedById(Memo::findAll())) {
+    for (const Memo &memo : m_memos) {
         const QString guid = newGuid();
-        m_noteGuids.insert(memo.memoId(), guid);
+        m_noteGuids[memo.sourceId()].append(guid);
         QString note = QStringLiteral("<Note") + attribute("guid", guid) + attribute("modifyingUser", userGuid(memo.author()));
         const QString time = QdpxText::utcDateTime(memo.timestamp());
         if (!time.isEmpty())

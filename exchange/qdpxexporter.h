@@ -1,9 +1,14 @@
 #pragma once
 
+#include "memo.h"
+
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class BZXFile;
 class QdpxSourceText;
@@ -35,6 +40,19 @@ public:
     static QString indent(int level);
 
 private:
+    // What a selection needs of a highlight.
+    struct Coding
+    {
+        int highlightId;
+        int zelbiId;
+        int questionId;
+        int start;
+        int length;
+        QString author;
+        QDateTime timestamp;
+    };
+    static QHash<int, QList<Coding>> highlightsBySource();
+
     QString buildCodeBook();
     QString buildCode(int zelbiId, int level);
     QString buildVariables();
@@ -45,14 +63,17 @@ private:
     QString buildSets();
     QString buildUsers();
     bool writeDocument(const QString &qdePath);
-    QString zelbiGuid(int zelbiId) const;
+    QString zelbiGuid(int zelbiId);
     QString keyGuid(int keyId) const;
     QString sourceGuid(int sourceId) const;
     const QdpxSourceText &sourceText(int sourceId);
 
     BZXFile *m_store;
     QMap<QString, QString> m_userGuids;
-    QHash<int, QString> m_noteGuids;
+    QHash<int, QStringList> m_noteGuids;
+    QHash<int, QString> m_zelbiGuids;  // by source, in memo id order
     QHash<int, QdpxSourceText *> m_sourceTexts;
+    QHash<int, QList<Coding>> m_highlights;  // by source, in id order
+    QList<Memo> m_memos;  // in id order
     QString m_users, m_codeBook, m_variables, m_cases, m_sources, m_notes, m_sets;
 };
