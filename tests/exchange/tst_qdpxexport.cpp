@@ -1,5 +1,6 @@
 #include "bzxfile.h"
 #include "filemanipulationcommand.h"
+#include "messagecapture.h"
 #include "qdpxexporter.h"
 #include "qdpxfixture.h"
 #include "sharedmodelaccess.h"
@@ -308,8 +309,11 @@ void TestQdpxExport::failedExportKeepsTheOldTarget()
     } else {
         target = m_fixture->path(QStringLiteral("missing/new.qdpx"));
     }
+    MessageCapture capture;
     QDPXExporter exporter(QdpxFixture::store());
     QVERIFY(!exporter.exportToFile(target));
+    QCOMPARE(capture.contains(target + QStringLiteral(" already exists and cannot be removed!")),
+             failure == QLatin1String("folder"));
     QCOMPARE(fileBytes(m_fixture->path(QStringLiteral("old.qdpx"))), old);
     // No partial archive beside the targets.
     QCOMPARE(QDir(m_fixture->path(QString())).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());

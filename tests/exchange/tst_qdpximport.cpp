@@ -6,10 +6,14 @@
 #include "qdpxfixture.h"
 #include "qdpximporter.h"
 #include "qdpxtext.h"
+#include "pdftextextractor.h"
 #include "recordconnection.h"
 #include "sharedmodelaccess.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -133,6 +137,8 @@ private slots:
     void hostileArchivesFailWithoutEffect();
     void badPartsAreSkipped();
     void anotherToolsStyle();
+    void pdfSourceTextComesFromTheConverter();
+    void failedWriteKeepsNothing();
 
 private:
     bool openNew();
@@ -366,6 +372,65 @@ void TestQdpxImport::anotherToolsStyle()
     QVERIFY(facts.contains(QStringLiteral("zelbi|Theme|#aabbcc|About it|-")));
     QCOMPARE(query(QStringLiteral("SELECT author FROM tbl_source")), QStringList{QStringLiteral("Zoe")});
     QCOMPARE(query(QStringLiteral("SELECT DISTINCT author FROM tbl_source_metadata")), QStringList{QStringLiteral("Zoe")});
+}
+
+void TestQdpxImport::pdfSourceTextComesFromTheConverter()
+{
+    if (PDFTextExtractor::defaultConverterPath().isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        QFont font = painter.font();
+        font.setPointSize(24);
+        painter.setFont(font);
+        painter.drawText(QPointF(500, 1000), QStringLiteral("hello pdf world"));
+    }
+    const QString qde = QStringLiteral(
+            "<CodeBook><Codes><Code guid=\"%1\" name=\"c\" isCodable=\"true\"/></Codes></CodeBook>"
+            "<Sources><PDFSource guid=\"%2\" name=\"Scan\" path=\"internal://scan.pdf\">"
+            "<Representation guid=\"%3\"/>"
+            "<PlainTextSelection guid=\"%3\" startPosition=\"6\" endPosition=\"9\"><Coding guid=\"%3\"><CodeRef targetGUID=\"%1\"/></Coding></PlainTextSelection>"
+            "</PDFSource></Sources>")
+                                .arg(guidA, guidB, guidPicture);
+    const QString path = archive(QStringLiteral("pdf.qdpx"), {{QStringLiteral("project.qde"), document(qde)},
+                                                              {QStringLiteral("sources/scan.pdf"), pdf}});
+    QVERIFY(openNew());
+    QVERIFY(import(path));
+    QCOMPARE(projectFacts().filter(QStringLiteral("highlight|")), QStringList{QStringLiteral("highlight|Scan|pdf|c")});
+    QCOMPARE(plainAnswers().value(1), QStringLiteral("hello pdf world"));
+}
+
+void TestQdpxImport::failedWriteKeepsNothing()
+{
+    const QString name = QStringLiteral("roundtrip-source.bzx");
+    QVERIFY(m_fixture->files().create(name, true));
+    QVERIFY(m_fixture->files().exec(name, QString::fromUtf8(roundTripScript)));
+    QVERIFY(m_fixture->open(name));
+    const QString target = m_fixture->path(QStringLiteral("to-fail.qdpx"));
+    QVERIFY(QDPXExporter::exportQDPX(QdpxFixture::store(), target));
+
+    QVERIFY(openNew());
+    // Groups are written last but one: everything before them has to go again.
+    QSqlQuery refuse(RecordConnection::resolve(QSqlDatabase()));
+    QVERIFY(refuse.exec(QStringLiteral("CREATE TRIGGER refuse_groups BEFORE INSERT ON tbl_level"
+                                       " BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    QVERIFY(!import(target));
+    for (const char *table : {"tbl_zelbi", "tbl_source", "tbl_question_answer", "tbl_highlight", "tbl_memo",
+                              "tbl_source_metadata_key", "tbl_source_metadata_value", "tbl_source_metadata", "tbl_level"})
+        QVERIFY2(count(table) == 0, table);
+    BZXFile *store = QdpxFixture::store();
+    QVERIFY(QTest::qWaitFor([store] {
+        QCoreApplication::processEvents();
+        return store->zelbiModelAccess()->records().isEmpty() && store->sourceModelAccess()->records().isEmpty()
+               && store->sourceMetadataKeyModelAccess()->records().isEmpty()
+               && store->sourceMetadataModelAccess()->records().isEmpty();
+    }));
+    QCOMPARE(IdManager::instance().nextZelbiId(), 1);
+    QCOMPARE(IdManager::instance().nextSourceId(), 1);
 }
 
 QTEST_MAIN(TestQdpxImport)
