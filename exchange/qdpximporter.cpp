@@ -133,24 +133,28 @@ bool QDPXImporter::readDocument(const QString &qdePath, const QString &sourcesFo
         qWarning().noquote() << Q_FUNC_INFO << "no Project element" << m_reader.errorString();
         return false;
     }
-    const QHash<QString, bool (QDPXImporter::*)()> sections{
-        {QStringLiteral("Users"), &QDPXImporter::processUsers},
-        {QStringLiteral("CodeBook"), &QDPXImporter::processCodeBook},
-        {QStringLiteral("Variables"), &QDPXImporter::processVariables},
-        {QStringLiteral("Cases"), &QDPXImporter::processCases},
-        {QStringLiteral("Sources"), &QDPXImporter::processSources},
-        {QStringLiteral("Notes"), &QDPXImporter::processNotes},
-        {QStringLiteral("Sets"), &QDPXImporter::processSets},
+    struct Section
+    {
+        bool (QDPXImporter::*read)();
+        const char *label;  // of the debug lines around it
+    };
+    const QHash<QString, Section> sections{
+        {QStringLiteral("Users"), {&QDPXImporter::processUsers, nullptr}},
+        {QStringLiteral("CodeBook"), {&QDPXImporter::processCodeBook, "codes"}},
+        {QStringLiteral("Variables"), {&QDPXImporter::processVariables, "variables"}},
+        {QStringLiteral("Cases"), {&QDPXImporter::processCases, "cases"}},
+        {QStringLiteral("Sources"), {&QDPXImporter::processSources, "sources"}},
+        {QStringLiteral("Notes"), {&QDPXImporter::processNotes, "notes"}},
+        {QStringLiteral("Sets"), {&QDPXImporter::processSets, "sets"}},
     };
     while (m_reader.readNextStartElement()) {
-        const QString name = m_reader.name().toString();
-        const auto reader = sections.value(name);
-        if (reader)
-            printProgress(QStringLiteral("process %1").arg(name));
-        if (!(reader ? (this->*reader)() : skip()))
+        const Section section = sections.value(m_reader.name().toString(), Section{nullptr, nullptr});
+        if (section.label)
+            qDebug().noquote() << "process" << section.label;
+        if (!(section.read ? (this->*section.read)() : skip()))
             break;
-        if (reader)
-            printProgress(QStringLiteral("process %1 end").arg(name));
+        if (section.label)
+            qDebug().noquote() << "process" << section.label << "end";
     }
     // Anything after the root element, or an error anywhere, fails the whole document.
     while (!m_reader.hasError() && !m_reader.atEnd())

@@ -219,7 +219,9 @@ void TestQdpxImport::newRecordsFollowTheImportedIds()
                                 .arg(guidA, guidB, guidA.toLower());
     const QString path = archive(QStringLiteral("ids.qdpx"), {{QStringLiteral("project.qde"), document(qde)}});
     QVERIFY(openNew());
-    QVERIFY(import(path));
+    // A canvas too small to spread over puts every zelbi at its origin.
+    QVERIFY(QDPXImporter::importQDPX(QdpxFixture::store(), path, QStringLiteral("Importer"), 50, 30));
+    QCOMPARE(query(QStringLiteral("SELECT DISTINCT x, y FROM tbl_zelbi")), QStringList{QStringLiteral("0|0")});
     QCOMPARE(query(QStringLiteral("SELECT zelbiId, title, color FROM tbl_zelbi ORDER BY zelbiId")),
              (QStringList{QStringLiteral("1|one|#ffff00"), QStringLiteral("2|two|#00ff00"), QStringLiteral("3|three|#ffff00")}));
     // "{GUID}" and the lower-case "GUID" are one code; a set without name or description gets a title.
@@ -300,7 +302,7 @@ void TestQdpxImport::badPartsAreSkipped()
             "<Code guid=\"code-2\" name=\"second\" isCodable=\"true\"/></Codes></CodeBook>"
             "<Variables><Variable guid=\"%2\" name=\"Kind\" typeOfVariable=\"Text\"/></Variables>"
             "<Cases><Case guid=\"%1\"><VariableValue><VariableRef targetGUID=\"%2\"/><TextValue>pic</TextValue></VariableValue>"
-            "<SourceRef targetGUID=\"%3\"/></Case></Cases>"
+            "<SourceRef targetGUID=\"%3\"/><SourceRef targetGUID=\"%5\"/></Case></Cases>"
             "<Sources>"
             "<TextSource guid=\"%4\" name=\"escaping\" plainTextPath=\"internal://../x\"><PlainTextContent>kept text</PlainTextContent>"
             "<PlainTextSelection guid=\"%1\" startPosition=\"0\" endPosition=\"4\"><Coding guid=\"%1\"><CodeRef targetGUID=\"code-1\"/></Coding></PlainTextSelection>"
@@ -323,14 +325,16 @@ void TestQdpxImport::badPartsAreSkipped()
     QVERIFY(import(path));
     QCOMPARE(query(QStringLiteral("SELECT zelbiId, title FROM tbl_zelbi ORDER BY zelbiId")),
              (QStringList{QStringLiteral("1|first"), QStringLiteral("2|second")}));
-    QCOMPARE(query(QStringLiteral("SELECT s.title, a.answer FROM tbl_question_answer a JOIN tbl_source s ON s.sourceId = a.sourceId ORDER BY s.sourceId")),
+    QCOMPARE(query(QStringLiteral("SELECT s.title, a.answer FROM tbl_question_answer a JOIN tbl_source s ON s.sourceId = a.sourceId ORDER BY s.title")),
              (QStringList{QStringLiteral("escaping|kept text"), QStringLiteral("lines|one\ntwo\nword\nthree 😀 four")}));
     const QStringList facts = projectFacts();
     QCOMPARE(facts.filter(QStringLiteral("highlight|")),
              (QStringList{QStringLiteral("highlight|escaping|kept|first"), QStringLiteral("highlight|lines|four|second"),
                           QStringLiteral("highlight|lines|three|first"), QStringLiteral("highlight|lines|word|second")}));
-    // The picture is no source here, so its case links nothing; the value itself stays.
-    QCOMPARE(count("tbl_source_metadata"), 0);
+    // The picture is no source here, so the case links only the text source, in the
+    // importer's name since the archive lists no users.
+    QCOMPARE(query(QStringLiteral("SELECT s.title, m.author FROM tbl_source_metadata m JOIN tbl_source s ON s.sourceId = m.sourceId")),
+             QStringList{QStringLiteral("lines|Importer")});
     QCOMPARE(count("tbl_source"), 2);
 }
 
