@@ -241,8 +241,10 @@ QString QDPXExporter::zelbiGuid(int zelbiId)
 {
     // Each model lookup scans the list; a coding-heavy project asks for the same few often.
     auto it = m_zelbiGuids.find(zelbiId);
-    if (it == m_zelbiGuids.end())
-        it = m_zelbiGuids.insert(zelbiId, guidText(m_store->zelbiModelAccess()->exchangeGuid(zelbiId)));
+    if (it == m_zelbiGuids.end()) {
+        const QUuid guid = m_store->zelbiModelAccess()->exchangeGuid(zelbiId);
+        it = m_zelbiGuids.insert(zelbiId, guid.isNull() ? QString() : guidText(guid));
+    }
     return it.value();
 }
 
@@ -382,8 +384,10 @@ QString QDPXExporter::buildTextSource(int sourceId)
     for (const Coding &highlight : m_highlights.value(sourceId)) {
         const int start = content.joinedPosition(highlight.questionId, highlight.start);
         const int end = content.joinedPosition(highlight.questionId, highlight.start + highlight.length);
-        if (start < 0) {
-            qDebug().noquote() << Q_FUNC_INFO << "highlight" << highlight.highlightId << "has no answer to lie in; left out";
+        const QString code = zelbiGuid(highlight.zelbiId);
+        if (start < 0 || code.isEmpty()) {
+            qDebug().noquote() << Q_FUNC_INFO << "highlight" << highlight.highlightId
+                               << "has no answer to lie in or no zelbi; left out";
             continue;
         }
         QString selection = QStringLiteral("<PlainTextSelection") + attribute("guid", newGuid())
@@ -394,7 +398,7 @@ QString QDPXExporter::buildTextSource(int sourceId)
         selection += attribute("startPosition", QString::number(start)) + attribute("endPosition", QString::number(end));
         text += tagLine(3, selection + QLatin1Char('>'));
         text += tagLine(4, QStringLiteral("<Coding") + attribute("guid", newGuid()) + QLatin1Char('>'));
-        text += tagLine(5, QStringLiteral("<CodeRef") + attribute("targetGUID", zelbiGuid(highlight.zelbiId)) + QStringLiteral("/>"));
+        text += tagLine(5, QStringLiteral("<CodeRef") + attribute("targetGUID", code) + QStringLiteral("/>"));
         text += endLine(4, "Coding");
         text += endLine(3, "PlainTextSelection");
     }
@@ -440,8 +444,9 @@ QString QDPXExporter::buildSets()
                                    + attribute("name", QString::number(group.groupId())) + QLatin1Char('>'));
         text += contentLine(3, "Description", escapeText(group.title()));
         for (const ZelbiGroup &link : m_store->zelbiGroupModelAccess()->linksOfGroup(group.groupId())) {
-            if (recordByKey(m_store->zelbiModelAccess(), link.zelbiId()).isValid())
-                text += tagLine(3, QStringLiteral("<MemberCode") + attribute("targetGUID", zelbiGuid(link.zelbiId())) + QStringLiteral("/>"));
+            const QString code = zelbiGuid(link.zelbiId());
+            if (!code.isEmpty())
+                text += tagLine(3, QStringLiteral("<MemberCode") + attribute("targetGUID", code) + QStringLiteral("/>"));
         }
         text += endLine(2, "Set");
     }

@@ -63,6 +63,7 @@ private:
     QString buildSets();
     QString buildUsers();
     bool writeDocument(const QString &qdePath);
+    // Empty for a zelbi the project does not hold.
     QString zelbiGuid(int zelbiId);
     QString keyGuid(int keyId) const;
     QString sourceGuid(int sourceId) const;

@@ -63,7 +63,9 @@ const QMap<QString, QString> &kindScripts()
                  + QStringLiteral("INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer, timestamp)"
                                   " VALUES (1, 1, 1, 'ann', 'Some words here', 100);\n"
                                   "INSERT INTO tbl_memo (memoId, sourceId, questionId, content, start, length, author, timestamp) VALUES"
-                                  " (1, 1, 1, 'first <note> & more', 5, 5, 'ann', 200), (2, 1, 1, '', 0, 4, 'bob', 300)")},
+                                  " (1, 1, 1, 'first <note> & more', 5, 5, 'ann', 200), (2, 1, 1, '', 0, 4, 'bob', 300);\n"
+                                  "INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length, author, timestamp)"
+                                  " VALUES (1, 99, 1, 1, 0, 4, 'ann', 1)")},
         {QStringLiteral("multiple choice"),
          QString::fromUtf8(oneSource)
                  + QStringLiteral("INSERT INTO tbl_source_metadata_key (keyId, key, multipleChoice, sortValuesAlphabetically)"

@@ -24,8 +24,9 @@ public:
 
     // Makes a project file of a kind the tests share: "empty", "full" (see
     // ProjectFiles::createFull), "protected" (full, under the password), "nested zelbis",
-    // "memos", "multiple choice", "groups", "two answers" (with an emoji, a highlight in each
-    // answer and a memo in the second), "control characters".
+    // "memos" (two, and a highlight of a zelbi that is gone), "multiple choice", "groups",
+    // "two answers" (with an emoji, a highlight in each answer and a memo in the second),
+    // "control characters".
     bool createKind(const QString &kind, const QString &name, const QString &password = QString());
     // Opens the file made before under that name and waits until its models hold its rows.
     bool open(const QString &name, const QString &password = QString());

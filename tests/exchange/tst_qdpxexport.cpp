@@ -330,7 +330,10 @@ void TestQdpxExport::exportQDPXAddsTheSuffix()
         file.write("old");
     }
     QVERIFY(QDPXExporter::exportQDPX(QdpxFixture::store(), m_fixture->path(QStringLiteral("named"))));
-    QVERIFY(QdpxFixture::zipEntries(old).contains(QStringLiteral("project.qde")));
+    const QDomDocument document = QdpxFixture::projectDocument(old);
+    QCOMPARE(elementsNamed(document, QStringLiteral("Note")).size(), 2);
+    // The highlight of a zelbi that is gone codes nothing.
+    QVERIFY(elementsNamed(document, QStringLiteral("PlainTextSelection")).size() == 2);
     QVERIFY(QDPXExporter::exportQDPX(QdpxFixture::store(), m_fixture->path(QStringLiteral("upper.QDPX"))));
     QVERIFY(QFile::exists(m_fixture->path(QStringLiteral("upper.QDPX"))));
 }
