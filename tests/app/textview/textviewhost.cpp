@@ -1,5 +1,6 @@
 #include "textviewhost.h"
 
+#include "documentchangetracker.h"
 #include "sourcehighlighter.h"
 #include "velkarotextedit.h"
 
@@ -27,6 +28,7 @@ void TextViewHost::registerTypes()
     registered = true;
     qmlRegisterType<VelkaroTextEdit>("Velkaro.TextView", 1, 2, "VelkaroTextEditBase");
     qmlRegisterType<SourceHighlighter>("Velkaro.TextView", 1, 0, "SourceHighlighter");
+    qmlRegisterType<DocumentChangeTracker>("Velkaro.TextView", 1, 0, "DocumentChangeTracker");
 }
 
 VelkaroTextEdit *TextViewHost::createView(bool readOnly)
