@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 
 class DocumentChangeTrackerPrivate;
@@ -86,5 +87,6 @@ private:
     std::unique_ptr<DocumentChangeTrackerPrivate> d;
     int m_lastRevision = -1;
     bool m_trackChanges = false;
-    bool m_trackHighlights = true;
+    // Read by the worker.
+    std::atomic<bool> m_trackHighlights{true};
 };
