@@ -60,6 +60,11 @@ public:
     QList<DocumentChangeRecord> history() const;
     QList<Highlight> currentHighlights() const;
 
+    // The record of one edit, given the positions that belong with the state it started
+    // from; an undo keeps them as they are. What the worker computes for each edit.
+    static DocumentChangeRecord recordFor(const ProcessChangeArgumentContainer &change,
+                                          const QList<Highlight> &snapshot, bool undo);
+
 signals:
     void targetChanged();
     void undoManagerChanged();
