@@ -64,6 +64,8 @@ bool TextViewBench::run()
         QTextStream(stderr) << "no answer to measure the text view on\n";
         return false;
     }
+    m_report->measured(m_profile.name + QStringLiteral("_longest_answer"), longest.answerLength(),
+                       QStringLiteral("characters"));
     measureMarkupLoad(longest.answer());
     measurePainting(longest.sourceId(), longest.questionId(), longest.answer());
     measureTrackedEdit(AnswerMarkupLoader::shownText(longest.answer()).length());
