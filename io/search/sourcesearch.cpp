@@ -1,0 +1,213 @@
+#include "sourcesearch.h"
+
+#include "answertext.h"
+#include "codedsegments.h"
+#include "searchcriteria.h"
+#include "synonymsdatabase.h"
+#include "termpattern.h"
+
+#include "bzxfile.h"
+#include "highlight.h"
+#include "question.h"
+#include "sharedmodelaccess.h"
+#include "source.h"
+
+#include <QHash>
+#include <QMutexLocker>
+#include <QThreadPool>
+
+namespace Search {
+
+SourceSearch::SourceSearch(BZXFile *file, QObject *parent) : QObject(parent), m_file(file) {}
+
+SourceSearch::~SourceSearch()
+{
+    QMutexLocker locker(&m_turnMutex);
+    while (m_finishedTurns != m_issuedTurns)
+        m_turnDone.wait(&m_turnMutex);
+}
+
+void SourceSearch::startSearch(const QString &term, int sourceId, bool wholeWords, bool alternativeEndings,
+                               bool searchCodedTextOnly, const QStringList &synonyms,
+                               const QVariantList &queryCriteria, bool isAndOperator)
+{
+    auto *args = new SearchArgs;
+    args->term = term;
+    args->sourceId = sourceId;
+    args->flags = (wholeWords ? WholeWords : 0) | (searchCodedTextOnly ? SearchCodedTextOnly : 0)
+            | (alternativeEndings ? AlternativeEndings : 0);
+    args->synonyms = synonyms;
+    args->queryCriteria = queryCriteria;
+    args->isAndOperator = isAndOperator;
+
+    quint64 turn = 0;
+    {
+        QMutexLocker locker(&m_turnMutex);
+        turn = m_issuedTurns++;
+    }
+    QThreadPool::globalInstance()->start([this, args, turn] {
+        {
+            QMutexLocker locker(&m_turnMutex);
+            while (m_finishedTurns != turn)
+                m_turnDone.wait(&m_turnMutex);
+        }
+        runSearch(args);
+        {
+            QMutexLocker locker(&m_turnMutex);
+            ++m_finishedTurns;
+        }
+        m_turnDone.wakeAll();
+    });
+}
+
+void SourceSearch::runSearch(SearchArgs *args)
+{
+    search(*args);
+    delete args;
+}
+
+void SourceSearch::search(const SearchArgs &args)
+{
+    const TermPattern pattern(args.term, args.flags, args.synonyms);
+    setLastTermPattern(pattern.termPattern());
+    emit searchStarted();
+    QVariantList results;
+    if (!pattern.isEmpty())
+        results = collect(args, TermPattern::expression(pattern.contextPattern()),
+                          TermPattern::expression(pattern.termPattern()));
+    emit searchResultsAvailable(results);
+    emit searchFinished();
+}
+
+void SourceSearch::setLastTermPattern(const QString &pattern)
+{
+    QMutexLocker locker(&m_patternMutex);
+    m_lastTermPattern = pattern;
+}
+
+QuestionAnswer SourceSearch::extendedResult(int sourceId, int questionId, int start, int length) const
+{
+    QString termPattern;
+    {
+        QMutexLocker locker(&m_patternMutex);
+        termPattern = m_lastTermPattern;
+    }
+    QuestionAnswerModelAccess *answers = m_file ? m_file->questionAnswerMainModelAccess() : nullptr;
+    if (!answers || start < 0 || length <= 0)
+        return QuestionAnswer();
+    const QuestionAnswer whole = answers->answer(sourceId, questionId);
+    if (!whole.isValid())
+        return QuestionAnswer();
+    const AnswerText text(whole);
+    if (start >= text.plain().size())
+        return QuestionAnswer();
+    return text.markedExcerpt(start, start + length,
+                              termPattern.isEmpty() ? QRegularExpression() : TermPattern::expression(termPattern));
+}
+
+QVariantList SourceSearch::synonyms(const QString &word)
+{
+    return SynonymsDatabase::synonyms(word);
+}
+
+QList<Source> SourceSearch::candidates(const SearchArgs &args, const SearchCriteria &criteria) const
+{
+    if (!m_file || criteria.excludesEverySource())
+        return {};
+    QList<Source> sources;
+    if (args.sourceId > 0)
+        sources.append(m_file->source(args.sourceId));
+    else if (m_file->sourceModelAccess())
+        sources = m_file->sourceModelAccess()->records();
+
+    const SourceMetadataModelAccess *metadata = m_file->sourceMetadataModelAccess();
+    QList<Source> passing;
+    for (const Source &source : qAsConst(sources)) {
+        if (source.isValid() && criteria.authorPasses(source) && criteria.propertiesPass(source.sourceId(), metadata))
+            passing.append(source);
+    }
+    return passing;
+}
+
+QVariantList SourceSearch::collect(const SearchArgs &args, const QRegularExpression &context,
+                                   const QRegularExpression &term) const
+{
+    const SearchCriteria criteria(args.queryCriteria, args.isAndOperator);
+    const QList<Source> sources = candidates(args, criteria);
+    const bool codedOnly = (args.flags & SearchCodedTextOnly) || !criteria.zelbiCriteria().isEmpty();
+    const QList<Question> questions = codedOnly && !sources.isEmpty() ? Question::findAll() : QList<Question>();
+
+    QVariantList results;
+    const auto searchIn = [&results, &context, &term](const AnswerText &text, const TextRange &range) {
+        for (const TextRange &hit : hitRanges(text, range, context)) {
+            const QuestionAnswer excerpt = text.markedExcerpt(hit.start, hit.end(), term);
+            if (excerpt.isValid())
+                results.append(QVariant::fromValue(excerpt));
+        }
+    };
+
+    for (const Source &source : sources) {
+        const QList<QuestionAnswer> answers = QuestionAnswer::findBySourceId(source.sourceId());
+        if (!codedOnly) {
+            for (const QuestionAnswer &answer : answers) {
+                if (answer.answer().isEmpty())
+                    continue;
+                const AnswerText text(answer);
+                searchIn(text, {0, text.plain().size()});
+            }
+            continue;
+        }
+        QHash<int, QuestionAnswer> answerByQuestion;
+        for (const QuestionAnswer &answer : answers)
+            answerByQuestion.insert(answer.questionId(), answer);
+        for (const Question &question : questions) {
+            const QuestionAnswer answer = answerByQuestion.value(question.questionId());
+            if (answer.answer().isEmpty())
+                continue;
+            const QList<Highlight> highlights =
+                    Highlight::findBySourceAndQuestion(source.sourceId(), question.questionId());
+            const QList<TextRange> segments = args.isAndOperator
+                    ? CodedSegments::everyCriterion(highlights, criteria.zelbiCriteria())
+                    : CodedSegments::anyCriterion(highlights, criteria.zelbiCriteria());
+            if (segments.isEmpty())
+                continue;
+            const AnswerText text(answer);
+            for (const TextRange &segment : segments)
+                searchIn(text, segment);
+        }
+    }
+    return results;
+}
+
+QList<TextRange> SourceSearch::hitRanges(const AnswerText &text, const TextRange &range,
+                                         const QRegularExpression &context)
+{
+    const int from = qMax(range.start, 0);
+    const int to = qMin(range.end(), text.plain().size());
+    if (to <= from)
+        return {};
+    // The coded span on its own: context words do not reach beyond it.
+    const QString segment = text.plain().mid(from, to - from);
+    QList<TextRange> hits;
+    int previousEnd = 0;
+    for (int position = 0; position <= segment.size();) {
+        const QRegularExpressionMatch match = context.match(segment, position);
+        if (!match.hasMatch())
+            break;
+        const int start = match.capturedStart();
+        const int end = match.capturedEnd();
+        if (end == start) {
+            position = end + 1;
+            continue;
+        }
+        if (hits.isEmpty() || previousEnd + mergeDistance < start)
+            hits.append({from + start, end - start});
+        else
+            hits.last().length = from + end - hits.last().start;
+        position = end;
+        previousEnd = end;
+    }
+    return hits;
+}
+
+} // namespace Search
