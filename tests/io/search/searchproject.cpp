@@ -12,27 +12,17 @@ QString sqlText(QString text)
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-QString highlightRows(const QString &highlights)
+QString highlightRows(const Codings &highlights)
 {
     QStringList rows;
-    int highlightId = 0;
-    for (const QString &item : highlights.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        QStringList parts = item.split(QLatin1Char(':'));
-        int sourceId = 1;
-        int questionId = 1;
-        if (parts.size() == 3) {
-            const QString answer = parts.takeFirst();
-            sourceId = answer.mid(1, answer.indexOf(QLatin1Char('q')) - 1).toInt();
-            questionId = answer.mid(answer.indexOf(QLatin1Char('q')) + 1).toInt();
-        }
-        const QStringList span = parts.at(1).split(QLatin1Char('+'));
+    for (const Coding &coding : highlights) {
         rows << QStringLiteral("(%1, %2, %3, %4, %5, %6, 'ann', 100)")
-                        .arg(++highlightId)
-                        .arg(parts.at(0))
-                        .arg(sourceId)
-                        .arg(questionId)
-                        .arg(span.at(0))
-                        .arg(span.at(1));
+                        .arg(rows.size() + 1)
+                        .arg(coding.zelbiId)
+                        .arg(coding.sourceId)
+                        .arg(coding.questionId)
+                        .arg(coding.start)
+                        .arg(coding.length);
     }
     if (rows.isEmpty())
         return QString();
@@ -47,7 +37,7 @@ QString SearchProject::stored(const QString &text)
     return QuestionAnswer::bodyPrefix() + text + QStringLiteral("\n</body>");
 }
 
-bool SearchProject::open(const QList<QStringList> &answers, const QString &highlights, const QString &moreSql)
+bool SearchProject::open(const QList<QStringList> &answers, const Codings &highlights, const QString &moreSql)
 {
     QStringList answerRows;
     int answerId = 0;

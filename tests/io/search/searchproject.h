@@ -3,9 +3,23 @@
 #include "queryproject.h"
 #include "searchargs.h"
 
+#include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+// A highlight: a span of one answer coded with one zelbi.
+struct Coding
+{
+    int zelbiId = 0;
+    int start = 0;
+    int length = 0;
+    int sourceId = 1;
+    int questionId = 1;
+};
+using Codings = QList<Coding>;
+Q_DECLARE_METATYPE(Codings)
 
 // A real project file for the search tests: sources 1 to 3 (authors "ann", "bob",
 // "ann"), questions 1 and 2, zelbis 1 and 2, filled by the test's SQL, then opened as
@@ -13,11 +27,8 @@
 class SearchProject
 {
 public:
-    // Answers as (source, question, text) with the text wrapped in the stored body;
-    // highlights as "zelbi:start+length" in source 1, question 1, or
-    // "s<source>q<question>:zelbi:start+length", separated by blanks.
-    bool open(const QList<QStringList> &answers, const QString &highlights = QString(),
-              const QString &moreSql = QString());
+    // Answers as (source, question, stored text).
+    bool open(const QList<QStringList> &answers, const Codings &highlights = {}, const QString &moreSql = QString());
 
     // The answer text as the text view stores it.
     static QString stored(const QString &text);

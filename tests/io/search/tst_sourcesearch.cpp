@@ -112,7 +112,7 @@ void TestSourceSearch::termAlternatives()
 void TestSourceSearch::hits_data()
 {
     QTest::addColumn<QString>("storedAnswer");
-    QTest::addColumn<QString>("highlights");
+    QTest::addColumn<Codings>("highlights");
     QTest::addColumn<QString>("term");
     QTest::addColumn<int>("flags");
     QTest::addColumn<QStringList>("synonyms");
@@ -120,7 +120,7 @@ void TestSourceSearch::hits_data()
 
     const auto row = [](const char *name, const QString &text, const QString &term, int flags,
                         const QStringList &expected, const QStringList &synonyms = {}) {
-        QTest::newRow(name) << SearchProject::stored(text) << QString() << term << flags << synonyms << expected;
+        QTest::newRow(name) << SearchProject::stored(text) << Codings() << term << flags << synonyms << expected;
     };
     row("whole words skip sleepwalking", "sleepwalking and walking", "walking", WholeWords,
         {"s1q1@0 sleepwalking and [walking]"});
@@ -145,7 +145,7 @@ void TestSourceSearch::hits_data()
 
     const QString markup = QStringLiteral("<body style=\"white-space: pre-wrap;\">\n<b>pre</b>view of style\n</body>");
     const auto markupRow = [&markup](const char *name, const QString &term, int flags, const QStringList &expected) {
-        QTest::newRow(name) << markup << QString() << term << flags << QStringList() << expected;
+        QTest::newRow(name) << markup << Codings() << term << flags << QStringList() << expected;
     };
     markupRow("word, not the style attribute", "style", 0, {"s1q1@0 <b>pre</b>view of [style]"});
     markupRow("no whole word in the pre-wrap style", "pre", WholeWords, {});
@@ -158,7 +158,7 @@ void TestSourceSearch::hits_data()
     // Coded fragments: the text after "intro. " is coded with zelbi 1.
     const auto codedRow = [](const char *name, int distance, const QStringList &expected) {
         const QString text = QStringLiteral("intro. ") + twoHitsApart(distance);
-        QTest::newRow(name) << SearchProject::stored(text) << QStringLiteral("1:7+%1").arg(text.size() - 7)
+        QTest::newRow(name) << SearchProject::stored(text) << Codings{{1, 7, int(text.size()) - 7}}
                             << "walk" << int(SearchCodedTextOnly) << QStringList() << expected;
     };
     codedRow("coded: hits 40 apart share a result", 40,
@@ -167,14 +167,14 @@ void TestSourceSearch::hits_data()
              {"s1q1@7 [walk] w1 w2 w3 w4 w5",
               "s1q1@" + QString::number(7 + twoHitsApart(41).indexOf("v1")) + " v1 v2 v3 v4 v5 [walk]"});
     QTest::newRow("coded: context stays inside the coded span")
-            << SearchProject::stored("one two three walk four five") << "1:8+15" << "walk" << int(SearchCodedTextOnly)
+            << SearchProject::stored("one two three walk four five") << Codings{{1, 8, 15}} << "walk" << int(SearchCodedTextOnly)
             << QStringList() << QStringList{"s1q1@8 three [walk] four"};
 }
 
 void TestSourceSearch::hits()
 {
     QFETCH(QString, storedAnswer);
-    QFETCH(QString, highlights);
+    QFETCH(Codings, highlights);
     QFETCH(QString, term);
     QFETCH(int, flags);
     QFETCH(QStringList, synonyms);
@@ -254,7 +254,7 @@ void TestSourceSearch::criteria()
     QVERIFY(project.open({{"1", "1", SearchProject::stored("one two apple three")},
                           {"2", "1", SearchProject::stored("apple pie")},
                           {"3", "1", SearchProject::stored("green apple")}},
-                         "1:0+13 2:4+15 s2q1:1:0+5", criteriaSql));
+                         Codings{{1, 0, 13}, {2, 4, 15}, {1, 0, 5, 2, 1}}, criteriaSql));
     QTEST(SearchProject::describe(runSearch(args("apple", flags, {}, criteria, isAnd)).results), "expected");
 }
 
