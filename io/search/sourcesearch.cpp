@@ -2,6 +2,7 @@
 
 #include "answertext.h"
 #include "codedsegments.h"
+#include "contexthits.h"
 #include "searchcriteria.h"
 #include "synonymsdatabase.h"
 #include "termpattern.h"
@@ -139,7 +140,7 @@ QVariantList SourceSearch::collect(const SearchArgs &args, const QRegularExpress
 
     QVariantList results;
     const auto searchIn = [&results, &context, &term](const AnswerText &text, const TextRange &range) {
-        for (const TextRange &hit : hitRanges(text, range, context)) {
+        for (const TextRange &hit : ContextHits::find(text.plain(), range, context, term, mergeDistance)) {
             const QuestionAnswer excerpt = text.markedExcerpt(hit.start, hit.end(), term);
             if (excerpt.isValid())
                 results.append(QVariant::fromValue(excerpt));
@@ -177,37 +178,6 @@ QVariantList SourceSearch::collect(const SearchArgs &args, const QRegularExpress
         }
     }
     return results;
-}
-
-QList<TextRange> SourceSearch::hitRanges(const AnswerText &text, const TextRange &range,
-                                         const QRegularExpression &context)
-{
-    const int from = qMax(range.start, 0);
-    const int to = qMin(range.end(), text.plain().size());
-    if (to <= from)
-        return {};
-    // The coded span on its own: context words do not reach beyond it.
-    const QString segment = text.plain().mid(from, to - from);
-    QList<TextRange> hits;
-    int previousEnd = 0;
-    for (int position = 0; position <= segment.size();) {
-        const QRegularExpressionMatch match = context.match(segment, position);
-        if (!match.hasMatch())
-            break;
-        const int start = match.capturedStart();
-        const int end = match.capturedEnd();
-        if (end == start) {
-            position = end + 1;
-            continue;
-        }
-        if (hits.isEmpty() || previousEnd + mergeDistance < start)
-            hits.append({from + start, end - start});
-        else
-            hits.last().length = from + end - hits.last().start;
-        position = end;
-        previousEnd = end;
-    }
-    return hits;
 }
 
 } // namespace Search

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "searchargs.h"
-#include "textrange.h"
 
 #include "questionanswer.h"
 
@@ -19,7 +18,6 @@ class Source;
 
 namespace Search {
 
-class AnswerText;
 class SearchCriteria;
 
 // The text search: finds a term in the answers of every source or of one, with the
@@ -64,9 +62,6 @@ private:
     QList<Source> candidates(const SearchArgs &args, const SearchCriteria &criteria) const;
     QVariantList collect(const SearchArgs &args, const QRegularExpression &context,
                          const QRegularExpression &term) const;
-    // The plain spans of the answer's results within its span range.
-    static QList<TextRange> hitRanges(const AnswerText &text, const TextRange &range,
-                                      const QRegularExpression &context);
     void setLastTermPattern(const QString &pattern);
 
     BZXFile *m_file = nullptr;

@@ -1,11 +1,13 @@
 #include "answertext.h"
 #include "bzxfile.h"
+#include "contexthits.h"
 #include "recordmetatypes.h"
 #include "searchproject.h"
 #include "sourcesearch.h"
 #include "termpattern.h"
 
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Search;
@@ -67,6 +69,7 @@ private slots:
     void initTestCase();
     void termAlternatives_data();
     void termAlternatives();
+    void contextHitsAreThoseOfThePattern();
     void hits_data();
     void hits();
     void hitMarkupIsExact();
@@ -107,6 +110,52 @@ void TestSourceSearch::termAlternatives()
     QFETCH(QString, term);
     QFETCH(bool, endings);
     QTEST(TermPattern::termAlternatives(term, endings), "expected");
+}
+
+// The results as the context pattern alone defines them: each match searched from where
+// the previous one ended.
+QList<TextRange> contextHitsByPattern(const QString &text, const QRegularExpression &context)
+{
+    QList<TextRange> hits;
+    int previousEnd = 0;
+    for (int position = 0; position <= text.size();) {
+        const QRegularExpressionMatch match = context.match(text, position);
+        if (!match.hasMatch())
+            break;
+        const int start = match.capturedStart();
+        const int end = match.capturedEnd();
+        if (hits.isEmpty() || previousEnd + SourceSearch::mergeDistance < start)
+            hits.append({start, end - start});
+        else
+            hits.last().length = end - hits.last().start;
+        position = end;
+        previousEnd = end;
+    }
+    return hits;
+}
+
+void TestSourceSearch::contextHitsAreThoseOfThePattern()
+{
+    // Texts of many short words, blanks of every kind and near-misses of the terms.
+    const QStringList pieces{"walk", "walking", "Walked", "sleepwalk", "a", "bb", "x.y", " ", " ", "  ", "\n",
+                             "\t", QString(QChar(0x00A0)), "\u00e9t\u00e9", ",", "walk?", "\u3000"};
+    const QStringList terms{"walk", "walked", "a", "x.y", "walk fast", "\u00e9t\u00e9"};
+    QRandomGenerator random(20261214);
+    for (int round = 0; round < 400; ++round) {
+        QString text;
+        const int length = random.bounded(1, 120);
+        for (int i = 0; i < length; ++i)
+            text += pieces.at(random.bounded(pieces.size()));
+        const int flags = random.bounded(8) & ~SearchCodedTextOnly;
+        const TermPattern pattern(terms.at(random.bounded(terms.size())), flags, {});
+        const QRegularExpression context = TermPattern::expression(pattern.contextPattern());
+        const QList<TextRange> found = ContextHits::find(text, {0, int(text.size())}, context,
+                                                         TermPattern::expression(pattern.termPattern()),
+                                                         SourceSearch::mergeDistance);
+        const QList<TextRange> expected = contextHitsByPattern(text, context);
+        if (!(found == expected))
+            QFAIL(qPrintable(QStringLiteral("\"%1\" in \"%2\"").arg(pattern.termPattern(), text)));
+    }
 }
 
 void TestSourceSearch::hits_data()
