@@ -1,5 +1,7 @@
 #include "answertext.h"
 
+#include "termpattern.h"
+
 namespace Search {
 
 namespace {
@@ -83,7 +85,8 @@ QuestionAnswer AnswerText::markedExcerpt(int from, int to, const QRegularExpress
     QString marked;
     int copied = excerptStart;
     if (!pattern.pattern().isEmpty()) {
-        QRegularExpressionMatchIterator hits = pattern.globalMatch(m_plain, from);
+        QRegularExpressionMatchIterator hits = pattern.globalMatch(m_plain, from, QRegularExpression::NormalMatch,
+                                                                   TermPattern::matchOptionsFor(m_plain));
         while (hits.hasNext()) {
             const QRegularExpressionMatch hit = hits.next();
             if (hit.capturedStart() >= to)

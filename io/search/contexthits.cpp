@@ -13,16 +13,18 @@ QList<TextRange> ContextHits::find(const QString &text, const TextRange &range, 
         return {};
     // The coded span on its own: context words do not reach beyond it.
     const QString segment = text.mid(from, to - from);
+    const QRegularExpression::MatchOptions options = TermPattern::matchOptionsFor(segment);
     QList<TextRange> hits;
     int previousEnd = 0;
     for (int position = 0; position <= segment.size();) {
         // The term is found first; the context match that holds it cannot begin more than
         // its few words before it, so the context pattern only runs over that stretch.
-        const QRegularExpressionMatch termHit = term.match(segment, position);
+        const QRegularExpressionMatch termHit = term.match(segment, position, QRegularExpression::NormalMatch, options);
         if (!termHit.hasMatch())
             break;
         const QRegularExpressionMatch match =
-                context.match(segment, contextSearchStart(segment, position, termHit.capturedStart()));
+                context.match(segment, contextSearchStart(segment, position, termHit.capturedStart()),
+                              QRegularExpression::NormalMatch, options);
         if (!match.hasMatch())
             break;
         const int start = match.capturedStart();

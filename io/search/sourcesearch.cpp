@@ -10,11 +10,16 @@
 #include "bzxfile.h"
 #include "highlight.h"
 #include "question.h"
+#include "recordconnection.h"
 #include "sharedmodelaccess.h"
 #include "source.h"
 
 #include <QHash>
 #include <QMutexLocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtDebug>
 #include <QThreadPool>
 
 namespace Search {
@@ -111,6 +116,28 @@ QVariantList SourceSearch::synonyms(const QString &word)
     return SynonymsDatabase::synonyms(word);
 }
 
+QHash<QPair<int, int>, QList<Highlight>> SourceSearch::highlightsOfEveryAnswer()
+{
+    // One read of the table rather than one per answer through the highlight view, which
+    // cuts each highlight's quote out of its whole answer: on a large project those reads
+    // took longer than the search itself.
+    QHash<QPair<int, int>, QList<Highlight>> highlights;
+    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT t1.*, t2.color FROM tbl_highlight t1"
+                                   " INNER JOIN tbl_zelbi t2 ON t1.zelbiId = t2.zelbiId"))) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return highlights;
+    }
+    const QString queryId = QStringLiteral("SourceSearch::highlightsOfEveryAnswer");
+    while (query.next()) {
+        const Highlight highlight(query.record(), queryId);
+        if (highlight.isValid())
+            highlights[qMakePair(highlight.sourceId(), highlight.questionId())].append(highlight);
+    }
+    return highlights;
+}
+
 QList<Source> SourceSearch::candidates(const SearchArgs &args, const SearchCriteria &criteria) const
 {
     if (!m_file || criteria.excludesEverySource())
@@ -136,7 +163,6 @@ QVariantList SourceSearch::collect(const SearchArgs &args, const QRegularExpress
     const SearchCriteria criteria(args.queryCriteria, args.isAndOperator);
     const QList<Source> sources = candidates(args, criteria);
     const bool codedOnly = (args.flags & SearchCodedTextOnly) || !criteria.zelbiCriteria().isEmpty();
-    const QList<Question> questions = codedOnly && !sources.isEmpty() ? Question::findAll() : QList<Question>();
 
     QVariantList results;
     const auto searchIn = [&results, &context, &term](const AnswerText &text, const TextRange &range) {
@@ -146,31 +172,38 @@ QVariantList SourceSearch::collect(const SearchArgs &args, const QRegularExpress
                 results.append(QVariant::fromValue(excerpt));
         }
     };
-
-    for (const Source &source : sources) {
-        const QList<QuestionAnswer> answers = QuestionAnswer::findBySourceId(source.sourceId());
-        if (!codedOnly) {
-            for (const QuestionAnswer &answer : answers) {
+    const QuestionAnswerModelAccess *answers = m_file->questionAnswerMainModelAccess();
+    if (sources.isEmpty() || !answers)
+        return results;
+    if (!codedOnly) {
+        // The answers the project holds in memory, in key order, read once.
+        QHash<int, QList<QuestionAnswer>> answersBySource;
+        for (const QuestionAnswer &answer : answers->records())
+            answersBySource[answer.sourceId()].append(answer);
+        for (const Source &source : sources) {
+            for (const QuestionAnswer &answer : answersBySource.value(source.sourceId())) {
                 if (answer.answer().isEmpty())
                     continue;
                 const AnswerText text(answer);
                 searchIn(text, {0, text.plain().size()});
             }
-            continue;
         }
-        QHash<int, QuestionAnswer> answerByQuestion;
-        for (const QuestionAnswer &answer : answers)
-            answerByQuestion.insert(answer.questionId(), answer);
+        return results;
+    }
+
+    const QHash<QPair<int, int>, QList<Highlight>> highlightsByAnswer = highlightsOfEveryAnswer();
+    const QList<Question> questions = Question::findAll();
+    for (const Source &source : sources) {
         for (const Question &question : questions) {
-            const QuestionAnswer answer = answerByQuestion.value(question.questionId());
-            if (answer.answer().isEmpty())
-                continue;
             const QList<Highlight> highlights =
-                    Highlight::findBySourceAndQuestion(source.sourceId(), question.questionId());
+                    highlightsByAnswer.value(qMakePair(source.sourceId(), question.questionId()));
             const QList<TextRange> segments = args.isAndOperator
                     ? CodedSegments::everyCriterion(highlights, criteria.zelbiCriteria())
                     : CodedSegments::anyCriterion(highlights, criteria.zelbiCriteria());
             if (segments.isEmpty())
+                continue;
+            const QuestionAnswer answer = answers->answer(source.sourceId(), question.questionId());
+            if (!answer.isValid() || answer.answer().isEmpty())
                 continue;
             const AnswerText text(answer);
             for (const TextRange &segment : segments)

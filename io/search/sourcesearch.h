@@ -2,11 +2,14 @@
 
 #include "searchargs.h"
 
+#include "highlight.h"
 #include "questionanswer.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPair>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -59,6 +62,8 @@ signals:
     void searchFinished();
 
 private:
+    // Keyed by source and question.
+    static QHash<QPair<int, int>, QList<Highlight>> highlightsOfEveryAnswer();
     QList<Source> candidates(const SearchArgs &args, const SearchCriteria &criteria) const;
     QVariantList collect(const SearchArgs &args, const QRegularExpression &context,
                          const QRegularExpression &term) const;

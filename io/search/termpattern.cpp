@@ -73,4 +73,10 @@ QRegularExpression TermPattern::expression(const QString &pattern)
     return expression;
 }
 
+QRegularExpression::MatchOptions TermPattern::matchOptionsFor(const QString &subject)
+{
+    return subject.isValidUtf16() ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                  : QRegularExpression::NoMatchOption;
+}
+
 } // namespace Search

@@ -29,6 +29,11 @@ public:
     // Case-insensitive, word characters and boundaries as Unicode defines them.
     static QRegularExpression expression(const QString &pattern);
 
+    // PCRE checks the whole subject on every match unless told not to, which makes many
+    // matches in one long text slow; the text is checked once here instead, since a
+    // stored text could hold a broken surrogate pair.
+    static QRegularExpression::MatchOptions matchOptionsFor(const QString &subject);
+
     static constexpr int contextWords = 5;
 
 private:
