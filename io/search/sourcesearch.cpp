@@ -58,10 +58,9 @@ void SourceSearch::startSearch(const QString &term, int sourceId, bool wholeWord
                 m_turnDone.wait(&m_turnMutex);
         }
         runSearch(args);
-        {
-            QMutexLocker locker(&m_turnMutex);
-            ++m_finishedTurns;
-        }
+        // Woken under the lock: once it is released, the destructor may already be done.
+        QMutexLocker locker(&m_turnMutex);
+        ++m_finishedTurns;
         m_turnDone.wakeAll();
     });
 }
