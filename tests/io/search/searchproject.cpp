@@ -64,7 +64,6 @@ bool SearchProject::open(const QList<QStringList> &answers, const Codings &highl
 
 QStringList SearchProject::describe(const QVariantList &results)
 {
-    const int prefix = QuestionAnswer::bodyPrefix().size();
     QStringList texts;
     for (const QVariant &value : results) {
         const QuestionAnswer result = value.value<QuestionAnswer>();
@@ -77,6 +76,7 @@ QStringList SearchProject::describe(const QVariantList &results)
                                       ->questionAnswerMainModelAccess()
                                       ->answer(result.sourceId(), result.questionId())
                                       .answer();
+        const int prefix = whole.startsWith(QuestionAnswer::bodyPrefix()) ? QuestionAnswer::bodyPrefix().size() : 0;
         texts << QStringLiteral("s%1q%2@%3 %4%5")
                          .arg(result.sourceId())
                          .arg(result.questionId())

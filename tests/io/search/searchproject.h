@@ -32,7 +32,8 @@ public:
 
     // The answer text as the text view stores it.
     static QString stored(const QString &text);
-    // Each result as "s<source>q<question>@<text position of its offset> <text>", its hits
+    // Each result as "s<source>q<question>@<text position of its offset> <text>" (the
+    // position counted after the body prefix when the answer has one), its hits
     // marked with [ ]; " (not the stored text)" is added when the excerpt, marks taken
     // off, is not the stored answer's text at its offset.
     static QStringList describe(const QVariantList &results);

@@ -192,6 +192,10 @@ void TestSourceSearch::hits_data()
         {"s1q1@0 [walk] w1 w2 w3 w4 w5", "s1q1@" + QString::number(twoHitsApart(41).indexOf("v1"))
                  + " v1 v2 v3 v4 v5 [walk]"});
 
+    QTest::newRow("plain stored text, no wrapper") << QStringLiteral("a <b>walk</b> in the park") << Codings() << "walk"
+                                                   << int(WholeWords) << QStringList()
+                                                   << QStringList{"s1q1@0 a [<b>walk</b>] in the park"};
+
     const QString markup = QStringLiteral("<body style=\"white-space: pre-wrap;\">\n<b>pre</b>view of style\n</body>");
     const auto markupRow = [&markup](const char *name, const QString &term, int flags, const QStringList &expected) {
         QTest::newRow(name) << markup << Codings() << term << flags << QStringList() << expected;
