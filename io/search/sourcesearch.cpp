@@ -67,6 +67,8 @@ void SourceSearch::startSearch(const QString &term, int sourceId, bool wholeWord
 
 void SourceSearch::runSearch(SearchArgs *args)
 {
+    if (!args)
+        return;
     search(*args);
     delete args;
 }
@@ -106,7 +108,9 @@ QuestionAnswer SourceSearch::extendedResult(int sourceId, int questionId, int st
     const AnswerText text(whole);
     if (start >= text.plain().size())
         return QuestionAnswer();
-    return text.markedExcerpt(start, start + length,
+    // Clipped before adding: a huge length must not wrap around.
+    const int end = length > text.plain().size() - start ? text.plain().size() : start + length;
+    return text.markedExcerpt(start, end,
                               termPattern.isEmpty() ? QRegularExpression() : TermPattern::expression(termPattern));
 }
 

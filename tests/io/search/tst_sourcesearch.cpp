@@ -322,6 +322,8 @@ void TestSourceSearch::extendedResult()
     search.search(args("apple"));
     QCOMPARE(SearchProject::describe({QVariant::fromValue(search.extendedResult(1, 1, 4, 9))}),
              QStringList{"s1q1@4 <i>two</i> [apple]"});
+    QCOMPARE(SearchProject::describe({QVariant::fromValue(search.extendedResult(1, 1, 14, INT_MAX))}),
+             QStringList{"s1q1@21 three\n"});
     QVERIFY(!search.extendedResult(1, 1, 40, 5).isValid());
     QVERIFY(!search.extendedResult(1, 1, -1, 5).isValid());
     QVERIFY(!search.extendedResult(9, 1, 0, 5).isValid());
