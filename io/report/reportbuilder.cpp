@@ -1,0 +1,210 @@
+#include "reportbuilder.h"
+
+#include "bzxfile.h"
+#include "reporttext.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+namespace {
+
+int intOf(const QVariantMap &map, const char *key)
+{
+    return map.value(QLatin1String(key)).toInt();
+}
+
+double percentageOf(qint64 part, int whole)
+{
+    return whole == 0 ? 0.0 : double(part) * 100.0 / whole;
+}
+
+} // namespace
+
+ReportBuilder::ReportBuilder(BZXFile *file, const QVariantList &criteria)
+    : m_file(file)
+    , m_criteria(criteria)
+    , m_zelbiIds(file->zelbiIds())
+    , m_sourceIds(file->sourceIds())
+{
+}
+
+QByteArray ReportBuilder::toJson(const QJsonArray &array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+int ReportBuilder::sourceTextLength(int sourceId)
+{
+    auto it = m_sourceLengths.find(sourceId);
+    if (it == m_sourceLengths.end())
+        it = m_sourceLengths.insert(sourceId, ReportText::sourceTextLength(m_file, sourceId));
+    return *it;
+}
+
+int ReportBuilder::projectTextLength()
+{
+    if (m_projectLength < 0) {
+        m_projectLength = 0;
+        for (const QVariant &sourceId : qAsConst(m_sourceIds))
+            m_projectLength += sourceTextLength(sourceId.toInt());
+    }
+    return m_projectLength;
+}
+
+const QVariantList &ReportBuilder::highlightsOfSource(int sourceId)
+{
+    auto it = m_sourceHighlights.find(sourceId);
+    if (it == m_sourceHighlights.end())
+        it = m_sourceHighlights.insert(sourceId, m_file->highlights(sourceId));
+    return *it;
+}
+
+const QVariantList &ReportBuilder::highlightsOfZelbi(int zelbiId)
+{
+    auto it = m_zelbiHighlights.find(zelbiId);
+    if (it == m_zelbiHighlights.end())
+        it = m_zelbiHighlights.insert(zelbiId, m_file->highlightsForZelbiIdAndCriteria(zelbiId, m_criteria));
+    return *it;
+}
+
+QVariantList ReportBuilder::quotedHighlights(int zelbiId, int sourceId)
+{
+    const QVariantList &candidates = m_criteria.isEmpty() ? highlightsOfSource(sourceId) : highlightsOfZelbi(zelbiId);
+    QVariantList kept;
+    for (const QVariant &candidate : candidates) {
+        const QVariantMap highlight = candidate.toMap();
+        if (intOf(highlight, "zelbiId") == zelbiId && intOf(highlight, "sourceId") == sourceId)
+            kept.append(highlight);
+    }
+    return kept;
+}
+
+QJsonObject ReportBuilder::excerpt(const QVariant &sourceId, const QVariant &questionId, const QVariant &start,
+                                   const QVariant &length) const
+{
+    const QuestionAnswer answer = m_file->partialAnswer(sourceId, questionId, start, length);
+    QVariantMap map = answer.toVariantMap();
+    // The page reads local time without a zone and without milliseconds.
+    map.insert(QStringLiteral("timestamp"), answer.timestamp().toString(Qt::ISODate));
+    return QJsonObject::fromVariantMap(map);
+}
+
+QJsonObject ReportBuilder::quoteEntry(const QVariantMap &highlight, bool withZelbi)
+{
+    const int length = intOf(highlight, "length");
+    QJsonObject entry = excerpt(highlight.value(QStringLiteral("sourceId")), highlight.value(QStringLiteral("questionId")),
+                                highlight.value(QStringLiteral("start")), length);
+    entry.insert(QStringLiteral("highlightId"), QJsonValue::fromVariant(highlight.value(QStringLiteral("highlightId"))));
+    entry.insert(QStringLiteral("source_percentage"), percentageOf(length, sourceTextLength(intOf(highlight, "sourceId"))));
+    entry.insert(QStringLiteral("global_percentage"), percentageOf(length, projectTextLength()));
+    if (withZelbi)
+        entry.insert(QStringLiteral("zelbiId"), QJsonValue::fromVariant(highlight.value(QStringLiteral("zelbiId"))));
+    return entry;
+}
+
+QJsonArray ReportBuilder::textSortedByCode()
+{
+    QJsonArray groups;
+    for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
+        QJsonArray quotes;
+        for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
+            for (const QVariant &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
+                quotes.append(quoteEntry(highlight.toMap(), false));
+        }
+        if (!quotes.isEmpty())
+            groups.append(QJsonObject{{QStringLiteral("zelbiId"), zelbiId.toInt()}, {QStringLiteral("quotes"), quotes}});
+    }
+    return groups;
+}
+
+QJsonArray ReportBuilder::textSortedBySource()
+{
+    QJsonArray groups;
+    for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
+        QJsonArray quotes;
+        if (m_criteria.isEmpty()) {
+            for (const QVariant &highlight : highlightsOfSource(sourceId.toInt()))
+                quotes.append(quoteEntry(highlight.toMap(), true));
+        } else {
+            for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
+                for (const QVariant &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
+                    quotes.append(quoteEntry(highlight.toMap(), true));
+            }
+        }
+        groups.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()}, {QStringLiteral("quotes"), quotes}});
+    }
+    return groups;
+}
+
+QJsonArray ReportBuilder::textSortedByQuestion()
+{
+    QHash<int, QString> questionTexts;
+    for (const QVariant &question : m_file->questions()) {
+        const QVariantMap map = question.toMap();
+        questionTexts.insert(intOf(map, "questionId"), map.value(QStringLiteral("question")).toString());
+    }
+    QJsonArray groups;
+    for (const QVariant &questionId : m_file->questionIds()) {
+        QJsonArray quotes;
+        for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
+            for (const QVariant &candidate : highlightsOfZelbi(zelbiId.toInt())) {
+                const QVariantMap highlight = candidate.toMap();
+                if (intOf(highlight, "zelbiId") == zelbiId.toInt() && intOf(highlight, "questionId") == questionId.toInt())
+                    quotes.append(quoteEntry(highlight, true));
+            }
+        }
+        groups.append(QJsonObject{{QStringLiteral("questionId"), questionId.toInt()},
+                                  {QStringLiteral("question"), questionTexts.value(questionId.toInt())},
+                                  {QStringLiteral("quotes"), quotes}});
+    }
+    return groups;
+}
+
+QJsonArray ReportBuilder::textSortedByCodeSummary()
+{
+    QJsonArray summary;
+    for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
+        QJsonArray interviews;
+        int globalOccurrences = 0;
+        qint64 globalLength = 0;
+        for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
+            int occurrences = 0;
+            qint64 length = 0;
+            for (const QVariant &candidate : highlightsOfZelbi(zelbiId.toInt())) {
+                const QVariantMap highlight = candidate.toMap();
+                if (intOf(highlight, "zelbiId") == zelbiId.toInt() && intOf(highlight, "sourceId") == sourceId.toInt()) {
+                    ++occurrences;
+                    length += intOf(highlight, "length");
+                }
+            }
+            globalOccurrences += occurrences;
+            globalLength += length;
+            interviews.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()},
+                                          {QStringLiteral("occurences"), occurrences},
+                                          {QStringLiteral("percentage"), percentageOf(length, sourceTextLength(sourceId.toInt()))}});
+        }
+        summary.append(QJsonObject{{QStringLiteral("zelbiId"), zelbiId.toInt()},
+                                   {QStringLiteral("global_occurences"), globalOccurrences},
+                                   {QStringLiteral("global_percentage"), percentageOf(globalLength, projectTextLength())},
+                                   {QStringLiteral("interviews"), interviews}});
+    }
+    return summary;
+}
+
+QJsonArray ReportBuilder::memosSortedBySource()
+{
+    QJsonArray groups;
+    for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
+        QJsonArray memos;
+        for (const QVariant &memo : m_file->memos(sourceId.toInt())) {
+            const QVariantMap map = memo.toMap();
+            QJsonObject entry = excerpt(map.value(QStringLiteral("sourceId")), map.value(QStringLiteral("questionId")),
+                                        map.value(QStringLiteral("start")), map.value(QStringLiteral("length")));
+            entry.insert(QStringLiteral("memoId"), QJsonValue::fromVariant(map.value(QStringLiteral("memoId"))));
+            entry.insert(QStringLiteral("memo"), map.value(QStringLiteral("content")).toString());
+            memos.append(entry);
+        }
+        groups.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()}, {QStringLiteral("memos"), memos}});
+    }
+    return groups;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+class BZXFile;
+
+// Builds the quote, summary and memo arrays of a report from the open project. One builder
+// serves one report: it reads each source's highlights, each zelbi's matching highlights
+// and each source's text length once, however many arrays it builds from them.
+class ReportBuilder
+{
+public:
+    ReportBuilder(BZXFile *file, const QVariantList &criteria);
+
+    // One element per zelbi that has quotes: zelbiId and quotes.
+    QJsonArray textSortedByCode();
+    // One element per source: sourceId and quotes (each with its zelbiId).
+    QJsonArray textSortedBySource();
+    // One element per question: questionId, question and quotes (each with its zelbiId).
+    QJsonArray textSortedByQuestion();
+    // One element per zelbi, with one "interviews" entry per source; zeros where nothing matches.
+    QJsonArray textSortedByCodeSummary();
+    // One element per source: sourceId and memos.
+    QJsonArray memosSortedBySource();
+
+    int sourceTextLength(int sourceId);
+    int projectTextLength();
+
+    // The indented JSON text of an array, as data.js holds it.
+    static QByteArray toJson(const QJsonArray &array);
+
+private:
+    // Highlight maps of the source (all of them) and of the zelbi (those matching the criteria).
+    const QVariantList &highlightsOfSource(int sourceId);
+    const QVariantList &highlightsOfZelbi(int zelbiId);
+    // The candidates of a zelbi and source: the source's highlights without criteria,
+    // else the zelbi's matching ones; only those of this zelbi and source.
+    QVariantList quotedHighlights(int zelbiId, int sourceId);
+    QJsonObject quoteEntry(const QVariantMap &highlight, bool withZelbi);
+    // The excerpt of the answer that a highlight or memo covers, as a JSON object.
+    QJsonObject excerpt(const QVariant &sourceId, const QVariant &questionId, const QVariant &start,
+                        const QVariant &length) const;
+
+    BZXFile *m_file;
+    QVariantList m_criteria;
+    QVariantList m_zelbiIds;
+    QVariantList m_sourceIds;
+    QHash<int, QVariantList> m_sourceHighlights;
+    QHash<int, QVariantList> m_zelbiHighlights;
+    QHash<int, int> m_sourceLengths;
+    int m_projectLength = -1;
+};
