@@ -3,6 +3,8 @@
 #include "answermarkup.h"
 
 #include <QColor>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -114,4 +116,14 @@ bool writePicture(const QString &path, const QColor &color)
     QImage image(40, 30, QImage::Format_ARGB32);
     image.fill(color);
     return image.save(path, "PNG");
+}
+
+void RecordingFolders::showViewer(const QString &page, const QString &folder, ViewerMode mode)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    shown.append({page, folder, mode, files});
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "queryproject.h"
+#include "reportfolders.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+
+class QColor;
 
 // The report tests' project: two sources, two questions, zelbis on four levels (the
 // fourth, and a top-level one, without highlights), overlapping highlights, a memo,
@@ -55,3 +58,21 @@ struct DataScript
 bool writePicture(const QString &path, const QColor &color);
 // A SQL text literal.
 QString sqlText(const QString &text);
+
+// The folders as writeReportData leaves them, recorded instead of shown.
+class RecordingFolders : public ReportFolders
+{
+public:
+    using ReportFolders::ReportFolders;
+    struct Shown {
+        QString page;
+        QString folder;
+        ViewerMode mode;
+        QStringList files;
+    };
+    QList<Shown> shown;
+
+protected:
+    void showViewer(const QString &page, const QString &folder, ViewerMode mode) override;
+};
+

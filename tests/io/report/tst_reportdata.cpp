@@ -21,31 +21,6 @@
 
 namespace {
 
-// The folders as writeReportData leaves them, recorded instead of shown.
-class RecordingFolders : public ReportFolders
-{
-public:
-    using ReportFolders::ReportFolders;
-    struct Shown {
-        QString page;
-        QString folder;
-        ViewerMode mode;
-        QStringList files;
-    };
-    QList<Shown> shown;
-
-protected:
-    void showViewer(const QString &page, const QString &folder, ViewerMode mode) override
-    {
-        QStringList files;
-        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files.append(QDir(folder).relativeFilePath(it.next()));
-        files.sort();
-        shown.append({page, folder, mode, files});
-    }
-};
-
 const QStringList reportGlobals{"generateHierarchyViews", "generateOverlapViews", "zelbis", "sources", "criteria",
                                 "metadataKeys", "highlightsCoverageByAuthor", "highlightsCoverageByZelbi",
                                 "highlightsCoverageByZelbiAndAuthor", "questions", "zelbisWithOverlaps",
