@@ -243,6 +243,22 @@
             return {value: String(key.keyId), label: key.key};
         }));
 
+        // The bars of the authors and properties summaries: segments of the whole, one small bar per row.
+        function authorRows(entries, segmentKey) {
+            return entries.map(function (e) {
+                return {segment: e[segmentKey], bar: e.coverage, label: e.author, count: e.count};
+            });
+        }
+        $scope.authorBlocks = [{title: 'Coding Coverage', rows: authorRows(highlightsCoverageByAuthor, 'share')}]
+            .concat(highlightsCoverageByZelbiAndAuthor.map(function (element) {
+                return {title: element.zelbi ? element.zelbi.title : '', rows: authorRows(element.authors, 'coverage')};
+            }));
+        $scope.propertyBlocks = metadataKeys.map(function (key) {
+            return {title: key.key, rows: (key.metadataOverview || []).map(function (row) {
+                return {segment: row.keyFactor * 100, bar: row.valueFactor * 100, label: row.value};
+            })};
+        });
+
         $scope.getColor = function (i) { return colorsArray[i % colorsArray.length]; };
 
         $scope.codeGroupOrder = function () {
@@ -482,31 +498,28 @@
                 }
             });
         }
-        if (scope.show_text_by_code) {
-            heading1('Text Sorted by Theme');
-            scope.textSortedByCode.forEach(function (group) {
-                heading2(group.zelbi ? group.zelbi.title : '');
+        // A quote section: per group a heading and each quote beside its zelbi's colour.
+        function quoteSection(title, groups, groupTitle, zelbiOf, caption, captionTitle) {
+            heading1(title);
+            groups.forEach(function (group) {
+                heading2(groupTitle(group));
                 group.quotes.forEach(function (quote) {
-                    children.push(quoteTable(quote, group.zelbi ? group.zelbi.color : '', 'Source: ',
-                        quote.source ? quote.source.title : ''));
+                    var zelbi = zelbiOf(group, quote);
+                    children.push(quoteTable(quote, zelbi ? zelbi.color : '', caption, captionTitle(quote)));
                     empty();
                 });
                 empty();
             });
             empty();
         }
+        function titleOf(object) { return object ? object.title : ''; }
+        if (scope.show_text_by_code) {
+            quoteSection('Text Sorted by Theme', scope.textSortedByCode, function (group) { return titleOf(group.zelbi); },
+                function (group) { return group.zelbi; }, 'Source: ', function (quote) { return titleOf(quote.source); });
+        }
         if (scope.show_text_by_source) {
-            heading1('Text Sorted by Source');
-            scope.textSortedBySource.forEach(function (group) {
-                heading2(group.source ? group.source.title : '');
-                group.quotes.forEach(function (quote) {
-                    children.push(quoteTable(quote, quote.zelbi ? quote.zelbi.color : '', 'Zelbi: ',
-                        quote.zelbi ? quote.zelbi.title : ''));
-                    empty();
-                });
-                empty();
-            });
-            empty();
+            quoteSection('Text Sorted by Source', scope.textSortedBySource, function (group) { return titleOf(group.source); },
+                function (group, quote) { return quote.zelbi; }, 'Zelbi: ', function (quote) { return titleOf(quote.zelbi); });
         }
         if (scope.show_memos_by_source) {
             heading1('Memos Sorted by Source');

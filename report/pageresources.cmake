@@ -70,14 +70,17 @@ _velkaro_find_font(VELKARO_FONT_OPEN_SANS_REGULAR OpenSans-Regular.ttf fonts-ope
 _velkaro_find_font(VELKARO_FONT_OPEN_SANS_BOLD OpenSans-Bold.ttf fonts-open-sans)
 
 # velkaro_page_stylesheet(<output> <own style sheet>): the page's style sheet preceded by
-# the fonts as data addresses, so a saved page keeps its fonts without extra files.
+# the fonts as data addresses (so a saved page keeps its fonts without extra files) and by
+# the rules both pages share.
 function(velkaro_page_stylesheet output source)
     add_custom_command(
         OUTPUT "${output}"
-        COMMAND "${VELKARO_NODE}" "${VELKARO_PAGES_DIR}/tools/stylesheet.js" "${output}" "${source}"
-                "Lato:normal:${VELKARO_FONT_LATO_REGULAR}" "Lato:bold:${VELKARO_FONT_LATO_BOLD}"
-                "Open Sans:normal:${VELKARO_FONT_OPEN_SANS_REGULAR}" "Open Sans:bold:${VELKARO_FONT_OPEN_SANS_BOLD}"
-        DEPENDS "${source}" "${VELKARO_PAGES_DIR}/tools/stylesheet.js"
+        COMMAND "${VELKARO_NODE}" "${VELKARO_PAGES_DIR}/tools/stylesheet.js" "${output}"
+                "--font=Lato:normal:${VELKARO_FONT_LATO_REGULAR}" "--font=Lato:bold:${VELKARO_FONT_LATO_BOLD}"
+                "--font=Open Sans:normal:${VELKARO_FONT_OPEN_SANS_REGULAR}"
+                "--font=Open Sans:bold:${VELKARO_FONT_OPEN_SANS_BOLD}"
+                "${VELKARO_PAGES_DIR}/pages.css" "${source}"
+        DEPENDS "${source}" "${VELKARO_PAGES_DIR}/pages.css" "${VELKARO_PAGES_DIR}/tools/stylesheet.js"
         COMMENT "Writing ${output}"
         VERBATIM)
 endfunction()

@@ -103,7 +103,12 @@ void TestReportPage::reportShowsTheProject()
     QCOMPARE(runScript(m_page, "document.getElementById('opt-include-hierarchy') !== null").toBool(), true);
     QCOMPARE(runScript(m_page, "document.getElementById('opt-text-by-question') !== null").toBool(), true);
     runScript(m_page, "var s = window.velkaroReportScope; s.$apply(function () { s.show_overlap_views = true; "
-                      "s.show_hierarchy_views = true; s.show_text_by_source = true; s.show_theme_description = true; });");
+                      "s.show_hierarchy_views = true; s.show_text_by_source = true; s.show_theme_description = true; "
+                      "s.show_authors_summary = true; });");
+    QCOMPARE(runScript(m_page, jsList("#authors-summary h3")).toStringList(),
+             (QStringList{"Coding Coverage", "Rot \"quoted\" </script>", "Child", "Grandchild"}));
+    QCOMPARE(runScript(m_page, "document.querySelectorAll('#authors-summary .coverage-row').length").toInt(), 2 + 2 + 2 + 1);
+    QCOMPARE(runScript(m_page, jsList("#metadata-summary h3")).toStringList(), (QStringList{"age"}));
     QCOMPARE(runScript(m_page, "document.getElementById('overlap-views') === null").toBool(), true);
     QCOMPARE(runScript(m_page, jsList("#hierarchy-views h2")).toStringList(),
              (QStringList{"Zelbi Hierarchy: Rot \"quoted\" </script>"}));
