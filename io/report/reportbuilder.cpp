@@ -51,32 +51,60 @@ int ReportBuilder::projectTextLength()
     return m_projectLength;
 }
 
-const QVariantList &ReportBuilder::highlightsOfSource(int sourceId)
+int ReportBuilder::highlightsCount(int sourceId)
+{
+    sourceHighlightsByZelbi(sourceId);
+    return m_sourceHighlightLists.value(sourceId).size();
+}
+
+const ReportBuilder::Grouped &ReportBuilder::sourceHighlightsByZelbi(int sourceId)
 {
     auto it = m_sourceHighlights.find(sourceId);
-    if (it == m_sourceHighlights.end())
-        it = m_sourceHighlights.insert(sourceId, m_file->highlights(sourceId));
+    if (it == m_sourceHighlights.end()) {
+        Grouped grouped;
+        const QVariantList highlights = m_file->highlights(sourceId);
+        for (const QVariant &highlight : highlights) {
+            const QVariantMap map = highlight.toMap();
+            if (intOf(map, "sourceId") == sourceId)
+                grouped[intOf(map, "zelbiId")].append(map);
+        }
+        m_sourceHighlightLists.insert(sourceId, highlights);
+        it = m_sourceHighlights.insert(sourceId, grouped);
+    }
     return *it;
 }
 
-const QVariantList &ReportBuilder::highlightsOfZelbi(int zelbiId)
+const QList<QVariantMap> &ReportBuilder::zelbiHighlights(int zelbiId)
 {
     auto it = m_zelbiHighlights.find(zelbiId);
-    if (it == m_zelbiHighlights.end())
-        it = m_zelbiHighlights.insert(zelbiId, m_file->highlightsForZelbiIdAndCriteria(zelbiId, m_criteria));
+    if (it == m_zelbiHighlights.end()) {
+        QList<QVariantMap> own;
+        for (const QVariant &highlight : m_file->highlightsForZelbiIdAndCriteria(zelbiId, m_criteria)) {
+            const QVariantMap map = highlight.toMap();
+            if (intOf(map, "zelbiId") == zelbiId)
+                own.append(map);
+        }
+        it = m_zelbiHighlights.insert(zelbiId, own);
+    }
     return *it;
 }
 
-QVariantList ReportBuilder::quotedHighlights(int zelbiId, int sourceId)
+const ReportBuilder::Grouped &ReportBuilder::zelbiHighlightsBySource(int zelbiId)
 {
-    const QVariantList &candidates = m_criteria.isEmpty() ? highlightsOfSource(sourceId) : highlightsOfZelbi(zelbiId);
-    QVariantList kept;
-    for (const QVariant &candidate : candidates) {
-        const QVariantMap highlight = candidate.toMap();
-        if (intOf(highlight, "zelbiId") == zelbiId && intOf(highlight, "sourceId") == sourceId)
-            kept.append(highlight);
+    auto it = m_zelbiHighlightsBySource.find(zelbiId);
+    if (it == m_zelbiHighlightsBySource.end()) {
+        Grouped grouped;
+        for (const QVariantMap &highlight : zelbiHighlights(zelbiId))
+            grouped[intOf(highlight, "sourceId")].append(highlight);
+        it = m_zelbiHighlightsBySource.insert(zelbiId, grouped);
     }
-    return kept;
+    return *it;
+}
+
+QList<QVariantMap> ReportBuilder::quotedHighlights(int zelbiId, int sourceId)
+{
+    return m_criteria.isEmpty() ? sourceHighlightsByZelbi(sourceId).value(zelbiId)
+                                : zelbiHighlightsBySource(zelbiId).value(sourceId);
 }
 
 QJsonObject ReportBuilder::excerpt(const QVariant &sourceId, const QVariant &questionId, const QVariant &start,
@@ -108,8 +136,8 @@ QJsonArray ReportBuilder::textSortedByCode()
     for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
         QJsonArray quotes;
         for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
-            for (const QVariant &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
-                quotes.append(quoteEntry(highlight.toMap(), false));
+            for (const QVariantMap &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
+                quotes.append(quoteEntry(highlight, false));
         }
         if (!quotes.isEmpty())
             groups.append(QJsonObject{{QStringLiteral("zelbiId"), zelbiId.toInt()}, {QStringLiteral("quotes"), quotes}});
@@ -123,12 +151,14 @@ QJsonArray ReportBuilder::textSortedBySource()
     for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
         QJsonArray quotes;
         if (m_criteria.isEmpty()) {
-            for (const QVariant &highlight : highlightsOfSource(sourceId.toInt()))
+            // The source's highlights in the store's order, not grouped by zelbi.
+            sourceHighlightsByZelbi(sourceId.toInt());
+            for (const QVariant &highlight : m_sourceHighlightLists.value(sourceId.toInt()))
                 quotes.append(quoteEntry(highlight.toMap(), true));
         } else {
             for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
-                for (const QVariant &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
-                    quotes.append(quoteEntry(highlight.toMap(), true));
+                for (const QVariantMap &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
+                    quotes.append(quoteEntry(highlight, true));
             }
         }
         groups.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()}, {QStringLiteral("quotes"), quotes}});
@@ -147,9 +177,8 @@ QJsonArray ReportBuilder::textSortedByQuestion()
     for (const QVariant &questionId : m_file->questionIds()) {
         QJsonArray quotes;
         for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
-            for (const QVariant &candidate : highlightsOfZelbi(zelbiId.toInt())) {
-                const QVariantMap highlight = candidate.toMap();
-                if (intOf(highlight, "zelbiId") == zelbiId.toInt() && intOf(highlight, "questionId") == questionId.toInt())
+            for (const QVariantMap &highlight : zelbiHighlights(zelbiId.toInt())) {
+                if (intOf(highlight, "questionId") == questionId.toInt())
                     quotes.append(quoteEntry(highlight, true));
             }
         }
@@ -168,15 +197,11 @@ QJsonArray ReportBuilder::textSortedByCodeSummary()
         int globalOccurrences = 0;
         qint64 globalLength = 0;
         for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
-            int occurrences = 0;
+            const QList<QVariantMap> highlights = zelbiHighlightsBySource(zelbiId.toInt()).value(sourceId.toInt());
+            const int occurrences = highlights.size();
             qint64 length = 0;
-            for (const QVariant &candidate : highlightsOfZelbi(zelbiId.toInt())) {
-                const QVariantMap highlight = candidate.toMap();
-                if (intOf(highlight, "zelbiId") == zelbiId.toInt() && intOf(highlight, "sourceId") == sourceId.toInt()) {
-                    ++occurrences;
-                    length += intOf(highlight, "length");
-                }
-            }
+            for (const QVariantMap &highlight : highlights)
+                length += intOf(highlight, "length");
             globalOccurrences += occurrences;
             globalLength += length;
             interviews.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()},

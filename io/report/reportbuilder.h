@@ -29,17 +29,24 @@ public:
 
     int sourceTextLength(int sourceId);
     int projectTextLength();
+    // Number of highlights of the source, whatever the criteria.
+    int highlightsCount(int sourceId);
 
     // The indented JSON text of an array, as data.js holds it.
     static QByteArray toJson(const QJsonArray &array);
 
 private:
-    // Highlight maps of the source (all of them) and of the zelbi (those matching the criteria).
-    const QVariantList &highlightsOfSource(int sourceId);
-    const QVariantList &highlightsOfZelbi(int zelbiId);
+    using Grouped = QHash<int, QList<QVariantMap>>;
+
+    // Highlight maps of the source (all of them) by zelbi, and of the zelbi (those matching
+    // the criteria, and of that zelbi) by source; each list in the store's order.
+    const Grouped &sourceHighlightsByZelbi(int sourceId);
+    const Grouped &zelbiHighlightsBySource(int zelbiId);
+    // The matching highlights of the zelbi, in the store's order.
+    const QList<QVariantMap> &zelbiHighlights(int zelbiId);
     // The candidates of a zelbi and source: the source's highlights without criteria,
     // else the zelbi's matching ones; only those of this zelbi and source.
-    QVariantList quotedHighlights(int zelbiId, int sourceId);
+    QList<QVariantMap> quotedHighlights(int zelbiId, int sourceId);
     QJsonObject quoteEntry(const QVariantMap &highlight, bool withZelbi);
     // The excerpt of the answer that a highlight or memo covers, as a JSON object.
     QJsonObject excerpt(const QVariant &sourceId, const QVariant &questionId, const QVariant &start,
@@ -49,8 +56,10 @@ private:
     QVariantList m_criteria;
     QVariantList m_zelbiIds;
     QVariantList m_sourceIds;
-    QHash<int, QVariantList> m_sourceHighlights;
-    QHash<int, QVariantList> m_zelbiHighlights;
+    QHash<int, Grouped> m_sourceHighlights;
+    QHash<int, QVariantList> m_sourceHighlightLists;
+    QHash<int, QList<QVariantMap>> m_zelbiHighlights;
+    QHash<int, Grouped> m_zelbiHighlightsBySource;
     QHash<int, int> m_sourceLengths;
     int m_projectLength = -1;
 };

@@ -153,7 +153,7 @@ bool ReportFolders::writeReportScript(const QString &path, const QVariantList &c
     script.writeJson(QStringLiteral("sources"), extendedJson(file->sources(), [file, &builder](QVariantMap &source) {
                          const QVariant sourceId = source.value(QStringLiteral("sourceId"));
                          source.insert(QStringLiteral("metadata"), file->metadataForReport(sourceId));
-                         source.insert(QStringLiteral("highlightsCount"), file->highlights(sourceId.toInt()).size());
+                         source.insert(QStringLiteral("highlightsCount"), builder.highlightsCount(sourceId.toInt()));
                          source.insert(QStringLiteral("length"), builder.sourceTextLength(sourceId.toInt()));
                      }));
     script.writeJson(QStringLiteral("criteria"), plainJson(criteria));
