@@ -36,6 +36,7 @@ private slots:
     void wordDocumentArrivesAsDownload();
     void cancelledDownloadWritesNothing();
     void wordCloudSavesPng();
+    void exportFailuresAreReported();
     void modalRunClosesAndRemovesFolder();
 
 private:
@@ -256,6 +257,35 @@ void TestReportViewer::wordCloudSavesPng()
     QCOMPARE(finished.first().at(0).toString(), m_out->filePath("cloud"));
     const QImage image(m_out->filePath("cloud"), "PNG");
     QCOMPARE(image.size(), QSize(800, 600));
+}
+
+void TestReportViewer::exportFailuresAreReported()
+{
+    EmptyProject project;
+    QVERIFY(project.isReady());
+    std::unique_ptr<ReportViewer> viewer = openViewer(ReportFolders::ReportMode);
+    QVERIFY(viewer);
+    // A regular file where a folder should be: nothing can be written below it.
+    QFile blocker(m_out->filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    m_desktop->saveAnswers << blocker.fileName() + "/report";
+    QSignalSpy saved(viewer.get(), &ReportViewer::pdfSaved);
+    viewer->on_savePDF_clicked();
+    QVERIFY(saved.wait(30000));
+    QVERIFY(!saved.first().at(1).toBool());
+    QCOMPARE(m_desktop->messages, (QStringList{"Failed to save the output PDF. Make sure you have sufficient "
+                                               "permissions to write in the directory."}));
+
+    m_desktop->messages.clear();
+    m_desktop->saveAnswers << blocker.fileName() + "/velkaro_report.docx";
+    QSignalSpy finished(viewer.get(), &ReportViewer::downloadFinished);
+    viewer->on_saveDOCX_clicked();
+    QVERIFY(finished.wait(30000));
+    QVERIFY(!finished.first().at(1).toBool());
+    QCOMPARE(m_desktop->messages, (QStringList{"Failed to save file."}));
+    QCOMPARE(m_desktop->opened, QList<QUrl>());
 }
 
 void TestReportViewer::modalRunClosesAndRemovesFolder()
