@@ -33,11 +33,24 @@ QByteArray ReportBuilder::toJson(const QJsonArray &array)
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
+const QList<QuestionAnswer> &ReportBuilder::answersOf(int sourceId)
+{
+    auto it = m_answers.find(sourceId);
+    if (it == m_answers.end())
+        it = m_answers.insert(sourceId, m_file->isOpened() ? QuestionAnswer::findBySourceId(sourceId)
+                                                            : QList<QuestionAnswer>());
+    return *it;
+}
+
 int ReportBuilder::sourceTextLength(int sourceId)
 {
     auto it = m_sourceLengths.find(sourceId);
-    if (it == m_sourceLengths.end())
-        it = m_sourceLengths.insert(sourceId, ReportText::sourceTextLength(m_file, sourceId));
+    if (it == m_sourceLengths.end()) {
+        int length = 0;
+        for (const QuestionAnswer &answer : answersOf(sourceId))
+            length += ReportText::readerText(answer.answer()).length();
+        it = m_sourceLengths.insert(sourceId, length);
+    }
     return *it;
 }
 
@@ -76,6 +89,17 @@ const ReportBuilder::Grouped &ReportBuilder::sourceHighlightsByZelbi(int sourceI
 
 const QList<QVariantMap> &ReportBuilder::zelbiHighlights(int zelbiId)
 {
+    // Without criteria a zelbi's highlights are all of its highlights: gathered from the
+    // sources' highlights, read anyway, instead of one query per zelbi.
+    if (m_criteria.isEmpty() && m_zelbiHighlights.isEmpty()) {
+        for (const QVariant &zelbi : qAsConst(m_zelbiIds))
+            m_zelbiHighlights.insert(zelbi.toInt(), {});
+        for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
+            const Grouped &grouped = sourceHighlightsByZelbi(sourceId.toInt());
+            for (auto group = grouped.cbegin(); group != grouped.cend(); ++group)
+                m_zelbiHighlights[group.key()].append(group.value());
+        }
+    }
     auto it = m_zelbiHighlights.find(zelbiId);
     if (it == m_zelbiHighlights.end()) {
         QList<QVariantMap> own;
@@ -107,26 +131,44 @@ QList<QVariantMap> ReportBuilder::quotedHighlights(int zelbiId, int sourceId)
                                 : zelbiHighlightsBySource(zelbiId).value(sourceId);
 }
 
-QJsonObject ReportBuilder::excerpt(const QVariant &sourceId, const QVariant &questionId, const QVariant &start,
-                                   const QVariant &length) const
+QJsonObject ReportBuilder::excerpt(int sourceId, int questionId, int start, int length)
 {
-    const QuestionAnswer answer = m_file->partialAnswer(sourceId, questionId, start, length);
-    QVariantMap map = answer.toVariantMap();
+    QuestionAnswer cut;
+    for (const QuestionAnswer &whole : answersOf(sourceId)) {
+        if (whole.questionId() != questionId)
+            continue;
+        const int end = start + length;
+        if (start >= 0 && start < whole.answerLength() && end != 0)
+            cut = QuestionAnswer(whole, whole.plainToStoredOffset(start, false), whole.plainToStoredOffset(end, true));
+        break;
+    }
     // The page reads local time without a zone and without milliseconds.
-    map.insert(QStringLiteral("timestamp"), answer.timestamp().toString(Qt::ISODate));
-    return QJsonObject::fromVariantMap(map);
+    return QJsonObject{{QStringLiteral("answerId"), cut.answerId()},
+                       {QStringLiteral("questionId"), cut.questionId()},
+                       {QStringLiteral("sourceId"), cut.sourceId()},
+                       {QStringLiteral("author"), cut.author()},
+                       {QStringLiteral("answer"), cut.answer()},
+                       {QStringLiteral("timestamp"), cut.timestamp().toString(Qt::ISODate)}};
 }
 
 QJsonObject ReportBuilder::quoteEntry(const QVariantMap &highlight, bool withZelbi)
 {
-    const int length = intOf(highlight, "length");
-    QJsonObject entry = excerpt(highlight.value(QStringLiteral("sourceId")), highlight.value(QStringLiteral("questionId")),
-                                highlight.value(QStringLiteral("start")), length);
-    entry.insert(QStringLiteral("highlightId"), QJsonValue::fromVariant(highlight.value(QStringLiteral("highlightId"))));
-    entry.insert(QStringLiteral("source_percentage"), percentageOf(length, sourceTextLength(intOf(highlight, "sourceId"))));
-    entry.insert(QStringLiteral("global_percentage"), percentageOf(length, projectTextLength()));
-    if (withZelbi)
-        entry.insert(QStringLiteral("zelbiId"), QJsonValue::fromVariant(highlight.value(QStringLiteral("zelbiId"))));
+    const int highlightId = intOf(highlight, "highlightId");
+    auto it = m_quotes.find(highlightId);
+    if (it == m_quotes.end()) {
+        const int length = intOf(highlight, "length");
+        QJsonObject entry = excerpt(intOf(highlight, "sourceId"), intOf(highlight, "questionId"),
+                                    intOf(highlight, "start"), length);
+        entry.insert(QStringLiteral("highlightId"), QJsonValue::fromVariant(highlight.value(QStringLiteral("highlightId"))));
+        entry.insert(QStringLiteral("source_percentage"),
+                     percentageOf(length, sourceTextLength(intOf(highlight, "sourceId"))));
+        entry.insert(QStringLiteral("global_percentage"), percentageOf(length, projectTextLength()));
+        it = m_quotes.insert(highlightId, entry);
+    }
+    if (!withZelbi)
+        return *it;
+    QJsonObject entry = *it;
+    entry.insert(QStringLiteral("zelbiId"), QJsonValue::fromVariant(highlight.value(QStringLiteral("zelbiId"))));
     return entry;
 }
 
@@ -223,8 +265,8 @@ QJsonArray ReportBuilder::memosSortedBySource()
         QJsonArray memos;
         for (const QVariant &memo : m_file->memos(sourceId.toInt())) {
             const QVariantMap map = memo.toMap();
-            QJsonObject entry = excerpt(map.value(QStringLiteral("sourceId")), map.value(QStringLiteral("questionId")),
-                                        map.value(QStringLiteral("start")), map.value(QStringLiteral("length")));
+            QJsonObject entry = excerpt(intOf(map, "sourceId"), intOf(map, "questionId"), intOf(map, "start"),
+                                        intOf(map, "length"));
             entry.insert(QStringLiteral("memoId"), QJsonValue::fromVariant(map.value(QStringLiteral("memoId"))));
             entry.insert(QStringLiteral("memo"), map.value(QStringLiteral("content")).toString());
             memos.append(entry);

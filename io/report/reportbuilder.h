@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionanswer.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -48,9 +50,11 @@ private:
     // else the zelbi's matching ones; only those of this zelbi and source.
     QList<QVariantMap> quotedHighlights(int zelbiId, int sourceId);
     QJsonObject quoteEntry(const QVariantMap &highlight, bool withZelbi);
-    // The excerpt of the answer that a highlight or memo covers, as a JSON object.
-    QJsonObject excerpt(const QVariant &sourceId, const QVariant &questionId, const QVariant &start,
-                        const QVariant &length) const;
+    // The source's answers, read once.
+    const QList<QuestionAnswer> &answersOf(int sourceId);
+    // The excerpt of the answer that a highlight or memo covers (text positions), as a JSON
+    // object with the answer's fields; cut as the store cuts a partial answer.
+    QJsonObject excerpt(int sourceId, int questionId, int start, int length);
 
     BZXFile *m_file;
     QVariantList m_criteria;
@@ -58,8 +62,12 @@ private:
     QVariantList m_sourceIds;
     QHash<int, Grouped> m_sourceHighlights;
     QHash<int, QVariantList> m_sourceHighlightLists;
+    // Quote entries (without zelbiId) by highlight id: each highlight is quoted by code,
+    // by source and by question, but its excerpt is cut once.
+    QHash<int, QJsonObject> m_quotes;
     QHash<int, QList<QVariantMap>> m_zelbiHighlights;
     QHash<int, Grouped> m_zelbiHighlightsBySource;
     QHash<int, int> m_sourceLengths;
+    QHash<int, QList<QuestionAnswer>> m_answers;
     int m_projectLength = -1;
 };

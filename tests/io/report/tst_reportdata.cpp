@@ -208,6 +208,23 @@ void TestReportData::quotesAndSummaries()
     QCOMPARE(quote.value("highlightId").toInt(), 1);
     QVERIFY(quote.value("answer").toString().startsWith("Grüße <b>fett</b>"));
 
+    // Each excerpt is the store's partial answer of the highlight.
+    int compared = 0;
+    for (const QJsonValue &group : byCode) {
+        for (const QJsonValue &value : group.toObject().value("quotes").toArray()) {
+            const QJsonObject entry = value.toObject();
+            const Highlight highlight = store->highlight(entry.value("highlightId").toInt());
+            const QuestionAnswer partial = store->partialAnswer(highlight.sourceId(), highlight.questionId(),
+                                                                highlight.start(), highlight.length());
+            QCOMPARE(entry.value("answer").toString(), partial.answer());
+            QCOMPARE(entry.value("answerId").toInt(), partial.answerId());
+            QCOMPARE(entry.value("author").toString(), partial.author());
+            QCOMPARE(entry.value("timestamp").toString(), partial.timestamp().toString(Qt::ISODate));
+            ++compared;
+        }
+    }
+    QCOMPARE(compared, 6);
+
     QStringList withZelbi = quoteKeys;
     withZelbi.append("zelbiId");
     withZelbi.sort();
