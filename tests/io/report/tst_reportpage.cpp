@@ -154,6 +154,17 @@ void TestReportPage::wordCloudDrawsWords()
     QCOMPARE(runScript(m_page, "velkaroWordCloudScope.stopWords.length").toInt(), 47);
     QVERIFY(runScript(m_page, "velkaroWordCloudScope.wordlist.every(function (p) { return p[0] !== 'and'; })").toBool());
 
+    // Adding a stop word that was switched off switches it on again; a new one joins the sorted list.
+    runScript(m_page, "var s = velkaroWordCloudScope; s.$apply(function () { s.stopWords.forEach(function (e) { "
+                      "if (e.word === 'and') e.stop = false; }); s.newStopWord = 'AND'; s.addStopWord(); "
+                      "s.newStopWord = 'grüße'; s.addStopWord(); });");
+    QCOMPARE(runScript(m_page, "velkaroWordCloudScope.stopWords.length").toInt(), 48);
+    QCOMPARE(runScript(m_page, "velkaroWordCloudScope.stopWords.filter(function (e) { return e.word === 'and' && e.stop; }).length")
+                     .toInt(), 1);
+    QVERIFY(runScript(m_page, "velkaroWordCloudScope.stopWords.every(function (e, i, a) { return !i || a[i - 1].word <= e.word; })")
+                    .toBool());
+    QVERIFY(runScript(m_page, "velkaroWordCloudScope.wordlist.every(function (p) { return p[0] !== 'grüße'; })").toBool());
+
     // The largest word size draws visible words.
     const QString inkScript =
             "(function () { var c = document.getElementById('canvas'); var d = c.getContext('2d').getImageData(0, 0, "
