@@ -1,12 +1,15 @@
 #include "docxtextextractor.h"
 
 #include "answermarkup.h"
+#include "boundedzipentry.h"
 #include "fileimportlog.h"
 
 #include <QXmlQuery>
 #include <QXmlSimpleReader>
 #include <QtDebug>
 #include <private/qzipreader_p.h>
+
+#include <algorithm>
 
 using VelkaroImport::lcFileImport;
 
@@ -18,26 +21,23 @@ const QString mainPartQuery = QStringLiteral(
         "string(/t:Types/t:Override[@ContentType=\"application/vnd.openxmlformats-officedocument."
         "wordprocessingml.document.main+xml\"]/@PartName)");
 
-// The entry's bytes, or nothing when it is missing or larger than the limit, declared or
-// once inflated.
-QByteArray boundedEntry(QZipReader &zip, const QString &name, qint64 limit)
+// The part's bytes, or nothing when it is missing or larger than the limit, declared or
+// once inflated. The package's listing gives the declared size; the part itself is inflated
+// with a bound, since the zip reader would inflate all of it whatever it declared.
+QByteArray boundedPart(const QZipReader &zip, const QString &path, const QString &name, qint64 limit)
 {
     const QVector<QZipReader::FileInfo> entries = zip.fileInfoList();
-    for (const QZipReader::FileInfo &entry : entries) {
-        if (entry.filePath != name)
-            continue;
-        if (entry.size > limit) {
-            qCDebug(lcFileImport) << "Package part too large:" << name << entry.size << "bytes";
-            return QByteArray();
-        }
-        const QByteArray data = zip.fileData(name);
-        if (data.size() > limit) {
-            qCDebug(lcFileImport) << "Package part too large once inflated:" << name << data.size() << "bytes";
-            return QByteArray();
-        }
-        return data;
-    }
-    return QByteArray();
+    const auto entry = std::find_if(entries.cbegin(), entries.cend(),
+                                    [&name](const QZipReader::FileInfo &info) { return info.filePath == name; });
+    if (entry == entries.cend())
+        return QByteArray();
+    QByteArray data;
+    const BoundedZipEntry::Result result = entry->size > limit
+            ? BoundedZipEntry::Result::TooLarge
+            : BoundedZipEntry::read(path, name, limit, &data);
+    if (result == BoundedZipEntry::Result::TooLarge)
+        qCDebug(lcFileImport) << "Package part larger than" << limit << "bytes, not read:" << name;
+    return result == BoundedZipEntry::Result::Ok ? data : QByteArray();
 }
 
 } // namespace
@@ -58,10 +58,10 @@ QString DOCXTextExtractor::extract()
         return QString();
 
     QZipReader zip(m_path, QIODevice::ReadOnly);
-    m_documentName = mainPartName(boundedEntry(zip, contentTypesEntry, maximumPartSize));
+    m_documentName = mainPartName(boundedPart(zip, m_path, contentTypesEntry, maximumPartSize));
     if (m_documentName.isEmpty())
         return QString();
-    const QByteArray document = boundedEntry(zip, m_documentName, maximumPartSize);
+    const QByteArray document = boundedPart(zip, m_path, m_documentName, maximumPartSize);
     zip.close();
     if (document.isEmpty())
         return QString();

@@ -137,6 +137,12 @@ int SourceImporter::batchImportQuestions(const QUrl &folder, const QString &ques
 int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString &questionMarker,
                                          const QString &answerMarker, bool showInfo)
 {
+    // Events are processed during an edit that runs on the undo worker; a batch started
+    // from there would write beside it and could not join the undo stack afterwards.
+    if (!m_undoManager || m_undoManager->isBusy()) {
+        qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "refused: another edit is in progress";
+        return 0;
+    }
     DesktopServices *desktop = DesktopServices::instance();
     desktop->beginProgress(tr("Batch Import Sources"), tr("Importing sources..."), files.size());
 
@@ -168,7 +174,7 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
             count = 0;
         }
     }
-    if (count > 0 && !(m_undoManager && m_undoManager->pushCommand(batch.release())))
+    if (count > 0 && !m_undoManager->pushCommand(batch.release()))
         qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "the imported sources could not be put on the undo stack";
 
     desktop->setProgress(files.size());

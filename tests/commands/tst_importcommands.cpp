@@ -1,6 +1,7 @@
 #include "batchoperationmanager.h"
 #include "bzxfile.h"
 #include "csvimportmodel.h"
+#include "idmanager.h"
 #include "importprojectfixture.h"
 #include "importsourcecommand.h"
 #include "sharedmodelaccess.h"
@@ -121,6 +122,9 @@ void TestImportCommands::freeFlowStoresTheFirstAnswerOnTheStoredQuestion()
     QVERIFY(project.manager()->importSourcesFromCSV(table.get()));
     project.manager()->undo();
     QCOMPARE(Fixture::count(QStringLiteral("tbl_source")), 0);
+    // Ids handed out to questions that are gone again: the largest is not the stored one.
+    IdManager::instance().nextQuestionId();
+    IdManager::instance().nextQuestionId();
 
     QVERIFY(pushImport(project, QStringLiteral("Ann"),
                        QVariantList{pair("label", "the whole text"), pair("Job?", "Baker")}));

@@ -1,3 +1,4 @@
+#include "bzxfile.h"
 #include "csvimport.h"
 #include "csvimportmodel.h"
 #include "importprojectfixture.h"
@@ -171,6 +172,13 @@ void TestCsvImportModels::headerPreviewGuessesProperties()
     QCOMPARE(header.at(1).toMap().value("cellValue").toString(), QStringLiteral("Age?"));
     QCOMPARE(header.at(1).toMap().value("cellType").toBool(), false);
     QVERIFY(csv.importCSVHeader(write("")).isEmpty());
+
+    // The old entry point imports nothing and leaves the store's signals alone.
+    BZXFile *store = ImportProjectFixture::store();
+    QSignalSpy sourcesChanged(store, &BZXFile::sourcesChanged);
+    csv.importCSV(write("Q?\nx\n"), header);
+    QVERIFY(!store->signalsBlocked());
+    QCOMPARE(sourcesChanged.count(), 0);
 }
 
 QTEST_MAIN(TestCsvImportModels)

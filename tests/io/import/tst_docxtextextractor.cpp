@@ -1,6 +1,7 @@
 #include "answermarkup.h"
 #include "docxtextextractor.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <private/qzipwriter_p.h>
@@ -30,6 +31,7 @@ private slots:
     void extractsRunsAndFormat();
     void packageWithoutMainPartGivesNothing();
     void illFormedDocumentGivesTextUpToTheError();
+    void oversizedPartIsNotRead_data();
     void oversizedPartIsNotRead();
 
 private:
@@ -109,12 +111,38 @@ void TestDocxTextExtractor::illFormedDocumentGivesTextUpToTheError()
     QVERIFY(!text.contains(QStringLiteral("after")));
 }
 
+void TestDocxTextExtractor::oversizedPartIsNotRead_data()
+{
+    QTest::addColumn<bool>("understated");
+    QTest::newRow("declared") << false;
+    QTest::newRow("understated in the package") << true;
+}
+
 void TestDocxTextExtractor::oversizedPartIsNotRead()
 {
+    QFETCH(bool, understated);
     // Compresses to almost nothing, inflates past the limit.
     const QByteArray filler(int(DOCXTextExtractor::maximumPartSize) + 16, ' ');
     const QByteArray big = document("<w:p><w:r><w:t>x</w:t></w:r></w:p>" + filler);
-    QCOMPARE(DOCXTextExtractor(writePackage(contentTypes, big)).extract(), QString());
+    const QString path = writePackage(contentTypes, big);
+    if (understated) {
+        // Both headers of the part claim a small size; only inflating shows the truth.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const QByteArray name("word/document.xml");
+        for (const QByteArray &signature : {QByteArray("PK\x01\x02", 4), QByteArray("PK\x03\x04", 4)}) {
+            const bool central = signature.at(2) == 1;
+            int at = -1;
+            while ((at = bytes.indexOf(signature, at + 1)) >= 0) {
+                if (bytes.mid(at + (central ? 46 : 30), name.size()) == name)
+                    bytes.replace(at + (central ? 24 : 22), 4, QByteArray("\x64\0\0\0", 4));
+            }
+        }
+        file.seek(0);
+        file.write(bytes);
+    }
+    QCOMPARE(DOCXTextExtractor(path).extract(), QString());
 }
 
 QTEST_MAIN(TestDocxTextExtractor)

@@ -73,6 +73,11 @@ void TestPdfTextExtractor::failingOrMissingConverterGivesNothing()
     QCOMPARE(failing.extract(), QString());
     QCOMPARE(failing.exitCode(), 3);
 
+    PDFTextExtractor flooding(m_dir.filePath(QStringLiteral("any.pdf")));
+    flooding.setConverterPath(stub(QStringLiteral("flood"), "echo start > \"$4\"\ntruncate -s 40M \"$4\"\n"));
+    QCOMPARE(flooding.extract(), QString());
+    QCOMPARE(flooding.exitCode(), 0);
+
     PDFTextExtractor missing(m_dir.filePath(QStringLiteral("any.pdf")));
     missing.setConverterPath(m_dir.filePath(QStringLiteral("no-such-converter")));
     QCOMPARE(missing.extract(), QString());
