@@ -359,6 +359,9 @@ bool BenchRunner::measureReportData()
     m_report.measured(m_profile.name + QStringLiteral("_report_data"), ms, QStringLiteral("ms"));
     // An absolute target: the report of a large project is ready within five seconds.
     noteTarget(QStringLiteral("report data"), ms / 5000.0, 1.0);
+    return true;
+}
+
 bool BenchRunner::measureQdpxExchange()
 {
     const QString archive = path(m_profile.name + QStringLiteral(".qdpx"));
@@ -388,10 +391,8 @@ bool BenchRunner::measureQdpxExchange()
         return false;
     }
     m_report.measured(m_profile.name + QStringLiteral("_qdpx_import"), importMs, QStringLiteral("ms"));
-    // Targets in absolute time: each way within ten seconds for the large profile.
-    for (const auto &[name, ms] : {std::pair<const char *, double>{"REFI-QDA export", exportMs}, {"REFI-QDA import", importMs}}) {
-        if (ms > 10000.0)
-            QTextStream(stderr) << m_profile.name << ": " << name << " took " << ms << " ms (target 10000 ms)\n";
-    }
+    // Absolute targets: each way within ten seconds for a large project.
+    noteTarget(QStringLiteral("REFI-QDA export"), exportMs / 10000.0, 1.0);
+    noteTarget(QStringLiteral("REFI-QDA import"), importMs / 10000.0, 1.0);
     return true;
 }
