@@ -74,7 +74,8 @@ bool compressFolder(const QString &folder, const QString &zipPath, QString *erro
                 std::set<std::string> stored = compress.getStoreExtensions();
                 stored.insert({"docx", "pdf"});
                 compress.setStoreExtensions(stored);
-                compress.addRecursive(folderPath(folder), Poco::Zip::ZipCommon::CM_AUTO, Poco::Zip::ZipCommon::CL_MAXIMUM, true);
+                compress.addRecursive(folderPath(folder), Poco::Zip::ZipCommon::CM_AUTO,
+                                      Poco::Zip::ZipCommon::CL_MAXIMUM, true);
                 compress.close();
                 out.close();
                 if (!out.good()) {
@@ -101,7 +102,8 @@ bool extract(const QString &zipPath, const QString &folder, QString *error)
                 decompress.decompressAllFiles();
                 decompress.EError -= Poco::delegate(&refused, &RefusedEntries::onError);
                 if (!refused.names.isEmpty()) {
-                    *error = QStringLiteral("entries refused (%1): %2").arg(refused.reason, refused.names.join(QStringLiteral(", ")));
+                    *error = QStringLiteral("entries refused (%1): %2")
+                                     .arg(refused.reason, refused.names.join(QStringLiteral(", ")));
                     return false;
                 }
                 return true;

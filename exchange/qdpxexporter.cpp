@@ -40,6 +40,13 @@ QString tagLine(int level, const QString &tag)
     return QDPXExporter::indent(level) + tag + QStringLiteral(" \n");
 }
 
+// An empty element that points at another by its GUID.
+QString referenceLine(int level, const char *name, const QString &targetGuid)
+{
+    return tagLine(level, QStringLiteral("<%1").arg(QLatin1String(name)) + attribute("targetGUID", targetGuid)
+                                  + QStringLiteral("/>"));
+}
+
 QString endLine(int level, const char *name)
 {
     return QDPXExporter::indent(level) + QStringLiteral("</%1>\n").arg(QLatin1String(name));
@@ -341,13 +348,13 @@ QString QDPXExporter::buildCases()
         for (auto key = c.first.begin(); key != c.first.end(); ++key) {
             for (const QString &value : key.value()) {
                 text += tagLine(3, QStringLiteral("<VariableValue>"));
-                text += tagLine(4, QStringLiteral("<VariableRef") + attribute("targetGUID", keyGuid(key.key())) + QStringLiteral("/>"));
+                text += referenceLine(4, "VariableRef", keyGuid(key.key()));
                 text += contentLine(4, "TextValue", escapeText(value));
                 text += endLine(3, "VariableValue");
             }
         }
         for (int sourceId : c.second)
-            text += tagLine(3, QStringLiteral("<SourceRef") + attribute("targetGUID", sourceGuid(sourceId)) + QStringLiteral("/>"));
+            text += referenceLine(3, "SourceRef", sourceGuid(sourceId));
         text += endLine(2, "Case");
     }
     return section("Cases", text);
@@ -395,15 +402,16 @@ QString QDPXExporter::buildTextSource(int sourceId)
         const QString time = QdpxText::utcDateTime(highlight.timestamp);
         if (!time.isEmpty())
             selection += attribute("modifiedDateTime", time);
-        selection += attribute("startPosition", QString::number(start)) + attribute("endPosition", QString::number(end));
+        selection += attribute("startPosition", QString::number(start))
+                     + attribute("endPosition", QString::number(end));
         text += tagLine(3, selection + QLatin1Char('>'));
         text += tagLine(4, QStringLiteral("<Coding") + attribute("guid", newGuid()) + QLatin1Char('>'));
-        text += tagLine(5, QStringLiteral("<CodeRef") + attribute("targetGUID", code) + QStringLiteral("/>"));
+        text += referenceLine(5, "CodeRef", code);
         text += endLine(4, "Coding");
         text += endLine(3, "PlainTextSelection");
     }
     for (const QString &noteGuid : m_noteGuids.value(sourceId))
-        text += tagLine(3, QStringLiteral("<NoteRef") + attribute("targetGUID", noteGuid) + QStringLiteral("/>"));
+        text += referenceLine(3, "NoteRef", noteGuid);
     text += endLine(2, "TextSource");
     return text;
 }
@@ -414,7 +422,8 @@ QString QDPXExporter::buildNotes()
     for (const Memo &memo : m_memos) {
         const QString guid = newGuid();
         m_noteGuids[memo.sourceId()].append(guid);
-        QString note = QStringLiteral("<Note") + attribute("guid", guid) + attribute("modifyingUser", userGuid(memo.author()));
+        QString note = QStringLiteral("<Note") + attribute("guid", guid)
+                       + attribute("modifyingUser", userGuid(memo.author()));
         const QString time = QdpxText::utcDateTime(memo.timestamp());
         if (!time.isEmpty())
             note += attribute("modifiedDateTime", time);
@@ -446,7 +455,7 @@ QString QDPXExporter::buildSets()
         for (const ZelbiGroup &link : m_store->zelbiGroupModelAccess()->linksOfGroup(group.groupId())) {
             const QString code = zelbiGuid(link.zelbiId());
             if (!code.isEmpty())
-                text += tagLine(3, QStringLiteral("<MemberCode") + attribute("targetGUID", code) + QStringLiteral("/>"));
+                text += referenceLine(3, "MemberCode", code);
         }
         text += endLine(2, "Set");
     }
@@ -457,6 +466,7 @@ QString QDPXExporter::buildUsers()
 {
     QString text;
     for (auto it = m_userGuids.begin(); it != m_userGuids.end(); ++it)
-        text += tagLine(2, QStringLiteral("<User") + attribute("guid", it.value()) + attribute("name", escapeAttribute(it.key())) + QStringLiteral("/>"));
+        text += tagLine(2, QStringLiteral("<User") + attribute("guid", it.value())
+                                   + attribute("name", escapeAttribute(it.key())) + QStringLiteral("/>"));
     return section("Users", text);
 }

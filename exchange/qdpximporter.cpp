@@ -97,7 +97,8 @@ bool QDPXImporter::refuseNonEmptyProject() const
     for (const char *table : {"tbl_source", "tbl_zelbi", "tbl_source_metadata_key", "tbl_level", "tbl_memo"}) {
         if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))) || !query.next()
             || query.value(0).toInt() != 0) {
-            qWarning().noquote() << Q_FUNC_INFO << "the project is not empty; an archive is imported only into a new project";
+            qWarning().noquote() << Q_FUNC_INFO
+                                 << "the project is not empty; an archive is imported only into a new project";
             return true;
         }
     }
@@ -107,7 +108,8 @@ bool QDPXImporter::refuseNonEmptyProject() const
 int QDPXImporter::projectQuestionId(bool *create) const
 {
     QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
-    *create = !query.exec(QStringLiteral("SELECT questionId FROM tbl_question ORDER BY questionOrder, questionId LIMIT 1"))
+    *create = !query.exec(QStringLiteral(
+                      "SELECT questionId FROM tbl_question ORDER BY questionOrder, questionId LIMIT 1"))
               || !query.next();
     return *create ? IdManager::instance().nextQuestionId() : query.value(0).toInt();
 }
@@ -362,7 +364,8 @@ bool QDPXImporter::processTextSource()
     if (!processSourceChildren(source.sourceId(), &content, true, &selections))
         return false;
     // The file, when the archive has it, is the text the positions count in; else the content.
-    addSource(source, file.isEmpty() ? QdpxPlainText(content) : QdpxPlainText::fromUtf8File(readFile(file)), selections);
+    addSource(source, file.isEmpty() ? QdpxPlainText(content) : QdpxPlainText::fromUtf8File(readFile(file)),
+              selections);
     return true;
 }
 

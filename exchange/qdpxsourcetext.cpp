@@ -12,7 +12,8 @@ QdpxSourceText::QdpxSourceText(const QVariantList &answers)
         const QVariantMap answer = entry.toMap();
         Part part;
         part.questionId = answer.value(QStringLiteral("questionId")).toInt();
-        part.text = QdpxText::stripMarkupTags(AnswerMarkup::stripPreWrapBody(answer.value(QStringLiteral("answer")).toString()));
+        const QString stored = answer.value(QStringLiteral("answer")).toString();
+        part.text = QdpxText::stripMarkupTags(AnswerMarkup::stripPreWrapBody(stored));
         part.codePointBase = codePoints;
         part.hasSurrogates = false;
         for (const QChar c : part.text)
