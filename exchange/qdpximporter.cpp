@@ -83,6 +83,13 @@ bool QDPXImporter::importFromFile(const QString &path)
         qWarning().noquote() << Q_FUNC_INFO << "the archive cannot be unpacked:" << error;
         return false;
     }
+    // One importer may read several archives; nothing of an earlier one carries over.
+    m_guids = {};
+    m_codeIds.clear();
+    m_sourceIds.clear();
+    m_records = QdpxImportRecords();
+    m_x = 0;
+    m_y = 50;
     m_records.author = m_author;
     m_records.questionId = projectQuestionId(&m_records.createQuestion);
     if (!readDocument(folder.filePath(QStringLiteral("project.qde")), folder.filePath(QStringLiteral("sources"))))
@@ -124,6 +131,14 @@ bool QDPXImporter::readDocument(const QString &qdePath, const QString &sourcesFo
     }
     m_sourcesFolder = QFileInfo(sourcesFolder).canonicalFilePath();
     m_reader.setDevice(&file);
+    const bool read = readProject();
+    // The reader must not keep the file, which goes with this scope.
+    m_reader.clear();
+    return read;
+}
+
+bool QDPXImporter::readProject()
+{
     while (!m_reader.atEnd() && m_reader.readNext() != QXmlStreamReader::StartElement) {
         if (m_reader.tokenType() == QXmlStreamReader::DTD) {
             qWarning().noquote() << Q_FUNC_INFO << "a document type declaration is refused";
@@ -200,6 +215,17 @@ QDateTime QDPXImporter::timeAttribute(const char *name) const
     return time.isValid() ? time : QDateTime::currentDateTime();
 }
 
+bool QDPXImporter::firstDefinition(QSet<int> &defined, int id, const char *what) const
+{
+    if (!defined.contains(id)) {
+        defined.insert(id);
+        return true;
+    }
+    qWarning().noquote() << Q_FUNC_INFO << what << "defined again; the first definition is kept, line"
+                         << m_reader.lineNumber();
+    return false;
+}
+
 QString QDPXImporter::internalFile(const QString &path) const
 {
     const QString name = path.startsWith(internalScheme) ? path.mid(internalScheme.size()) : QString();
@@ -247,9 +273,10 @@ int QDPXImporter::processCode(int parentId)
         m_x = canvasCoordinate(m_canvasWidth);
         m_y = canvasCoordinate(m_canvasHeight);
     }
-    Zelbi zelbi(id, parentId, color, title, QString(), QDateTime::currentDateTime(), m_author, m_x, m_y);
-    const int index = m_records.zelbis.size();
-    m_records.zelbis.append(zelbi);
+    // A code defined again (even inside itself) adds its children to the first definition.
+    const int index = firstDefinition(m_codeIds, id, "code") ? m_records.zelbis.size() : -1;
+    if (index >= 0)
+        m_records.zelbis.append(Zelbi(id, parentId, color, title, QString(), QDateTime::currentDateTime(), m_author, m_x, m_y));
     const bool read = readChildren([&](const QString &name) {
         if (name == QLatin1String("description")) {
             description = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -259,7 +286,8 @@ int QDPXImporter::processCode(int parentId)
             return processCode(id) > 0;
         return skip();
     });
-    m_records.zelbis[index].setDescription(description);
+    if (index >= 0)
+        m_records.zelbis[index].setDescription(description);
     return read ? id : -1;
 }
 
@@ -353,6 +381,8 @@ Source QDPXImporter::sourceFromAttributes()
 bool QDPXImporter::processTextSource()
 {
     const Source source = sourceFromAttributes();
+    if (!firstDefinition(m_sourceIds, source.sourceId(), "source"))
+        return skip();
     const QString plainTextPath = attribute("plainTextPath");
     QString file;
     if (!plainTextPath.isEmpty()) {
@@ -372,6 +402,8 @@ bool QDPXImporter::processTextSource()
 bool QDPXImporter::processPdfSource()
 {
     const Source source = sourceFromAttributes();
+    if (!firstDefinition(m_sourceIds, source.sourceId(), "source"))
+        return skip();
     const QString file = internalFile(attribute("path"));
     const QString text = file.isEmpty() ? QString() : PDFTextExtractor(file).extract();
     QList<Selection> selections;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -52,11 +53,15 @@ private:
 
     bool refuseNonEmptyProject() const;
     bool readDocument(const QString &qdePath, const QString &sourcesFolder);
+    // From the reader's start to the document's end; false on any XML error or a DTD.
+    bool readProject();
     bool readChildren(const std::function<bool(const QString &)> &handle);
     bool skip();
     QString attribute(const char *name) const;
     QString userName(const QString &guid) const;
     QDateTime timeAttribute(const char *name) const;
+    // Whether id is met for the first time as a definition; a repeated one is logged.
+    bool firstDefinition(QSet<int> &defined, int id, const char *what) const;
     // The file an "internal://" path names in the unpacked sources; empty (and logged)
     // for any other path or a name that leaves the folder.
     QString internalFile(const QString &path) const;
@@ -89,5 +94,7 @@ private:
     QString m_sourcesFolder;
     QXmlStreamReader m_reader;
     std::array<QStringList, 4> m_guids;
+    QSet<int> m_codeIds;
+    QSet<int> m_sourceIds;
     QdpxImportRecords m_records;
 };

@@ -213,7 +213,8 @@ void TestQdpxImport::newRecordsFollowTheImportedIds()
     const QString qde = QStringLiteral("<CodeBook><Codes>"
                                        "<Code guid=\"{%1}\" name=\"one\" isCodable=\"true\"/>"
                                        "<Code guid=\"%2\" name=\"two\" isCodable=\"true\" color=\"#00ff00\"/>"
-                                       "<Code guid=\"code-3\" name=\"three\" isCodable=\"true\"/>"
+                                       "<Code guid=\"code-3\" name=\"three\" isCodable=\"true\">"
+                                       "<Code guid=\"code-3\" name=\"three again\" isCodable=\"true\"/></Code>"
                                        "</Codes></CodeBook>"
                                        "<Sets><Set guid=\"%2\"><MemberCode targetGUID=\"%3\"/></Set></Sets>")
                                 .arg(guidA, guidB, guidA.toLower());
@@ -224,6 +225,8 @@ void TestQdpxImport::newRecordsFollowTheImportedIds()
     QCOMPARE(query(QStringLiteral("SELECT DISTINCT x, y FROM tbl_zelbi")), QStringList{QStringLiteral("0|0")});
     QCOMPARE(query(QStringLiteral("SELECT zelbiId, title, color FROM tbl_zelbi ORDER BY zelbiId")),
              (QStringList{QStringLiteral("1|one|#ffff00"), QStringLiteral("2|two|#00ff00"), QStringLiteral("3|three|#ffff00")}));
+    // A code repeated inside itself does not become its own parent.
+    QCOMPARE(query(QStringLiteral("SELECT parentZelbiId FROM tbl_zelbi WHERE zelbiId = 3")), QStringList{QStringLiteral("-1")});
     // "{GUID}" and the lower-case "GUID" are one code; a set without name or description gets a title.
     QCOMPARE(query(QStringLiteral("SELECT g.levelDescription, l.zelbiId FROM tbl_level g JOIN tbl_level_zelbi l ON l.level = g.level")),
              QStringList{QStringLiteral("no description|1")});
@@ -315,6 +318,7 @@ void TestQdpxImport::badPartsAreSkipped()
             "<PlainTextSelection guid=\"%1\" startPosition=\"23\" endPosition=\"27\"><Coding guid=\"%1\"><CodeRef targetGUID=\"code-2\"/></Coding></PlainTextSelection>"
             "</TextSource>"
             "<PictureSource guid=\"%3\" name=\"picture\" path=\"internal://p.png\"/>"
+            "<TextSource guid=\"{%4}\" name=\"defined again\"><PlainTextContent>other</PlainTextContent></TextSource>"
             "</Sources>")
                                 .arg(guidB, guidVar, guidPicture, guidA, guidSource);
     const QString path = archive(QStringLiteral("bad-parts.qdpx"),
