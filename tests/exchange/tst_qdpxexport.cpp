@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <ctime>
+
 namespace {
 
 const QString guidPattern = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
@@ -70,6 +72,11 @@ void TestQdpxExport::initTestCase()
     // The work folders go to the temporary directory, so that the tests can see them all.
     QVERIFY(m_tmp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+    // Half an hour off UTC all year: a time written in local time cannot pass.
+    qputenv("TZ", "Asia/Kolkata");
+#ifndef Q_OS_WIN
+    tzset();
+#endif
     m_fixture = std::make_unique<QdpxFixture>();
     FileManipulationCommand::setCurrentAuthor(QStringLiteral("Exporter"));
 }
@@ -179,6 +186,7 @@ void TestQdpxExport::elementsCarryTheProjectsRecords()
     QVERIFY(root.attribute(QStringLiteral("name")).endsWith(QLatin1String(".bzx")));
     QCOMPARE(root.attribute(QStringLiteral("origin")), QStringLiteral("Velkaro 2.1 Windows"));
     QCOMPARE(root.attribute(QStringLiteral("modifiedDateTime")), QStringLiteral("1970-01-01T00:00:01Z"));
+    QCOMPARE(QDateTime::fromString(root.attribute(QStringLiteral("modifiedDateTime")), Qt::ISODate).toSecsSinceEpoch(), 1);
     // The author named as modifying user is listed.
     const QList<QDomElement> users = elementsNamed(document, QStringLiteral("User"));
     QCOMPARE(users.size(), 1);
