@@ -5,6 +5,7 @@
 #include "bzxfile.h"
 #include "messagecapture.h"
 #include "openprojectfixture.h"
+#include "sharedmodelaccess.h"
 #include "velkaroapplication.h"
 
 #include <QApplication>
@@ -193,8 +194,12 @@ void TestStartup::shutdownReleasesTheProject()
     QVERIFY(project.isReady());
     QCOMPARE(OpenProjectFixture::openLockRow(project.path()).toString(), QStringLiteral("1"));
 
+    QCOMPARE(BZXFile::instance()->zelbiModelAccess()->itemModel()->rowCount(), 3);
     QCOMPARE(Startup::runSession(*application(), QUrl::fromLocalFile(root)), exitCode);
     QVERIFY(!BZXFile::instance()->isOpened());
+    // The close has finished before the session returns: once the application object is
+    // going, nothing could deliver the emptied lists to the models any more.
+    QCOMPARE(BZXFile::instance()->zelbiModelAccess()->itemModel()->rowCount(), 0);
     QCOMPARE(OpenProjectFixture::openLockRow(project.path()).toString(), QStringLiteral("0"));
     QVERIFY(!application()->appHelper());
 }
