@@ -6,6 +6,7 @@
 #include "messagecapture.h"
 #include "openprojectfixture.h"
 #include "sharedmodelaccess.h"
+#include "textviewlogging.h"
 #include "velkaroapplication.h"
 
 #include <QApplication>
@@ -100,11 +101,10 @@ void TestStartup::loggingRules()
         qCWarning(lcAppHelper) << "shown";
         QCOMPARE(log.messages("appHelper"), QStringList{QStringLiteral("shown")});
     }
-    const QLoggingCategory tracker("documentChangeTracker");
+    const QLoggingCategory &tracker = lcDocumentChangeTracker();
     QVERIFY(!tracker.isDebugEnabled() && !tracker.isInfoEnabled() && !tracker.isWarningEnabled()
             && !tracker.isCriticalEnabled());
-    const QLoggingCategory highlighter("highlighter");
-    QVERIFY(!highlighter.isDebugEnabled() && highlighter.isWarningEnabled());
+    QVERIFY(!lcHighlighter().isDebugEnabled() && lcHighlighter().isWarningEnabled());
     // The other categories keep Qt's defaults.
     const QLoggingCategory fileImport("fileImport");
     QVERIFY(fileImport.isDebugEnabled() && fileImport.isWarningEnabled());
