@@ -3,10 +3,14 @@
 #include "apphelper.h"
 #include "apphelperlog.h"
 #include "bzxfile.h"
+#include "contextobjects.h"
 #include "messagecapture.h"
+#include "modelinstantiator.h"
 #include "openprojectfixture.h"
+#include "projectmerger.h"
 #include "sharedmodelaccess.h"
 #include "textviewlogging.h"
+#include "undomanager.h"
 #include "velkaroapplication.h"
 
 #include <QApplication>
@@ -62,6 +66,7 @@ private slots:
     void fileOpenBeforeTheHelperExists();
     void fileOpen_data();
     void fileOpen();
+    void contextObjectsGoInReverseOrder();
     void shutdownReleasesTheProject_data();
     void shutdownReleasesTheProject();
     void brokenRootDocumentEndsTheProgram_data();
@@ -171,6 +176,23 @@ void TestStartup::fileOpen()
     application()->setAppHelper(nullptr);
     QCOMPARE(helper.userInvokedFile(), folder.absoluteFilePath(userInvokedFile));
     QCOMPARE(changed.count(), announced);
+}
+
+void TestStartup::contextObjectsGoInReverseOrder()
+{
+    QStringList destroyed;
+    {
+        ContextObjects objects(BZXFile::instance());
+        const QList<QPair<QObject *, QString>> named{{objects.undoManager(), QStringLiteral("undoManager")},
+                                                     {objects.appHelper(), QStringLiteral("appHelper")},
+                                                     {objects.instantiator(), QStringLiteral("instantiator")},
+                                                     {objects.projectMerger(), QStringLiteral("projectMerger")}};
+        for (const auto &object : named)
+            connect(object.first, &QObject::destroyed, this, [&destroyed, object] { destroyed << object.second; });
+        QCOMPARE(objects.appHelper()->undoManager(), objects.undoManager());
+    }
+    QCOMPARE(destroyed, (QStringList{QStringLiteral("projectMerger"), QStringLiteral("instantiator"),
+                                     QStringLiteral("appHelper"), QStringLiteral("undoManager")}));
 }
 
 void TestStartup::shutdownReleasesTheProject_data()
