@@ -148,6 +148,13 @@ Source BZXFile::sourceRef(int sourceId) const
     return source(sourceId);
 }
 
+QUuid BZXFile::sourceGuid(int sourceId) const
+{
+    if (!isOpened() || !m_sourceModel)
+        return QUuid();
+    return m_sourceModel->exchangeGuid(sourceId);
+}
+
 QString BZXFile::encrypt(const QString &text, bool force) const
 {
     if (m_passwordHash.isEmpty() && !force)
