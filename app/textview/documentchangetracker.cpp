@@ -54,7 +54,7 @@ void DocumentChangeTracker::setTarget(QQuickItem *item)
         disconnect(m_document, nullptr, this, nullptr);
     m_document = nullptr;
     if (m_target) {
-        auto *quickDocument = qvariant_cast<QQuickTextDocument *>(m_target->property("textDocument"));
+        QQuickTextDocument *quickDocument = m_target->textDocument();
         if (quickDocument && quickDocument->textDocument()) {
             m_document = quickDocument->textDocument();
             m_lastRevision = m_document->revision();
@@ -125,7 +125,18 @@ void DocumentChangeTracker::processDocumentChange(const ProcessChangeArgumentCon
                                      << "available redo steps" << change.redoSteps << "available undo"
                                      << change.undoSteps;
     const QList<Highlight> snapshot = d->mostRecentHighlightsForUndoStepCount(change.undoSteps);
+    const DocumentChangeRecord record = recordFor(change, snapshot, d->lastWasUndo());
+    d->append(record);
 
+    qCDebug(lcDocumentChangeTracker) << "Highlights changed?" << record.highlightsChanged;
+    qCDebug(lcDocumentChangeTracker) << "Tracking highlights?" << m_trackHighlights;
+    if (m_trackHighlights && record.highlightsChanged)
+        emit freshHighlightsAvailable(HighlightAdjustment::detachedCopy(record.highlights));
+}
+
+DocumentChangeRecord DocumentChangeTracker::recordFor(const ProcessChangeArgumentContainer &change,
+                                                      const QList<Highlight> &snapshot, bool undo)
+{
     DocumentChangeRecord record;
     record.position = change.position;
     record.added = change.added;
@@ -133,19 +144,14 @@ void DocumentChangeTracker::processDocumentChange(const ProcessChangeArgumentCon
     record.undoSteps = change.undoSteps;
     record.highlights = HighlightAdjustment::detachedCopy(snapshot);
     record.revision = change.revision;
-    if (d->lastWasUndo()) {
+    if (undo) {
         // Going back brings back the positions recorded for that state.
         record.highlightsChanged = true;
     } else {
         record.highlightsChanged =
                 HighlightAdjustment::apply(record.highlights, change.position, change.added, change.removed);
     }
-    d->append(record);
-
-    qCDebug(lcDocumentChangeTracker) << "Highlights changed?" << record.highlightsChanged;
-    qCDebug(lcDocumentChangeTracker) << "Tracking highlights?" << m_trackHighlights;
-    if (m_trackHighlights && record.highlightsChanged)
-        emit freshHighlightsAvailable(HighlightAdjustment::detachedCopy(record.highlights));
+    return record;
 }
 
 void DocumentChangeTracker::onFreshHighlightsAvailable(const QList<Highlight> &highlights)

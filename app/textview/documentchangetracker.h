@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 
 class DocumentChangeTrackerPrivate;
@@ -59,6 +60,11 @@ public:
     QList<DocumentChangeRecord> history() const;
     QList<Highlight> currentHighlights() const;
 
+    // The record of one edit, given the positions that belong with the state it started
+    // from; an undo keeps them as they are. What the worker computes for each edit.
+    static DocumentChangeRecord recordFor(const ProcessChangeArgumentContainer &change,
+                                          const QList<Highlight> &snapshot, bool undo);
+
 signals:
     void targetChanged();
     void undoManagerChanged();
@@ -86,5 +92,6 @@ private:
     std::unique_ptr<DocumentChangeTrackerPrivate> d;
     int m_lastRevision = -1;
     bool m_trackChanges = false;
-    bool m_trackHighlights = true;
+    // Read by the worker.
+    std::atomic<bool> m_trackHighlights{true};
 };

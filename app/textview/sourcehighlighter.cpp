@@ -58,7 +58,9 @@ void SourceHighlighter::setTarget(VelkaroTextEdit *view)
         setDocument(nullptr);
         return;
     }
-    auto *quickDocument = qvariant_cast<QQuickTextDocument *>(view->property("textDocument"));
+    // Typed, not through the property system: the document's type is known to it only
+    // once QML has registered the Qt Quick types.
+    QQuickTextDocument *quickDocument = view->textDocument();
     if (quickDocument && quickDocument->textDocument()) {
         m_document = quickDocument->textDocument();
         setDocument(m_document);

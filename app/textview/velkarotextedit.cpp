@@ -38,6 +38,7 @@ VelkaroTextEdit::VelkaroTextEdit(QQuickItem *parent)
     connect(m_highlightsModel, &HighlightsModel::colorsChanged, m_highlighter, &SourceHighlighter::rehighlight);
     connect(m_highlightsModel, &HighlightsModel::lineHeightChanged, this, &VelkaroTextEdit::lineHeightChanged);
     connect(m_memosModel, &MemosModel::modelReady, this, &VelkaroTextEdit::memosReady);
+    connect(m_highlighter, &SourceHighlighter::offsetChanged, this, &VelkaroTextEdit::sourceOffsetChanged);
 }
 
 VelkaroTextEdit::~VelkaroTextEdit()

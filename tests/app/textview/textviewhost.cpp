@@ -31,20 +31,24 @@ void TextViewHost::registerTypes()
     qmlRegisterType<DocumentChangeTracker>("Velkaro.TextView", 1, 0, "DocumentChangeTracker");
 }
 
-VelkaroTextEdit *TextViewHost::createView(bool readOnly)
+VelkaroTextEdit *TextViewHost::createView(bool readOnly,
+                                         const std::function<void(VelkaroTextEdit *)> &beforeCompletion)
 {
     QQmlComponent component(&m_engine);
     component.setData(QByteArrayLiteral("import QtQuick 2.15\n"
                                         "import Velkaro.TextView 1.2\n"
                                         "VelkaroTextEditBase { width: 400; wrapMode: TextEdit.Wrap }\n"),
                       QUrl());
-    QObject *object = component.create();
+    QObject *object = component.beginCreate(m_engine.rootContext());
     auto *view = qobject_cast<VelkaroTextEdit *>(object);
     if (!view) {
         qWarning() << component.errors();
         delete object;
         return nullptr;
     }
+    if (beforeCompletion)
+        beforeCompletion(view);
+    component.completeCreate();
     view->setReadOnly(readOnly);
     view->setParentItem(m_window->contentItem());
     view->setParent(m_window->contentItem());

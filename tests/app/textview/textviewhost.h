@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QTextDocument;
@@ -23,8 +24,10 @@ public:
     // Registered once per process, under the QML names the program uses.
     static void registerTypes();
 
-    // A view in the window, 400 wide; owned by the window.
-    VelkaroTextEdit *createView(bool readOnly);
+    // A view in the window, 400 wide; owned by the window. beforeCompletion runs while
+    // QML is still setting the item up.
+    VelkaroTextEdit *createView(bool readOnly,
+                                const std::function<void(VelkaroTextEdit *)> &beforeCompletion = nullptr);
     QQuickWindow *window() const { return m_window.get(); }
 
 private:

@@ -73,6 +73,7 @@ private slots:
     void editsMoveTheShownHighlights();
     void undoBringsBackTheInitialPositions();
     void undoOnceAfterTwoEditsBringsBackTheFirst();
+    void typedKeysAreTrackedAndUndone();
     void formattingIsNoChange();
     void saveChangesReplacesWhatMoved();
     void saveRightAfterTypingStoresMatchingPositions();
@@ -167,6 +168,33 @@ void TestDocumentChangeTracker::undoOnceAfterTwoEditsBringsBackTheFirst()
     document()->undo();
     QCOMPARE(document()->toPlainText(), QStringLiteral("alpha beta big gamma delta"));
     QCOMPARE(spans(m_tracker->history().last().highlights), (QStringList{"3:0-5", "1:6-10", "2:21-26"}));
+}
+
+void TestDocumentChangeTracker::typedKeysAreTrackedAndUndone()
+{
+    QVERIFY(openEditor());
+    QQuickWindow *window = m_host->window();
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    m_view->forceActiveFocus();
+    QVERIFY(m_view->hasActiveFocus());
+
+    // Typed as one run of keys, which the document keeps as one undo step.
+    m_view->setCursorPosition(11);
+    for (const char key : QByteArrayLiteral("big "))
+        QTest::keyClick(window, key);
+    m_view->setCursorPosition(7);
+    QTest::keyClick(window, Qt::Key_Delete);
+    QCOMPARE(document()->toPlainText(), QStringLiteral("alpha bta big gamma delta"));
+    QCOMPARE(spans(m_tracker->history().last().highlights), (QStringList{"3:0-5", "1:6-9", "2:20-25"}));
+
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(document()->toPlainText(), QStringLiteral("alpha beta big gamma delta"));
+    QCOMPARE(spans(m_tracker->history().last().highlights), (QStringList{"3:0-5", "1:6-10", "2:21-26"}));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(document()->toPlainText(), kAnswer);
+    QCOMPARE(spans(m_tracker->history().last().highlights), (QStringList{"3:0-5", "1:6-10", "2:17-22"}));
+    QTRY_COMPARE(spans(m_view->highlights()->records()), (QStringList{"3:0-5", "1:6-10", "2:17-22"}));
 }
 
 void TestDocumentChangeTracker::formattingIsNoChange()

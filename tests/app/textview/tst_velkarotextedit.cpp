@@ -38,6 +38,7 @@ private slots:
     void pictureAddressesAreNotFetched();
     void formatToggles_data();
     void formatToggles();
+    void answerSetBeforeCompletionIsShown();
     void templateIsAddedOnce_data();
     void templateIsAddedOnce();
     void answerPreloadedOnlyWhenEditable_data();
@@ -204,6 +205,18 @@ void TestVelkaroTextEdit::formatToggles()
         QCOMPARE(view->convertDocToHtml(), wrap(content));
         QVERIFY(!document->isUndoAvailable());
     }
+}
+
+void TestVelkaroTextEdit::answerSetBeforeCompletionIsShown()
+{
+    // Completing the item writes its text property into the document; the answer must
+    // outlast that.
+    VelkaroTextEdit *view = m_host->createView(false, [](VelkaroTextEdit *incomplete) {
+        incomplete->setAnswer(1, 1, QStringLiteral("a<b"), 0, 0);
+    });
+    QVERIFY(view);
+    QCOMPARE(view->document()->toPlainText(), QStringLiteral("a<b"));
+    QCOMPARE(view->sourceId(), 1);
 }
 
 void TestVelkaroTextEdit::templateIsAddedOnce_data()
