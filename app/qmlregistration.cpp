@@ -1,6 +1,7 @@
 // The registration steps of start-up: meta types and the QML module "Velkaro".
 #include "startup.h"
 
+#include "csvimportmodel.h"
 #include "documentchangetracker.h"
 #include "fetchmorelistmodel.h"
 #include "groupmodel.h"
@@ -16,6 +17,7 @@
 #include "sourcemetadatavalueproxymodel.h"
 #include "sourcemodel.h"
 #include "sourceproxymodel.h"
+#include "transposedcsvimportmodel.h"
 #include "variantlistmodel.h"
 #include "velkaroqml.h"
 #include "velkarotextedit.h"
@@ -80,6 +82,9 @@ void registerQmlTypes()
     qmlRegisterType<FetchMoreListModel>(uri, 1, 4, "FetchMoreListModel");
     qmlRegisterType<SourceMetadataValueComboBoxProxyModel>(uri, 1, 4, "SourceMetadataValueComboBoxModelProxy");
     qmlRegisterType<QuestionAnswerProxyModel>(uri, 1, 4, "AnswerModel");
+    qmlRegisterType<TransposedCSVImportModel>(uri, 1, 4, "TransposedCSVImportModel");
+    qmlRegisterUncreatableType<CSVImportModel>(uri, 1, 4, "CSVImportModel",
+                                               QStringLiteral("CSVImportModel cannot be instantiated!"));
 }
 
 } // namespace Startup
