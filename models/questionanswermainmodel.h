@@ -37,5 +37,4 @@ signals:
 
 public slots:
     void refreshAsync();
-    void onDataFetched(const QList<QuestionAnswer> &data);
 };

@@ -30,7 +30,6 @@ SourceModel::SourceModel(QObject *parent) : IModelList(parent), m_pool(new QThre
 {
     m_pool->setMaxThreadCount(1);
     BZXFile *store = BZXFile::instance();
-    connect(this, &SourceModel::dataFetched, this, &SourceModel::onDataFetched);
     // Any change of the zelbis may follow a change of highlights made without their own
     // signal (a zelbi batch, a deleted zelbi), so the figures are recomputed as a whole.
     if (ZelbiModelAccess *zelbis = store->zelbiModelAccess()) {
@@ -168,11 +167,6 @@ int SourceModel::codedCharactersOfSource(int sourceId, const QList<Question> &qu
     return coded;
 }
 
-void SourceModel::onDataFetched(const QList<Source> &data)
-{
-    setList(data);
-}
-
 void SourceModel::refreshAsync()
 {
     if (!batchesIdle())
@@ -239,11 +233,15 @@ void SourceModel::refreshTask()
     if (!batchesIdle())
         return;
     const quint64 generation = currentGeneration();
+    const quint64 since = beginLoad();
     const QList<Source> sources = Source::findAll(QSqlDatabase());
     // Over the loaded list rather than the rows shown now: those are the rows the figures
     // will be read for once the list is replaced.
     updateAllCodingStats(sources, false);
-    deliverIfCurrent(generation, [this, sources] { emit dataFetched(sources); });
+    deliverIfCurrent(generation, [this, sources, since] {
+        setLoadedList(sources, since);
+        emit dataFetched(sources);
+    });
 }
 
 void SourceModel::updateAllCodingStats(const QList<Source> &sources, bool notify)

@@ -396,6 +396,8 @@ void BZXFile::finishClose(quint64 generation)
 
 void BZXFile::loadZelbis()
 {
-    if (m_zelbiModel)
-        m_zelbiModel->setList(Zelbi::findAll());
+    if (!m_zelbiModel)
+        return;
+    const quint64 since = m_zelbiModel->beginLoad();
+    m_zelbiModel->setLoadedList(Zelbi::findAll(), since);
 }
