@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -304,9 +305,12 @@ void BZXFile::resetAndWait(int milliseconds)
     emit zelbisUpdated();
     emit metadataUpdated(false, QVariant());
     emit highlightsUpdated(-1, -1);
+    QElapsedTimer waited;
+    waited.start();
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+    m_resetWaitNs += waited.nsecsElapsed();
 }
 
 void BZXFile::startProjectTask(void (BZXFile::*task)(quint64))
