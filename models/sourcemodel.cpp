@@ -3,10 +3,12 @@
 #include "batchoperationmanager.h"
 #include "bzxfile.h"
 #include "questionanswermainmodel.h"
+#include "recordconnection.h"
 
 #include <QDebug>
 #include <QPair>
 #include <QSet>
+#include <QSqlQuery>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -159,6 +161,41 @@ int SourceModel::codedLength(QList<Highlight> highlights)
     return length;
 }
 
+QHash<int, int> SourceModel::codedCharactersOfSources(const QList<Question> &questions)
+{
+    QSet<int> questionIds;
+    for (const Question &question : questions)
+        questionIds.insert(question.questionId());
+    // The view's rows and columns as each source's own lookup reads them, but its quote.
+    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT highlightId, author, length, questionId, sourceId, start, timestamp, zelbiId, "
+                                 "color FROM %1 ORDER BY sourceId, questionId, highlightId")
+                          .arg(Highlight::viewName()));
+    QHash<int, int> coded;
+    if (!query.exec())
+        return coded;
+    const QString queryId = QStringLiteral("SourceModel::codedCharactersOfSources");
+    QList<Highlight> answer;
+    const auto addAnswer = [&coded, &answer, &questionIds] {
+        if (!answer.isEmpty() && questionIds.contains(answer.constFirst().questionId()))
+            coded[answer.constFirst().sourceId()] += codedLength(answer);
+        answer.clear();
+    };
+    while (query.next()) {
+        const Highlight highlight(query.record(), queryId);
+        if (!highlight.isValid())
+            continue;
+        if (!answer.isEmpty()
+            && (answer.constFirst().sourceId() != highlight.sourceId()
+                || answer.constFirst().questionId() != highlight.questionId()))
+            addAnswer();
+        answer.append(highlight);
+    }
+    addAnswer();
+    return coded;
+}
+
 int SourceModel::codedCharactersOfSource(int sourceId, const QList<Question> &questions)
 {
     int coded = 0;
@@ -251,11 +288,11 @@ void SourceModel::updateAllCodingStats(const QList<Source> &sources, bool notify
         return;
     const quint64 generation = currentGeneration();
     const QHash<int, int> textLengths = answers->textLengthPerSource();
-    const QList<Question> questions = Question::findAll(QSqlDatabase());
+    const QHash<int, int> codedOfAll = codedCharactersOfSources(Question::findAll(QSqlDatabase()));
     QHash<int, int> coded;
     for (int row = sources.size() - 1; row >= 0; --row) {
         const int sourceId = sources.at(row).sourceId();
-        coded.insert(sourceId, codedCharactersOfSource(sourceId, questions));
+        coded.insert(sourceId, codedOfAll.value(sourceId, 0));
     }
     deliverIfCurrent(generation, [this, textLengths, coded, notify] {
         applyAllCodingStats(textLengths, coded, notify);
