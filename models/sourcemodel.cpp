@@ -161,46 +161,39 @@ int SourceModel::codedLength(QList<Highlight> highlights)
     return length;
 }
 
-QHash<int, int> SourceModel::codedCharactersOfSources(const QList<Question> &questions)
+int SourceModel::codedCharactersOfSource(int sourceId, const QList<Question> &questions)
 {
     QSet<int> questionIds;
     for (const Question &question : questions)
         questionIds.insert(question.questionId());
-    // The view's rows and columns as each source's own lookup reads them, but its quote.
+    // One read of the source's rows of the view, without the quotes it would cut: a query
+    // per question cuts them all for every answer. Each read stays short, so the figures of
+    // all sources never keep a write waiting for long.
     QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT highlightId, author, length, questionId, sourceId, start, timestamp, zelbiId, "
-                                 "color FROM %1 ORDER BY sourceId, questionId, highlightId")
+                                 "color FROM %1 WHERE sourceId=? ORDER BY questionId")
                           .arg(Highlight::viewName()));
-    QHash<int, int> coded;
+    query.addBindValue(sourceId);
     if (!query.exec())
-        return coded;
-    const QString queryId = QStringLiteral("SourceModel::codedCharactersOfSources");
+        return 0;
+    const QString queryId = QStringLiteral("SourceModel::codedCharactersOfSource");
+    int coded = 0;
     QList<Highlight> answer;
     const auto addAnswer = [&coded, &answer, &questionIds] {
         if (!answer.isEmpty() && questionIds.contains(answer.constFirst().questionId()))
-            coded[answer.constFirst().sourceId()] += codedLength(answer);
+            coded += codedLength(answer);
         answer.clear();
     };
     while (query.next()) {
         const Highlight highlight(query.record(), queryId);
         if (!highlight.isValid())
             continue;
-        if (!answer.isEmpty()
-            && (answer.constFirst().sourceId() != highlight.sourceId()
-                || answer.constFirst().questionId() != highlight.questionId()))
+        if (!answer.isEmpty() && answer.constFirst().questionId() != highlight.questionId())
             addAnswer();
         answer.append(highlight);
     }
     addAnswer();
-    return coded;
-}
-
-int SourceModel::codedCharactersOfSource(int sourceId, const QList<Question> &questions)
-{
-    int coded = 0;
-    for (const Question &question : questions)
-        coded += codedLength(Highlight::findBySourceAndQuestion(sourceId, question.questionId()));
     return coded;
 }
 
@@ -288,11 +281,11 @@ void SourceModel::updateAllCodingStats(const QList<Source> &sources, bool notify
         return;
     const quint64 generation = currentGeneration();
     const QHash<int, int> textLengths = answers->textLengthPerSource();
-    const QHash<int, int> codedOfAll = codedCharactersOfSources(Question::findAll(QSqlDatabase()));
+    const QList<Question> questions = Question::findAll(QSqlDatabase());
     QHash<int, int> coded;
     for (int row = sources.size() - 1; row >= 0; --row) {
         const int sourceId = sources.at(row).sourceId();
-        coded.insert(sourceId, codedOfAll.value(sourceId, 0));
+        coded.insert(sourceId, codedCharactersOfSource(sourceId, questions));
     }
     deliverIfCurrent(generation, [this, textLengths, coded, notify] {
         applyAllCodingStats(textLengths, coded, notify);

@@ -52,9 +52,6 @@ public:
     static int codedLength(QList<Highlight> highlights);
     // Summed over the questions: the highlights of different answers never overlap.
     static int codedCharactersOfSource(int sourceId, const QList<Question> &questions);
-    // The same for every source, from one read of the highlights: a query per source and
-    // question reads the highlights' view (and cuts its quotes) thousands of times.
-    static QHash<int, int> codedCharactersOfSources(const QList<Question> &questions);
 
 signals:
     void dataFetched(const QList<Source> &data);

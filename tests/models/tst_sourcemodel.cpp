@@ -78,7 +78,7 @@ private slots:
     void codedLength();
     void figuresFollowHighlightSavesAndDeletes();
     void highlightsOfTwoQuestionsAreSummed();
-    void allSourcesAtOnceMatchEachSource();
+    void codedCharactersFollowTheView();
     void sourcesListedBeforeAnswersShowZero();
     void busyBatchesDropRequestsAndZelbiChangesRecompute();
     void staleProjectGetsNoFigures();
@@ -194,7 +194,7 @@ void TestSourceModel::highlightsOfTwoQuestionsAreSummed()
     QCOMPARE(percentageOf(2), QVariant(0));
 }
 
-void TestSourceModel::allSourcesAtOnceMatchEachSource()
+void TestSourceModel::codedCharactersFollowTheView()
 {
     BZXFile *store = BZXFile::instance();
     // Nested, touching and repeated spans, and highlights the view does not list: one of
@@ -207,11 +207,16 @@ void TestSourceModel::allSourcesAtOnceMatchEachSource()
     for (const Highlight &highlight : highlights)
         QVERIFY(store->saveHighlight(highlight) > 0);
     const QList<Question> questions = Question::findAll();
-    const QHash<int, int> all = SourceModel::codedCharactersOfSources(questions);
-    for (int sourceId : {1, 2, 3})
-        QCOMPARE(all.value(sourceId, 0), SourceModel::codedCharactersOfSource(sourceId, questions));
-    QCOMPARE(all.value(1), 25);
-    QCOMPARE(all.value(3), 30);
+    for (int sourceId : {1, 2, 3}) {
+        // Each answer's own highlights, as the view lists them.
+        int expected = 0;
+        for (const Question &question : questions)
+            expected += SourceModel::codedLength(Highlight::findBySourceAndQuestion(sourceId, question.questionId()));
+        QCOMPARE(SourceModel::codedCharactersOfSource(sourceId, questions), expected);
+    }
+    QCOMPARE(SourceModel::codedCharactersOfSource(1, questions), 25);
+    QCOMPARE(SourceModel::codedCharactersOfSource(3, questions), 30);
+    QCOMPARE(SourceModel::codedCharactersOfSource(3, {}), 0);
 }
 
 void TestSourceModel::sourcesListedBeforeAnswersShowZero()
