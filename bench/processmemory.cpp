@@ -13,8 +13,8 @@ qint64 ProcessMemory::peakBytes()
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return -1;
-    while (!status.atEnd()) {
-        const QByteArray line = status.readLine();
+    // The file reports a size of 0, so it is read whole rather than up to its end.
+    for (const QByteArray &line : status.readAll().split('\n')) {
         if (!line.startsWith("VmHWM:"))
             continue;
         // "VmHWM:     123456 kB"

@@ -1,6 +1,7 @@
 #include "projectconnections.h"
 
 #include "recordconnection.h"
+#include "recordstatements.h"
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
@@ -139,6 +140,7 @@ QSqlDatabase ProjectConnections::openFor(QThread *thread)
     }
 
     pollWhileBusy(db);
+    RecordStatements::keepFor(name);
 
     Entry entry;
     entry.db = db;
@@ -163,6 +165,7 @@ void ProjectConnections::drop(Entry &entry)
 {
     disconnect(entry.threadFinished);
     const QString name = entry.db.connectionName();
+    RecordStatements::forget(name);
     entry.db.close();
     entry.db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
