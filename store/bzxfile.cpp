@@ -116,7 +116,8 @@ void BZXFile::filterZelbisByName(const QString &name)
 
 bool BZXFile::hasQuestion(const QString &question) const
 {
-    return m_questionModel && m_questionModel->hasQuestionTitle(question);
+    // Compared as a question is stored: without surrounding blanks.
+    return m_questionModel && m_questionModel->hasQuestionTitle(question.trimmed());
 }
 
 QList<int> BZXFile::getAssociatedGroups(int zelbiId) const

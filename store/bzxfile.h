@@ -315,6 +315,8 @@ public:
     double resetWaitMilliseconds() const { return m_resetWaitNs / 1.0e6; }
     // Runs the event loop until the post-open and post-close tasks started so far are done.
     void waitForProjectTasks();
+    // The same, and until every load of the shared models has ended as well.
+    void waitForProjectWorkers();
 
     // Coding statistics and report queries (bzxfilestatistics.cpp).
     // Highlight maps (see highlightmap.h) with their zelbi's colour: all of the project,
@@ -443,7 +445,6 @@ private:
     void finishClose(quint64 generation);
     void loadZelbis();
     void startProjectTask(void (BZXFile::*task)(quint64));
-    void waitForProjectWorkers();
     void closeProject(bool keepPassword);
     void clearPassword();
     bool failOpen(const QString &error);
