@@ -4,6 +4,7 @@
 #include "bzxfile.h"
 #include "questionanswermainmodel.h"
 #include "recordconnection.h"
+#include "zelbimodel.h"
 
 #include <QDebug>
 #include <QPair>
@@ -36,7 +37,16 @@ SourceModel::SourceModel(QObject *parent) : IModelList(parent), m_pool(new QThre
     // signal (a zelbi batch, a deleted zelbi), so the figures are recomputed as a whole.
     if (ZelbiModelAccess *zelbis = store->zelbiModelAccess()) {
         auto *zelbiModel = qobject_cast<IModelListBase *>(zelbis->itemModel());
-        connect(zelbiModel, &QAbstractItemModel::dataChanged, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
+        // Except the zelbis' highlight counts: they follow highlight changes that come with
+        // their own signals, and are refreshed after every highlight a user codes.
+        connect(zelbiModel, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &, const QModelIndex &, const QVector<int> &roles) {
+                    const bool countsOnly = !roles.isEmpty() && std::all_of(roles.cbegin(), roles.cend(), [](int role) {
+                        return role == ZelbiModel::HighlightsCountRole || role == ZelbiModel::ScaleRole;
+                    });
+                    if (!countsOnly)
+                        delayedUpdateAllCodingStatsAsync();
+                });
         connect(zelbiModel, &QAbstractItemModel::modelReset, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
         connect(zelbiModel, &QAbstractItemModel::rowsInserted, this,
                 &SourceModel::delayedUpdateAllCodingStatsAsync);
