@@ -198,6 +198,7 @@ bool BenchRunner::measureOpen(const QString &name, const QString &project, const
     QList<double> references;
     QList<double> loads;
     qint64 peakBytes = -1;
+    qint64 addedBytes = -1;
     for (int run = 0; run < m_profile.openRuns; ++run) {
         const double reference = SqliteTool::timed({project, selectAll(tables)});
         if (reference < 0)
@@ -208,6 +209,7 @@ bool BenchRunner::measureOpen(const QString &name, const QString &project, const
             m_store->waitForProjectTasks();
         }
         ProcessMemory::resetPeak();
+        const qint64 residentBefore = ProcessMemory::residentBytes();
         const double waitedBefore = m_store->resetWaitMilliseconds();
         double load = 0.0;
         const double open = openUntilModelsLoaded(project, password, &load);
@@ -216,7 +218,10 @@ bool BenchRunner::measureOpen(const QString &name, const QString &project, const
         opens.append(open);
         withoutWaits.append(open - (m_store->resetWaitMilliseconds() - waitedBefore));
         loads.append(load);
-        peakBytes = qMax(peakBytes, ProcessMemory::peakBytes());
+        const qint64 peak = ProcessMemory::peakBytes();
+        peakBytes = qMax(peakBytes, peak);
+        if (peak > 0 && residentBefore > 0)
+            addedBytes = qMax(addedBytes, peak - residentBefore);
     }
     const QString prefix = m_profile.name + QLatin1Char('_') + name;
     const double reference = median(references);
@@ -235,6 +240,11 @@ bool BenchRunner::measureOpen(const QString &name, const QString &project, const
         m_report.measured(prefix + QStringLiteral("_peak_memory"), double(peakBytes) / megabyte, QStringLiteral("MB"),
                           fileMegabytes);
         noteTarget(name + QStringLiteral(" peak resident memory"), double(peakBytes) / megabyte / fileMegabytes, 3.0);
+        // The peak includes what the process held before (Qt, the program, the generation's
+        // leftovers); this part is what the open itself added on top.
+        if (addedBytes >= 0)
+            m_report.measured(prefix + QStringLiteral("_memory_added"), double(addedBytes) / megabyte,
+                              QStringLiteral("MB"), fileMegabytes);
     }
     return true;
 }

@@ -10,5 +10,7 @@ namespace ProcessMemory {
 bool resetPeak();
 // The peak resident size (VmHWM) in bytes; -1 when it cannot be read.
 qint64 peakBytes();
+// The resident size now (VmRSS) in bytes; -1 when it cannot be read.
+qint64 residentBytes();
 
 } // namespace ProcessMemory
