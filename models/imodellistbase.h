@@ -55,6 +55,7 @@ public:
 
 signals:
     void initialDataSet();
+    // A load's rows, once they are in the list.
     void asyncDataFetched(const QVariant &data);
     void modelUpdated();
     void modelDeleted();
