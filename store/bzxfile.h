@@ -310,6 +310,9 @@ public:
     bool migrateLegacyPassword(const QString &password, QSqlDatabase db);
     // Announces a change of the open project, then lets the event loop run for a while.
     void resetAndWait(int milliseconds);
+    // The milliseconds resetAndWait has spent waiting since the store was made: the
+    // benchmark takes these fixed waits out of the time an open took.
+    double resetWaitMilliseconds() const { return m_resetWaitNs / 1.0e6; }
     // Runs the event loop until the post-open and post-close tasks started so far are done.
     void waitForProjectTasks();
     // The same, and until every load of the shared models has ended as well.
@@ -449,4 +452,5 @@ private:
     void forgetCachedAnswer(int answerId);
     // Record lookups: the answer id cached for each source and question (may be stale).
     QHash<QPair<int, int>, int> m_cachedAnswerIds;
+    qint64 m_resetWaitNs = 0;
 };
