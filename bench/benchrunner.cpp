@@ -9,6 +9,7 @@
 #include "qdpxexporter.h"
 #include "qdpximporter.h"
 #include "reportfolders.h"
+#include "searchbench.h"
 #include "sqlitetool.h"
 #include "textviewbench.h"
 #include "undomanager.h"
@@ -116,6 +117,7 @@ bool BenchRunner::run()
     ok = ok && measureStatistics(generator.totalAnswerLength());
     ok = ok && measureCsvExport(project);
     ok = ok && measureReportData();
+    ok = ok && SearchBench(m_profile, &m_report, m_store).run();
     ok = ok && TextViewBench(m_profile, &m_report).run();
     ok = ok && measureQdpxExchange();
     m_store->close();

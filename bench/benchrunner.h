@@ -10,9 +10,9 @@ class BZXFile;
 // Runs the measurements of one profile in a work folder and prints them as JSON lines:
 // the bulk write of the generated project, its opening, coding latency with undo and
 // redo, the report's statistics and overlap queries, the CSV export and the report data,
-// the source text view on its longest answer, and the REFI-QDA export with the import of
-// that archive into a new project; for "small" also the opening of its password-protected
-// twin. Each reference is taken with the sqlite3 tool on the same file in the same run.
+// the text search, the source text view on its longest answer, and the REFI-QDA export with
+// the import of that archive into a new project; for "small" also the opening of its
+// password-protected twin. Each reference is taken with the sqlite3 tool on the same file in the same run.
 class BenchRunner
 {
 public:
