@@ -1,0 +1,3 @@
+#include "velkaroqml.h"
+
+VelkaroQML::VelkaroQML(QObject *parent) : QObject(parent) {}

@@ -1,0 +1,3 @@
+#include "apphelperlog.h"
+
+Q_LOGGING_CATEGORY(lcAppHelper, "appHelper")

@@ -1,0 +1,253 @@
+#include "startup.h"
+
+#include "apphelper.h"
+#include "apphelperlog.h"
+#include "bzxfile.h"
+#include "messagecapture.h"
+#include "openprojectfixture.h"
+#include "velkaroapplication.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileOpenEvent>
+#include <QFont>
+#include <QLoggingCategory>
+#include <QSequentialIterable>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+VelkaroApplication *application()
+{
+    return static_cast<VelkaroApplication *>(QCoreApplication::instance());
+}
+
+void sendFileOpen(const QString &path)
+{
+    QFileOpenEvent event(path);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+}
+} // namespace
+
+// Runs on a VelkaroApplication that was started with "P.BZX" as its last argument,
+// inside the folder that holds that file (see main below).
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestStartup(const QString &folder) : m_folder(folder) {}
+
+private slots:
+    void initTestCase();
+
+    void applicationNamesAndStyle();
+    void loggingRules();
+    void fontFamilyWithoutFontFiles();
+    void metaTypes();
+    void lastArgumentNamesTheProject();
+    void fileOpenBeforeTheHelperExists();
+    void fileOpen_data();
+    void fileOpen();
+    void shutdownReleasesTheProject_data();
+    void shutdownReleasesTheProject();
+    void brokenRootDocumentEndsTheProgram_data();
+    void brokenRootDocumentEndsTheProgram();
+
+private:
+    QString m_folder;
+};
+
+void TestStartup::initTestCase()
+{
+    Startup::registerEarlyMetaTypes();
+    Startup::configureApplication();
+    Startup::createSharedModels();
+    Startup::applyLoggingRules();
+    Startup::registerFonts();
+    Startup::registerModelMetaTypes();
+    Startup::registerQmlTypes();
+}
+
+void TestStartup::applicationNamesAndStyle()
+{
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Velkaro Software"));
+    QVERIFY(!QCoreApplication::organizationDomain().isEmpty());
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Velkaro"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("2.1"));
+    QCOMPARE(QApplication::style()->objectName(), QStringLiteral("fusion"));
+}
+
+void TestStartup::loggingRules()
+{
+    QCOMPARE(Startup::loggingRules(),
+             QStringLiteral("appHelper.debug=false\n highlighter.debug=false\n documentChangeTracker=false"));
+    {
+        MessageCapture log;
+        qCDebug(lcAppHelper) << "hidden";
+        qCWarning(lcAppHelper) << "shown";
+        QCOMPARE(log.messages("appHelper"), QStringList{QStringLiteral("shown")});
+    }
+    const QLoggingCategory tracker("documentChangeTracker");
+    QVERIFY(!tracker.isDebugEnabled() && !tracker.isInfoEnabled() && !tracker.isWarningEnabled()
+            && !tracker.isCriticalEnabled());
+    const QLoggingCategory highlighter("highlighter");
+    QVERIFY(!highlighter.isDebugEnabled() && highlighter.isWarningEnabled());
+    // The other categories keep Qt's defaults.
+    const QLoggingCategory fileImport("fileImport");
+    QVERIFY(fileImport.isDebugEnabled() && fileImport.isWarningEnabled());
+}
+
+void TestStartup::fontFamilyWithoutFontFiles()
+{
+    QVERIFY(!QFile::exists(QStringLiteral(":/fonts/Lato-Regular.ttf")));
+    QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Lato"));
+}
+
+void TestStartup::metaTypes()
+{
+    for (const char *name : {"QVector<int>", "QuestionModel*", "QQmlChangeSet", "GroupModel*",
+                             "SourceMetadataKeyModel*", "SourceMetadataValueModel*", "SourceModel*"})
+        QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+
+    const QVariant numbers = QVariant::fromValue(QVector<int>{4, 5, 6});
+    QVERIFY(numbers.canConvert<QVariantList>());
+    QVariantList seen;
+    for (const QVariant &value : numbers.value<QSequentialIterable>())
+        seen << value;
+    QCOMPARE(seen, (QVariantList{4, 5, 6}));
+}
+
+void TestStartup::lastArgumentNamesTheProject()
+{
+    QCOMPARE(QCoreApplication::arguments().last(), QStringLiteral("P.BZX"));
+    UndoManager *noUndo = nullptr;
+    const AppHelper helper(noUndo, BZXFile::instance());
+    QCOMPARE(helper.userInvokedFile(), QDir(m_folder).absoluteFilePath(QStringLiteral("P.BZX")));
+}
+
+void TestStartup::fileOpenBeforeTheHelperExists()
+{
+    QVERIFY(!application()->appHelper());
+    sendFileOpen(QDir(m_folder).absoluteFilePath(QStringLiteral("other.bzx")));
+}
+
+void TestStartup::fileOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("userInvokedFile");
+    QTest::addColumn<int>("announced");
+    QTest::newRow("the same project") << "P.BZX" << "P.BZX" << 0;
+    QTest::newRow("another project") << "other.bzx" << "other.bzx" << 1;
+    QTest::newRow("a folder") << "folder.bzx" << "P.BZX" << 0;
+    QTest::newRow("a text file") << "notes.txt" << "P.BZX" << 0;
+    QTest::newRow("a missing file") << "missing.bzx" << "P.BZX" << 0;
+}
+
+void TestStartup::fileOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, userInvokedFile);
+    QFETCH(int, announced);
+    const QDir folder(m_folder);
+    UndoManager *noUndo = nullptr;
+    AppHelper helper(noUndo, BZXFile::instance());
+    application()->setAppHelper(&helper);
+    QSignalSpy changed(&helper, &AppHelper::userInvokedFileChanged);
+
+    sendFileOpen(folder.absoluteFilePath(name));
+    application()->setAppHelper(nullptr);
+    QCOMPARE(helper.userInvokedFile(), folder.absoluteFilePath(userInvokedFile));
+    QCOMPARE(changed.count(), announced);
+}
+
+void TestStartup::shutdownReleasesTheProject_data()
+{
+    QTest::addColumn<QByteArray>("ending");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("quit") << QByteArray("Qt.quit()") << 0;
+    QTest::newRow("exit with a code") << QByteArray("Qt.exit(3)") << 3;
+}
+
+void TestStartup::shutdownReleasesTheProject()
+{
+    QFETCH(QByteArray, ending);
+    QFETCH(int, exitCode);
+    const QString root = QDir(m_folder).absoluteFilePath(QStringLiteral("ending.qml"));
+    QVERIFY(writeFile(root, "import QtQuick 2.0\n"
+                            "Item { property bool published: bzxFile.isOpened && !!appHelper && !!undoManager\n"
+                            "                                && !!instantiator && !!projectMerger\n"
+                            "       Component.onCompleted: if (published) " + ending + "; else Qt.exit(99) }"));
+    OpenProjectFixture project;
+    QVERIFY(project.isReady());
+    QCOMPARE(OpenProjectFixture::openLockRow(project.path()).toString(), QStringLiteral("1"));
+
+    QCOMPARE(Startup::runSession(*application(), QUrl::fromLocalFile(root)), exitCode);
+    QVERIFY(!BZXFile::instance()->isOpened());
+    QCOMPARE(OpenProjectFixture::openLockRow(project.path()).toString(), QStringLiteral("0"));
+    QVERIFY(!application()->appHelper());
+}
+
+void TestStartup::brokenRootDocumentEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing") << "missing.qml" << QByteArray() << "No such file or directory";
+    QTest::newRow("syntax error") << "broken.qml" << QByteArray("import QtQuick 2.0\nItem { width: }")
+                                  << "Expected token";
+    QTest::newRow("unknown type") << "unknown.qml" << QByteArray("import QtQuick 2.0\nNoSuchThing {}")
+                                  << "NoSuchThing is not a type";
+}
+
+void TestStartup::brokenRootDocumentEndsTheProgram()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    const QString root = QDir(m_folder).absoluteFilePath(name);
+    if (!content.isEmpty())
+        QVERIFY(writeFile(root, content));
+    OpenProjectFixture project;
+    QVERIFY(project.isReady());
+
+    MessageCapture log;
+    QCOMPARE(Startup::runSession(*application(), QUrl::fromLocalFile(root)), EXIT_FAILURE);
+    const QString logged = log.messages().join(QLatin1Char('\n'));
+    QVERIFY2(logged.contains(QStringLiteral("could not be loaded")), qPrintable(logged));
+    QVERIFY2(logged.contains(error), qPrintable(logged));
+    QCOMPARE(OpenProjectFixture::openLockRow(project.path()).toString(), QStringLiteral("0"));
+}
+
+// The application object is the program's own and reads its arguments once, so the test
+// builds it with a project file as the last argument before handing over to Qt Test.
+int main(int argc, char *argv[])
+{
+    QTemporaryDir folder;
+    if (!folder.isValid() || !writeFile(folder.filePath(QStringLiteral("P.BZX")), "x")
+        || !writeFile(folder.filePath(QStringLiteral("other.bzx")), "x")
+        || !writeFile(folder.filePath(QStringLiteral("notes.txt")), "x")
+        || !QDir(folder.path()).mkpath(QStringLiteral("folder.bzx")) || !QDir::setCurrent(folder.path()))
+        return 1;
+    QByteArray program(argv[0]);
+    QByteArray project("P.BZX");
+    char *arguments[] = {program.data(), project.data(), nullptr};
+    int count = 2;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    VelkaroApplication app(count, arguments);
+    TestStartup test(folder.path());
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
