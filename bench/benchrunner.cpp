@@ -5,7 +5,9 @@
 #include "filemanipulationcommand.h"
 #include "imodellistbase.h"
 #include "projectgenerator.h"
+#include "reportfolders.h"
 #include "sqlitetool.h"
+#include "textviewbench.h"
 #include "undomanager.h"
 
 #include <QCoreApplication>
@@ -35,6 +37,16 @@ const QStringList csvTables{QStringLiteral("tbl_memo"),
                             QStringLiteral("tbl_source_metadata"),
                             QStringLiteral("tbl_source_metadata_key"),
                             QStringLiteral("tbl_source_metadata_value")};
+
+// The report writer without its window: the bench measures the data, not the page.
+class UnshownReportFolders : public ReportFolders
+{
+public:
+    using ReportFolders::ReportFolders;
+
+protected:
+    void showViewer(const QString &, const QString &, ViewerMode) override {}
+};
 
 QString selectAll(const QStringList &tables)
 {
@@ -96,6 +108,8 @@ bool BenchRunner::run()
     ok = ok && measureCodingLatency();
     ok = ok && measureStatistics(generator.totalAnswerLength());
     ok = ok && measureCsvExport(project);
+    ok = ok && measureReportData();
+    ok = ok && TextViewBench(m_profile, &m_report).run();
     m_store->close();
     m_store->waitForProjectTasks();
 
@@ -323,5 +337,24 @@ bool BenchRunner::measureCsvExport(const QString &project)
         return false;
     m_report.measured(m_profile.name + QStringLiteral("_csv_export"), ms, QStringLiteral("ms"), referenceMs);
     noteTarget(QStringLiteral("CSV export"), ms / referenceMs, 3.0);
+    return true;
+}
+
+bool BenchRunner::measureReportData()
+{
+    UnshownReportFolders folders(m_store);
+    const QString folder = folders.createReportFolder();
+    if (folder.isEmpty())
+        return false;
+    bool written = false;
+    const double ms = timedMs([&] { written = folders.writeReportData(folder, QVariantList(), true, true); });
+    ReportFolders::deleteFolder(folder);
+    if (!written) {
+        QTextStream(stderr) << "the report data could not be written\n";
+        return false;
+    }
+    m_report.measured(m_profile.name + QStringLiteral("_report_data"), ms, QStringLiteral("ms"));
+    // An absolute target: the report of a large project is ready within five seconds.
+    noteTarget(QStringLiteral("report data"), ms / 5000.0, 1.0);
     return true;
 }
