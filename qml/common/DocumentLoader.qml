@@ -1,0 +1,28 @@
+import QtQuick 2.12
+
+// Loads a document of the interface by its path below qml/. A document that is not there
+// (yet) is logged once and leaves the loader empty, so the frame keeps working while
+// screens are missing.
+Loader {
+    id: loader
+
+    property string document
+    // The folder the path starts from (qml/); tests point it at their own documents.
+    property url folder: Qt.resolvedUrl("../")
+    property var documentProperties: ({})
+
+    function __load() {
+        if (document === "")
+            source = ""
+        else
+            setSource(folder + document, documentProperties)
+    }
+
+    onDocumentChanged: __load()
+    onFolderChanged: __load()
+    Component.onCompleted: __load()
+    onStatusChanged: {
+        if (status === Loader.Error)
+            console.warn("Document not available, its place stays empty:", document)
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class FixtureProject;
+
+// The context property "fixture" of the QML tests: the fixture project and what a test
+// cannot do from QML itself.
+class FixtureHelper : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString projectPath READ projectPath NOTIFY projectPathChanged)
+    Q_PROPERTY(QString folder READ folder CONSTANT)
+
+public:
+    explicit FixtureHelper(FixtureProject *project, QObject *parent = nullptr);
+
+    QString projectPath() const { return m_projectPath; }
+    QString folder() const;
+
+    // Closes the open project and opens a new copy of the fixture; false on failure.
+    Q_INVOKABLE bool reopen();
+    // A new copy of the fixture project, not opened.
+    Q_INVOKABLE QString copyProject() const;
+    // Hands the application a desktop request to open the file, as the desktop does.
+    Q_INVOKABLE void sendFileOpen(const QString &path) const;
+
+signals:
+    void projectPathChanged();
+
+private:
+    FixtureProject *m_project;
+    QString m_projectPath;
+};

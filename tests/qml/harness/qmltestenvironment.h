@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class ContextObjects;
+class FixtureHelper;
+class FixtureProject;
+class QQmlEngine;
+class VelkaroApplication;
+
+// Everything a QML test needs around its engine, set up as the program sets itself up:
+// per-user settings in a temporary folder, the application object, the start-up
+// registration, the fixture project, the context objects, and the stand-in dialogs
+// first on the import path.
+class QmlTestEnvironment
+{
+public:
+    // Before the application object exists: settings must not reach the user's own.
+    QmlTestEnvironment();
+    // Closes the project and takes everything down, the application object last.
+    ~QmlTestEnvironment();
+    QmlTestEnvironment(const QmlTestEnvironment &) = delete;
+    QmlTestEnvironment &operator=(const QmlTestEnvironment &) = delete;
+
+    // Makes the application object and runs the start-up registration; builds the
+    // fixture project and the context objects. False when any of it failed.
+    bool start();
+    // Opens a fresh copy of the fixture and publishes the context objects, "fixture"
+    // and the stand-in dialogs on the engine.
+    bool prepare(QQmlEngine *engine);
+
+    ContextObjects *contextObjects() const { return m_objects.get(); }
+    FixtureHelper *fixture() const { return m_helper.get(); }
+    QString configFolder() const { return m_configDir.path(); }
+
+private:
+    QTemporaryDir m_configDir;
+    std::unique_ptr<VelkaroApplication> m_application;
+    std::unique_ptr<FixtureProject> m_project;
+    std::unique_ptr<ContextObjects> m_objects;
+    std::unique_ptr<FixtureHelper> m_helper;
+};

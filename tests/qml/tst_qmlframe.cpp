@@ -1,0 +1,192 @@
+// The frame as the program loads it: the bundle's content, the root document's
+// splash-then-window start, the dialog seam as the program resolves it, and per-user
+// settings that outlive an engine.
+
+#include "qmltestenvironment.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QPixmap>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QmlTestEnvironment *environment = nullptr;
+
+// A small document made on the engine, reading and writing the frame's singletons.
+std::unique_ptr<QObject> createProbe(QQmlEngine &engine, const QByteArray &body)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick 2.12\nimport \"qrc:///qml/singletons\"\n" + body, QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    if (!object)
+        qWarning() << component.errors();
+    return object;
+}
+
+QString readResource(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class TestQmlFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bundleServesTheFrame_data();
+    void bundleServesTheFrame();
+    void licencesCreditEveryDependency();
+    void bundledFontsAreLatoAndOpenSans();
+    void dialogSeamResolvesToThePlatformDialogs();
+    void darkThemeSurvivesANewEngine();
+    void rootDocumentShowsTheSplashThenTheMainWindow();
+};
+
+void TestQmlFrame::bundleServesTheFrame_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *path : {":/qml/main.qml", ":/qml/MainWindow.qml", ":/qml/Splash.qml", ":/qml/MainScreen.qml",
+                             ":/qml/Utils.js", ":/qml/singletons/qmldir", ":/qml/common/DialogBase.qml",
+                             ":/qml/common/DialogInnerBackground.qml", ":/qml/images/splash.png",
+                             ":/qml/images/velkaro_logo.png", ":/qml/images/button_dark_orange.png",
+                             ":/qml/images/switch_on.png", ":/qml/images/switch_off.png",
+                             ":/qml/images/tickbox_checked.png", ":/qml/images/tickbox_unchecked.png",
+                             ":/qt-project.org/imports/VelkaroDialogs/qmldir"})
+        QTest::newRow(path) << QString::fromLatin1(path);
+}
+
+void TestQmlFrame::bundleServesTheFrame()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.size() > 0);
+}
+
+void TestQmlFrame::licencesCreditEveryDependency()
+{
+    const QString text = readResource(QStringLiteral(":/other/licences.txt"));
+    for (const char *credit : {"Qt", "SQLite", "POCO", "AngularJS", "jQuery", "Bootstrap", "wordcloud2.js", "docx",
+                               "file-saver", "Lato", "SIL Open Font License", "Open Sans", "Apache License",
+                               "WordNet", "pdftotext", "Poppler"})
+        QVERIFY2(text.contains(QLatin1String(credit)), credit);
+}
+
+void TestQmlFrame::bundledFontsAreLatoAndOpenSans()
+{
+    // Start-up registered them; registering again gives the family they carry.
+    const QList<QPair<QString, QString>> fonts = {
+        {QStringLiteral(":/fonts/Lato-Regular.ttf"), QStringLiteral("Lato")},
+        {QStringLiteral(":/fonts/Lato-Bold.ttf"), QStringLiteral("Lato")},
+        {QStringLiteral(":/fonts/OpenSans-Regular.ttf"), QStringLiteral("Open Sans")},
+        {QStringLiteral(":/fonts/OpenSans-Semibold.ttf"), QStringLiteral("Open Sans")},
+    };
+    for (const auto &font : fonts) {
+        const int id = QFontDatabase::addApplicationFont(font.first);
+        QVERIFY2(id >= 0, qPrintable(font.first));
+        QVERIFY2(QFontDatabase::applicationFontFamilies(id).contains(font.second), qPrintable(font.first));
+    }
+}
+
+// Without the tests' stand-ins on the import path, the seam is the bundle's module,
+// which every engine finds without being told.
+void TestQmlFrame::dialogSeamResolvesToThePlatformDialogs()
+{
+    QQmlEngine engine;
+    for (const char *type : {"VelkaroFileDialog", "VelkaroMessageDialog", "VelkaroColorDialog"}) {
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import VelkaroDialogs 1.0\n") + type + " {}\n", QUrl());
+        std::unique_ptr<QObject> dialog(component.create());
+        QVERIFY2(dialog, qPrintable(component.errorString()));
+        QVERIFY2(!dialog->property("standInKind").isValid(), type);
+        QVERIFY(dialog->metaObject()->indexOfMethod("open()") >= 0);
+        QCOMPARE(dialog->property("visible").toBool(), false);
+    }
+}
+
+void TestQmlFrame::darkThemeSurvivesANewEngine()
+{
+    const QByteArray probe = "QtObject { property bool dark: CentralManager.darkTheme\n"
+                             "  function setDark(value) { CentralManager.darkTheme = value }\n"
+                             "  property color canvas: ApplicationStyle.canvas_background_color }\n";
+    {
+        QQmlEngine engine;
+        QVERIFY(environment->prepare(&engine));
+        std::unique_ptr<QObject> object = createProbe(engine, probe);
+        QVERIFY(object);
+        QCOMPARE(object->property("dark").toBool(), true);
+        QMetaObject::invokeMethod(object.get(), "setDark", Q_ARG(QVariant, false));
+        QCOMPARE(object->property("canvas").value<QColor>(), QColor("#dcdcff"));
+    }
+    {
+        QQmlEngine engine;
+        QVERIFY(environment->prepare(&engine));
+        std::unique_ptr<QObject> object = createProbe(engine, probe);
+        QVERIFY(object);
+        QCOMPARE(object->property("dark").toBool(), false);
+        QCOMPARE(object->property("canvas").value<QColor>(), QColor("#dcdcff"));
+        QMetaObject::invokeMethod(object.get(), "setDark", Q_ARG(QVariant, true));
+    }
+}
+
+void TestQmlFrame::rootDocumentShowsTheSplashThenTheMainWindow()
+{
+    QQmlApplicationEngine engine;
+    QVERIFY(environment->prepare(&engine));
+    engine.load(QUrl(QStringLiteral("qrc:///qml/main.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    QObject *root = engine.rootObjects().first();
+    auto *splash = qvariant_cast<QQuickWindow *>(root->property("splash"));
+    auto *window = qvariant_cast<QQuickWindow *>(root->property("mainWindow"));
+    QVERIFY(splash);
+    QVERIFY(window);
+
+    QVERIFY(splash->isVisible());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(splash->size(), QSize(600, 340));
+    const QRect screen = splash->screen()->geometry();
+    QVERIFY(qAbs(splash->geometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(splash->geometry().center().y() - screen.center().y()) <= 1);
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 5000);
+    QVERIFY(!splash->isVisible());
+    QVERIFY(window->width() >= 980 && window->height() >= 680);
+
+    // The open dialog is asked for at start; until its document exists, its base shows
+    // the canvas colour darkened by the 0.6 backdrop.
+    const QColor canvas("#0f1140");
+    const QColor expected(qRound(canvas.red() * 0.4), qRound(canvas.green() * 0.4), qRound(canvas.blue() * 0.4));
+    // As a screenshot sees it (the window's own grab needs a GPU); clipped to the screen.
+    const auto centreMatches = [&] {
+        const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+        if (image.isNull())
+            return false;
+        const QColor pixel = image.pixelColor(image.width() / 2, image.height() / 2);
+        return qAbs(pixel.red() - expected.red()) <= 2 && qAbs(pixel.green() - expected.green()) <= 2
+                && qAbs(pixel.blue() - expected.blue()) <= 2;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(centreMatches(), 5000);
+}
+
+int main(int argc, char *argv[])
+{
+    QmlTestEnvironment testEnvironment;
+    if (!testEnvironment.start())
+        return 1;
+    environment = &testEnvironment;
+    TestQmlFrame test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_qmlframe.moc"

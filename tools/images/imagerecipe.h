@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+
+// One generated picture: its file name under qml/images/, its pixel size and the code
+// that draws it onto a transparent canvas of that size.
+struct ImageRecipe {
+    QString fileName;
+    QSize size;
+    std::function<void(QPainter &painter, const QSize &size)> paint;
+};
+
+// The pictures of the application frame: splash, logo, buttons, switch and tick box.
+QList<ImageRecipe> frameImageRecipes();
