@@ -212,8 +212,9 @@ TestCase {
     }
 
     function test_closingIsRefusedWhileAReportIsGenerated() {
-        var folder = fixture.folder + "/report-closing"
-        verify(appHelper.createPath(folder))
+        // Only the helper's own report folders may be deleted.
+        var folder = appHelper.createReportFolder()
+        verify(folder !== "")
         CentralManager.reportOutputFolder = folder
         window.close()
         verify(window.visible)
@@ -221,9 +222,7 @@ TestCase {
         // Closing the progress dialog deletes the folder and lets the window close.
         shownBase(second).close()
         tryCompare(CentralManager, "reportOutputFolder", "")
-        // The folder's deletion comes with the report data of the application helper.
-        if (typeof appHelper.deleteFolder === "function")
-            verify(!appHelper.isDirectoryWritable(folder))
+        verify(!appHelper.isDirectoryWritable(folder))
         window.close()
         verify(!window.visible)
         window.show()
