@@ -3,6 +3,7 @@
 #include "bzxfile.h"
 #include "highlight.h"
 #include "memo.h"
+#include "projectconnections.h"
 #include "question.h"
 #include "questionanswer.h"
 #include "source.h"
@@ -104,6 +105,8 @@ bool FixtureProject::write()
         qWarning() << "The fixture project cannot be created:" << store->getLastOpenError();
         return false;
     }
+    // A new project comes with its first question already stored; the fixture's replaces it.
+    question(questionId, QString()).doDeleteModel(store->connections()->connection());
     const bool written =
             store->saveQuestion(question(questionId, QStringLiteral("How did the project go?"))) >= 0
             && store->saveSource(source(firstSourceId, QStringLiteral("Interview Ann"), QStringLiteral("Ann"))) >= 0

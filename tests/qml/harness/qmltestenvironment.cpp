@@ -27,8 +27,12 @@ QmlTestEnvironment::QmlTestEnvironment()
 QmlTestEnvironment::~QmlTestEnvironment()
 {
     m_helper.reset();
-    if (m_application)
+    if (m_application) {
         BZXFile::instance()->close();
+        // The close finishes on a worker that patches the models through this thread: it
+        // must be done while the application object can still deliver its calls.
+        BZXFile::instance()->waitForProjectTasks();
+    }
     if (m_application)
         m_application->setAppHelper(nullptr);
     m_objects.reset();
