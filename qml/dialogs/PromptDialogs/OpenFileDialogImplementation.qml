@@ -24,6 +24,7 @@ FocusScope {
                                                                      appHelper.userInvokedFile)
     readonly property string author: mainPanel.authorText.trim()
     property string errorText: ""
+    property bool __opening: false
     // Which of the secondary parts is up: "fileDialog", "password", "qdpx" or "".
     readonly property string secondaryPart: stateObject.showFileDialog > 0 ? "fileDialog"
                                           : stateObject.passwordNeeded ? "password"
@@ -112,9 +113,13 @@ FocusScope {
             return false
         errorText = qsTr("Loading...")
         var path = Utils.filePathFromUrl(fileUrl)
+        // The open lets the event loop run (and may wait for the open-lock answer): no
+        // second open may start from the dialog meanwhile.
+        __opening = true
         var opened = createNew
                 ? CentralManager.openNewFile(path, password, !mainPanel.newProjectFields.structuredQuestions)
                 : CentralManager.openExistingFile(path, password)
+        __opening = false
         gc()
         if (!opened) {
             errorText = bzxFile.getLastOpenError()
@@ -206,7 +211,7 @@ FocusScope {
         anchors.centerIn: parent
         readonly property bool covered: dialog.secondaryPart === "password" || dialog.secondaryPart === "qdpx"
         opacity: covered ? 0.2 : 1
-        enabled: !covered
+        enabled: !covered && !dialog.__opening
         mode: dialog.mode
         errorText: dialog.errorText
         entries: dialog.recentFilesModel
@@ -230,6 +235,7 @@ FocusScope {
     // The file dialog, the password panel and the QDPX panel, in that order of priority.
     Loader {
         id: secondary
+        enabled: !dialog.__opening
         width: parent.width / 2
         height: parent.height / 2
         anchors.centerIn: parent

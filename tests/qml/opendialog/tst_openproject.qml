@@ -129,7 +129,8 @@ OpenDialogTestCase {
         listRecent([path])
         var asked = null
         lockAnswer = function (box) {
-            asked = { title: box.title, text: box.text, buttons: box.standardButtons }
+            asked = { title: box.title, text: box.text, buttons: box.standardButtons,
+                      panelEnabled: part("openDialogPanel").enabled }
             data.answer(box)
         }
         openRecent(0)
@@ -138,6 +139,8 @@ OpenDialogTestCase {
         compare(asked.text, "Please check that the project file is not open in another window.\n"
                 + "If this is not the case, it is safe to continue.")
         compare(asked.buttons, StandardButton.Yes | StandardButton.No)
+        // No second open can start while this one waits for the answer.
+        verify(!asked.panelEnabled)
         if (data.opens) {
             waitUntilClosed()
             compare(openProject(), path)
