@@ -207,14 +207,35 @@ OpenDialogTestCase {
         compare(fixture.fileDigest(archive), digest)
     }
 
-    // "Save as" creates the project, and the archive goes into it.
-    function test_archiveImportedIntoANewProject() {
+    SignalSpy {
+        id: alertSpy
+        target: CentralManager
+        signalName: "showAlert"
+    }
+
+    // "Save as" creates the project, and the archive goes into it; an archive that cannot
+    // be read leaves the new project as it is and says so.
+    function test_archiveImportedIntoANewProject_data() {
+        return [
+            { tag: "exported archive", exported: true },
+            { tag: "not an archive", exported: false }
+        ]
+    }
+
+    function test_archiveImportedIntoANewProject(data) {
         if (typeof appHelper.importQDPX !== "function" || typeof appHelper.exportQDPX !== "function")
             skip("This build's application helper cannot import or export QDPX archives yet")
-        verify(fixture.reopen())
-        var archive = fixture.folder + "/exchange-" + Date.now() + ".qdpx"
-        verify(appHelper.exportQDPX(archive))
-        bzxFile.close()
+        var archive = fixture.folder + "/exchange-" + data.exported + "-" + Date.now() + ".qdpx"
+        if (data.exported) {
+            verify(fixture.reopen())
+            // The export reads the project as its lists show it, once they are loaded.
+            tryVerify(function () { return bzxFile.zelbiIds().length === 3 })
+            verify(appHelper.exportQDPX(archive))
+            bzxFile.close()
+        } else {
+            verify(fixture.writeTextFile(archive, "not really an archive"))
+        }
+        alertSpy.clear()
 
         click("openOtherButton")
         chooseFile(archive)
@@ -222,11 +243,15 @@ OpenDialogTestCase {
         mouseClick(findChild(dialog.secondaryItem, "qdpxSaveAsButton"))
         var fileDialog = DialogStandIns.last("file")
         compare(fileDialog.title, "Create New Project")
+        compare(fileDialog.nameFilters, ["Zelbi Files (*.bzx *.BZX)"])
         var path = newPath("imported")
         chooseFile(path)
         waitUntilClosed()
         compare(openProject(), path)
-        compare(bzxFile.zelbiIds().length, 3)
+        verify(CentralManager.singleQuestionMode)
+        compare(alertSpy.count, data.exported ? 0 : 1)
+        if (!data.exported)
+            compare(alertSpy.signalArguments[0][0], "QDPX Import")
     }
 
     // The project to be made from an archive is never made over an existing file either.
