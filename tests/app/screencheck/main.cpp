@@ -1,7 +1,8 @@
 // The screenshot check of the real program: run under a virtual X server (xvfb-run), it
 // starts the program, grabs the whole screen at 1 s and at 4 s into the given folder and
 // judges the pictures: at 1 s the splash centred on the screen, at 4 s the main window
-// of at least 980 x 680 with the canvas colour showing through the dialogs' backdrop.
+// of at least 980 x 680 with the canvas colour showing through the dialogs' backdrop and
+// the opening dialog's welcome panel on it.
 //
 // A build without the user interface (no ":/qml/main.qml" in the bundle this tool is
 // linked with, the same the program has) cannot show anything: then the check asks
@@ -107,5 +108,7 @@ int main(int argc, char *argv[])
     passed &= report(splash.passed, QStringLiteral("at 1 s: ") + splash.detail);
     const ScreenJudge::Verdict window = ScreenJudge::mainWindowBehindBackdrop(at4s);
     passed &= report(window.passed, QStringLiteral("at 4 s: ") + window.detail);
+    const ScreenJudge::Verdict welcome = ScreenJudge::welcomePanelShown(at4s);
+    passed &= report(welcome.passed, QStringLiteral("at 4 s: ") + welcome.detail);
     return passed ? 0 : 1;
 }

@@ -81,4 +81,24 @@ Verdict mainWindowBehindBackdrop(const QImage &screen, const QColor &canvas, dou
                             .arg(QColor(expected).name())};
 }
 
+Verdict welcomePanelShown(const QImage &screen, const QColor &panel)
+{
+    const QRect area = shownArea(screen);
+    if (area.isEmpty())
+        return {false, QStringLiteral("the screen is empty")};
+    const int x = area.left() + qRound(area.width() * 0.185);
+    int matching = 0;
+    const int samples = 9;
+    for (int i = 0; i < samples; ++i) {
+        const int y = area.top() + area.height() * (30 + 5 * i) / 100;
+        matching += near(screen.pixel(x, y), panel.rgb(), 4) ? 1 : 0;
+    }
+    const bool passed = matching * 10 >= samples * 8;
+    return {passed, QStringLiteral("%1 of %2 samples at x %3 show %4 (the welcome panel)")
+                            .arg(matching)
+                            .arg(samples)
+                            .arg(x)
+                            .arg(panel.name())};
+}
+
 } // namespace ScreenJudge

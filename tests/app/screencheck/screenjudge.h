@@ -22,8 +22,13 @@ QRect shownArea(const QImage &screen);
 Verdict splashCentred(const QImage &screen);
 
 // A window of at least 980 x 680, and most pixels sampled along its edges are the canvas
-// colour under the dialogs' black backdrop of opacity 0.6.
-Verdict mainWindowBehindBackdrop(const QImage &screen, const QColor &canvas = QColor(0xdc, 0xdc, 0xff),
+// colour under the dialogs' black backdrop of opacity 0.6. Fresh settings mean the dark
+// theme, whose canvas is the default here.
+Verdict mainWindowBehindBackdrop(const QImage &screen, const QColor &canvas = QColor(0x0f, 0x11, 0x40),
                                  double backdropOpacity = 0.6);
+
+// The welcome panel of the opening dialog: centred, 65 % of the window wide, in the dialog
+// colour; sampled down its empty left margin (18.5 % of the window's width from its left).
+Verdict welcomePanelShown(const QImage &screen, const QColor &panel = QColor(0x18, 0x1a, 0x5f));
 
 } // namespace ScreenJudge
