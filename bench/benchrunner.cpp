@@ -5,7 +5,11 @@
 #include "filemanipulationcommand.h"
 #include "imodellistbase.h"
 #include "projectgenerator.h"
+#include "qdpxexporter.h"
+#include "qdpximporter.h"
+#include "reportfolders.h"
 #include "sqlitetool.h"
+#include "textviewbench.h"
 #include "undomanager.h"
 
 #include <QCoreApplication>
@@ -35,6 +39,16 @@ const QStringList csvTables{QStringLiteral("tbl_memo"),
                             QStringLiteral("tbl_source_metadata"),
                             QStringLiteral("tbl_source_metadata_key"),
                             QStringLiteral("tbl_source_metadata_value")};
+
+// The report writer without its window: the bench measures the data, not the page.
+class UnshownReportFolders : public ReportFolders
+{
+public:
+    using ReportFolders::ReportFolders;
+
+protected:
+    void showViewer(const QString &, const QString &, ViewerMode) override {}
+};
 
 QString selectAll(const QStringList &tables)
 {
@@ -96,6 +110,9 @@ bool BenchRunner::run()
     ok = ok && measureCodingLatency();
     ok = ok && measureStatistics(generator.totalAnswerLength());
     ok = ok && measureCsvExport(project);
+    ok = ok && measureReportData();
+    ok = ok && TextViewBench(m_profile, &m_report).run();
+    ok = ok && measureQdpxExchange();
     m_store->close();
     m_store->waitForProjectTasks();
 
@@ -323,5 +340,59 @@ bool BenchRunner::measureCsvExport(const QString &project)
         return false;
     m_report.measured(m_profile.name + QStringLiteral("_csv_export"), ms, QStringLiteral("ms"), referenceMs);
     noteTarget(QStringLiteral("CSV export"), ms / referenceMs, 3.0);
+    return true;
+}
+
+bool BenchRunner::measureReportData()
+{
+    UnshownReportFolders folders(m_store);
+    const QString folder = folders.createReportFolder();
+    if (folder.isEmpty())
+        return false;
+    bool written = false;
+    const double ms = timedMs([&] { written = folders.writeReportData(folder, QVariantList(), true, true); });
+    ReportFolders::deleteFolder(folder);
+    if (!written) {
+        QTextStream(stderr) << "the report data could not be written\n";
+        return false;
+    }
+    m_report.measured(m_profile.name + QStringLiteral("_report_data"), ms, QStringLiteral("ms"));
+    // An absolute target: the report of a large project is ready within five seconds.
+    noteTarget(QStringLiteral("report data"), ms / 5000.0, 1.0);
+    return true;
+}
+
+bool BenchRunner::measureQdpxExchange()
+{
+    const QString archive = path(m_profile.name + QStringLiteral(".qdpx"));
+    bool exported = false;
+    const double exportMs = timedMs([&] { exported = QDPXExporter::exportQDPX(m_store, archive); });
+    if (!exported) {
+        QTextStream(stderr) << "the REFI-QDA export failed\n";
+        return false;
+    }
+    m_report.measured(m_profile.name + QStringLiteral("_qdpx_export"), exportMs, QStringLiteral("ms"));
+
+    m_store->close();
+    m_store->waitForProjectTasks();
+    const QString imported = path(m_profile.name + QStringLiteral("-imported.bzx"));
+    QFile::remove(imported);
+    if (!m_store->openFile(imported, true, QString(), true)) {
+        QTextStream(stderr) << "no project to import into\n";
+        return false;
+    }
+    m_store->waitForProjectTasks();
+    bool read = false;
+    const double importMs = timedMs([&] {
+        read = QDPXImporter::importQDPX(m_store, archive, QStringLiteral("bench"), 1200, 800);
+    });
+    if (!read) {
+        QTextStream(stderr) << "the REFI-QDA import failed\n";
+        return false;
+    }
+    m_report.measured(m_profile.name + QStringLiteral("_qdpx_import"), importMs, QStringLiteral("ms"));
+    // Absolute targets: each way within ten seconds for a large project.
+    noteTarget(QStringLiteral("REFI-QDA export"), exportMs / 10000.0, 1.0);
+    noteTarget(QStringLiteral("REFI-QDA import"), importMs / 10000.0, 1.0);
     return true;
 }
