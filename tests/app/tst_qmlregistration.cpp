@@ -15,8 +15,11 @@ namespace {
 const QList<QPair<QString, int>> &moduleTypes()
 {
     static const QList<QPair<QString, int>> types{
+            {QStringLiteral("SourceHighlighter"), 0},
+            {QStringLiteral("VelkaroTextEditBase"), 2},
             {QStringLiteral("VelkaroWindow"), 2},
             {QStringLiteral("VariantListModel"), 0},
+            {QStringLiteral("DocumentChangeTracker"), 0},
             {QStringLiteral("VelkaroQML"), 0},
             {QStringLiteral("ZelbiProxyModel"), 4},
             {QStringLiteral("ZelbiHierarchyModel"), 4},
