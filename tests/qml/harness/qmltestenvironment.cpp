@@ -27,8 +27,12 @@ QmlTestEnvironment::QmlTestEnvironment()
 QmlTestEnvironment::~QmlTestEnvironment()
 {
     m_helper.reset();
-    if (m_application)
+    // Closing ends on this thread: it must be over before the store goes, or the store's
+    // destruction waits for it forever.
+    if (m_application) {
         BZXFile::instance()->close();
+        BZXFile::instance()->waitForProjectTasks();
+    }
     if (m_application)
         m_application->setAppHelper(nullptr);
     m_objects.reset();
