@@ -44,14 +44,21 @@ Rectangle {
 
     Connections {
         target: CentralManager
-        function onNotifyMetadataUpdated() {
-            if (panel.visible)
-                panel.reload()
-        }
+        function onNotifyMetadataUpdated() { panel.__reloadIfVisible() }
     }
 
+    // Keys come and go with their own signals: a visible page follows them too.
     MetadataKeyModel {
         id: keyModel
+        onRowsInserted: panel.__reloadIfVisible()
+        onRowsRemoved: panel.__reloadIfVisible()
+        onModelReset: panel.__reloadIfVisible()
+        onDataChanged: panel.__reloadIfVisible()
+    }
+
+    function __reloadIfVisible() {
+        if (visible)
+            Qt.callLater(reload)
     }
 
     ColumnLayout {
