@@ -31,8 +31,9 @@ function valueChoices(code, lists, keyId) {
             choices.push({ text: authors[i], value: authors[i] })
     } else if (code === "GR") {
         for (i = 0; i < lists.groups.length; ++i) {
+            // A group's level is its id; its description is its title.
             var group = lists.groups[i]
-            choices.push({ text: group.level + ": " + group.description, value: group.level })
+            choices.push({ text: group.groupId + ": " + group.title, value: group.groupId })
         }
     } else if (code === "ST") {
         for (i = 0; i < lists.sources.length; ++i) {

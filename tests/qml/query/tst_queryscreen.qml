@@ -132,11 +132,32 @@ TestCase {
     }
 
     function test_groupValueIsTheGroupLevel() {
-        var groups = bzxFile.groups()
-        if (groups.length === 0)
-            skip("the fixture has no groups")
-        screen.leftQuery.row(0).choose("GR", groups[0].level)
-        compare(screen.leftQuery.serialise()[0].value, groups[0].level)
+        undoManager.addGroup(3, "Core themes")
+        tryVerify(function () { return bzxFile.groups().length > 0 })
+        screen.loadLists()
+        var group = bzxFile.groups()[0]
+        screen.leftQuery.row(0).choose("GR", group.groupId)
+        var criterion = screen.leftQuery.serialise()[0]
+        compare(criterion.value, group.groupId)
+        compare(criterion.propertyType, "GR")
+        compare(findChild(screen.leftQuery.row(0), "valueCombo").currentText, group.groupId + ": " + group.title)
+    }
+
+    function test_propertyRowSendsItsKey() {
+        undoManager.addMetadataKeyAndValue("Age", "42", bzxFile.sources()[0].sourceId)
+        tryVerify(function () { return bzxFile.metadataKeys().length > 0 })
+        screen.loadLists()
+        var key = bzxFile.metadataKeys()[0]
+        var row = screen.leftQuery.row(0)
+        row.choose("PR")
+        row.chooseProperty(0)
+        row.choose("PR", "42", ">")
+        var criterion = screen.leftQuery.serialise()[0]
+        compare(criterion.propertyType, "MD")
+        compare(criterion.property, key.keyId)
+        compare(criterion.propertyName, key.key)
+        compare(criterion.value, "42")
+        compare(criterion.operator, ">")
     }
 
     function test_levelStripToggles() {
