@@ -40,10 +40,12 @@ Rectangle {
     }
 
     function __run(criteria) {
+        var zelbis = {}
+        bzxFile.zelbis().forEach(function (zelbi) { zelbis[zelbi.zelbiId] = zelbi })
         var ids = bzxFile.zelbiIds()
         var entries = []
         for (var i = 0; i < ids.length; ++i) {
-            entries.push({ zelbi: bzxFile.zelbi(ids[i]),
+            entries.push({ zelbi: zelbis[ids[i]] || { zelbiId: ids[i], title: "", color: "grey" },
                            highlights: bzxFile.highlightsForZelbiIdAndCriteria(ids[i], criteria) })
         }
         return entries

@@ -26,15 +26,16 @@ FocusScope {
         var written = helper.writeReportData(reportFolder, criteria,
                                                 CentralManager.generateHierarchyViews,
                                                 CentralManager.generateOverlapViews)
-        if (!written) {
-            CentralManager.showAlert(qsTr("Report Error"),
-                                     qsTr("Failed to write report. Please make sure you have write permissions. "
-                                          + "Alternatively try a different folder.\n\nOutput path: %1").arg(reportFolder))
-        } else if (generator.grabsFailed > 0) {
-            // The report was shown, but without some of its pictures: say so.
+        // Missing pictures are told first: they also explain a report that could not
+        // be written into the same folder.
+        if (generator.grabsFailed > 0) {
             CentralManager.showAlert(qsTr("Report Error"),
                                      qsTr("%1 of %2 report pictures could not be saved.\n\nOutput path: %3")
                                      .arg(generator.grabsFailed).arg(generator.grabsTried).arg(reportFolder))
+        } else if (!written) {
+            CentralManager.showAlert(qsTr("Report Error"),
+                                     qsTr("Failed to write report. Please make sure you have write permissions. "
+                                          + "Alternatively try a different folder.\n\nOutput path: %1").arg(reportFolder))
         }
         __close()
     }

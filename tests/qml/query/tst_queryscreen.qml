@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtTest 1.2
+import QtQuick.Window 2.12
 import "qrc:///qml/singletons"
 
 TestCase {
@@ -9,7 +10,13 @@ TestCase {
 
     property var screen: null
 
-    Item { id: area; width: 1400; height: 900 }
+    // A window of its own, so the parts are on screen and take clicks.
+    Window {
+        width: 1400
+        height: 900
+        visible: true
+        Item { id: area; anchors.fill: parent }
+    }
 
     SignalSpy { id: reportSpy; target: CentralManager; signalName: "reportRequested" }
 
@@ -48,10 +55,10 @@ TestCase {
     }
 
     function zelbiIdOf(title) {
-        var ids = bzxFile.zelbiIds()
-        for (var i = 0; i < ids.length; ++i) {
-            if (bzxFile.zelbi(ids[i]).title === title)
-                return ids[i]
+        var zelbis = bzxFile.zelbis()
+        for (var i = 0; i < zelbis.length; ++i) {
+            if (zelbis[i].title === title)
+                return zelbis[i].zelbiId
         }
         fail("no zelbi " + title)
     }

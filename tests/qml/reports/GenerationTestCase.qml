@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtTest 1.2
+import QtQuick.Window 2.12
 import "qrc:///qml/singletons"
 
 // What the generation dialogs' tests share: a dialog document created over a stand-in
@@ -14,7 +15,13 @@ TestCase {
 
     when: windowShown
 
-    Item { id: area; width: 800; height: 600 }
+    // A window of its own, so the parts are on screen and take clicks.
+    Window {
+        width: 800
+        height: 600
+        visible: true
+        Item { id: area; anchors.fill: parent }
+    }
 
     Component { id: helperComponent; RecordingHelper {} }
 

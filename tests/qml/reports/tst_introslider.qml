@@ -44,6 +44,8 @@ TestCase {
     function waitForSlider() {
         tryVerify(function () { return slider !== null && slider !== undefined }, 5000, "the introduction appears")
         compare(host.activeName, "introSlider")
+        tryCompare(host.item, "opacity", 1)
+        tryCompare(slider, "opacity", 1)
     }
 
     function test_stepsStayInRange() {

@@ -3,6 +3,7 @@ import QtTest 1.2
 import "qrc:///qml/singletons"
 
 GenerationTestCase {
+    id: test
     name: "WordCloudProgress"
 
     SignalSpy { id: progressSpy; signalName: "progress" }
