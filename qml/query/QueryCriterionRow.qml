@@ -62,17 +62,20 @@ Item {
         propertyCombo.currentIndex = index
     }
 
-    Rectangle {
+    // The 2 dp strip shows the level; the area around it takes the click.
+    MouseArea {
         id: levelStrip
         objectName: "levelStrip"
-        width: Units.dp(2)
+        width: Units.dp(8)
         height: parent.height
         x: row.level * Units.dp(10)
-        color: row.level === 0 ? "orange" : "#4f9de8"
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -Units.dp(4)
-            onClicked: row.level = row.level === 0 ? 1 : 0
+        onClicked: row.level = row.level === 0 ? 1 : 0
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Units.dp(2)
+            height: parent.height
+            color: row.level === 0 ? "orange" : "#4f9de8"
         }
     }
 

@@ -12,7 +12,9 @@ Item {
     // Every row's criterion in the order the rows were created.
     property int __created: 1
 
-    implicitHeight: titleText.height + column.height + Units.dp(8)
+    readonly property int __rowHeight: Units.dp(30)
+
+    implicitHeight: titleText.height + Units.dp(12) + rows.count * (__rowHeight + column.spacing)
 
     function row(index) {
         return repeater.itemAt(index)
@@ -67,6 +69,7 @@ Item {
             model: rows
             QueryCriterionRow {
                 width: column.width
+                height: panel.__rowHeight
                 lists: panel.lists
                 isLast: index === rows.count - 1
                 canRemove: rows.count > 1

@@ -37,20 +37,24 @@ TestCase {
         reportSpy.clear()
     }
 
-    // Adds highlights of the author to the zelbi with the title, in the fixture's first source.
+    // Adds highlights of the author to the zelbi with the title, in the fixture's first
+    // source, apart from each other and from the fixture's own so none merge.
     function addHighlights(title, author, count) {
         var zelbiId = zelbiIdOf(title)
+        CentralManager.currentAuthor = author
+        bzxFile.setCurrentAuthor(author)
         for (var i = 0; i < count; ++i) {
             var highlight = instantiator.highlight()
             highlight.zelbiId = zelbiId
             highlight.sourceId = bzxFile.sources()[0].sourceId
             highlight.questionId = 1
-            highlight.start = i
-            highlight.length = 2
+            highlight.start = 38 + 2 * i
+            highlight.length = 1
             highlight.author = author
             undoManager.addHighlight(highlight)
         }
-        tryVerify(function () { return bzxFile.highlightsAuthors().indexOf(author) >= 0 })
+        tryVerify(function () { return bzxFile.highlightsAuthors().indexOf(author) >= 0 }, 5000,
+                  "authors: " + bzxFile.highlightsAuthors())
         screen.loadLists()
     }
 
@@ -169,7 +173,8 @@ TestCase {
 
     function test_levelStripToggles() {
         var row = screen.leftQuery.row(0)
-        mouseClick(findChild(row, "levelStrip"))
+        var strip = findChild(row, "levelStrip")
+        mouseClick(strip)
         compare(screen.leftQuery.serialise()[0].level, 1)
         mouseClick(findChild(row, "levelStrip"))
         compare(screen.leftQuery.serialise()[0].level, 0)
