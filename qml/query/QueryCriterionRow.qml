@@ -96,8 +96,9 @@ Item {
             objectName: "propertyCombo"
             width: Units.dp(150)
             enabled: row.type.code === "PR"
-            model: row.type.code === "PR" ? row.keys.map(function (key) { return key.key })
-                                          : [row.type.text]
+            // An empty list would show as "0": an empty entry stands in until there are keys.
+            model: row.type.code !== "PR" ? [row.type.text]
+                   : row.keys.length > 0 ? row.keys.map(function (key) { return key.key }) : [""]
         }
         ComboBox {
             id: operatorCombo
@@ -110,12 +111,12 @@ Item {
             objectName: "valueCombo"
             width: Units.dp(180)
             editable: row.type.typed
-            model: row.choices.map(function (choice) { return String(choice.text) })
+            model: row.choices.length > 0 ? row.choices.map(function (choice) { return String(choice.text) }) : [""]
         }
         ComboBox {
             id: junctionCombo
             objectName: "junctionCombo"
-            width: Units.dp(60)
+            width: Units.dp(75)
             visible: !row.isLast
             model: Criteria.junctions
         }
