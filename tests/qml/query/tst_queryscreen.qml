@@ -244,4 +244,15 @@ TestCase {
         screen.report(true)
         compare(CentralManager.reportCriteria[0].value, "Bea")
     }
+
+    function test_reopeningEmptiesTheResults() {
+        addHighlights("Doubt", "Ann", 1)
+        screen.leftQuery.row(0).choose("HA", "Ann")
+        screen.query(false, true)
+        compare(screen.leftHighlightsCount, 1)
+        verify(fixture.reopen())
+        tryCompare(screen, "leftResult", [])
+        compare(screen.leftHighlightsCount, 0)
+        compare(screen.largestCount, 0)
+    }
 }
