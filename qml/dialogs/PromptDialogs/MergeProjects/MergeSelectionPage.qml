@@ -33,6 +33,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredHeight: Units.dp(34)
             entries: page.master
+            selectable: false
             placeholder: qsTr("Select a Master Project")
         }
         DialogButton {

@@ -10,6 +10,8 @@ Rectangle {
     property var entries: []
     property string placeholder
     property alias currentIndex: list.currentIndex
+    // Whether the chosen entry is marked (the list the user removes from).
+    property bool selectable: true
 
     signal entryDoubleClicked(var entry)
 
@@ -28,7 +30,7 @@ Rectangle {
         delegate: Rectangle {
             width: list.width
             height: nameLabel.implicitHeight + Units.dp(8)
-            color: ListView.isCurrentItem ? ApplicationStyle.dialog_highlight_color : "transparent"
+            color: projectList.selectable && ListView.isCurrentItem ? ApplicationStyle.dialog_highlight_color : "transparent"
             DialogLabel {
                 id: nameLabel
                 anchors.verticalCenter: parent.verticalCenter
