@@ -88,4 +88,27 @@ ImportDialogTestCase {
         compare(sourceCount(), sourcesBefore)
         verify(!part("selectFileButton").enabled, "the file cannot change once an import was tried")
     }
+
+    function test_failedImportKeepsTheDialogOpenWithAnAlert() {
+        openCSV("Name,How was it?\nAnn,Fine\n")
+        chooseKind(0, "Title")
+        // With the project gone the import cannot be written.
+        bzxFile.close()
+        click("importButton")
+        var alert = lastAlert()
+        verify(alert, "an alert says the import failed")
+        compare(alert.title, "Import Error")
+        verify(dialog !== null, "the dialog stays open")
+        compare(CentralManager.showCSVImportDialog, true)
+    }
+
+    function test_progressTakesThePlaceOfTheButtons() {
+        openCSV("Name,How was it?\nAnn,Fine\n")
+        appHelper.csvImportProgress(1, 2, 50, false)
+        verify(part("csvProgress").visible)
+        verify(!part("importButton").visible)
+        appHelper.csvImportProgress(2, 2, 100, true)
+        verify(!part("csvProgress").visible)
+        verify(part("importButton").visible)
+    }
 }
