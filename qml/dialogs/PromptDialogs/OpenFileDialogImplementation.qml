@@ -56,16 +56,10 @@ FocusScope {
             errorText = qsTr("Author's name is required!")
             return false
         }
-        if (newProject && mainPanel.newProjectFields.passwordProtected) {
-            if (!mainPanel.newProjectFields.passwordsMatch) {
-                errorText = qsTr("Please repeat password exactly!")
-                return false
-            }
-            // A blank password would protect nothing and lock the user out of nothing.
-            if (mainPanel.newProjectFields.password.trim() === "") {
-                errorText = qsTr("A password is required!")
-                return false
-            }
+        var problem = newProject ? mainPanel.newProjectFields.passwordProblem() : ""
+        if (problem !== "") {
+            errorText = problem
+            return false
         }
         errorText = ""
         return true

@@ -2,6 +2,8 @@
 
 #include "bzxfile.h"
 #include "contextobjects.h"
+#include "desktopstandin.h"
+#include "testdocuments.h"
 #include "fixturehelper.h"
 #include "fixtureproject.h"
 #include "startup.h"
@@ -59,6 +61,9 @@ bool QmlTestEnvironment::start()
     m_objects = std::make_unique<ContextObjects>(BZXFile::instance());
     m_application->setAppHelper(m_objects->appHelper());
     m_helper = std::make_unique<FixtureHelper>(m_project.get());
+    // Installs itself as the desktop services until it goes.
+    m_desktop = std::make_unique<DesktopStandIn>();
+    m_documents = std::make_unique<TestDocuments>();
     return true;
 }
 
@@ -67,5 +72,7 @@ bool QmlTestEnvironment::prepare(QQmlEngine *engine)
     engine->addImportPath(QStringLiteral(VELKARO_QML_STANDINS_DIR));
     m_objects->publish(engine->rootContext());
     engine->rootContext()->setContextProperty(QStringLiteral("fixture"), m_helper.get());
+    engine->rootContext()->setContextProperty(QStringLiteral("desktop"), m_desktop.get());
+    engine->rootContext()->setContextProperty(QStringLiteral("documents"), m_documents.get());
     return m_helper->reopen();
 }

@@ -5,9 +5,11 @@
 #include <memory>
 
 class ContextObjects;
+class DesktopStandIn;
 class FixtureHelper;
 class FixtureProject;
 class QQmlEngine;
+class TestDocuments;
 class VelkaroApplication;
 
 // Everything a QML test needs around its engine, set up as the program sets itself up:
@@ -41,4 +43,6 @@ private:
     std::unique_ptr<FixtureProject> m_project;
     std::unique_ptr<ContextObjects> m_objects;
     std::unique_ptr<FixtureHelper> m_helper;
+    std::unique_ptr<DesktopStandIn> m_desktop;
+    std::unique_ptr<TestDocuments> m_documents;
 };

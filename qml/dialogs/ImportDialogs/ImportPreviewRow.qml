@@ -1,0 +1,63 @@
+import QtQuick 2.12
+import QtQuick.Layouts 1.12
+import "../OpenFile"
+import "../../singletons"
+
+// One imported question in the preview; a click shows or hides its answer. Both come from
+// outside the program and show as plain text, cut to the preview length.
+Item {
+    id: row
+
+    property string question
+    property string answer
+    property int maxLength: 2000
+    property bool expanded: false
+
+    function cut(text) {
+        return text.length > maxLength ? text.substring(0, maxLength) + " [...]" : text
+    }
+
+    implicitHeight: column.implicitHeight + ApplicationStyle.default_margin
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: ApplicationStyle.default_margin
+
+        Text {
+            Layout.alignment: Qt.AlignTop
+            Layout.preferredWidth: Units.dp(16)
+            text: row.expanded ? "\u25BE" : "\u25B8"
+            color: ApplicationStyle.dialog_text_color
+            font.pixelSize: Units.dp(16)
+        }
+
+        ColumnLayout {
+            id: column
+            Layout.fillWidth: true
+            spacing: Units.dp(4)
+
+            DialogLabel {
+                objectName: "previewQuestion"
+                Layout.fillWidth: true
+                text: row.cut(row.question)
+                font.bold: true
+                font.pixelSize: Units.dp(16)
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+            }
+            DialogLabel {
+                objectName: "previewAnswer"
+                Layout.fillWidth: true
+                visible: row.expanded
+                text: row.cut(row.answer)
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: row.expanded = !row.expanded
+    }
+}
