@@ -1,0 +1,68 @@
+import QtQuick 2.12
+import QtTest 1.2
+import VelkaroDialogs 1.0
+import "qrc:///qml/singletons"
+import "qrc:///qml/common"
+
+// What the editing dialogs' tests share: a fresh copy of the fixture project per test,
+// one dialog document of the real bundle shown in the dialog base the host would give
+// it, and ways to reach its parts as a user would.
+TestCase {
+    id: test
+
+    width: 1280
+    height: 800
+    when: windowShown
+
+    property var base: null
+    readonly property var dialog: base ? base.implementation : null
+    property bool closed: false
+
+    Component {
+        id: baseComponent
+        DialogBase {}
+    }
+
+    function init() {
+        CentralManager.showOpenFileDialog = false
+        verify(fixture.reopen())
+        DialogStandIns.clear()
+        closed = false
+    }
+
+    function cleanup() {
+        if (base)
+            base.destroy()
+        base = null
+        wait(0)
+    }
+
+    // Shows the dialog document below qml/dialogs/ and waits until it is fully shown.
+    function showDialog(document, properties) {
+        base = createTemporaryObject(baseComponent, test, {
+            document: "qrc:///qml/dialogs/" + document,
+            documentProperties: properties || {}
+        })
+        verify(base)
+        base.closed.connect(function () { test.closed = true })
+        tryVerify(function () { return base.implementation !== null }, 5000, document + " is loaded")
+        tryCompare(base, "opacity", 1)
+        return base.implementation
+    }
+
+    function part(name) {
+        var item = findChild(dialog, name)
+        verify(item, "the dialog has its " + name)
+        return item
+    }
+
+    function click(name) {
+        var item = part(name)
+        verify(item.visible && item.enabled, name + " can be clicked")
+        mouseClick(item)
+    }
+
+    function waitClosed() {
+        tryVerify(function () { return test.closed }, 3000, "the dialog closes")
+    }
+}
