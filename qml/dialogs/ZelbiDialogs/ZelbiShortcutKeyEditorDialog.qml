@@ -49,7 +49,6 @@ FocusScope {
                     width: keyList.width - Units.dp(10)
                     shortcutKey: model.shortcutKey
                     zelbiId: model.zelbiId
-                    scrollTarget: keyList
                 }
             }
 
