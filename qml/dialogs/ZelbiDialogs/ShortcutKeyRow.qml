@@ -1,20 +1,28 @@
 import QtQuick 2.12
-import QtQuick.Controls 2.12
+import QtQuick.Controls 1.4
 import Velkaro 1.4
 import "../OpenFile"
 import "../../singletons"
 
 // One shortcut key and the zelbi it codes into. The combo ignores the mouse wheel, which
 // scrolls the list instead, so scrolling never changes an assignment; zelbi titles show
-// as plain text, in the box and in its list.
+// as plain text.
 Item {
     id: row
 
     property string shortcutKey
     property int zelbiId: -1
+    property Flickable scrollTarget: null
     readonly property alias combo: combo
 
     implicitHeight: Units.dp(40)
+
+    function __scroll(wheel) {
+        if (!scrollTarget)
+            return
+        var maximum = Math.max(0, scrollTarget.contentHeight - scrollTarget.height)
+        scrollTarget.contentY = Math.max(0, Math.min(maximum, scrollTarget.contentY - wheel.angleDelta.y / 2))
+    }
 
     ZelbiComboBoxModel {
         id: zelbis
@@ -39,28 +47,16 @@ Item {
         anchors { left: label.right; right: parent.right; verticalCenter: parent.verticalCenter }
         model: zelbis
         textRole: "title"
+        style: PlainComboBoxStyle {}
         currentIndex: zelbis.findIndex(row.zelbiId)
         onActivated: undoManager.setZelbiShortcut(row.shortcutKey, zelbis.getZelbiId(index))
-        wheelEnabled: false
-        font.pixelSize: ApplicationStyle.dialog_text_font_size
 
-        contentItem: Text {
-            leftPadding: Units.dp(8)
-            text: combo.displayText
-            textFormat: Text.PlainText
-            font: combo.font
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-        }
-
-        delegate: ItemDelegate {
-            width: combo.width
-            highlighted: combo.highlightedIndex === index
-            contentItem: Text {
-                text: model.title
-                textFormat: Text.PlainText
-                font: combo.font
-                elide: Text.ElideRight
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.NoButton
+            onWheel: {
+                row.__scroll(wheel)
+                wheel.accepted = true
             }
         }
     }

@@ -49,6 +49,7 @@ FocusScope {
                     width: keyList.width - Units.dp(10)
                     shortcutKey: model.shortcutKey
                     zelbiId: model.zelbiId
+                    scrollTarget: keyList
                 }
             }
 

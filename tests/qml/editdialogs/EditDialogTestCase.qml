@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Window 2.12
 import QtTest 1.2
 import VelkaroDialogs 1.0
 import "qrc:///qml/singletons"
@@ -10,8 +11,6 @@ import "qrc:///qml/common"
 TestCase {
     id: test
 
-    width: 1280
-    height: 800
     when: windowShown
 
     property var base: null
@@ -21,6 +20,14 @@ TestCase {
     Component {
         id: baseComponent
         DialogBase {}
+    }
+
+    // A test case is never shown itself: the dialogs get a window of their own.
+    Window {
+        id: dialogWindow
+        width: 1280
+        height: 800
+        visible: true
     }
 
     function init() {
@@ -39,7 +46,8 @@ TestCase {
 
     // Shows the dialog document below qml/dialogs/ and waits until it is fully shown.
     function showDialog(document, properties) {
-        base = createTemporaryObject(baseComponent, test, {
+        dialogWindow.requestActivate()
+        base = createTemporaryObject(baseComponent, dialogWindow.contentItem, {
             document: "qrc:///qml/dialogs/" + document,
             documentProperties: properties || {}
         })
@@ -58,7 +66,7 @@ TestCase {
 
     function click(name) {
         var item = part(name)
-        verify(item.visible && item.enabled, name + " can be clicked")
+        verify(item.visible && item.enabled, name + " can be clicked (visible " + item.visible + ", enabled " + item.enabled + ")")
         mouseClick(item)
     }
 
