@@ -100,7 +100,9 @@ FocusScope {
                             onDeleteClicked: {
                                 if (model.groupId === dialog.chosenGroupId)
                                     dialog.chosenGroupId = -1
-                                undoManager.deleteGroup(model.groupId)
+                                // The row goes with its group: not while its click is handled.
+                                var id = model.groupId
+                                Qt.callLater(function () { undoManager.deleteGroup(id) })
                             }
                         }
                     }

@@ -22,8 +22,8 @@ FocusScope {
     function save() {
         var fontSize = Math.round(fontSizeField.value)
         var columnWidth = Math.round(columnField.value)
-        bzxFile.savePreference(Preferences.highlightsColumnWidth.key, columnWidth)
-        bzxFile.savePreference(Preferences.sourceFontSize.key, fontSize)
+        bzxFile.savePreference(Preferences.highlightsColumnWidth.key, String(columnWidth))
+        bzxFile.savePreference(Preferences.sourceFontSize.key, String(fontSize))
         bzxFile.savePreference(Preferences.generateOverlapViews.key, flag(overlapSwitch.checked))
         bzxFile.savePreference(Preferences.generateHierarchyViews.key, flag(hierarchySwitch.checked))
         CentralManager.highlightsColumnWidth = columnWidth

@@ -32,7 +32,6 @@ FocusScope {
             return
         __loaded = true
         editor.setAnswer(answer.questionId, answer.sourceId, answer.answer, 0, 0)
-        scrollTimer.start()
     }
 
     function save() {
@@ -62,6 +61,11 @@ FocusScope {
         function onAnswerPreloaded() {
             changeTracker.trackChanges = true
             changeTracker.loadInitialHighlights()
+            // The text is in only now: the caret can go to the position asked for.
+            scrollTimer.restart()
+        }
+        function onAnswerLoaded() {
+            scrollTimer.restart()
         }
     }
 

@@ -26,9 +26,11 @@ FocusScope {
     function reload() {
         var list = []
         var stored = bzxFile.questions()
-        for (var i = 0; i < stored.length; ++i)
-            list.push({ questionId: stored[i].questionId, question: stored[i].question,
-                        questionOrder: stored[i].questionOrder })
+        for (var i = 0; i < stored.length; ++i) {
+            var question = bzxFile.question(stored[i].questionId)
+            list.push({ questionId: question.questionId, question: question.question,
+                        questionOrder: question.questionOrder })
+        }
         list.sort(function (a, b) { return a.questionOrder - b.questionOrder || a.questionId - b.questionId })
         questions = list
     }
@@ -87,7 +89,9 @@ FocusScope {
         var moved = ids[index]
         ids[index] = ids[other]
         ids[other] = moved
-        undoManager.updateQuestionsOrder(ids)
+        // The rows are made anew from the changed questions: the pressed one must not go
+        // while its click is being handled.
+        Qt.callLater(function () { undoManager.updateQuestionsOrder(ids) })
     }
 
     Component.onCompleted: reload()
@@ -99,6 +103,13 @@ FocusScope {
         function onRowsRemoved() { dialog.reload() }
         function onModelReset() { dialog.reload() }
         function onLayoutChanged() { dialog.reload() }
+    }
+
+    // Every change of the questions is a step of the undo manager, however the model reports it.
+    Connections {
+        target: undoManager
+        function onIndexChanged() { dialog.reload() }
+        function onCountChanged() { dialog.reload() }
     }
 
     Timer {
@@ -160,7 +171,8 @@ FocusScope {
                         onDeleteClicked: {
                             if (modelData.questionId === dialog.editedQuestionId)
                                 dialog.endEditing()
-                            undoManager.deleteQuestion(modelData.questionId)
+                            var id = modelData.questionId
+                            Qt.callLater(function () { undoManager.deleteQuestion(id) })
                         }
                         Component.onCompleted: {
                             if (index === dialog.questions.length - 1)

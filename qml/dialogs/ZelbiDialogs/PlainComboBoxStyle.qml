@@ -8,23 +8,21 @@ import "../../singletons"
 ComboBoxStyle {
     id: style
 
-    font.pixelSize: ApplicationStyle.dialog_text_font_size
-
     label: Text {
         objectName: "comboLabel"
         text: control.currentText
         textFormat: Text.PlainText
-        font: style.font
+        font.pixelSize: ApplicationStyle.dialog_text_font_size
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
 
     __dropDownStyle: MenuStyle {
-        font: style.font
+        font.pixelSize: ApplicationStyle.dialog_text_font_size
         itemDelegate.label: Text {
             text: styleData.text
             textFormat: Text.PlainText
-            font: style.font
+            font.pixelSize: ApplicationStyle.dialog_text_font_size
             color: styleData.selected ? "white" : "black"
         }
     }

@@ -33,11 +33,24 @@ TestCase {
     function init() {
         CentralManager.showOpenFileDialog = false
         verify(fixture.reopen())
+        // The project's models fill after the open.
+        tryVerify(function () { return bzxFile.zelbi(1).zelbiId === 1 && bzxFile.answer(1).answerId === 1 },
+                  5000, "the fixture project is loaded")
         DialogStandIns.clear()
         closed = false
+        prepareProject()
+    }
+
+    // What a test file adds to the fresh fixture project before each test.
+    function prepareProject() {
+    }
+
+    // What a test file resets after each test, beside the dialog.
+    function resetState() {
     }
 
     function cleanup() {
+        resetState()
         if (base)
             base.destroy()
         base = null

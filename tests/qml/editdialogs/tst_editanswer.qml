@@ -16,6 +16,13 @@ EditDialogTestCase {
         tryVerify(function () { return editor.getText(0, editor.length).indexOf("We trusted") === 0 })
     }
 
+    // The stored highlight of Trust in the answer: saving may store a moved highlight anew.
+    function trust() {
+        var ids = bzxFile.highlightIdsByZelbiIdAndSourceId(1, 1)
+        compare(ids.length, 1, "Trust codes one span of the answer")
+        return bzxFile.highlight(ids[0])
+    }
+
     function storedText() {
         return bzxFile.answer(1).answer
     }
@@ -30,7 +37,7 @@ EditDialogTestCase {
     function test_title() {
         openEditor()
         compare(findChild(dialog, "title").text, "Edit Answer")
-        compare(editor.cursorPosition, 20)
+        tryCompare(editor, "cursorPosition", 20)
     }
 
     function test_typedTextKeepsHighlightOnItsWords() {
@@ -41,8 +48,8 @@ EditDialogTestCase {
         click("saveButton")
         waitClosed()
         verify(storedText().indexOf("We big trusted") >= 0, storedText())
-        compare(bzxFile.highlight(1).start, 7)
-        compare(bzxFile.highlight(1).length, 14)
+        compare(trust().start, 7)
+        compare(trust().length, 14)
         compare(undoManager.count, steps + 1)
     }
 
@@ -52,12 +59,12 @@ EditDialogTestCase {
         editor.insert(5, "0123456789")
         click("saveButton")
         waitClosed()
-        compare(bzxFile.highlight(1).start, 3)
-        compare(bzxFile.highlight(1).length, 24)
+        compare(trust().start, 3)
+        compare(trust().length, 24)
         verify(storedText().indexOf("We tr0123456789usted") >= 0, storedText())
         undoManager.undo()
-        tryVerify(function () { return bzxFile.highlight(1).length === 14 })
-        compare(bzxFile.highlight(1).start, 3)
+        tryVerify(function () { return trust().length === 14 })
+        compare(trust().start, 3)
         compare(storedText(), before)
     }
 
@@ -70,7 +77,7 @@ EditDialogTestCase {
         waitClosed()
         compare(storedText(), before)
         compare(undoManager.count, steps)
-        compare(bzxFile.highlight(1).start, 3)
+        compare(trust().start, 3)
     }
 
     function test_formatsOnlyASelection_data() {

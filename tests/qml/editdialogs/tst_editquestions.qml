@@ -2,9 +2,16 @@ import QtQuick 2.12
 import QtTest 1.2
 import "qrc:///qml/singletons"
 
-// The fixture's one question is "How did the project go?".
+// The fixture's one question, given the text "How did the project go?" before each test.
 EditDialogTestCase {
     name: "EditQuestions"
+
+    function prepareProject() {
+        var question = bzxFile.question(1)
+        question.question = "How did the project go?"
+        undoManager.updateQuestion(question)
+        tryVerify(function () { return bzxFile.question(1).question === "How did the project go?" })
+    }
 
     function openEditor() {
         showDialog("QuestionAnswer/EditQuestionsDialogImplementation.qml")
@@ -25,7 +32,8 @@ EditDialogTestCase {
         var count = dialog.questions.length
         part("questionField").text = text
         click("saveButton")
-        tryCompare(dialog.questions, "length", count + 1)
+        tryVerify(function () { return dialog.questions.length === count + 1 }, 3000,
+                  "added: " + JSON.stringify(bzxFile.questions()))
     }
 
     function test_existingTextIsRefusedAndKept() {

@@ -13,7 +13,7 @@ EditDialogTestCase {
                     overlap: CentralManager.generateOverlapViews, hierarchy: CentralManager.generateHierarchyViews }
     }
 
-    function cleanup() {
+    function resetState() {
         CentralManager.darkTheme = __saved.dark
         CentralManager.sourceFontSize = __saved.font
         CentralManager.highlightsColumnWidth = __saved.column
@@ -42,8 +42,8 @@ EditDialogTestCase {
         change()
         click("saveButton")
         waitClosed()
-        compare(String(bzxFile.getPreference("Source.FontSize", "")), "18")
-        compare(String(bzxFile.getPreference("HighlightsColumn.Width", "")), "80")
+        compare(Number(bzxFile.getPreference("Source.FontSize", "")), 18)
+        compare(Number(bzxFile.getPreference("HighlightsColumn.Width", "")), 80)
         compare(String(bzxFile.getPreference("Report.GenerateOverlapViews", "")), "1")
         compare(String(bzxFile.getPreference("Report.GenerateHierarchyViews", "")), "0")
         compare(CentralManager.sourceFontSize, 18)

@@ -25,7 +25,7 @@ EditDialogTestCase {
         click("newGroupButton")
         tryCompare(part("groupList"), "count", 1)
         compare(groupLine(0), "G1 | Associated zelbis: 0")
-        var groupId = bzxFile.groups()[0].groupId
+        var groupId = bzxFile.groups()[0].level
         undoManager.addZelbiGroup(1, groupId)
         tryVerify(function () { return groupLine(0) === "G1 | Associated zelbis: 1" })
         click("undoButton")

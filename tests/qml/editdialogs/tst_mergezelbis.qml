@@ -6,7 +6,7 @@ import "qrc:///qml/singletons"
 EditDialogTestCase {
     name: "MergeZelbis"
 
-    function cleanup() {
+    function resetState() {
         CentralManager.showMergeDialogForZelbiId = -1
     }
 

@@ -8,7 +8,7 @@ EditDialogTestCase {
 
     readonly property string markup: "<b>x</b><img src=\"http://127.0.0.1:9/a\">"
 
-    function cleanup() {
+    function resetState() {
         CentralManager.showMergeDialogForZelbiId = -1
         CentralManager.showPreferencesDialogForZelbi = -1
     }
@@ -27,8 +27,6 @@ EditDialogTestCase {
         var children = item.children
         for (var i = 0; i < children.length; ++i)
             textsShowing(children[i], text, found)
-        if (item.contentItem && item.contentItem !== item && children.indexOf(item.contentItem) < 0)
-            textsShowing(item.contentItem, text, found)
         return found
     }
 

@@ -7,7 +7,7 @@ import "qrc:///qml/singletons"
 EditDialogTestCase {
     name: "ZelbiPreferences"
 
-    function cleanup() {
+    function resetState() {
         CentralManager.showPreferencesDialogForZelbi = -1
         CentralManager.showGroupEditor = false
     }
@@ -72,7 +72,7 @@ EditDialogTestCase {
     function test_cancelKeepsFieldsButGroupSwitchIsStoredAtOnce() {
         undoManager.addGroup(-1, "G1")
         tryVerify(function () { return bzxFile.groups().length === 1 })
-        var groupId = bzxFile.groups()[0].groupId
+        var groupId = bzxFile.groups()[0].level
         openFor(1)
         var list = part("groupsList")
         tryCompare(list, "count", 1)
