@@ -113,8 +113,8 @@ public:
     // Adds the question with an empty answer of every source.
     Q_INVOKABLE void addQuestion(const Question &data, bool async = true);
     Q_INVOKABLE void updateQuestion(const Question &data);
-    // Changes nothing: questions are reordered by swapping two order numbers with
-    // updateQuestion, one undo step each.
+    // Gives each listed question its place in the list (1, 2, ...) as its order, as one
+    // undo step; questions already in place are left alone.
     Q_INVOKABLE void updateQuestionsOrder(const QVariantList &orderedQuestionIds);
     Q_INVOKABLE void deleteQuestion(int questionId, bool async = true);
     Q_INVOKABLE void addAnswer(const QuestionAnswer &data);

@@ -73,8 +73,22 @@ void UndoManager::updateQuestion(const Question &data)
 
 void UndoManager::updateQuestionsOrder(const QVariantList &orderedQuestionIds)
 {
-    Q_UNUSED(orderedQuestionIds)
-    runEntry(EntryMode::Async, [] {});
+    QList<int> ids;
+    for (const QVariant &id : orderedQuestionIds)
+        ids.append(id.toInt());
+    runEntry(EntryMode::Async, [this, ids] {
+        // Each question takes its place in the list as its order number, all in one step,
+        // so a move never leaves two questions sharing a place after an undo.
+        beginMacro(tr("Reorder questions."));
+        for (int i = 0; i < ids.size(); ++i) {
+            Question question = file()->question(ids.at(i));
+            if (!question.isValid() || question.questionOrder() == i + 1)
+                continue;
+            question.setQuestionOrder(i + 1);
+            enqueueOrPush(new UpdateQuestionCommand(question, file(), nullptr));
+        }
+        endMacro();
+    });
 }
 
 void UndoManager::deleteQuestion(int questionId, bool async)

@@ -65,6 +65,7 @@ private slots:
     void deletesTakeTheirDependantsAndUndoRestoresThem_data();
     void deletesTakeTheirDependantsAndUndoRestoresThem();
     void changesWithUndoAndRedo();
+    void questionsReorderIsOneUndoStep();
     void addedAnswerIsStampedAndRemovedByUndo();
     void editsThatChangeNothingAreDropped_data();
     void editsThatChangeNothingAreDropped();
@@ -295,6 +296,24 @@ void TestSourceCommands::changesWithUndoAndRedo()
     QCOMPARE(fileRows(allTables), after);
     QCOMPARE(store()->source(1).icon(), QStringLiteral("mic"));
     QVERIFY(modelsFollowFile());
+}
+
+void TestSourceCommands::questionsReorderIsOneUndoStep()
+{
+    UndoManager *manager = m_project->manager();
+
+    manager->updateQuestionsOrder({2, 1});
+    QCOMPARE(manager->count(), 1);
+    QCOMPARE(store()->question(2).questionOrder(), 1);
+    QCOMPARE(store()->question(1).questionOrder(), 2);
+
+    manager->undo();
+    QCOMPARE(store()->question(1).questionOrder(), 1);
+    QCOMPARE(store()->question(2).questionOrder(), 2);
+
+    // Questions already in their places make no step.
+    manager->updateQuestionsOrder({1, 2});
+    QCOMPARE(manager->index(), 0);
 }
 
 void TestSourceCommands::addedAnswerIsStampedAndRemovedByUndo()

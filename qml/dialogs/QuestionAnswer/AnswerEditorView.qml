@@ -1,0 +1,95 @@
+import QtQuick 2.12
+import QtQuick.Controls 1.4
+import Velkaro 1.2
+import "../../singletons"
+
+// The answer editor's text: the highlights column beside the editable rich text, which
+// scrolls with the caret. Text dropped on it goes in at the caret.
+Item {
+    id: view
+
+    readonly property alias textEdit: textEdit
+    readonly property alias flickable: flickable
+    readonly property int __columnWidth: Math.max(Units.dp(50), CentralManager.highlightsColumnWidth)
+
+    // Brings the line of a text position into view, animated.
+    function scrollToPosition(position) {
+        var rect = textEdit.positionToRectangle(Math.max(0, Math.min(position, textEdit.length)))
+        var target = Math.max(0, Math.min(rect.y - flickable.height / 2,
+                                          flickable.contentHeight - flickable.height))
+        textEdit.cursorPosition = Math.max(0, Math.min(position, textEdit.length))
+        scrollAnimation.to = target
+        scrollAnimation.restart()
+    }
+
+    Rectangle {
+        id: highlightsColumn
+        objectName: "highlightsColumn"
+        width: view.__columnWidth
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+        color: ApplicationStyle.highlights_bar_color
+        clip: true
+
+        HighlightsBar {
+            model: textEdit.highlightsModel
+            textEdit: textEdit
+            width: parent.width
+            y: -flickable.contentY
+        }
+    }
+
+    Rectangle {
+        anchors { fill: parent; leftMargin: view.__columnWidth - Units.dp(2) }
+        color: ApplicationStyle.source_background_color
+    }
+
+    Flickable {
+        id: flickable
+        anchors { fill: parent; leftMargin: view.__columnWidth + Units.dp(6); rightMargin: Units.dp(6) }
+        contentWidth: width
+        contentHeight: Math.max(textEdit.contentHeight, height * 0.6)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        NumberAnimation on contentY {
+            id: scrollAnimation
+            running: false
+            duration: 300
+            easing.type: Easing.InOutQuad
+        }
+
+        function ensureVisible(rect) {
+            if (contentY >= rect.y)
+                contentY = rect.y
+            else if (contentY + height <= rect.y + rect.height)
+                contentY = rect.y + rect.height - height
+        }
+
+        VelkaroTextEditBase {
+            id: textEdit
+            objectName: "answerTextEdit"
+            width: flickable.width
+            height: Math.max(contentHeight, flickable.height)
+            wrapMode: TextEdit.Wrap
+            readOnly: false
+            selectByMouse: true
+            persistentSelection: true
+            focus: true
+            color: ApplicationStyle.source_text_color
+            selectionColor: ApplicationStyle.orrange_button_color
+            font.family: ApplicationStyle.source_text_font_family
+            font.pixelSize: CentralManager.sourceFontSize
+            onCursorRectangleChanged: flickable.ensureVisible(cursorRectangle)
+        }
+
+        DropArea {
+            anchors.fill: textEdit
+            onDropped: {
+                if (!drop.hasText)
+                    return
+                textEdit.insert(textEdit.cursorPosition, drop.text)
+                drop.acceptProposedAction()
+            }
+        }
+    }
+}

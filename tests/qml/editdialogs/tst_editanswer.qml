@@ -1,0 +1,103 @@
+import QtQuick 2.12
+import QtTest 1.2
+import "qrc:///qml/singletons"
+
+// The answer editor on the fixture's first answer, "We trusted them at first, ...", whose
+// first highlight (Trust) covers "trusted them a" from 3.
+EditDialogTestCase {
+    name: "EditAnswer"
+
+    readonly property var editor: dialog ? dialog.editor : null
+
+    function openEditor() {
+        showDialog("QuestionAnswer/EditAnswerDialogImplementation.qml", { answerId: 1, cursor: 20 })
+        tryVerify(function () { return editor.text.length > 0 && dialog.tracker.trackChanges }, 5000,
+                  "the answer is loaded and tracked")
+        tryVerify(function () { return editor.getText(0, editor.length).indexOf("We trusted") === 0 })
+    }
+
+    // The stored highlight of Trust in the answer: saving may store a moved highlight anew.
+    function trust() {
+        var ids = bzxFile.highlightIdsByZelbiIdAndSourceId(1, 1)
+        compare(ids.length, 1, "Trust codes one span of the answer")
+        return bzxFile.highlight(ids[0])
+    }
+
+    function storedText() {
+        return bzxFile.answer(1).answer
+    }
+
+    function typeAt(position, text) {
+        editor.forceActiveFocus()
+        editor.cursorPosition = position
+        for (var i = 0; i < text.length; ++i)
+            keyClick(text[i] === " " ? Qt.Key_Space : text[i])
+    }
+
+    function test_title() {
+        openEditor()
+        compare(findChild(dialog, "title").text, "Edit Answer")
+        tryCompare(editor, "cursorPosition", 20)
+    }
+
+    function test_typedTextKeepsHighlightOnItsWords() {
+        openEditor()
+        var steps = undoManager.count
+        typeAt(3, "big ")
+        compare(editor.getText(0, 14), "We big trusted")
+        click("saveButton")
+        waitClosed()
+        verify(storedText().indexOf("We big trusted") >= 0, storedText())
+        compare(trust().start, 7)
+        compare(trust().length, 14)
+        compare(undoManager.count, steps + 1)
+    }
+
+    function test_pasteInsideHighlightGrowsItAndOneUndoRestoresBoth() {
+        openEditor()
+        var before = storedText()
+        editor.insert(5, "0123456789")
+        click("saveButton")
+        waitClosed()
+        compare(trust().start, 3)
+        compare(trust().length, 24)
+        verify(storedText().indexOf("We tr0123456789usted") >= 0, storedText())
+        undoManager.undo()
+        tryVerify(function () { return trust().length === 14 })
+        compare(trust().start, 3)
+        compare(storedText(), before)
+    }
+
+    function test_cancelWritesNothing() {
+        openEditor()
+        var before = storedText()
+        var steps = undoManager.count
+        typeAt(3, "big ")
+        click("cancelButton")
+        waitClosed()
+        compare(storedText(), before)
+        compare(undoManager.count, steps)
+        compare(trust().start, 3)
+    }
+
+    function test_formatsOnlyASelection_data() {
+        return [
+            { tag: "bold", button: "boldButton" },
+            { tag: "italic", button: "italicButton" },
+            { tag: "underline", button: "underlineButton" }
+        ]
+    }
+
+    function test_formatsOnlyASelection(data) {
+        openEditor()
+        var plain = editor.convertDocToHtml()
+        editor.cursorPosition = 5
+        click(data.button)
+        compare(editor.convertDocToHtml(), plain, "no selection, no change")
+        editor.select(3, 10)
+        click(data.button)
+        verify(editor.convertDocToHtml() !== plain, "the selection is formatted")
+        compare(editor.selectionStart, 3)
+        compare(editor.selectionEnd, 10)
+    }
+}

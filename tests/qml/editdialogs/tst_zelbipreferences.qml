@@ -1,0 +1,98 @@
+import QtQuick 2.12
+import QtTest 1.2
+import VelkaroDialogs 1.0
+import "qrc:///qml/singletons"
+
+// The properties of the fixture's zelbis: Trust (1) and Doubt (2).
+EditDialogTestCase {
+    name: "ZelbiPreferences"
+
+    function resetState() {
+        CentralManager.showPreferencesDialogForZelbi = -1
+        CentralManager.showGroupEditor = false
+    }
+
+    function openFor(zelbiId) {
+        CentralManager.showPreferencesDialogForZelbi = zelbiId
+        return showDialog("ZelbiDialogs/ZelbiPreferencesDialogImplementation.qml")
+    }
+
+    function renameZelbi(zelbiId, title) {
+        var record = bzxFile.zelbi(zelbiId)
+        record.title = title
+        undoManager.updateZelbi(record, [])
+        tryVerify(function () { return bzxFile.zelbi(zelbiId).title === title })
+    }
+
+    function test_placeholderTitleIsSelected_data() {
+        return [
+            { tag: "empty", title: "", selected: true },
+            { tag: "Untitled", title: "Untitled", selected: true },
+            { tag: "named", title: "Doubt", selected: false }
+        ]
+    }
+
+    function test_placeholderTitleIsSelected(data) {
+        renameZelbi(2, data.title)
+        openFor(2)
+        var field = part("titleField")
+        compare(field.text, data.title)
+        compare(field.selectedText, data.selected ? data.title : "")
+        if (data.selected)
+            verify(field.activeFocus)
+    }
+
+    function test_saveStoresTrimmedFieldsAndColour() {
+        openFor(1)
+        mouseClick(part("colorSwatch"))
+        var picker = DialogStandIns.last("colour")
+        verify(picker, "the colour goes through the dialog seam")
+        compare(picker.color.toString(), bzxFile.zelbi(1).color.toString())
+        picker.acceptWith("#123456")
+        part("titleField").text = "  Faith  "
+        part("descriptionField").text = " Believing them. "
+        click("saveButton")
+        waitClosed()
+        var stored = bzxFile.zelbi(1)
+        compare(stored.title, "Faith")
+        compare(stored.description, "Believing them.")
+        compare(stored.color.toString(), "#123456")
+    }
+
+    function test_enterInTitleSaves() {
+        openFor(1)
+        var field = part("titleField")
+        field.forceActiveFocus()
+        field.text = "Belief"
+        keyClick(Qt.Key_Return)
+        waitClosed()
+        compare(bzxFile.zelbi(1).title, "Belief")
+    }
+
+    function test_cancelKeepsFieldsButGroupSwitchIsStoredAtOnce() {
+        undoManager.addGroup(-1, "G1")
+        tryVerify(function () { return bzxFile.groups().length === 1 })
+        var groupId = bzxFile.groups()[0].level
+        openFor(1)
+        var list = part("groupsList")
+        tryCompare(list, "count", 1)
+        var sw = findChild(list.itemAtIndex(0), "groupSwitch")
+        verify(!sw.checked)
+        mouseClick(sw)
+        tryVerify(function () { return bzxFile.getAssociatedGroups(1).length === 1 })
+        compare(bzxFile.getAssociatedGroups(1)[0], groupId)
+        part("titleField").text = "Changed"
+        click("cancelButton")
+        waitClosed()
+        compare(bzxFile.zelbi(1).title, "Trust")
+        compare(bzxFile.getAssociatedGroups(1).length, 1)
+    }
+
+    function test_noGroupsText() {
+        openFor(1)
+        compare(part("noGroupsText").visible, true)
+        compare(part("noGroupsText").text, "No Groups - Click \"New/Change Group\" to add some.")
+        click("groupEditorButton")
+        verify(CentralManager.showGroupEditor)
+    }
+}
