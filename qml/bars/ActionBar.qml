@@ -31,7 +31,7 @@ Rectangle {
     readonly property alias buttons: buttonRow
     readonly property alias rightButtons: rightRow
 
-    readonly property bool onQueryScreen: CentralManager.showQueryScreen
+    readonly property bool queryShown: CentralManager.showQueryScreen
     readonly property bool inView: CentralManager.showingOverlapOrHierarchy
 
     signal actionItemClicked(string actionId)
@@ -112,7 +112,7 @@ Rectangle {
             tooltip: qsTr("Export the project in the selected format.")
             iconName: "action_export"
             visible: !bar.inView
-            onClicked: bar.onQueryScreen ? queryExportMenu.popup() : exportMenu.popup()
+            onClicked: bar.queryShown ? queryExportMenu.popup() : exportMenu.popup()
         }
         VelkaroToolButton {
             objectName: "Undo"
@@ -135,8 +135,8 @@ Rectangle {
             text: qsTr("View")
             tooltip: qsTr("Customise current view.")
             iconName: "action_view"
-            visible: !bar.onQueryScreen || CentralManager.twoPaneQuery
-            onClicked: bar.onQueryScreen ? queryViewMenu.popup() : viewMenu.popup()
+            visible: !bar.queryShown || CentralManager.twoPaneQuery
+            onClicked: bar.queryShown ? queryViewMenu.popup() : viewMenu.popup()
         }
         VelkaroToolButton {
             objectName: "Groups"
@@ -144,7 +144,7 @@ Rectangle {
             tooltip: qsTr("Manage groups and their visibility.")
             iconName: "action_groups"
             showPressedIcon: groupsMenu.numberOfChecked > 0
-            visible: !bar.onQueryScreen && !bar.inView
+            visible: !bar.queryShown && !bar.inView
             onClicked: groupsMenu.popup()
         }
         VelkaroToolButton {
@@ -152,7 +152,7 @@ Rectangle {
             text: qsTr("Query")
             tooltip: qsTr("Show query screen.")
             iconName: "action_query"
-            visible: !bar.onQueryScreen && !bar.inView
+            visible: !bar.queryShown && !bar.inView
             onClicked: CentralManager.showQueryScreen = true
         }
         VelkaroToolButton {
@@ -161,7 +161,7 @@ Rectangle {
             tooltip: qsTr("Toggle top query panel.")
             iconName: "action_panel"
             checked: CentralManager.showQueryPanelInQueryScreen
-            visible: bar.onQueryScreen
+            visible: bar.queryShown
             onClicked: CentralManager.showQueryPanelInQueryScreen = !CentralManager.showQueryPanelInQueryScreen
         }
         VelkaroToolButton {
@@ -169,7 +169,7 @@ Rectangle {
             text: CentralManager.twoPaneQuery ? qsTr("Single") : qsTr("Compare")
             tooltip: CentralManager.twoPaneQuery ? qsTr("Single query mode.") : qsTr("Comparison query mode.")
             iconName: CentralManager.twoPaneQuery ? "action_single" : "action_compare"
-            visible: bar.onQueryScreen
+            visible: bar.queryShown
             enabled: CentralManager.showQueryPanelInQueryScreen
             onClicked: CentralManager.twoPaneQuery = !CentralManager.twoPaneQuery
         }
@@ -178,7 +178,7 @@ Rectangle {
             text: qsTr("Update")
             tooltip: qsTr("Update the query based on View settings.")
             iconName: "action_update"
-            visible: bar.onQueryScreen
+            visible: bar.queryShown
             onClicked: bar.updateQuery()
         }
     }

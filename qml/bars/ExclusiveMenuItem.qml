@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQml 2.14
 import QtQuick.Controls 1.4
 
 // A checkable entry whose tick follows a state kept elsewhere: choosing it toggles the
@@ -11,7 +12,7 @@ MenuItem {
 
     checkable: true
 
-    Binding {
+    property Binding __tick: Binding {
         target: item
         property: "checked"
         value: item.current

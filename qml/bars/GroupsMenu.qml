@@ -16,31 +16,46 @@ Menu {
 
     enabled: !CentralManager.showQueryScreen
 
+    // The ticked groups by id. The group model's own flag follows a change only later, so
+    // the menu counts from what it has asked for.
+    property var __checked: ({})
+
+    function isChecked(groupId) {
+        return __checked[groupId] === true
+    }
+
     function setGroupChecked(groupId, checked) {
+        if (isChecked(groupId) === checked)
+            return
         if (numberOfChecked === 0 && checked)
             bzxFile.applyGroupFilter(true)
         bzxFile.setGroupVisible(groupId, checked)
-        numberOfChecked = Math.max(0, numberOfChecked + (checked ? 1 : -1))
+        var ticked = Object.assign({}, __checked)
+        if (checked)
+            ticked[groupId] = true
+        else
+            delete ticked[groupId]
+        __checked = ticked
+        numberOfChecked = Object.keys(ticked).length
         if (numberOfChecked === 0)
             bzxFile.applyGroupFilter(false)
     }
 
     function setAllChecked(checked) {
-        for (var i = 0; i < groupEntries.count; ++i) {
-            var entry = groupEntries.objectAt(i)
-            if (entry.groupChecked !== checked)
-                setGroupChecked(entry.groupId, checked)
-        }
+        for (var i = 0; i < groupEntries.count; ++i)
+            setGroupChecked(groupEntries.objectAt(i).groupId, checked)
     }
 
     // A new or reopened project starts from its groups' own visibility.
     function recount() {
-        var checked = 0
+        var ticked = {}
         for (var i = 0; i < groupEntries.count; ++i) {
-            if (groupEntries.objectAt(i).groupChecked)
-                ++checked
+            var entry = groupEntries.objectAt(i)
+            if (entry.groupVisible)
+                ticked[entry.groupId] = true
         }
-        numberOfChecked = checked
+        __checked = ticked
+        numberOfChecked = Object.keys(ticked).length
     }
 
     MenuItem {
@@ -54,10 +69,10 @@ Menu {
         model: menu.groupModel
         delegate: ExclusiveMenuItem {
             readonly property int groupId: model.groupId
-            readonly property bool groupChecked: model.visible === true
+            readonly property bool groupVisible: model.visible === true
             text: model.title
-            current: groupChecked
-            onTriggered: menu.setGroupChecked(groupId, !groupChecked)
+            current: menu.__checked[groupId] === true
+            onTriggered: menu.setGroupChecked(groupId, !menu.isChecked(groupId))
         }
         onObjectAdded: {
             menu.insertItem(menu.__firstGroupIndex + index, object)

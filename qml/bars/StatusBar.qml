@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQml 2.14
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import "../singletons"

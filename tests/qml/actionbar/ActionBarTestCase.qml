@@ -95,4 +95,16 @@ TestCase {
         verify(alert !== null, "an alert is shown")
         return alert
     }
+
+    // The titles of the zelbis the canvas shows, sorted and joined.
+    function shownZelbis() {
+        var shown = []
+        var ids = bzxFile.zelbiIds()
+        for (var i = 0; i < ids.length; ++i) {
+            var zelbi = bzxFile.zelbi(Number(ids[i]))
+            if (zelbi.visible)
+                shown.push(zelbi.title)
+        }
+        return shown.sort().join()
+    }
 }

@@ -75,7 +75,7 @@ ActionBarTestCase {
 
     // "Update" runs the screen's query in the chosen order, the export menu its reports.
     function test_updateAndReportsReachTheQueryScreen() {
-        var screens = fakeScreens.createObject(test)
+        var screens = fakeScreens.createObject(null)
         var realScreens = bar.screens
         bar.screens = screens
         CentralManager.showQueryScreen = true

@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtTest 1.2
 import Velkaro 1.4
+import VelkaroDialogs 1.0
 import "qrc:///qml/singletons"
 
 // The menus' entries: what each one asks for, when it is offered, and the groups filter.
@@ -113,31 +114,22 @@ ActionBarTestCase {
         compare(CentralManager.showNumberOfCodingsInZelbis, before)
     }
 
-    function zelbiVisibility() {
-        var model = bzxFile.getZelbiModel()
-        var shown = []
-        for (var i = 0; i < model.count; ++i) {
-            if (model.get(i, "visible"))
-                shown.push(model.get(i, "title"))
-        }
-        return shown.sort()
-    }
-
     function test_groupsFilterTheZelbis() {
         verify(fixture.reopen())
+        tryVerify(function () { return shownZelbis() === "Doubt,Hope,Trust" }, 3000, "every zelbi shows")
         undoManager.addGroup(0, "G1")
         undoManager.addGroup(0, "G2")
         var groups = bar.groupsMenu
         tryCompare(groups, "groupCount", 2)
         var g1 = entry(groups, "G1")
         undoManager.addZelbiGroup(1, g1.groupId)
-        compare(zelbiVisibility(), ["Doubt", "Hope", "Trust"])
+        compare(bzxFile.getAssociatedGroups(1), [g1.groupId])
         compare(entry(groups, "Check All").text, "Check All")
 
         g1.trigger()
         compare(groups.numberOfChecked, 1)
         tryCompare(g1, "checked", true)
-        tryVerify(function () { return zelbiVisibility().join() === "Trust" }, 3000, "only the group's zelbi shows")
+        tryVerify(function () { return shownZelbis() === "Trust" }, 3000, "only the group's zelbi shows")
         verify(button("Groups").showPressedIcon)
 
         entry(groups, "Check All").trigger()
@@ -145,7 +137,7 @@ ActionBarTestCase {
         compare(entry(groups, "Uncheck all").text, "Uncheck all")
         entry(groups, "Uncheck all").trigger()
         compare(groups.numberOfChecked, 0)
-        tryVerify(function () { return zelbiVisibility().join() === "Doubt,Hope,Trust" }, 3000, "every zelbi shows again")
+        tryVerify(function () { return shownZelbis() === "Doubt,Hope,Trust" }, 3000, "every zelbi shows again")
         verify(!button("Groups").showPressedIcon)
         tryCompare(g1, "checked", false)
         verify(fixture.reopen())

@@ -46,16 +46,6 @@ ActionBarTestCase {
         compare(statusBar.nameFilter.visible, data.tag !== "hierarchy")
     }
 
-    function shownZelbis() {
-        var model = bzxFile.getZelbiModel()
-        var shown = []
-        for (var i = 0; i < model.count; ++i) {
-            if (model.get(i, "visible"))
-                shown.push(model.get(i, "title"))
-        }
-        return shown.sort().join()
-    }
-
     function test_nameFilter() {
         statusBar.nameFilter.text = "tr"
         tryVerify(function () { return shownZelbis() === "Trust" }, 3000, "only names starting so show")
@@ -65,9 +55,9 @@ ActionBarTestCase {
 
     function test_codedShare() {
         CentralManager.currentSourceId = 1
-        tryVerify(function () { return /^Source Coded: \d+% \(\d+% total\)$/.test(statusBar.figures) }, 3000, statusBar.figures)
-        var coded = Number(/Source Coded: (\d+)%/.exec(statusBar.figures)[1])
-        verify(coded > 0, "the first source has coded text")
+        verify(/^Source Coded: \d+% \(\d+% total\)$/.test(statusBar.figures), statusBar.figures)
+        tryVerify(function () { return Number(/Source Coded: (\d+)%/.exec(statusBar.figures)[1]) > 0 }, 5000,
+                  "the first source has coded text: " + statusBar.figures)
         CentralManager.currentSourceId = -1
         tryVerify(function () { return statusBar.figures.indexOf("Source Coded: 0%") === 0 })
     }

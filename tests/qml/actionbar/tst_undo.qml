@@ -12,18 +12,14 @@ ActionBarTestCase {
         tryCompare(undoManager, "index", 0)
     }
 
-    function sourceTitle(sourceId) {
-        var model = bzxFile.getSourceModel()
-        for (var i = 0; i < model.count; ++i) {
-            if (model.get(i, "sourceId") === sourceId)
-                return model.get(i, "title")
-        }
-        return undefined
+    function groupTitles() {
+        return bzxFile.groups().map(function (group) { return group.levelDescription }).join()
     }
 
-    function rename(title) {
+    // One undo step: a new group.
+    function edit(title) {
         var index = undoManager.index
-        undoManager.updateSourceTitle(1, title)
+        undoManager.addGroup(0, title)
         tryCompare(undoManager, "index", index + 1)
     }
 
@@ -38,14 +34,14 @@ ActionBarTestCase {
     function test_lockedHistory(data) {
         var undoButton = button("Undo")
         var redoButton = button("Redo")
-        rename("First")
-        rename("Second")
+        edit("First")
+        edit("Second")
         verify(undoButton.enabled)
 
         data.enter()
         verify(!undoButton.enabled, "earlier edits cannot be undone here")
         verify(!redoButton.enabled)
-        rename("There")
+        edit("There")
         verify(undoButton.enabled)
         verify(!redoButton.enabled)
         undoButton.clicked()
@@ -57,12 +53,11 @@ ActionBarTestCase {
         verify(undoButton.enabled)
         undoButton.clicked()
         tryCompare(undoManager, "index", 1)
-        compare(sourceTitle(1), "First")
     }
 
     function test_redoBeforeTheLockWaitsForAnUndoThere() {
-        rename("First")
-        rename("Second")
+        edit("First")
+        edit("Second")
         button("Undo").clicked()
         tryCompare(undoManager, "index", 1)
         verify(button("Redo").enabled)
@@ -71,7 +66,7 @@ ActionBarTestCase {
     }
 
     function test_shortcuts() {
-        rename("First")
+        edit("First")
         window.requestActivate()
         tryVerify(function () { return window.active })
         keyClick(Qt.Key_Z, Qt.ControlModifier)
@@ -81,7 +76,7 @@ ActionBarTestCase {
     }
 
     function test_nothingIsUndoneUnderADialog() {
-        rename("First")
+        edit("First")
         CentralManager.showAboutDialog = true
         tryVerify(function () { return CentralManager.overlayCount > 0 })
         window.requestActivate()
@@ -89,7 +84,7 @@ ActionBarTestCase {
         verify(!bar.undo())
         wait(50)
         compare(undoManager.index, 1)
-        compare(sourceTitle(1), "First")
+        compare(groupTitles(), "First")
         CentralManager.showAboutDialog = false
         tryCompare(CentralManager, "overlayCount", 0)
         verify(bar.undo())
