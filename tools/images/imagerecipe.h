@@ -18,3 +18,5 @@ struct ImageRecipe {
 
 // The pictures of the application frame: splash, logo, buttons, switch and tick box.
 QList<ImageRecipe> frameImageRecipes();
+// The introduction's picture of the main window and its nine overlays, under slides/.
+QList<ImageRecipe> slideImageRecipes();

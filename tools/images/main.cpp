@@ -7,6 +7,7 @@
 #include "imagerecipe.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -27,7 +28,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const QList<ImageRecipe> recipes = frameImageRecipes() + actionBarImageRecipes();
+    const QList<ImageRecipe> recipes = frameImageRecipes() + slideImageRecipes() + actionBarImageRecipes();
     for (const ImageRecipe &recipe : recipes) {
         QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -37,6 +38,11 @@ int main(int argc, char *argv[])
         recipe.paint(painter, recipe.size);
         painter.end();
         const QString path = folder.filePath(recipe.fileName);
+        // Some pictures live in a subfolder of their own.
+        if (!QFileInfo(path).dir().mkpath(QStringLiteral("."))) {
+            err << "cannot create the folder of " << path << "\n";
+            return 1;
+        }
         if (!image.save(path, "PNG")) {
             err << "cannot write " << path << "\n";
             return 1;
