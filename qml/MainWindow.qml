@@ -18,6 +18,8 @@ VelkaroWindow {
     readonly property alias firstDialogHost: firstHost
     readonly property alias secondDialogHost: secondHost
     readonly property alias wordExportLoader: wordExport
+    readonly property alias actionBarLoader: actionBar
+    readonly property alias statusBarLoader: statusBar
     readonly property alias screens: stack
     readonly property alias alertBox: alert
     // Per-user: the introduction shows by itself until it has been closed once.
@@ -88,10 +90,23 @@ VelkaroWindow {
             id: actionBar
             document: "bars/ActionBar.qml"
             folder: window.documentsFolder
+            documentProperties: ({ screens: stack })
             anchors.left: parent.left
             anchors.top: parent.top
             width: stack.depth === 1 && stack.currentItem ? stack.currentItem.leftColumnWidth : content.width
             height: item ? item.implicitHeight : 0
+        }
+
+        // Under the canvas column of the main screen; the query screen has its own.
+        DocumentLoader {
+            id: statusBar
+            document: "bars/StatusBar.qml"
+            folder: window.documentsFolder
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            width: actionBar.width
+            height: item ? item.implicitHeight : 0
+            visible: stack.depth === 1
         }
     }
 

@@ -79,6 +79,8 @@ Item {
     readonly property real canvasAspectRatio: 4 / 3
     readonly property int canvasBaseHeight: canvasBaseWidth / canvasAspectRatio
     property real canvasBaseScale: 1.0
+    // The zoom of the circle canvas, set by the status bar's slider (1 to 2.5).
+    property real canvasZoom: 1.0
     property bool autoArrangeZelbis: false
     property int zelbisOrderField: ZelbiProxyModel.NoSort
     property int zelbisOrder: VelkaroQML.OrderAscending

@@ -3,6 +3,7 @@
 //
 //     velkaro_images <output folder>
 
+#include "actionbarimages.h"
 #include "imagerecipe.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const QList<ImageRecipe> recipes = frameImageRecipes() + slideImageRecipes();
+    const QList<ImageRecipe> recipes = frameImageRecipes() + slideImageRecipes() + actionBarImageRecipes();
     for (const ImageRecipe &recipe : recipes) {
         QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

@@ -1,0 +1,47 @@
+import QtQuick 2.12
+import VelkaroDialogs 1.0
+import "../singletons"
+import "../Utils.js" as Utils
+
+// Saves a copy of the project: the whole project (which then becomes the open one), its
+// structure only, or its sources only.
+VelkaroFileDialog {
+    id: dialog
+
+    readonly property int saveAs: 1
+    readonly property int structureOnly: 2
+    readonly property int sourcesOnly: 3
+    property int mode: saveAs
+
+    function openFor(newMode) {
+        mode = newMode
+        open()
+    }
+
+    // A failure names what failed in the status bar and in an alert, so it is never missed.
+    function save(path) {
+        var saved, message
+        if (mode === structureOnly) {
+            saved = bzxFile.exportBZXStructure(path)
+            message = qsTr("An error occurred while exporting BZX structure.")
+        } else if (mode === sourcesOnly) {
+            saved = bzxFile.exportBZXSources(path)
+            message = qsTr("An error occurred while exporting BZX file with sources.")
+        } else {
+            saved = bzxFile.saveAs(path)
+            message = qsTr("An error occurred while making file copy.")
+        }
+        if (saved)
+            return true
+        CentralManager.showStatusMessage(message, 10000)
+        CentralManager.showAlert(mode === saveAs ? qsTr("Save Error") : qsTr("Export Error"), message)
+        return false
+    }
+
+    title: qsTr("Save as...")
+    // Without a documents folder the platform's own starting folder is as good.
+    folder: shortcuts.documents !== undefined ? shortcuts.documents : ""
+    nameFilters: [qsTr("BZX Files (*.BZX *.bzx)")]
+    selectExisting: false
+    onAccepted: save(Utils.filePathFromUrl(fileUrl))
+}

@@ -1,0 +1,64 @@
+import QtQuick 2.12
+import QtTest 1.2
+import "qrc:///qml/singletons"
+
+// The status bar: passing messages, the name filter, the zoom and the coded share.
+ActionBarTestCase {
+    name: "StatusBar"
+
+    function test_messages() {
+        CentralManager.showStatusMessage("first", 0)
+        compare(statusBar.temporaryMessage, "first")
+        CentralManager.showStatusMessage("second", 0)
+        CentralManager.dismissStatusMessage("first")
+        compare(statusBar.temporaryMessage, "second", "a dismissal hides only its own message")
+        CentralManager.dismissStatusMessage("second")
+        compare(statusBar.temporaryMessage, "")
+
+        CentralManager.showStatusMessage("passing", 100)
+        compare(statusBar.temporaryMessage, "passing")
+        tryCompare(statusBar, "temporaryMessage", "", 2000)
+
+        // A message without timeout stays until it is dismissed.
+        CentralManager.showStatusMessage("staying", 0)
+        wait(200)
+        compare(statusBar.temporaryMessage, "staying")
+        CentralManager.dismissStatusMessage("staying")
+    }
+
+    function test_zoomFollowsTheCircleCanvas_data() {
+        return [
+            { tag: "canvas", show: function () {}, visible: true },
+            { tag: "tree", show: function () { CentralManager.showAsTreeView = true }, visible: false },
+            { tag: "hierarchy", show: function () { CentralManager.showHierarchyViewForZelbi = 1 }, visible: false }
+        ]
+    }
+
+    function test_zoomFollowsTheCircleCanvas(data) {
+        data.show()
+        compare(statusBar.zoomSlider.visible, data.visible)
+        compare(statusBar.zoomSlider.minimumValue, 1.0)
+        compare(statusBar.zoomSlider.maximumValue, 2.5)
+        statusBar.zoomSlider.value = 2
+        compare(CentralManager.canvasZoom, 2)
+        statusBar.zoomSlider.value = 1
+        compare(CentralManager.canvasZoom, 1)
+        compare(statusBar.nameFilter.visible, data.tag !== "hierarchy")
+    }
+
+    function test_nameFilter() {
+        statusBar.nameFilter.text = "tr"
+        tryVerify(function () { return shownZelbis() === "Trust" }, 3000, "only names starting so show")
+        statusBar.nameFilter.text = ""
+        tryVerify(function () { return shownZelbis() === "Doubt,Hope,Trust" }, 3000, "every zelbi shows again")
+    }
+
+    function test_codedShare() {
+        CentralManager.currentSourceId = 1
+        verify(/^Source Coded: \d+% \(\d+% total\)$/.test(statusBar.figures), statusBar.figures)
+        tryVerify(function () { return Number(/Source Coded: (\d+)%/.exec(statusBar.figures)[1]) > 0 }, 5000,
+                  "the first source has coded text: " + statusBar.figures)
+        CentralManager.currentSourceId = -1
+        tryVerify(function () { return statusBar.figures.indexOf("Source Coded: 0%") === 0 })
+    }
+}
