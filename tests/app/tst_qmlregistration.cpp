@@ -4,7 +4,9 @@
 #include "sharedmodelaccess.h"
 #include "zelbi.h"
 
+#include <QPointer>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QTest>
 
@@ -60,6 +62,7 @@ private slots:
     void orderEnumerations();
     void zelbiProxySortedByTitle();
     void csvImportModelIsNotCreatable();
+    void sharedModelsOutliveTheEngine();
 
 private:
     std::unique_ptr<QObject> create(const QByteArray &qml, QString *errors = nullptr);
@@ -169,6 +172,33 @@ void TestQmlRegistration::csvImportModelIsNotCreatable()
                     &errors),
              qPrintable(errors));
     QVERIFY(!create("import Velkaro 1.2\nTransposedCSVImportModel {}"));
+}
+
+// QML takes the objects it is handed without a parent; the store's models stay the store's.
+void TestQmlRegistration::sharedModelsOutliveTheEngine()
+{
+    BZXFile *store = BZXFile::instance();
+    const QList<QObject *> models{store->getZelbiModel(), store->getSourceModel(), store->getQuestionModel(),
+                                  store->getGroupModel(), store->getSourceMetadataKeyModel()};
+    QList<QPointer<QObject>> guarded;
+    for (QObject *model : models)
+        guarded << QPointer<QObject>(model);
+    {
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("bzxFile"), store);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml 2.0\nQtObject { property var models: [bzxFile.getZelbiModel(),"
+                          " bzxFile.getSourceModel(), bzxFile.getQuestionModel(), bzxFile.getGroupModel(),"
+                          " bzxFile.getSourceMetadataKeyModel()] }",
+                          QUrl(QStringLiteral("qrc:/models.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        object.reset();
+        engine.collectGarbage();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QObject> &model : guarded)
+        QVERIFY(model);
 }
 
 QTEST_MAIN(TestQmlRegistration)
