@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStringList>
@@ -46,7 +47,12 @@ void configureApplication()
 void createSharedModels()
 {
     SharedModels factory;
-    BZXFile::instance()->initModels(factory);
+    BZXFile *store = BZXFile::instance();
+    store->initModels(factory);
+    // The zelbi model has no parent, and QML deletes a parentless object it is handed
+    // unless told that it belongs to C++.
+    if (QObject *zelbiModel = store->getZelbiModel())
+        QQmlEngine::setObjectOwnership(zelbiModel, QQmlEngine::CppOwnership);
 }
 
 QString loggingRules()

@@ -79,10 +79,6 @@ void BZXFile::initModels(SharedModelFactory &factory)
     m_sourceMetadataValueModel = factory.createSourceMetadataValueModel(this);
     m_sourceMetadataModel = factory.createSourceMetadataModel(this);
     m_zelbiModel = factory.createZelbiModel();
-    // A parentless object handed to QML becomes QML's to delete: the zelbi model is the
-    // store's like every other shared model.
-    if (QObject *zelbiModel = itemModelOf(m_zelbiModel); zelbiModel && !zelbiModel->parent())
-        zelbiModel->setParent(this);
     m_questionModel = factory.createQuestionModel(this);
     m_questionAnswerMainModel = factory.createQuestionAnswerMainModel(this);
     m_sourceModel = factory.createSourceModel(this);
