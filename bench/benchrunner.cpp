@@ -6,6 +6,7 @@
 #include "imodellistbase.h"
 #include "projectgenerator.h"
 #include "sqlitetool.h"
+#include "textviewbench.h"
 #include "undomanager.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,7 @@ bool BenchRunner::run()
     ok = ok && measureCodingLatency();
     ok = ok && measureStatistics(generator.totalAnswerLength());
     ok = ok && measureCsvExport(project);
+    ok = ok && TextViewBench(m_profile, &m_report).run();
     m_store->close();
     m_store->waitForProjectTasks();
 

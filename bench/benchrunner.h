@@ -10,8 +10,8 @@ class BZXFile;
 // Runs the measurements of one profile in a work folder and prints them as JSON lines:
 // the bulk write of the generated project, its opening, coding latency with undo and
 // redo, the report's statistics and overlap queries and the CSV export; for "small" also
-// the opening of its password-protected twin. Each reference is taken with the sqlite3
-// tool on the same file in the same run.
+// the opening of its password-protected twin; then the source text view on its longest
+// answer. Each reference is taken with the sqlite3 tool on the same file in the same run.
 class BenchRunner
 {
 public:

@@ -1,6 +1,7 @@
 #include "benchprofile.h"
 #include "benchrunner.h"
 #include "bzxfile.h"
+#include "importbench.h"
 #include "recordmetatypes.h"
 #include "sharedmodels.h"
 
@@ -65,8 +66,9 @@ int main(int argc, char *argv[])
     store->initModels(factory);
 
     BenchRunner runner(store, profile, folder);
-    const bool ok = runner.run();
+    bool ok = runner.run();
     store->close();
     store->waitForProjectTasks();
+    ok = ImportBench(store, folder, parser.isSet(quickOption)).run() && ok;
     return ok ? 0 : 1;
 }

@@ -1,10 +1,11 @@
 #include "addgroupcommand.h"
 
 #include "bzxfile.h"
+#include "recordnames.h"
 
 AddGroupCommand::AddGroupCommand(const Group &group, BZXFile *file, QUndoCommand *parent)
     : FileManipulationCommand(file, parent)
-    , m_group(group)
+    , m_group(RecordNames::withTrimmedName(group))
 {
     if (!m_group.isValid())
         invalidate();

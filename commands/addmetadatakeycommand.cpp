@@ -3,10 +3,11 @@
 #include "bzxfile.h"
 #include "idmanager.h"
 #include "metadatalookup.h"
+#include "recordnames.h"
 
 AddMetadataKeyCommand::AddMetadataKeyCommand(const SourceMetadataKey &key, BZXFile *file, QUndoCommand *parent)
     : FileManipulationCommand(file, parent)
-    , m_key(key)
+    , m_key(RecordNames::withTrimmedName(key))
 {
     // A key without text is kept out of the key model, so undo could not remove it.
     if (!m_key.isValid()) {

@@ -3,11 +3,12 @@
 #include "bzxfile.h"
 #include "idmanager.h"
 #include "metadatalookup.h"
+#include "recordnames.h"
 
 AddMetadataValueCommand::AddMetadataValueCommand(const SourceMetadataValue &value, BZXFile *file,
                                                  QUndoCommand *parent)
     : FileManipulationCommand(file, parent)
-    , m_value(value)
+    , m_value(RecordNames::withTrimmedName(value))
 {
     // A value without a key or without a value is kept out of the value model, so undo
     // could not remove it.

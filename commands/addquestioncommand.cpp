@@ -3,12 +3,18 @@
 #include "addanswercommand.h"
 #include "bzxfile.h"
 #include "idmanager.h"
+#include "recordnames.h"
 #include "sharedmodelaccess.h"
 
 AddQuestionCommand::AddQuestionCommand(const Question &question, BZXFile *file, QUndoCommand *parent)
     : FileManipulationCommand(file, parent)
-    , m_question(question)
+    , m_question(RecordNames::withTrimmedName(question))
 {
+    // A question without text names nothing the user could pick or answer.
+    if (m_question.question().isEmpty()) {
+        invalidate();
+        return;
+    }
     if (m_question.questionId() < 1) {
         m_question.setQuestionId(IdManager::instance().nextQuestionId());
     } else if (file && file->question(m_question.questionId()).isValid()) {

@@ -7,6 +7,7 @@
 #include "bzxfile.h"
 #include "idmanager.h"
 #include "metadatalookup.h"
+#include "recordnames.h"
 #include "updatemetadatacommand.h"
 
 #include <QtDebug>
@@ -17,7 +18,8 @@ namespace {
 QVariantList distinctValues(const QVariantList &values)
 {
     QVariantList distinct;
-    for (const QVariant &value : values) {
+    for (const QVariant &given : values) {
+        const QVariant value = RecordNames::trimmedValue(given);
         if (value.isValid() && !distinct.contains(value))
             distinct.append(value);
     }
@@ -39,9 +41,14 @@ AdvancedAddMetadataCommand::AdvancedAddMetadataCommand(const QString &keyName, c
     build(keyName, values, 0);
 }
 
-void AdvancedAddMetadataCommand::build(const QString &keyName, const QVariantList &values, int sourceId)
+void AdvancedAddMetadataCommand::build(const QString &givenKeyName, const QVariantList &values, int sourceId)
 {
-    qDebug() << "init" << keyName << values << sourceId;
+    qDebug() << "init" << givenKeyName << values << sourceId;
+    const QString keyName = RecordNames::trimmed(givenKeyName);
+    if (keyName.isEmpty()) {
+        invalidate();
+        return;
+    }
     const MetadataLookup lookup(file());
     int keyId = lookup.keyIdByName(keyName);
     const bool newKey = keyId < 0;

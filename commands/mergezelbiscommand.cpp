@@ -57,8 +57,13 @@ MergeZelbisCommand::MergeZelbisCommand(int firstZelbiId, int secondZelbiId, cons
     new DeleteZelbiCommand(firstZelbiId, file, this, deleted, spared);
     if (!deleted.contains(secondZelbiId))
         new DeleteZelbiCommand(secondZelbiId, file, this, deleted, spared);
-    // A parent that the merge deletes would leave the merged zelbi hanging from nothing.
-    m_merged.setParentZelbiId(parentOutsideOf(second.parentZelbiId(), deleted));
+    // A parent that the merge deletes would leave the merged zelbi hanging from nothing,
+    // and one inside either merged subtree (the second lies below the first) is moved
+    // under the merged zelbi itself: then the first zelbi's surviving ancestor takes it.
+    int parentId = parentOutsideOf(second.parentZelbiId(), deleted);
+    if (isWithinSubtrees(parentId, {firstZelbiId, secondZelbiId}))
+        parentId = parentOutsideOf(first.parentZelbiId(), deleted);
+    m_merged.setParentZelbiId(parentId);
     m_merged = (new AddZelbiCommand(m_merged, file, this))->zelbi();
 
     // Every answer that either zelbi codes, in the order of source and question ids.
@@ -90,6 +95,17 @@ int MergeZelbisCommand::parentOutsideOf(int parentId, const QSet<int> &deleted) 
         parentId = file()->zelbi(parentId).parentZelbiId();
     }
     return deleted.contains(parentId) ? -1 : parentId;
+}
+
+bool MergeZelbisCommand::isWithinSubtrees(int zelbiId, const QSet<int> &roots) const
+{
+    QSet<int> passed;
+    for (int id = zelbiId; id > 0 && !passed.contains(id); id = file()->zelbi(id).parentZelbiId()) {
+        if (roots.contains(id))
+            return true;
+        passed.insert(id);
+    }
+    return false;
 }
 
 QList<Highlight> MergeZelbisCommand::mergedHighlights(QList<Highlight> first, QList<Highlight> second, int zelbiId)

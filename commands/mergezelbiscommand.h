@@ -11,7 +11,9 @@
 // Merges two zelbis into a new one: both are deleted (with their highlights, links and
 // keys), the new zelbi, a copy of the second with a new title, codes every span that
 // either coded (overlapping spans of one answer joined into one), and the direct children
-// of both are moved under it with their own subtrees, highlights, links and keys.
+// of both are moved under it with their own subtrees, highlights, links and keys. It
+// takes the second's parent, or the first's nearest surviving ancestor when the second
+// lies below the first, so every zelbi stays reachable from the top level.
 class MergeZelbisCommand : public FileManipulationCommand
 {
 public:
@@ -31,6 +33,8 @@ public:
 
 private:
     int parentOutsideOf(int parentId, const QSet<int> &deleted) const;
+    // Whether zelbiId is one of roots or lies below one of them.
+    bool isWithinSubtrees(int zelbiId, const QSet<int> &roots) const;
 
     Zelbi m_merged;
     QList<QPair<int, int>> m_pairs;

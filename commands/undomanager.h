@@ -23,6 +23,7 @@
 #include <functional>
 
 class BZXFile;
+class CsvImportTable;
 class FileManipulationCommand;
 class QThread;
 class QThreadPool;
@@ -135,6 +136,13 @@ public:
     Q_INVOKABLE void deleteMetadata(int metadataId);
     // Takes every value of the key away from the source.
     Q_INVOKABLE void deleteMetadata(int keyId, const Source &source);
+
+    // Imports the records of the CSV import dialog's table as sources, one undo step, on the
+    // worker (undomanagerimportentries.cpp). True when the import was pushed; false for no
+    // table, a table without columns, one that the pre-import check refuses, or a failed write.
+    // QML passes the dialog's model, which implements the table interface.
+    Q_INVOKABLE bool importSourcesFromCSV(QObject *model);
+    bool importSourcesFromTable(CsvImportTable *table);
 
 public slots:
     void undo();

@@ -13,6 +13,7 @@
 #include "duplicatezelbicommand.h"
 #include "idmanager.h"
 #include "mergezelbiscommand.h"
+#include "recordnames.h"
 #include "sharedmodelaccess.h"
 #include "shortcutkeywrites.h"
 #include "updategroupcommand.h"
@@ -90,7 +91,8 @@ void UndoManager::mergeZelbis(int zelbiId1, int zelbiId2, const QString &newZelb
 
 void UndoManager::addGroup(int groupId, const QString &title)
 {
-    runCommandEntry(EntryMode::Sync, [this, groupId, title]() -> FileManipulationCommand * {
+    runCommandEntry(EntryMode::Sync, [this, groupId, givenTitle = title]() -> FileManipulationCommand * {
+        const QString title = RecordNames::trimmed(givenTitle);
         Group group = recordByKey(file() ? file()->groupModelAccess() : nullptr, groupId);
         if (group.isValid()) {
             group.setTitle(title);

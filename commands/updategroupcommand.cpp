@@ -1,10 +1,11 @@
 #include "updategroupcommand.h"
 
 #include "bzxfile.h"
+#include "recordnames.h"
 #include "sharedmodelaccess.h"
 
 UpdateGroupCommand::UpdateGroupCommand(const Group &group, BZXFile *file, QUndoCommand *parent)
-    : IModelUpdateFileManipulationCommand<Group>(group, file, parent)
+    : IModelUpdateFileManipulationCommand<Group>(RecordNames::withTrimmedName(group), file, parent)
 {
     refreshOldRecord();
     if (!newRecord().isValid())

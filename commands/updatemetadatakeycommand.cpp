@@ -2,10 +2,11 @@
 
 #include "bzxfile.h"
 #include "metadatalookup.h"
+#include "recordnames.h"
 #include "sharedmodelaccess.h"
 
 UpdateMetadataKeyCommand::UpdateMetadataKeyCommand(const SourceMetadataKey &key, BZXFile *file, QUndoCommand *parent)
-    : IModelUpdateFileManipulationCommand<SourceMetadataKey>(key, file, parent)
+    : IModelUpdateFileManipulationCommand<SourceMetadataKey>(RecordNames::withTrimmedName(key), file, parent)
 {
     refreshOldRecord();
     // The model keeps no invalid record, so the file and the model would part ways.

@@ -2,12 +2,13 @@
 
 #include "bzxfile.h"
 #include "metadatalookup.h"
+#include "recordnames.h"
 #include "sharedmodelaccess.h"
 
 #include <QtDebug>
 
 UpdateMetadataValueCommand::UpdateMetadataValueCommand(const SourceMetadataValue &value, BZXFile *file, QUndoCommand *parent)
-    : IModelUpdateFileManipulationCommand<SourceMetadataValue>(value, file, parent)
+    : IModelUpdateFileManipulationCommand<SourceMetadataValue>(RecordNames::withTrimmedName(value), file, parent)
 {
     refreshOldRecord();
     // The model keeps no invalid record, so the file and the model would part ways.

@@ -1,11 +1,15 @@
 #include "updatequestioncommand.h"
 
 #include "bzxfile.h"
+#include "recordnames.h"
 
 UpdateQuestionCommand::UpdateQuestionCommand(const Question &question, BZXFile *file, QUndoCommand *parent)
-    : IModelUpdateFileManipulationCommand<Question>(question, file, parent)
+    : IModelUpdateFileManipulationCommand<Question>(RecordNames::withTrimmedName(question), file, parent)
 {
     refreshOldRecord();
+    // A question without text names nothing the user could pick or answer.
+    if (newRecord().question().isEmpty())
+        invalidate();
 }
 
 Question UpdateQuestionCommand::currentRecord(const Question &record) const

@@ -374,10 +374,11 @@ void Project::addMemo(const Memo &record)
     m_memos.last().detach();
 }
 
-bool Project::addHighlight(const Highlight &h)
+bool Project::addHighlight(const Highlight &h, int *heldId)
 {
     for (Highlight *e : highlightsForSource(h.sourceId())) {
-        if (e->zelbiId() != h.zelbiId())
+        // Spans of two questions lie in two different answers, however their offsets meet.
+        if (e->zelbiId() != h.zelbiId() || e->questionId() != h.questionId())
             continue;
         const bool touches = (h.start() >= e->start() && h.start() <= e->end())
             || (e->start() >= h.start() && e->start() <= h.end());
@@ -392,6 +393,8 @@ bool Project::addHighlight(const Highlight &h)
         const int end = qMax(e->end(), h.end());
         e->setStart(start);
         e->setLength(end - start);
+        if (heldId)
+            *heldId = e->highlightId();
         return false;
     }
     const Zelbi *zelbi = zelbiById(h.zelbiId());
@@ -399,5 +402,7 @@ bool Project::addHighlight(const Highlight &h)
     m_highlights.append(h);
     // Highlights share their data between copies; the held one must not change with the caller's.
     m_highlights.last().detach();
+    if (heldId)
+        *heldId = h.highlightId();
     return true;
 }

@@ -85,9 +85,10 @@ public:
     void addZelbiGroup(const ZelbiGroup &record) { m_zelbiGroups.append(record); }
     void addGroup(const Group &record) { m_groups.append(record); }
     void addShortcutKey(const ZelbiShortcutKey &record) { m_shortcutKeys.append(record); }
-    // Folds h into the first held highlight of the same source and zelbi whose span
-    // touches or overlaps it (false); otherwise appends it (true).
-    bool addHighlight(const Highlight &h);
+    // Folds h into the first held highlight of the same source, question and zelbi whose
+    // span touches or overlaps it (false); otherwise appends it (true). heldId, when given,
+    // receives the id of the highlight that now holds h's span.
+    bool addHighlight(const Highlight &h, int *heldId = nullptr);
 
     QList<Source> &sources() { return m_sources; }
     QList<SourceMetadata> &sourceMetadata() { return m_sourceMetadata; }

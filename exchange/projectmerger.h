@@ -11,8 +11,9 @@ class Project;
 
 // Merges several project files into one new file. The master and the further projects
 // are loaded whole into memory, the master renumbered 1, 2, 3, ..., each further project
-// folded in table by table (the same zelbi, question, metadata key or group is not
-// duplicated), and the result written to a new file. The files read are not changed by
+// folded in table by table through explicit id maps (ProjectFold: the same zelbi,
+// question, metadata key or group is not duplicated), and the result written to a new
+// file. The files read are not changed by
 // the merge. One instance lives for the whole run (the QML context property
 // "projectMerger"); it works synchronously on the GUI thread, shows no messages and
 // reports progress on the standard output.
@@ -47,14 +48,6 @@ private:
     std::unique_ptr<Project> loadProject(const QString &name, const QString &path, const QString &password);
     void prepareMaster();
     void mergeProject(Project &other);
-    void mergeSources(Project &other);
-    void mergeMetadata(Project &other);
-    void mergeQuestionsAndAnswers(Project &other);
-    void mergeZelbis(Project &other);
-    void mergeSpans(Project &other);
-    void mergeGroups(Project &other);
-    // Whether the master's source keeps the place of other's source of the same title.
-    bool masterSourcePreferred(Project &other, int otherSourceId, int masterSourceId);
 
     std::vector<std::unique_ptr<Project>> m_projects;
     std::unique_ptr<Project> m_master;

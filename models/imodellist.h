@@ -5,11 +5,13 @@
 #include "recordlistaccess.h"
 #include "recordrolenames.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <QSqlDatabase>
+#include <QUuid>
 #include <QVector>
 
 // A list model over records T (key K, field enumeration F): one role per field, the whole
@@ -105,6 +107,24 @@ public:
         return list;
     }
 
+    // Kept by key beside the list rather than in the records: the list hands out shared
+    // copies, and a later write makes it copy its records, which never carries an identifier.
+    QUuid exchangeGuid(const K &key) override
+    {
+        QMutexLocker locker(&m_mutex);
+        if (indexOfKey(key) < 0)
+            return QUuid();
+        const quint64 generation = currentGeneration();
+        if (m_exchangeGuidGeneration != generation) {
+            m_exchangeGuids.clear();
+            m_exchangeGuidGeneration = generation;
+        }
+        QUuid &guid = m_exchangeGuids[key];
+        if (guid.isNull())
+            guid = QUuid::createUuid();
+        return guid;
+    }
+
     virtual QJsonArray toJson() const
     {
         QJsonArray array;
@@ -190,6 +210,10 @@ protected:
     QList<T> m_list;
 
 private:
+    // The identifiers of the project generation they were made for.
+    QHash<K, QUuid> m_exchangeGuids;
+    quint64 m_exchangeGuidGeneration = 0;
+
     void addOrUpdateOnModelThread(const T &record)
     {
         const int row = indexOfKey(record.id());

@@ -21,7 +21,11 @@ public:
 
     QuestionAnswer answer(int sourceId, int questionId) const override;
     QList<QuestionAnswer> answersOfSource(int sourceId) const override;
+    // Summed shown text lengths of each source's answers.
     QHash<int, int> textLengthPerSource() const;
+    // The length of the text the user sees: the stored markup without the body wrapper and
+    // the formatting tags, in the positions highlights count in.
+    static int shownTextLength(const QuestionAnswer &answer);
     // The answer cut to [from, to); with convert, the positions are text positions and are
     // mapped to stored positions around the markup first.
     QuestionAnswer answerFragment(int sourceId, int questionId, int from, int to, bool convert) const override;

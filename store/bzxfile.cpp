@@ -113,7 +113,8 @@ void BZXFile::filterZelbisByName(const QString &name)
 
 bool BZXFile::hasQuestion(const QString &question) const
 {
-    return m_questionModel && m_questionModel->hasQuestionTitle(question);
+    // Compared as a question is stored: without surrounding blanks.
+    return m_questionModel && m_questionModel->hasQuestionTitle(question.trimmed());
 }
 
 QList<int> BZXFile::getAssociatedGroups(int zelbiId) const
@@ -146,6 +147,13 @@ Source BZXFile::source(int sourceId) const
 Source BZXFile::sourceRef(int sourceId) const
 {
     return source(sourceId);
+}
+
+QUuid BZXFile::sourceGuid(int sourceId) const
+{
+    if (!isOpened() || !m_sourceModel)
+        return QUuid();
+    return m_sourceModel->exchangeGuid(sourceId);
 }
 
 QString BZXFile::encrypt(const QString &text, bool force) const

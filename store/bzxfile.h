@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -132,6 +133,9 @@ public:
     // The same copy: a reference into the model's list could dangle as soon as another
     // thread changes that list.
     Source sourceRef(int sourceId) const;
+    // The source's exchange identifier, shared by the Word and the REFI-QDA exports (see
+    // RecordListAccess::exchangeGuid); null when there is no such source or no project is open.
+    QUuid sourceGuid(int sourceId) const;
 
     // The answer-text wrappers. With a password set, or force, they encipher and decipher;
     // otherwise texts pass unchanged and bytes are decoded as UTF-8.

@@ -88,9 +88,21 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
         return false;
     }
 
-    // Before the preparation below upgrades, repairs or re-enciphers anything, so that a
-    // file another window has open stays untouched when the user declines.
-    if (existingFile && !takeOpenLock(path, QSqlDatabase())) {
+    if (existingFile) {
+        // A file the program refuses (another format, another program's tables) is left
+        // byte for byte as it was: nothing, not even the open lock, is written into it.
+        BZXFileOpenHelper probe(filePath, false);
+        if (!probe.inspect()) {
+            m_lastOpenError = probe.errorString();
+            resetAndWait(waitAfterOpeningMs);
+            return false;
+        }
+    }
+    // Asked before the preparation below upgrades, repairs or re-enciphers anything, so
+    // that a file another window has open stays untouched when the user declines. The
+    // lock itself is written only once the file is prepared: a backup made for an upgrade
+    // is then the file exactly as it was before opening.
+    if (existingFile && OpenLock::isHeldInFile(path) && !awaitOpenConfirmation()) {
         resetAndWait(waitAfterOpeningMs);
         return false;
     }
@@ -137,7 +149,7 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
         emit singleQuestionModeChanged();
     }
 
-    // A new file, or one whose lock could not be read before it was prepared.
+    // Taken once the file is prepared, unless the user chose to open it over another's lock.
     if (!m_holdsOpenLock && !m_openConfirmed && !takeOpenLock(path, db))
         return failOpen(QString());
     if (m_openConfirmed) {
@@ -145,6 +157,9 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
         m_openLockPath = path;
     }
 
+    // Before the wait below, in which the user may already edit: an id drawn then must
+    // come after the project's own.
+    IdManager::instance().reload(true, db);
     resetAndWait(waitAfterOpeningMs);
     startProjectTask(&BZXFile::finishOpen);
     return true;
@@ -292,6 +307,7 @@ bool BZXFile::saveAs(QString outputFile)
     // Copied while this process held the lock of the original, the copy carries it set.
     m_holdsOpenLock = true;
     m_openLockPath = target;
+    IdManager::instance().reload(true, m_connections->connection());
     resetAndWait(waitAfterOpeningMs);
     startProjectTask(&BZXFile::finishOpen);
     return true;
@@ -377,7 +393,8 @@ void BZXFile::finishOpen(quint64 generation)
     if (m_connections->generation() != generation)
         return;
     loadZelbis();
-    IdManager::instance().reload(true);
+    // The counters were seeded before the project was shown; seeding them again here could
+    // hand out an id drawn in the meantime a second time.
     emit fileOpened();
 }
 

@@ -142,7 +142,7 @@ bool BZXFileOpenHelper::executeQuery(const QString &sql, const QVariantList &val
     return false;
 }
 
-bool BZXFileOpenHelper::open()
+bool BZXFileOpenHelper::inspect()
 {
     const QFileInfo info(m_path);
     if (!info.isFile())
@@ -154,20 +154,26 @@ bool BZXFileOpenHelper::open()
     if (!reopen(m_path))
         return fail(DatabaseNotOpened, m_database.lastError().driverText());
 
-    const int version = readDbVersion();
-    const int singleQuestion = readSingleQuestion();
-    if (version > ProjectSchema::currentVersion)
+    m_version = readDbVersion();
+    m_singleQuestion = readSingleQuestion();
+    if (m_version > ProjectSchema::currentVersion)
         return fail(VersionTooNew);
-    if (version == -1 && singleQuestion == -1) {
-        // New or not yet stamped. Anything else in the file is not ours to add tables to.
-        if (!holdsOnlyProjectObjects())
-            return fail(NotAProject);
-        return createDatabaseStructure();
-    }
-    if (version == ProjectSchema::currentVersion)
-        return createDatabaseStructure();
+    // New or not yet stamped. Anything else in the file is not ours to add tables to.
+    if (m_version == -1 && m_singleQuestion == -1 && !holdsOnlyProjectObjects())
+        return fail(NotAProject);
     // Without a version entry but with a file kind: written before the version existed.
-    return upgrade(version, version == -1);
+    if (m_version != -1 && m_version < ProjectSchema::oldestUpgradableVersion)
+        return fail(VersionTooOld);
+    return true;
+}
+
+bool BZXFileOpenHelper::open()
+{
+    if (!inspect())
+        return false;
+    if ((m_version == -1 && m_singleQuestion == -1) || m_version == ProjectSchema::currentVersion)
+        return createDatabaseStructure();
+    return upgrade(m_version, m_version == -1);
 }
 
 int BZXFileOpenHelper::readDbVersion()

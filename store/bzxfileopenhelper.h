@@ -53,6 +53,10 @@ public:
     bool openInitialisedDatabase(QSqlDatabase &target);
     // Prepares the file; the caller opens it on a connection of its own.
     bool openOrRestore();
+    // Only reads: whether the file is one this program can open (it exists, may be
+    // written, and is a project of a format it reads or upgrades, or an empty file). A
+    // refused file is left exactly as it was.
+    bool inspect();
 
     // "[code] text" of the last failure; empty while nothing failed.
     QString errorString() const;
@@ -94,4 +98,6 @@ private:
     ErrorCode m_errorCode = NoError;
     QString m_errorText;
     QString m_migrationPath;  // the upgrade's work file while it is being built
+    int m_version = -1;       // as inspect() read them; -1 when absent
+    int m_singleQuestion = -1;
 };

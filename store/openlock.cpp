@@ -49,6 +49,24 @@ private:
     bool m_open = false;
 };
 
+// The lock row's value; ok is false when it cannot be read (no preference table).
+bool readLock(QSqlDatabase db, bool *ok)
+{
+    // Read directly rather than through the preference lookup: a file without the
+    // preference table must be told apart from one whose lock row is missing.
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                          .arg(Preference::columnName(int(PreferenceField::Value)), Preference::tableName(),
+                               Preference::columnName(int(PreferenceField::Key))));
+    query.addBindValue(OpenLock::key());
+    *ok = query.exec();
+    if (!*ok) {
+        debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
+        return false;
+    }
+    return query.next() && query.value(0).toBool();
+}
+
 } // namespace
 
 QString OpenLock::key()
@@ -61,21 +79,11 @@ OpenLock::State OpenLock::take(QSqlDatabase db)
     if (!db.isOpen() || !run(db, QStringLiteral("BEGIN IMMEDIATE")))
         return State::Unavailable;
 
-    bool set = false;
-    {
-        // Read directly rather than through the preference lookup: a file without the
-        // preference table must be told apart from one whose lock row is missing.
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                              .arg(Preference::columnName(int(PreferenceField::Value)), Preference::tableName(),
-                                   Preference::columnName(int(PreferenceField::Key))));
-        query.addBindValue(key());
-        if (!query.exec()) {
-            debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
-            run(db, QStringLiteral("ROLLBACK"));
-            return State::Unavailable;
-        }
-        set = query.next() && query.value(0).toBool();
+    bool readable = false;
+    const bool set = readLock(db, &readable);
+    if (!readable) {
+        run(db, QStringLiteral("ROLLBACK"));
+        return State::Unavailable;
     }
     if (set) {
         run(db, QStringLiteral("ROLLBACK"));
@@ -100,4 +108,11 @@ bool OpenLock::releaseInFile(const QString &path)
 {
     PrivateConnection connection(path);
     return connection.isOpen() && BZXFile::savePreference(key(), false, connection.db());
+}
+
+bool OpenLock::isHeldInFile(const QString &path)
+{
+    PrivateConnection connection(path);
+    bool readable = false;
+    return connection.isOpen() && readLock(connection.db(), &readable);
 }

@@ -22,5 +22,8 @@ State take(QSqlDatabase db);
 State takeInFile(const QString &path);
 // Clears the row on a private connection.
 bool releaseInFile(const QString &path);
+// Whether the row is set, read on a private connection without writing anything: a file
+// that is then refused, or backed up before an upgrade, stays as it was.
+bool isHeldInFile(const QString &path);
 
 } // namespace OpenLock

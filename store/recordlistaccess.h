@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
+#include <QUuid>
 #include <QVariantList>
 
 class QAbstractItemModel;
@@ -39,6 +40,14 @@ public:
     // Replaces the list with the smallest set of row changes.
     virtual void setList(const QList<T> &records) = 0;
     virtual QVariantList toVariantList() const = 0;
+    // The record's exchange identifier, by which the exports name it: made on the first
+    // call, then the same for every call until the project is closed; never written to the
+    // project file. Null for a key the list does not hold, and from a list that keeps none.
+    virtual QUuid exchangeGuid(const Key &key)
+    {
+        Q_UNUSED(key)
+        return QUuid();
+    }
 };
 
 // A copy of the model's record with that key, or a default (invalid) record. The mutex is

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QVector>
 
 namespace {
 
@@ -66,20 +67,34 @@ QString documentToHtml(const QTextDocument *document)
         return wrapInPreWrapBody(QString());
     QString text = document->toPlainText();
     const int defaultWeight = document->defaultFont().weight();
-    // Backwards, so that inserting tags never moves a position still to be visited.
-    for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
-        QTextBlock::iterator it = block.end();
-        while (it != block.begin()) {
-            --it;
+
+    // The formatted runs in text order; neighbours with the same tags are one run.
+    struct Run
+    {
+        int start;
+        int end;
+        FragmentTags tags;
+    };
+    QVector<Run> runs;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
             const FragmentTags tags = fragmentFormatTags(fragment, defaultWeight);
             if (tags.opening.isEmpty())
                 continue;
-            text.insert(fragment.position() + fragment.length(), tags.closing);
-            text.insert(fragment.position(), tags.opening);
+            const int start = fragment.position();
+            if (!runs.isEmpty() && runs.last().end == start && runs.last().tags.opening == tags.opening)
+                runs.last().end = start + fragment.length();
+            else
+                runs.append({start, start + fragment.length(), tags});
         }
+    }
+    // Backwards, so that inserting tags never moves a position still to be visited.
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        text.insert(run->end, run->tags.closing);
+        text.insert(run->start, run->tags.opening);
     }
     return wrapInPreWrapBody(text);
 }

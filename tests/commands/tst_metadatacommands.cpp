@@ -1,5 +1,6 @@
 #include "batchoperationmanager.h"
 #include "bzxfile.h"
+#include "group.h"
 #include "idmanager.h"
 #include "messagecapture.h"
 #include "modelfixture.h"
@@ -99,6 +100,9 @@ private slots:
     void editsThatChangeNothingAreDropped_data();
     void editsThatChangeNothingAreDropped();
     void writeFailureRollsTheWholeStepBack();
+    void blankNamesAreRefused_data();
+    void blankNamesAreRefused();
+    void namesAreStoredTrimmed();
 
 private:
     std::unique_ptr<SpanProjectFixture> m_project;
@@ -482,6 +486,92 @@ void TestMetadataCommands::writeFailureRollsTheWholeStepBack()
     QVERIFY(modelsFollowFile());
     QCOMPARE(manager->count(), 0);
     QVERIFY(messages.contains(QStringLiteral("rolled back")));
+}
+
+void TestMetadataCommands::blankNamesAreRefused_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("name");
+
+    const QStringList edits{QStringLiteral("add key"),         QStringLiteral("rename key"),
+                            QStringLiteral("add value"),       QStringLiteral("change value"),
+                            QStringLiteral("add key by name"), QStringLiteral("add value by name"),
+                            QStringLiteral("add group"),       QStringLiteral("rename group"),
+                            QStringLiteral("add question"),    QStringLiteral("change question")};
+    const QStringList names{QString(), QStringLiteral("   "), QStringLiteral(" \t ")};
+    for (const QString &edit : edits) {
+        for (const QString &name : names)
+            QTest::addRow("%s '%s'", qPrintable(edit), qPrintable(name)) << edit << name;
+    }
+}
+
+void TestMetadataCommands::blankNamesAreRefused()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, name);
+    Group people = makeGroup(1, QStringLiteral("People"));
+    QVERIFY(BZXFile::saveModel(people, QSqlDatabase()));
+    QVERIFY(storeQuestion(1, QStringLiteral("Why?"), 1));
+    m_project->reseedIds();
+    load();
+    store()->groupModelAccess()->setList(Group::findAll());
+    const QStringList tables = metadataTables + QStringList{QStringLiteral("tbl_level"), QStringLiteral("tbl_question")};
+    const QList<QList<QVariantList>> before = fileRows(tables);
+    UndoManager *manager = m_project->manager();
+
+    if (edit == QLatin1String("add key")) {
+        SourceMetadataKey key;
+        key.setKey(name);
+        manager->addMetadataKey(key);
+    } else if (edit == QLatin1String("rename key")) {
+        SourceMetadataKey key = store()->metadataKey(1);
+        key.setKey(name);
+        manager->updateMetadataKey(key);
+    } else if (edit == QLatin1String("add value")) {
+        manager->addMetadataValue(SourceMetadataValue(0, 1, name));
+    } else if (edit == QLatin1String("change value")) {
+        SourceMetadataValue value = storedValue(1);
+        value.setValue(name);
+        manager->updateMetadataValue(value);
+    } else if (edit == QLatin1String("add key by name")) {
+        manager->addMetadataKeyAndValue(name, QStringLiteral("north"), 3);
+    } else if (edit == QLatin1String("add value by name")) {
+        manager->addMetadataKeyAndValue(QStringLiteral("Age"), name, 3);
+    } else if (edit == QLatin1String("add group")) {
+        manager->addGroup(0, name);
+    } else if (edit == QLatin1String("rename group")) {
+        manager->addGroup(1, name);
+    } else if (edit == QLatin1String("add question")) {
+        Question question;
+        question.setQuestion(name);
+        manager->addQuestion(question, false);
+    } else {
+        Question question = store()->question(1);
+        QVERIFY(question.isValid());
+        question.setQuestion(name);
+        manager->updateQuestion(question);
+    }
+
+    QCOMPARE(manager->count(), 0);
+    QCOMPARE(fileRows(tables), before);
+    store()->groupModelAccess()->setList({});
+}
+
+void TestMetadataCommands::namesAreStoredTrimmed()
+{
+    UndoManager *manager = m_project->manager();
+    SourceMetadataKey key;
+    key.setKey(QStringLiteral("  Region\t"));
+    manager->addMetadataKey(key);
+    manager->addMetadataValue(SourceMetadataValue(0, 3, QStringLiteral(" north ")));
+    // The same name with blanks around it is the stored key, so only the value is new.
+    manager->addMetadataKeyAndValue(QStringLiteral(" Age "), QStringLiteral(" 36-45 "), 3);
+    QCOMPARE(manager->count(), 3);
+    QCOMPARE(selectRows(QStringLiteral("SELECT key FROM tbl_source_metadata_key ORDER BY keyId")),
+             (QList<QVariantList>{{QStringLiteral("Age")}, {QStringLiteral("Topics")}, {QStringLiteral("Region")}}));
+    QCOMPARE(selectRows(QStringLiteral("SELECT keyId, value FROM tbl_source_metadata_value WHERE valueId > 4"
+                                       " ORDER BY valueId")),
+             (QList<QVariantList>{{3, QStringLiteral("north")}, {1, QStringLiteral("36-45")}}));
 }
 
 QTEST_GUILESS_MAIN(TestMetadataCommands)

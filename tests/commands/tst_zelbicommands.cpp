@@ -9,6 +9,8 @@
 #include "spanprojectfixture.h"
 #include "zelbiprojectstate.h"
 
+#include <QMap>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,6 +41,32 @@ QStringList state()
 {
     return ZelbiProjectState::snapshot();
 }
+
+// Each stored zelbi's parent, by id.
+QMap<int, int> storedTree()
+{
+    QMap<int, int> tree;
+    for (const Zelbi &zelbi : Zelbi::findAll())
+        tree.insert(zelbi.zelbiId(), zelbi.parentZelbiId());
+    return tree;
+}
+
+// The zelbis from which walking up the parents never reaches the top level.
+QList<int> unreachable(const QMap<int, int> &tree)
+{
+    QList<int> lost;
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        QSet<int> passed;
+        int id = it.key();
+        while (tree.contains(id) && !passed.contains(id)) {
+            passed.insert(id);
+            id = tree.value(id);
+        }
+        if (tree.contains(id))
+            lost.append(it.key());
+    }
+    return lost;
+}
 } // namespace
 
 class TestZelbiCommands : public QObject
@@ -64,6 +92,8 @@ private slots:
     void mergeJoinsOverlappingSpans();
     void mergeMovesTheChildrenWithTheirSubtrees();
     void mergeWithOwnChild();
+    void mergeKeepsEveryZelbiReachable_data();
+    void mergeKeepsEveryZelbiReachable();
     void invalidMergesAreDropped_data();
     void invalidMergesAreDropped();
     void duplicateCopiesTheCodingsOnly();
@@ -432,6 +462,54 @@ void TestZelbiCommands::mergeWithOwnChild()
             QStringLiteral("zelbi list: 7 parent 0 Merged #000000 at 1,1 by Bea"),
     }));
     QCOMPARE(SpanProjectFixture::storedSpans(), CodedSpans{span(7, 0, 20)});
+}
+
+void TestZelbiCommands::mergeKeepsEveryZelbiReachable_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("mergedParent");
+
+    // Below Trust: 4 Middle, 5 Doubtful under it, 6 Deep under that; 7 Side under Hope.
+    QTest::newRow("siblings") << trust << doubt << 0;
+    QTest::newRow("cousins") << 4 << 7 << hope;
+    QTest::newRow("second the first's child") << trust << 4 << 0;
+    QTest::newRow("second a grandchild") << trust << 5 << 0;
+    QTest::newRow("second a great-grandchild") << trust << 6 << 0;
+    QTest::newRow("second deeper, first not at the top") << 4 << 6 << trust;
+    QTest::newRow("first below the second") << 6 << trust << 0;
+    QTest::newRow("unrelated") << 5 << doubt << 0;
+}
+
+void TestZelbiCommands::mergeKeepsEveryZelbiReachable()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, mergedParent);
+    QVERIFY(store(child(4, trust, QStringLiteral("Middle"))));
+    QVERIFY(store(child(5, 4, QStringLiteral("Doubtful"))));
+    QVERIFY(store(child(6, 5, QStringLiteral("Deep"))));
+    QVERIFY(store(child(7, hope, QStringLiteral("Side"))));
+    QVERIFY(SpanProjectFixture::store(SpanProjectFixture::highlight(span(first, 0, 10), 1)));
+    ZelbiProjectState::loadSharedLists();
+    m_project->reseedIds();
+    const QMap<int, int> before = storedTree();
+    UndoManager *manager = m_project->manager();
+
+    QStringList after;
+    pushAndRoundTrip([&] { manager->mergeZelbis(first, second, QStringLiteral("Merged")); }, &after);
+
+    const QMap<int, int> merged = storedTree();
+    QCOMPARE(unreachable(merged), QList<int>());
+    QVERIFY(!merged.contains(first) && !merged.contains(second));
+    QCOMPARE(merged.value(8), mergedParent);
+    // The zelbis between the two hang from the merged one now.
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() != first && it.key() != second && (it.value() == first || it.value() == second))
+            QCOMPARE(merged.value(it.key()), 8);
+    }
+    manager->undo();
+    QCOMPARE(storedTree(), before);
 }
 
 void TestZelbiCommands::invalidMergesAreDropped_data()

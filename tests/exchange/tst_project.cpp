@@ -403,21 +403,25 @@ void TestProject::eraseSourceTakesItsAnswers()
 void TestProject::addHighlight_data()
 {
     QTest::addColumn<int>("zelbiId");
+    QTest::addColumn<int>("questionId");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("appended");
     QTest::addColumn<int>("heldStart");
     QTest::addColumn<int>("heldEnd");
-    QTest::newRow("touching at the end") << 1 << 10 << 10 << false << 10 << 30;
-    QTest::newRow("inside") << 1 << 22 << 3 << false << 20 << 30;
-    QTest::newRow("overlapping the end") << 1 << 25 << 10 << false << 20 << 35;
-    QTest::newRow("one apart") << 1 << 31 << 5 << true << 20 << 30;
-    QTest::newRow("other zelbi") << 2 << 22 << 3 << true << 20 << 30;
+    QTest::newRow("touching at the end") << 1 << 1 << 10 << 10 << false << 10 << 30;
+    QTest::newRow("inside") << 1 << 1 << 22 << 3 << false << 20 << 30;
+    QTest::newRow("overlapping the end") << 1 << 1 << 25 << 10 << false << 20 << 35;
+    QTest::newRow("one apart") << 1 << 1 << 31 << 5 << true << 20 << 30;
+    QTest::newRow("other zelbi") << 2 << 1 << 22 << 3 << true << 20 << 30;
+    // The same offsets of another question's answer are another text.
+    QTest::newRow("other question") << 1 << 2 << 22 << 3 << true << 20 << 30;
 }
 
 void TestProject::addHighlight()
 {
     QFETCH(int, zelbiId);
+    QFETCH(int, questionId);
     QFETCH(int, start);
     QFETCH(int, length);
     QFETCH(bool, appended);
@@ -425,8 +429,11 @@ void TestProject::addHighlight()
     QFETCH(int, heldEnd);
     Project project(QStringLiteral("memory"));
     QVERIFY(project.addHighlight(highlight(1, 1, 1, 20, 10)));
-    const Highlight offered = highlight(2, zelbiId, 1, start, length);
-    QCOMPARE(project.addHighlight(offered), appended);
+    Highlight offered = highlight(2, zelbiId, 1, start, length);
+    offered.setQuestionId(questionId);
+    int heldId = 0;
+    QCOMPARE(project.addHighlight(offered, &heldId), appended);
+    QCOMPARE(heldId, appended ? 2 : 1);
     QCOMPARE(project.highlights().size(), appended ? 2 : 1);
     QCOMPARE(project.highlightById(1)->start(), heldStart);
     QCOMPARE(project.highlightById(1)->end(), heldEnd);

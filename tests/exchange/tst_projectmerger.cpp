@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // Every reference the merged file holds, as "what refers: missing id"; empty when all resolve.
@@ -98,6 +100,73 @@ bool createFurther(ProjectFiles &files, const QString &name, const QString &sour
                       {text});
 }
 
+// What a project holds, named by texts rather than ids, one line per row; a row of a plain
+// key's link names no value, since a source holds one value of such a key and the
+// master's wins.
+QSet<QString> contents(const ProjectFiles &files, const QString &name)
+{
+    const char *const selects[] = {
+        "SELECT 'source ' || title FROM tbl_source",
+        "SELECT 'question ' || question FROM tbl_question",
+        "SELECT 'answer ' || s.title || '|' || q.question || '|' || a.answer FROM tbl_question_answer a"
+        " JOIN tbl_source s ON s.sourceId = a.sourceId JOIN tbl_question q ON q.questionId = a.questionId",
+        "SELECT 'memo ' || s.title || '|' || q.question || '|' || m.content || '|' || m.start FROM tbl_memo m"
+        " JOIN tbl_source s ON s.sourceId = m.sourceId JOIN tbl_question q ON q.questionId = m.questionId",
+        "SELECT 'zelbi ' || title FROM tbl_zelbi",
+        "SELECT 'key ' || key FROM tbl_source_metadata_key",
+        "SELECT 'value ' || k.key || '=' || v.value FROM tbl_source_metadata_value v"
+        " JOIN tbl_source_metadata_key k ON k.keyId = v.keyId",
+        "SELECT 'link ' || s.title || '|' || k.key || '=' || CASE WHEN k.multipleChoice THEN v.value ELSE '' END"
+        " FROM tbl_source_metadata l JOIN tbl_source s ON s.sourceId = l.sourceId"
+        " JOIN tbl_source_metadata_key k ON k.keyId = l.keyId JOIN tbl_source_metadata_value v ON v.valueId = l.valueId",
+        "SELECT 'group ' || levelDescription FROM tbl_level",
+        "SELECT 'group link ' || g.levelDescription || '|' || z.title FROM tbl_level_zelbi l"
+        " JOIN tbl_level g ON g.level = l.level JOIN tbl_zelbi z ON z.zelbiId = l.zelbiId",
+        "SELECT 'shortcut ' || shortcutKey FROM tbl_zelbi_shortcut_key",
+    };
+    QSet<QString> lines;
+    for (const char *select : selects) {
+        for (const QVariant &line : files.column(name, QString::fromLatin1(select)))
+            lines.insert(line.toString());
+    }
+    return lines;
+}
+
+// Highlights as source, question, zelbi, start and end.
+QList<QStringList> spans(const ProjectFiles &files, const QString &name)
+{
+    QList<QStringList> result;
+    for (const QVariant &row : files.column(name, QStringLiteral(
+             "SELECT s.title || '|' || q.question || '|' || z.title || '|' || h.start || '|' || (h.start + h.length)"
+             " FROM tbl_highlight h JOIN tbl_source s ON s.sourceId = h.sourceId"
+             " JOIN tbl_question q ON q.questionId = h.questionId JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId")))
+        result.append(row.toString().split(QLatin1Char('|')));
+    return result;
+}
+
+// The input's rows the merged file neither holds nor folded: a highlight may have joined a
+// wider one of its source, question and zelbi.
+QStringList missingFromMerge(const ProjectFiles &files, const QString &input, const QString &merged)
+{
+    const QSet<QString> held = contents(files, merged);
+    QStringList missing;
+    for (const QString &line : contents(files, input)) {
+        if (!held.contains(line))
+            missing.append(line);
+    }
+    const QList<QStringList> heldSpans = spans(files, merged);
+    for (const QStringList &span : spans(files, input)) {
+        const bool covered = std::any_of(heldSpans.cbegin(), heldSpans.cend(), [&span](const QStringList &h) {
+            return h.mid(0, 3) == span.mid(0, 3) && h.at(3).toInt() <= span.at(3).toInt()
+                && h.at(4).toInt() >= span.at(4).toInt();
+        });
+        if (!covered)
+            missing.append(QStringLiteral("highlight ") + span.join(QLatin1Char('|')));
+    }
+    missing.sort();
+    return missing;
+}
+
 } // namespace
 
 class TestProjectMerger : public QObject
@@ -108,6 +177,8 @@ private slots:
     void mergingTwoCopiesKeepsOneOfEach();
     void mergingThreeProjects();
     void duplicatesWithinAFurtherProject();
+    void foldKeepsEveryRow_data();
+    void foldKeepsEveryRow();
     void sourceOfTheSameTitle_data();
     void sourceOfTheSameTitle();
     void mergedFileTakesThePassword();
@@ -260,6 +331,151 @@ void TestProjectMerger::duplicatesWithinAFurtherProject()
              (QStringList{QStringLiteral("Feelings Z1"), QStringLiteral("Feelings Z2"), QStringLiteral("Late Z3"),
                           QStringLiteral("Late Z4")}));
     QCOMPARE(count(files, m, QStringLiteral("tbl_level")), 2);
+}
+
+void TestProjectMerger::foldKeepsEveryRow_data()
+{
+    QTest::addColumn<QString>("masterSql");
+    QTest::addColumn<QString>("otherSql");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString masterBase = QStringLiteral(
+        "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (1, 'M', 'doc', 'm', 1);\n"
+        "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, 'Why?', 1);\n"
+        "INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer, timestamp)"
+        " VALUES (1, 1, 1, 'm', 'master text', 1);\n");
+    const QString zelbi = QStringLiteral(
+        "INSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, description, timestamp, author, x, y)"
+        " VALUES (1, -1, '#000000', 'Z', '', 1, 'o', 1, 1);\n");
+
+    QTest::newRow("groups matched by title, one new")
+        << masterBase + QStringLiteral(
+               "INSERT INTO tbl_level (level, levelDescription) VALUES (1, 'G1'), (2, 'G2'), (3, 'R'), (4, 'P');\n"
+               "INSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, description, timestamp, author, x, y)"
+               " VALUES (1, -1, '#000000', 'Base', '', 1, 'm', 1, 1);\n"
+               "INSERT INTO tbl_level_zelbi (id, level, zelbiId) VALUES (1, 1, 1)")
+        << zelbi + QStringLiteral(
+               "INSERT INTO tbl_level (level, levelDescription) VALUES (1, 'P'), (2, 'R'), (3, 'U');\n"
+               "INSERT INTO tbl_level_zelbi (id, level, zelbiId) VALUES (1, 1, 1), (2, 3, 1)")
+        << QStringLiteral("SELECT g.level || ' ' || g.levelDescription || ' ' || z.title FROM tbl_level_zelbi l"
+                          " JOIN tbl_level g ON g.level = l.level JOIN tbl_zelbi z ON z.zelbiId = l.zelbiId ORDER BY 1")
+        << QStringList{QStringLiteral("1 G1 Base"), QStringLiteral("4 P Z"), QStringLiteral("5 U Z")};
+
+    QTest::newRow("two sources of one title")
+        << masterBase
+        << zelbi + QStringLiteral(
+               "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (1, 'Dup', 'doc', 'o', 1),"
+               " (2, 'Dup', 'doc', 'o', 2);\n"
+               "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, 'Why?', 1);\n"
+               "INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer, timestamp)"
+               " VALUES (1, 1, 1, 'o', 'first text', 1), (2, 1, 2, 'o', '', 1);\n"
+               "INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length, author, timestamp)"
+               " VALUES (1, 1, 1, 1, 0, 5, 'o', 1);\n"
+               "INSERT INTO tbl_memo (memoId, sourceId, questionId, content, start, length, author, timestamp)"
+               " VALUES (1, 1, 1, 'on first', 0, 1, 'o', 1), (2, 2, 1, 'on second', 0, 0, 'o', 1)")
+        << QStringLiteral("SELECT (SELECT group_concat(answer) FROM tbl_question_answer a WHERE a.sourceId = s.sourceId)"
+                          " || '/' || (SELECT COUNT(*) FROM tbl_highlight h WHERE h.sourceId = s.sourceId)"
+                          " || '/' || (SELECT group_concat(content) FROM tbl_memo m WHERE m.sourceId = s.sourceId)"
+                          " FROM tbl_source s WHERE s.title = 'Dup' ORDER BY s.sourceId")
+        << QStringList{QStringLiteral("first text/1/on first"), QStringLiteral("/0/on second")};
+
+    QTest::newRow("two questions of one text")
+        << masterBase
+        << zelbi + QStringLiteral(
+               "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (1, 'S', 'doc', 'o', 1);\n"
+               "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, 'Why?', 1), (2, 'Why?', 2);\n"
+               "INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer, timestamp)"
+               " VALUES (1, 1, 1, 'o', 'first', 1), (2, 2, 1, 'o', 'second', 1);\n"
+               "INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length, author, timestamp)"
+               " VALUES (1, 1, 1, 1, 0, 3, 'o', 1), (2, 1, 1, 2, 0, 3, 'o', 1);\n"
+               "INSERT INTO tbl_memo (memoId, sourceId, questionId, content, start, length, author, timestamp)"
+               " VALUES (1, 1, 2, 'on second', 0, 2, 'o', 1)")
+        << QStringLiteral("SELECT a.answer || ' ' || a.questionId"
+                          " || ' ' || (SELECT COUNT(*) FROM tbl_highlight h WHERE h.sourceId = a.sourceId"
+                          " AND h.questionId = a.questionId)"
+                          " || ' ' || (SELECT COUNT(*) FROM tbl_memo m WHERE m.sourceId = a.sourceId"
+                          " AND m.questionId = a.questionId) FROM tbl_question_answer a ORDER BY 1")
+        << QStringList{QStringLiteral("first 1 1 0"), QStringLiteral("master text 1 0 0"),
+                       QStringLiteral("second 2 1 1")};
+
+    QTest::newRow("one value text under two keys")
+        << masterBase + QStringLiteral(
+               "INSERT INTO tbl_source_metadata_key (keyId, key, multipleChoice) VALUES (1, 'K2', 0);\n"
+               "INSERT INTO tbl_source_metadata_value (valueId, keyId, value) VALUES (1, 1, 'Yes');\n"
+               "INSERT INTO tbl_source_metadata (metadataId, sourceId, keyId, valueId, author, timestamp)"
+               " VALUES (1, 1, 1, 1, 'm', 1)")
+        << QStringLiteral(
+               "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (1, 'S', 'doc', 'o', 1);\n"
+               "INSERT INTO tbl_source_metadata_key (keyId, key, multipleChoice) VALUES (1, 'K1', 0), (2, 'K2', 0);\n"
+               "INSERT INTO tbl_source_metadata_value (valueId, keyId, value) VALUES (1, 1, 'Yes'), (2, 2, 'Yes');\n"
+               "INSERT INTO tbl_source_metadata (metadataId, sourceId, keyId, valueId, author, timestamp)"
+               " VALUES (1, 1, 1, 1, 'o', 1), (2, 1, 2, 2, 'o', 1)")
+        << QStringLiteral("SELECT v.valueId || ' ' || k.key || '=' || v.value FROM tbl_source_metadata_value v"
+                          " JOIN tbl_source_metadata_key k ON k.keyId = v.keyId ORDER BY 1")
+        << QStringList{QStringLiteral("1 K2=Yes"), QStringLiteral("2 K1=Yes")};
+
+    QTest::newRow("several values of a multiple-choice key")
+        << masterBase + QStringLiteral(
+               "INSERT INTO tbl_source_metadata_key (keyId, key, multipleChoice) VALUES (1, 'Topics', 1);\n"
+               "INSERT INTO tbl_source_metadata_value (valueId, keyId, value) VALUES (1, 1, 'A');\n"
+               "INSERT INTO tbl_source_metadata (metadataId, sourceId, keyId, valueId, author, timestamp)"
+               " VALUES (1, 1, 1, 1, 'm', 1)")
+        << QStringLiteral(
+               "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (1, 'M', 'doc', 'o', 1),"
+               " (2, 'S', 'doc', 'o', 1);\n"
+               "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, 'Why?', 1);\n"
+               "INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer, timestamp)"
+               " VALUES (1, 1, 1, 'o', 'master text', 1);\n"
+               "INSERT INTO tbl_source_metadata_key (keyId, key, multipleChoice) VALUES (1, 'Topics', 1);\n"
+               "INSERT INTO tbl_source_metadata_value (valueId, keyId, value) VALUES (1, 1, 'B'), (2, 1, 'A');\n"
+               "INSERT INTO tbl_source_metadata (metadataId, sourceId, keyId, valueId, author, timestamp)"
+               " VALUES (1, 2, 1, 2, 'o', 1), (2, 2, 1, 1, 'o', 1), (3, 1, 1, 1, 'o', 1), (4, 1, 1, 2, 'o', 1)")
+        << QStringLiteral("SELECT s.title || ' ' || v.value FROM tbl_source_metadata l"
+                          " JOIN tbl_source s ON s.sourceId = l.sourceId"
+                          " JOIN tbl_source_metadata_value v ON v.valueId = l.valueId ORDER BY 1")
+        << QStringList{QStringLiteral("M A"), QStringLiteral("M B"), QStringLiteral("S A"), QStringLiteral("S B")};
+
+    QTest::newRow("spans of two questions that would overlap")
+        << masterBase
+        << zelbi + QStringLiteral(
+               "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (1, 'S', 'doc', 'o', 1);\n"
+               "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, 'Q1', 1), (2, 'Q2', 2);\n"
+               "INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer, timestamp)"
+               " VALUES (1, 1, 1, 'o', 'alpha beta', 1), (2, 2, 1, 'o', 'gamma delta', 1);\n"
+               "INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length, author, timestamp)"
+               " VALUES (1, 1, 1, 1, 0, 5, 'o', 1), (2, 1, 1, 2, 3, 5, 'o', 1), (3, 1, 1, 2, 8, 2, 'o', 1)")
+        << QStringLiteral("SELECT q.question || ' ' || h.start || ' ' || h.length FROM tbl_highlight h"
+                          " JOIN tbl_question q ON q.questionId = h.questionId ORDER BY 1")
+        << QStringList{QStringLiteral("Q1 0 5"), QStringLiteral("Q2 3 7")};
+}
+
+void TestProjectMerger::foldKeepsEveryRow()
+{
+    QFETCH(QString, masterSql);
+    QFETCH(QString, otherSql);
+    QFETCH(QString, select);
+    QFETCH(QStringList, expected);
+    ProjectFiles files;
+    const QString a = QStringLiteral("a.bzx");
+    const QString b = QStringLiteral("b.bzx");
+    const QString m = QStringLiteral("m.bzx");
+    QVERIFY(files.create(a) && files.exec(a, masterSql));
+    QVERIFY(files.create(b) && files.exec(b, otherSql));
+
+    ProjectMerger merger;
+    QVERIFY(merger.setMaster(QStringLiteral("a"), files.path(a), QString()));
+    QVERIFY(merger.addProject(QStringLiteral("b"), files.path(b), QString()));
+    QVERIFY(merger.merge(m, files.path(m), QString()));
+
+    QCOMPARE(danglingReferences(files, m), QStringList());
+    QCOMPARE(missingFromMerge(files, a, m), QStringList());
+    QCOMPARE(missingFromMerge(files, b, m), QStringList());
+    // One answer per source and question, whatever the inputs' question texts.
+    QCOMPARE(files.column(m, QStringLiteral("SELECT sourceId FROM tbl_question_answer GROUP BY sourceId, questionId"
+                                            " HAVING COUNT(*) > 1")),
+             QVariantList());
+    QCOMPARE(texts(files, m, select), expected);
 }
 
 void TestProjectMerger::sourceOfTheSameTitle_data()

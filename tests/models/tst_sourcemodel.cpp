@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QScopedPointer>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -78,6 +79,7 @@ private slots:
     void codedLength();
     void figuresFollowHighlightSavesAndDeletes();
     void highlightsOfTwoQuestionsAreSummed();
+    void codedShareCountsTheShownText();
     void sourcesListedBeforeAnswersShowZero();
     void busyBatchesDropRequestsAndZelbiChangesRecompute();
     void staleProjectGetsNoFigures();
@@ -191,6 +193,32 @@ void TestSourceModel::highlightsOfTwoQuestionsAreSummed()
     QTRY_COMPARE(percentageOf(1), QVariant(20 * 100 / 138));
     QCOMPARE(SourceModel::codedCharactersOfSource(1, Question::findAll()), 20);
     QCOMPARE(percentageOf(2), QVariant(0));
+}
+
+void TestSourceModel::codedShareCountsTheShownText()
+{
+    BZXFile *store = BZXFile::instance();
+    emit store->fileClosed();
+    // As the text view stores them: 16 shown characters, and 20 with bold in the coded half.
+    const QString whole = QuestionAnswer::bodyPrefix() + QStringLiteral("Hello <b>bold</b> world\n</body>");
+    const QString half =
+            QuestionAnswer::bodyPrefix() + QStringLiteral("<b>abc</b>de<i>fg</i>h<u>ij</u>klmnopqrst\n</body>");
+    QVERIFY(m_project->file().exec(QStringLiteral("INSERT INTO tbl_source (sourceId, title) VALUES (4, 'Four'), (5, 'Five')")));
+    QSqlQuery insert(m_project->file().db());
+    insert.prepare(QStringLiteral("INSERT INTO tbl_question_answer (answerId, sourceId, questionId, answer)"
+                                  " VALUES (5, 4, 1, ?), (6, 5, 1, ?)"));
+    insert.addBindValue(whole);
+    insert.addBindValue(half);
+    QVERIFY(insert.exec());
+    emit store->fileOpened();
+    QTRY_COMPARE(sourceModel()->rowCount(), 5);
+    QTRY_VERIFY(answersModel()->isInitialDataSet());
+    settle();
+
+    QVERIFY(store->saveHighlight(makeHighlight(1, 1, 4, 1, 0, 16)) > 0);
+    QVERIFY(store->saveHighlight(makeHighlight(2, 1, 5, 1, 0, 10)) > 0);
+    QTRY_COMPARE(percentageOf(4), QVariant(100));
+    QTRY_COMPARE(percentageOf(5), QVariant(50));
 }
 
 void TestSourceModel::sourcesListedBeforeAnswersShowZero()

@@ -17,7 +17,9 @@
 
 #include <QAbstractItemModel>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -146,6 +148,11 @@ private slots:
     void saveAsContinuesInTheCopy();
     void saveAsRefusals();
     void openingRightAfterClosingKeepsTheNewProject();
+    void refusedFilesStayUntouched_data();
+    void refusedFilesStayUntouched();
+    void upgradeBackupIsTheFileBeforeOpening_data();
+    void upgradeBackupIsTheFileBeforeOpening();
+    void idsDrawnWhileOpeningAreFree();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -549,6 +556,91 @@ void TestBZXFileOpen::openingRightAfterClosingKeepsTheNewProject()
     QCOMPARE(zelbis->rowCount(), 3);
     QCOMPARE(sources->rowCount(), 1);
     QCOMPARE(IdManager::instance().maxZelbiId(), 3);
+}
+
+void TestBZXFileOpen::refusedFilesStayUntouched_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("errorCode");
+
+    QTest::newRow("newer version") << QStringLiteral("UPDATE tbl_preference SET value = '6' WHERE key = '___db_version'")
+                                   << QStringLiteral("[301]");
+    QTest::newRow("older than supported")
+            << QStringLiteral("UPDATE tbl_preference SET value = '2' WHERE key = '___db_version'")
+            << QStringLiteral("[302]");
+    // Another program's file that happens to have a preference table.
+    QTest::newRow("foreign tables") << QString() << QStringLiteral("[303]");
+}
+
+void TestBZXFileOpen::refusedFilesStayUntouched()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, errorCode);
+    const QString file = path(QStringLiteral("refused-%1.bzx").arg(QTest::currentDataTag()));
+    if (sql.isEmpty()) {
+        RawFile raw(file);
+        QVERIFY(raw.exec(QStringLiteral("CREATE TABLE tbl_preference (key TEXT PRIMARY KEY, value TEXT)")));
+        QVERIFY(raw.exec(QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)")));
+        QVERIFY(raw.exec(QStringLiteral("INSERT INTO notes (text) VALUES ('keep me')")));
+    } else {
+        createProject(file, QString(), 2);
+        QVERIFY(RawFile(file).exec(sql));
+    }
+    const QByteArray before = fileBytes(file);
+
+    QVERIFY(!openAndSettle(file));
+    QVERIFY2(m_store->getLastOpenError().startsWith(errorCode), qPrintable(m_store->getLastOpenError()));
+    QVERIFY(!m_store->isOpened());
+    QCOMPARE(fileBytes(file), before);
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
+}
+
+void TestBZXFileOpen::upgradeBackupIsTheFileBeforeOpening_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("version 3") << 3;
+    QTest::newRow("version 4") << 4;
+}
+
+void TestBZXFileOpen::upgradeBackupIsTheFileBeforeOpening()
+{
+    QFETCH(int, version);
+    const QString file = path(QStringLiteral("old-%1.bzx").arg(version));
+    createProject(file, QString(), 2, 5);
+    QVERIFY(RawFile(file).exec(QStringLiteral("UPDATE tbl_preference SET value = ? WHERE key = '___db_version'"),
+                               {QString::number(version)}));
+    const QByteArray before = fileBytes(file);
+
+    QVERIFY(openAndSettle(file));
+    QCOMPARE(preferenceIn(file, QStringLiteral("___db_version")).toString(), QStringLiteral("5"));
+    QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("1"));
+    const QStringList backups = QDir(m_dir.path()).entryList({QFileInfo(file).fileName() + QStringLiteral(".bak_*")});
+    QCOMPARE(backups.size(), 1);
+    const QString backup = m_dir.filePath(backups.first());
+    QCOMPARE(fileBytes(backup), before);
+    // Restored, the backup opens without asking whether the file is open elsewhere.
+    m_store->close();
+    m_store->waitForProjectTasks();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::copy(backup, file));
+    LockAnswerer answerer(m_store, false);
+    QVERIFY(openAndSettle(file));
+    QCOMPARE(answerer.asked, 0);
+}
+
+void TestBZXFileOpen::idsDrawnWhileOpeningAreFree()
+{
+    const QString file = path(QStringLiteral("ids.bzx"));
+    createProject(file, QString(), 3, 7);
+    QCOMPARE(IdManager::instance().maxZelbiId(), 0);
+
+    // An edit as early as the user can make one: at the first turn of the event loop.
+    int drawn = 0;
+    QTimer::singleShot(0, [&drawn] { drawn = IdManager::instance().nextZelbiId(); });
+    QVERIFY(openAndSettle(file));
+    QCOMPARE(drawn, 4);
+    QCOMPARE(IdManager::instance().nextZelbiId(), 5);
+    QCOMPARE(IdManager::instance().maxSourceId(), 7);
 }
 
 QTEST_GUILESS_MAIN(TestBZXFileOpen)

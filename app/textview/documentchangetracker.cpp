@@ -1,0 +1,250 @@
+#include "documentchangetracker.h"
+
+#include "answermarkup.h"
+#include "answermarkuploader.h"
+#include "bzxfile.h"
+#include "documentchangetrackerprivate.h"
+#include "highlightadjustment.h"
+#include "savedocumenttrackerchangesundocommand.h"
+#include "sharedmodelaccess.h"
+#include "textviewlogging.h"
+#include "undomanager.h"
+#include "velkarotextedit.h"
+
+#include <QQuickTextDocument>
+#include <QTextDocument>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtDebug>
+
+DocumentChangeTracker::DocumentChangeTracker(QObject *parent)
+    : QObject(parent)
+    , m_freshHighlightsTimer(new QTimer(this))
+    , m_pool(new QThreadPool(this))
+    , d(std::make_unique<DocumentChangeTrackerPrivate>())
+{
+    qRegisterMetaType<QList<Highlight>>("QList<Highlight>");
+    m_freshHighlightsTimer->setSingleShot(true);
+    m_freshHighlightsTimer->setInterval(500);
+    // One thread keeps the history in edit order.
+    m_pool->setMaxThreadCount(1);
+    connect(m_freshHighlightsTimer, &QTimer::timeout, this, &DocumentChangeTracker::applyFreshHighlights);
+    connect(this, &DocumentChangeTracker::freshHighlightsAvailable, this,
+            &DocumentChangeTracker::onFreshHighlightsAvailable, Qt::QueuedConnection);
+}
+
+DocumentChangeTracker::~DocumentChangeTracker()
+{
+    // A queued edit works on the private lists.
+    m_pool->waitForDone();
+    qCDebug(lcDocumentChangeTracker) << "DocumentChangeTracker dtor";
+}
+
+QQuickItem *DocumentChangeTracker::target() const
+{
+    return m_target;
+}
+
+void DocumentChangeTracker::setTarget(QQuickItem *item)
+{
+    if (item == m_target)
+        return;
+    m_target = qobject_cast<VelkaroTextEdit *>(item);
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_document = nullptr;
+    if (m_target) {
+        QQuickTextDocument *quickDocument = m_target->textDocument();
+        if (quickDocument && quickDocument->textDocument()) {
+            m_document = quickDocument->textDocument();
+            m_lastRevision = m_document->revision();
+            connect(m_document, &QTextDocument::contentsChange, this, &DocumentChangeTracker::documentContentsChanged);
+        }
+    }
+    emit targetChanged();
+}
+
+QObject *DocumentChangeTracker::undoManager() const
+{
+    return m_undoManager;
+}
+
+void DocumentChangeTracker::setUndoManager(QObject *manager)
+{
+    auto *undoManager = qobject_cast<UndoManager *>(manager);
+    if (undoManager == m_undoManager)
+        return;
+    m_undoManager = undoManager;
+    emit undoManagerChanged();
+}
+
+void DocumentChangeTracker::setTrackChanges(bool value)
+{
+    if (value == m_trackChanges)
+        return;
+    m_trackChanges = value;
+    emit trackChangesChanged();
+}
+
+void DocumentChangeTracker::loadInitialHighlights()
+{
+    if (!m_target)
+        return;
+    QList<Highlight> initial = Highlight::findBySourceAndQuestion(m_target->sourceId(), m_target->questionId());
+    HighlightAdjustment::sort(initial);
+    d->setInitialHighlights(initial);
+    qCDebug(lcDocumentChangeTracker) << "Initial highlights loaded and detached. Count: " << initial.size();
+    // The view lays out and paints into the records it is given; the tracker's own stay apart.
+    m_target->setHighlights(HighlightAdjustment::detachedCopy(initial));
+}
+
+void DocumentChangeTracker::documentContentsChanged(int position, int removed, int added)
+{
+    // Equal counts: formatting, a repaint request or a same-length replacement.
+    if (!m_trackChanges || removed == added || !m_document)
+        return;
+    const int revision = m_document->revision();
+    if (revision == m_lastRevision)
+        return;
+    m_lastRevision = revision;
+
+    ProcessChangeArgumentContainer change;
+    change.position = position;
+    change.added = added;
+    change.removed = removed;
+    change.revision = revision;
+    change.undoSteps = m_document->availableUndoSteps();
+    change.redoSteps = m_document->availableRedoSteps();
+    m_pool->start([this, change] { processDocumentChange(change); });
+}
+
+void DocumentChangeTracker::processDocumentChange(const ProcessChangeArgumentContainer &change)
+{
+    qCDebug(lcDocumentChangeTracker) << "documentContentsChanged position:" << change.position << "added"
+                                     << change.added << "removed" << change.removed << "revision" << change.revision
+                                     << "available redo steps" << change.redoSteps << "available undo"
+                                     << change.undoSteps;
+    const QList<Highlight> snapshot = d->mostRecentHighlightsForUndoStepCount(change.undoSteps);
+    const DocumentChangeRecord record = recordFor(change, snapshot, d->lastWasUndo());
+    d->append(record);
+
+    qCDebug(lcDocumentChangeTracker) << "Highlights changed?" << record.highlightsChanged;
+    qCDebug(lcDocumentChangeTracker) << "Tracking highlights?" << m_trackHighlights;
+    if (m_trackHighlights && record.highlightsChanged)
+        emit freshHighlightsAvailable(HighlightAdjustment::detachedCopy(record.highlights));
+}
+
+DocumentChangeRecord DocumentChangeTracker::recordFor(const ProcessChangeArgumentContainer &change,
+                                                      const QList<Highlight> &snapshot, bool undo)
+{
+    DocumentChangeRecord record;
+    record.position = change.position;
+    record.added = change.added;
+    record.removed = change.removed;
+    record.undoSteps = change.undoSteps;
+    record.highlights = HighlightAdjustment::detachedCopy(snapshot);
+    record.revision = change.revision;
+    if (undo) {
+        // Going back brings back the positions recorded for that state.
+        record.highlightsChanged = true;
+    } else {
+        record.highlightsChanged =
+                HighlightAdjustment::apply(record.highlights, change.position, change.added, change.removed);
+    }
+    return record;
+}
+
+void DocumentChangeTracker::onFreshHighlightsAvailable(const QList<Highlight> &highlights)
+{
+    d->setCurrentHighlights(highlights);
+    m_freshHighlightsTimer->start();
+}
+
+void DocumentChangeTracker::applyFreshHighlights()
+{
+    if (m_target)
+        m_target->setHighlights(d->currentHighlights());
+}
+
+void DocumentChangeTracker::waitForProcessing() const
+{
+    m_pool->waitForDone();
+}
+
+QuestionAnswer DocumentChangeTracker::storedAnswer() const
+{
+    QuestionAnswerModelAccess *answers = BZXFile::instance()->questionAnswerMainModelAccess();
+    return answers ? answers->answer(m_target->sourceId(), m_target->questionId()) : QuestionAnswer();
+}
+
+bool DocumentChangeTracker::pushSave(const QString &markup, const QList<Highlight> &initial,
+                                     const QList<Highlight> &current)
+{
+    QuestionAnswer answer = storedAnswer();
+    if (!answer.isValid()) {
+        qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "no stored answer for source" << m_target->sourceId()
+                             << "and question" << m_target->questionId();
+    }
+    answer.setAnswer(markup);
+    const QList<Highlight> toDelete = HighlightAdjustment::replaced(initial, current);
+    const QList<Highlight> toAdd = HighlightAdjustment::modified(current);
+    qCDebug(lcDocumentChangeTracker) << "saving answer; highlights replaced:" << toDelete.size()
+                                     << "placed:" << toAdd.size();
+    return m_undoManager->pushCommand(
+            new SaveDocumentTrackerChangesUndoCommand(answer, toDelete, toAdd, BZXFile::instance(), nullptr));
+}
+
+void DocumentChangeTracker::saveChanges()
+{
+    if (!m_target || !m_undoManager)
+        return;
+    // Edits still queued belong to the text that is saved.
+    waitForProcessing();
+    pushSave(m_target->convertDocToHtml(), d->initialHighlights(), d->latestHighlights());
+}
+
+void DocumentChangeTracker::saveAnswer()
+{
+    if (!m_target || !m_undoManager || !m_document)
+        return;
+    waitForProcessing();
+
+    // Read the raw markup as the view reads stored markup and write it back, so that only
+    // the stored form reaches the file.
+    QTextDocument shown;
+    shown.setDefaultFont(m_document->defaultFont());
+    AnswerMarkupLoader::load(&shown, m_document->toPlainText());
+    const QString markup = AnswerMarkup::documentToHtml(&shown);
+
+    const HighlightAdjustment::Edit edit = HighlightAdjustment::difference(
+            AnswerMarkupLoader::shownText(storedAnswer().answer()), shown.toPlainText());
+
+    QList<Highlight> initial = Highlight::findBySourceAndQuestion(m_target->sourceId(), m_target->questionId());
+    HighlightAdjustment::sort(initial);
+    QList<Highlight> moved = HighlightAdjustment::detachedCopy(initial);
+    HighlightAdjustment::apply(moved, edit.position, edit.added, edit.removed);
+    pushSave(markup, initial, moved);
+}
+
+void DocumentChangeTracker::discardChanges()
+{
+    waitForProcessing();
+    d->clearHistory();
+}
+
+bool DocumentChangeTracker::hasChanges() const
+{
+    waitForProcessing();
+    return !d->history().isEmpty();
+}
+
+QList<DocumentChangeRecord> DocumentChangeTracker::history() const
+{
+    waitForProcessing();
+    return d->history();
+}
+
+QList<Highlight> DocumentChangeTracker::currentHighlights() const
+{
+    return d->currentHighlights();
+}

@@ -1,0 +1,92 @@
+#include "documentchangetrackerprivate.h"
+
+#include "highlightadjustment.h"
+#include "textviewlogging.h"
+
+#include <QMutexLocker>
+
+void DocumentChangeTrackerPrivate::setInitialHighlights(const QList<Highlight> &highlights)
+{
+    QMutexLocker locker(&m_mutex);
+    m_initialHighlights = highlights;
+    m_currentHighlights = HighlightAdjustment::detachedCopy(highlights);
+    m_initialLoaded = true;
+}
+
+QList<Highlight> DocumentChangeTrackerPrivate::initialHighlights() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_initialHighlights;
+}
+
+bool DocumentChangeTrackerPrivate::initialLoaded() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_initialLoaded;
+}
+
+QList<Highlight> DocumentChangeTrackerPrivate::mostRecentHighlightsForUndoStepCount(int undoSteps)
+{
+    QMutexLocker locker(&m_mutex);
+    qCDebug(lcDocumentChangeTracker) << "mostRecentHighlightsForUndoStepCount uc" << undoSteps;
+    m_lastWasUndo = false;
+    if (m_history.isEmpty())
+        return m_initialHighlights;
+    if (m_history.last().undoSteps <= undoSteps)
+        return m_history.last().highlights;
+
+    m_lastWasUndo = true;
+    qCDebug(lcDocumentChangeTracker) << "got undo op";
+    for (int index = m_history.size() - 2; index >= 0; --index) {
+        if (m_history.at(index).undoSteps == undoSteps) {
+            qCDebug(lcDocumentChangeTracker) << "returning highlights at index" << index;
+            return m_history.at(index).highlights;
+        }
+    }
+    return m_initialHighlights;
+}
+
+bool DocumentChangeTrackerPrivate::lastWasUndo() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_lastWasUndo;
+}
+
+void DocumentChangeTrackerPrivate::append(const DocumentChangeRecord &record)
+{
+    QMutexLocker locker(&m_mutex);
+    m_history.append(record);
+}
+
+QList<DocumentChangeRecord> DocumentChangeTrackerPrivate::history() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_history;
+}
+
+QList<Highlight> DocumentChangeTrackerPrivate::latestHighlights() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_history.isEmpty() ? m_initialHighlights : m_history.last().highlights;
+}
+
+void DocumentChangeTrackerPrivate::clearHistory()
+{
+    QMutexLocker locker(&m_mutex);
+    m_history.clear();
+}
+
+QList<Highlight> DocumentChangeTrackerPrivate::currentHighlights() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_currentHighlights;
+}
+
+bool DocumentChangeTrackerPrivate::setCurrentHighlights(const QList<Highlight> &highlights)
+{
+    QMutexLocker locker(&m_mutex);
+    if (highlights.isSharedWith(m_currentHighlights))
+        return false;
+    m_currentHighlights = highlights;
+    return true;
+}

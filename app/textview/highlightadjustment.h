@@ -1,0 +1,46 @@
+#pragma once
+
+#include "highlight.h"
+
+#include <QList>
+
+// What one edit of an answer's text does to its highlights: at position P, R characters
+// were removed and A added in their place. Each endpoint moves on its own: a start stays
+// before P (and at P when something was removed there), follows the text after the
+// removed range, and lands at P + A when it lay inside that range; an end stays at or
+// before P, follows the text after the removed range, and lands at P when it lay inside
+// it. So text typed inside a highlight joins it, text typed at its edges does not, and a
+// highlight whose own text is gone is removed. Highlights of one zelbi that the edit
+// brings to overlap or touch become one.
+//
+// Pure: works on the list it is given, so one table of cases covers it.
+class HighlightAdjustment
+{
+public:
+    static int adjustedStart(int start, int position, int added, int removed);
+    static int adjustedEnd(int end, int position, int added, int removed);
+
+    // Adjusts the list in place, sorted by the highlight order before and after; every
+    // highlight whose span changes gets the marker flag ("modified"). True when a span
+    // changed or a highlight was removed.
+    static bool apply(QList<Highlight> &highlights, int position, int added, int removed);
+
+    // The edit that turns one text into the other, found from their common beginning and
+    // end: (position, added, removed).
+    struct Edit
+    {
+        int position = 0;
+        int added = 0;
+        int removed = 0;
+    };
+    static Edit difference(const QString &before, const QString &after);
+
+    // Copies with blocks of their own, so that changing one list never shows in another.
+    static QList<Highlight> detachedCopy(const QList<Highlight> &highlights);
+    // Those of the initial highlights that an edit replaced: the ones whose current copy
+    // is marked, and the ones that no longer exist.
+    static QList<Highlight> replaced(const QList<Highlight> &initial, const QList<Highlight> &current);
+    // The marked ones of the current highlights.
+    static QList<Highlight> modified(const QList<Highlight> &current);
+    static void sort(QList<Highlight> &highlights);
+};

@@ -1,0 +1,290 @@
+#include "importbench.h"
+
+#include "bzxfile.h"
+#include "desktopservices.h"
+#include "idmanager.h"
+#include "projectconnections.h"
+#include "question.h"
+#include "questionanswer.h"
+#include "qxtcsvmodel.h"
+#include "source.h"
+#include "sourceimporter.h"
+#include "sourcemetadata.h"
+#include "sourcemetadatakey.h"
+#include "sourcemetadatavalue.h"
+#include "transposedcsvimportmodel.h"
+#include "undomanager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QTextStream>
+#include <QThreadPool>
+
+#include <functional>
+
+namespace {
+
+constexpr double importTarget = 1.5;
+
+// Answers no dialog and shows nothing: the batch import runs unattended.
+class SilentDesktop : public DesktopServices
+{
+public:
+    QMessageBox::StandardButton message(QMessageBox::Icon, const QString &, const QString &,
+                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        return QMessageBox::Ok;
+    }
+    void beginProgress(const QString &, const QString &, int) override {}
+    void setProgress(int, const QString &) override {}
+    bool progressCanceled() const override { return false; }
+    void endProgress() override {}
+};
+
+double timedMs(const std::function<bool()> &work, bool *ok)
+{
+    QElapsedTimer timer;
+    timer.start();
+    *ok = work();
+    return BenchReport::milliseconds(timer);
+}
+
+bool inTransaction(BZXFile *store, const std::function<bool()> &writes)
+{
+    QSqlDatabase db = store->connections()->connection();
+    if (!db.transaction())
+        return false;
+    if (!writes()) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
+}
+
+QString words(int characters, int seed)
+{
+    static const QStringList vocabulary{QStringLiteral("we"),     QStringLiteral("talked"), QStringLiteral("about"),
+                                        QStringLiteral("trust"),  QStringLiteral("work"),   QStringLiteral("family"),
+                                        QStringLiteral("moving"), QStringLiteral("city"),   QStringLiteral("school")};
+    QString text;
+    text.reserve(characters + 16);
+    for (int i = seed; text.size() < characters; ++i)
+        text += vocabulary.at(i % vocabulary.size()) + QLatin1Char(i % 13 == 0 ? '\n' : ' ');
+    text.truncate(characters);
+    return text;
+}
+
+void noteTarget(const QString &name, double ratio)
+{
+    if (ratio > importTarget)
+        QTextStream(stderr) << name << " is " << ratio << " times its reference (target " << importTarget << ")\n";
+}
+
+} // namespace
+
+ImportBench::ImportBench(BZXFile *store, const QString &folder, bool quick)
+    : m_store(store)
+    , m_folder(folder)
+    , m_quick(quick)
+{
+}
+
+QString ImportBench::path(const QString &name) const
+{
+    return QDir(m_folder).filePath(name);
+}
+
+bool ImportBench::run()
+{
+    SilentDesktop desktop;
+    DesktopServices::setInstance(&desktop);
+    bool ok = measureTextBatch();
+    ok = measureCsv() && ok;
+    DesktopServices::setInstance(nullptr);
+    return ok;
+}
+
+bool ImportBench::openNewProject(const QString &name, bool singleQuestion)
+{
+    if (!m_store->openFile(path(name), true, QString(), singleQuestion))
+        return false;
+    m_store->waitForProjectTasks();
+    // The models' own first load must not land in the middle of the measurement.
+    for (int round = 0; round < 3; ++round) {
+        m_store->threadPool()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+void ImportBench::closeProject()
+{
+    m_store->close();
+    m_store->waitForProjectTasks();
+}
+
+bool ImportBench::measureTextBatch()
+{
+    const int files = m_quick ? 20 : 300;
+    const int characters = 40000;
+    QDir(path(QStringLiteral("texts"))).removeRecursively();
+    QDir().mkpath(path(QStringLiteral("texts")));
+    QList<QUrl> urls;
+    for (int i = 0; i < files; ++i) {
+        const QString file = path(QStringLiteral("texts/interview-%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        out.write(words(characters, i).toUtf8());
+        urls.append(QUrl::fromLocalFile(file));
+    }
+
+    // Reference: read the files and write the same sources with the store's record saves.
+    if (!openNewProject(QStringLiteral("texts-reference.bzx"), true))
+        return false;
+    bool ok = false;
+    const double referenceMs = timedMs([&] {
+        const int questionId = Question::findAll().value(0).questionId();
+        QStringList texts;
+        for (const QUrl &url : qAsConst(urls))
+            texts.append(SourceImporter::extractText(url.toLocalFile()));
+        return inTransaction(m_store, [&] {
+            for (int i = 0; i < texts.size(); ++i) {
+                Source source;
+                source.setSourceId(IdManager::instance().nextSourceId());
+                source.setTitle(SourceImporter::sourceTitle(urls.at(i)));
+                QuestionAnswer answer;
+                answer.setAnswerId(IdManager::instance().nextAnswerId());
+                answer.setSourceId(source.sourceId());
+                answer.setQuestionId(questionId);
+                answer.setAnswer(texts.at(i));
+                if (m_store->saveSource(source) < 0 || m_store->saveAnswer(answer) < 0)
+                    return false;
+            }
+            return true;
+        });
+    }, &ok);
+    closeProject();
+    if (!ok)
+        return false;
+
+    if (!openNewProject(QStringLiteral("texts-import.bzx"), true))
+        return false;
+    UndoManager undoManager(m_store);
+    SourceImporter importer(&undoManager, m_store);
+    const double importMs = timedMs([&] {
+        return importer.batchImportQuestions(urls, QString(), QString(), false) == files;
+    }, &ok);
+    closeProject();
+    if (!ok)
+        return false;
+    m_report.measured(QStringLiteral("import_text_batch"), importMs, QStringLiteral("ms"), referenceMs);
+    noteTarget(QStringLiteral("text batch import"), importMs / referenceMs);
+    return true;
+}
+
+bool ImportBench::measureCsv()
+{
+    const int rows = m_quick ? 500 : 10000;
+    const QString csvPath = path(QStringLiteral("table.csv"));
+    {
+        QFile out(csvPath);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        QTextStream stream(&out);
+        stream << "Name,Story?,Plans?,Region,Age,Job\n";
+        for (int i = 0; i < rows; ++i) {
+            stream << "Person " << i << ",\"" << words(200, i) << "\",\"" << words(120, i + 3) << "\",Region "
+                   << i % 10 << ",Age " << (i / 10) % 10 << ",Job " << (i / 100) % 10 << '\n';
+        }
+    }
+
+    // Reference: read the table and write the same records with the store's record saves.
+    if (!openNewProject(QStringLiteral("csv-reference.bzx"), false))
+        return false;
+    bool ok = false;
+    const double referenceMs = timedMs([&] {
+        QxtCsvModel table;
+        table.setSource(csvPath, true);
+        return inTransaction(m_store, [&] {
+            IdManager &ids = IdManager::instance();
+            QList<int> questionIds;
+            for (int q = 0; q < 2; ++q) {
+                Question question;
+                question.setQuestionId(ids.nextQuestionId());
+                question.setQuestion(table.headerData(1 + q, Qt::Horizontal).toString());
+                question.setQuestionOrder(q + 2);
+                if (m_store->saveQuestion(question) < 0)
+                    return false;
+                questionIds.append(question.questionId());
+            }
+            QList<int> keyIds;
+            QList<QHash<QString, int>> valueIds;
+            for (int k = 0; k < 3; ++k) {
+                SourceMetadataKey key;
+                key.setKeyId(ids.nextSourceMetadataKeyId());
+                key.setKey(table.headerData(3 + k, Qt::Horizontal).toString());
+                if (m_store->saveMetadataKey(key) < 0)
+                    return false;
+                keyIds.append(key.keyId());
+                valueIds.append(QHash<QString, int>());
+            }
+            for (int row = 0; row < table.rowCount(); ++row) {
+                Source source;
+                source.setSourceId(ids.nextSourceId());
+                source.setTitle(table.data(table.index(row, 0)).toString());
+                if (m_store->saveSource(source) < 0)
+                    return false;
+                for (int q = 0; q < 2; ++q) {
+                    QuestionAnswer answer;
+                    answer.setAnswerId(ids.nextAnswerId());
+                    answer.setSourceId(source.sourceId());
+                    answer.setQuestionId(questionIds.at(q));
+                    answer.setAnswer(table.data(table.index(row, 1 + q)).toString());
+                    if (m_store->saveAnswer(answer) < 0)
+                        return false;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    const QString text = table.data(table.index(row, 3 + k)).toString();
+                    int valueId = valueIds.at(k).value(text);
+                    if (!valueId) {
+                        valueId = ids.nextSourceMetadataValueId();
+                        if (m_store->saveMetadataValue(SourceMetadataValue(valueId, keyIds.at(k), text)) < 0)
+                            return false;
+                        valueIds[k].insert(text, valueId);
+                    }
+                    SourceMetadata link;
+                    link.setMetadataId(ids.nextSourceMetadataId());
+                    link.setSourceId(source.sourceId());
+                    link.setKeyId(keyIds.at(k));
+                    link.setValueId(valueId);
+                    if (m_store->saveMetadata(link) < 0)
+                        return false;
+                }
+            }
+            return true;
+        });
+    }, &ok);
+    closeProject();
+    if (!ok)
+        return false;
+
+    if (!openNewProject(QStringLiteral("csv-import.bzx"), false))
+        return false;
+    UndoManager undoManager(m_store);
+    const double importMs = timedMs([&] {
+        TransposedCSVImportModel table;
+        table.openFile(QUrl::fromLocalFile(csvPath));
+        table.setSectionType(0, TransposedCSVImportModel::TitleColumn);
+        return undoManager.importSourcesFromCSV(&table);
+    }, &ok);
+    closeProject();
+    if (!ok)
+        return false;
+    m_report.measured(QStringLiteral("import_csv"), importMs, QStringLiteral("ms"), referenceMs);
+    noteTarget(QStringLiteral("CSV import"), importMs / referenceMs);
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "benchreport.h"
+
+#include <QString>
+
+class BZXFile;
+
+// The source imports against their reference in the same run: a batch of text files
+// against reading the same files plus the store's bulk write of the same sources, and a
+// CSV table against reading it plus the bulk write of the same records. Quick runs take
+// small inputs, only to check that the measurements still run.
+class ImportBench
+{
+public:
+    ImportBench(BZXFile *store, const QString &folder, bool quick);
+
+    bool run();
+
+private:
+    bool measureTextBatch();
+    bool measureCsv();
+    bool openNewProject(const QString &name, bool singleQuestion);
+    void closeProject();
+    QString path(const QString &name) const;
+
+    BZXFile *m_store;
+    QString m_folder;
+    bool m_quick;
+    BenchReport m_report;
+};

@@ -1,0 +1,5 @@
+#include "fileimportlog.h"
+
+namespace VelkaroImport {
+Q_LOGGING_CATEGORY(lcFileImport, "fileImport")
+} // namespace VelkaroImport

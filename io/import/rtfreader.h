@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace RtfReader {
+
+class AbstractRtfOutput;
+
+// A small reader of Rich Text Format: text, paragraphs, line breaks, tabs, bold, italic and
+// underline, characters as \'hh (in the document's ANSI code page, windows-1252 unless
+// \ansicpg names another) and \uN (with \ucN), a few symbol words, and the shown result of
+// fields. Destinations that hold no text of the document (font, colour and style tables,
+// information, pictures, objects, field instructions and every {\*...} group) are skipped.
+// Files over 32 MiB and groups nested deeper than a few thousand levels are not followed.
+class Reader : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 maximumFileSize = 32 * 1024 * 1024;
+    static constexpr int maximumDepth = 4096;
+
+    explicit Reader(QObject *parent = nullptr);
+    ~Reader() override;
+
+    // Reads the file; false when it cannot be read, is too large or does not start with "{\rtf".
+    bool open(const QString &filename);
+    void close();
+    QString fileName() const { return m_fileName; }
+
+    // Sends the document to the output; false when no document is open.
+    bool parseTo(AbstractRtfOutput *output);
+
+private:
+    QString m_fileName;
+    QByteArray m_data;
+};
+
+} // namespace RtfReader

@@ -1,0 +1,19 @@
+#include "rtftohtml.h"
+
+#include "answermarkup.h"
+#include "rtfreader.h"
+#include "textdocumentrtfoutput.h"
+
+#include <QTextDocument>
+
+QString rtfToHtml(const QString &path)
+{
+    RtfReader::Reader reader;
+    QTextDocument document;
+    RtfReader::TextDocumentRtfOutput output(&document);
+    if (!reader.open(path))
+        return QString();
+    reader.parseTo(&output);
+    reader.close();
+    return AnswerMarkup::documentToHtml(&document);
+}

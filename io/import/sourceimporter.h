@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+
+class BZXFile;
+class UndoManager;
+
+// Brings sources into the open project from document files (plain text, RTF, DOCX, PDF) and
+// from the clipboard: extracts the text, splits it into question and answer pairs and adds
+// one source per text as an undoable import. The application helper forwards to it.
+class SourceImporter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Plain-text files larger than this are not read.
+    static constexpr qint64 maximumTextFileSize = 32 * 1024 * 1024;
+
+    SourceImporter(UndoManager *undoManager, BZXFile *file, QObject *parent = nullptr);
+
+    // The pairs of one file; empty (and a line on "fileImport") when there are none.
+    QVariantList importQuestions(const QUrl &file, const QString &questionMarker, const QString &answerMarker);
+    QVariantList importQuestionsFromClipboard(const QString &questionMarker, const QString &answerMarker);
+    QVariantList parseQuestions(const QString &text, const QString &questionMarker,
+                                const QString &answerMarker) const;
+    // Adds one source of the pairs as one undo step; false for no pairs or a dropped import.
+    bool saveImportedQuestions(const QString &sourceTitle, const QVariantList &questions);
+
+    // Asks for a folder or for files and imports them with empty markers (free-flow projects).
+    void batchImportQuestions(bool selectWholeFolder);
+    // The folder's .txt, .rtf and .docx files, by name.
+    int batchImportQuestions(const QUrl &folder, const QString &questionMarker, const QString &answerMarker,
+                             bool showInfo = true);
+    // Each file as a source, all of them one undo step; returns the number of sources added.
+    int batchImportQuestions(const QList<QUrl> &files, const QString &questionMarker,
+                             const QString &answerMarker, bool showInfo = true);
+
+    // The file's text by its suffix: stored markup for RTF and DOCX, plain text otherwise.
+    static QString extractText(const QString &path, bool *readable = nullptr);
+    // The source title of a file: its name up to the last ".".
+    static QString sourceTitle(const QUrl &file);
+
+private:
+    UndoManager *m_undoManager = nullptr;
+    BZXFile *m_file = nullptr;
+};

@@ -1,0 +1,117 @@
+#include "answermarkuploader.h"
+
+#include "questionanswer.h"
+
+#include <QFont>
+#include <QRegularExpression>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const QString kSuffix = QStringLiteral("\n</body>");
+
+// How many tags of each kind are open; nested repeats count, so "<b><b>x</b>y</b>" keeps
+// "y" bold.
+struct OpenTags
+{
+    int bold = 0;
+    int italic = 0;
+    int underline = 0;
+
+    void apply(const QStringRef &tag)
+    {
+        if (tag.size() < 3 || tag.size() > 4 || tag.startsWith(QLatin1String("<body")))
+            return;
+        const bool closing = tag.at(1) == QLatin1Char('/');
+        int *count = nullptr;
+        switch (tag.at(closing ? 2 : 1).unicode()) {
+        case 'b': count = &bold; break;
+        case 'i': count = &italic; break;
+        case 'u': count = &underline; break;
+        default: return;
+        }
+        if (!closing)
+            ++*count;
+        else if (*count > 0)
+            --*count;
+    }
+
+    QTextCharFormat format() const
+    {
+        QTextCharFormat format;
+        if (bold > 0)
+            format.setFontWeight(QFont::Bold);
+        if (italic > 0)
+            format.setFontItalic(true);
+        if (underline > 0)
+            format.setFontUnderline(true);
+        return format;
+    }
+};
+
+// Calls emitRun(text, openTags) for each stretch of text between tags, in order.
+template <class EmitRun>
+void forEachRun(const QString &markup, EmitRun emitRun)
+{
+    static const QRegularExpression tagExpression(answerTagPattern);
+    int from = markup.startsWith(QuestionAnswer::bodyPrefix()) ? QuestionAnswer::bodyPrefix().length() : 0;
+    // The line break before the closing body tag belongs to the template, not to the text.
+    const int to = markup.endsWith(kSuffix) && markup.length() - kSuffix.length() >= from
+            ? markup.length() - kSuffix.length()
+            : markup.length();
+    const QStringRef content = markup.leftRef(to);
+    OpenTags open;
+    QRegularExpressionMatchIterator matches = tagExpression.globalMatch(content, from);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        if (match.capturedStart() > from)
+            emitRun(content.mid(from, match.capturedStart() - from), open);
+        open.apply(match.capturedRef());
+        from = match.capturedEnd();
+    }
+    if (from < to)
+        emitRun(content.mid(from), open);
+}
+
+} // namespace
+
+void AnswerMarkupLoader::load(QTextDocument *document, const QString &markup)
+{
+    if (!document)
+        return;
+    const bool undoRedo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    document->clear();
+    forEachRun(markup, [&cursor](const QStringRef &text, const OpenTags &open) {
+        QString run = text.toString();
+        // A cursor turns "\r\n" into one block break; one break per character keeps the
+        // document's positions those of the stored text.
+        run.replace(QLatin1Char('\r'), QChar::ParagraphSeparator);
+        cursor.insertText(run, open.format());
+    });
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undoRedo);
+}
+
+QString AnswerMarkupLoader::shownText(const QString &markup)
+{
+    QString shown;
+    forEachRun(markup, [&shown](const QStringRef &text, const OpenTags &) { shown += text; });
+    // As a document reads its text back.
+    for (QChar &c : shown) {
+        switch (c.unicode()) {
+        case '\r':
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xfdd0:
+        case 0xfdd1: c = QLatin1Char('\n'); break;
+        case QChar::Nbsp: c = QLatin1Char(' '); break;
+        default: break;
+        }
+    }
+    return shown;
+}

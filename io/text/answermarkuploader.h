@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QTextDocument;
+
+// Reads stored answer markup into a document without handing it to an HTML reader: every
+// match of the stored tag pattern (the bold, italic and underline tags and body tags) is a
+// tag, every other character is text, inserted as it stands. So "a<b" keeps its "<", "&amp;"
+// stays five characters, nothing is fetched, and each document position is the text
+// position that the answer record's tag map gives. The pre-wrap body around the content
+// is left out; a closing tag with nothing open changes nothing.
+class AnswerMarkupLoader
+{
+public:
+    // Replaces the document's content in one edit, outside its undo history.
+    static void load(QTextDocument *document, const QString &markup);
+
+    // The text load() would put into a document, without building one.
+    static QString shownText(const QString &markup);
+};

@@ -1,0 +1,44 @@
+#include "textviewproject.h"
+
+#include "bzxfile.h"
+#include "idmanager.h"
+#include "sharedmodelaccess.h"
+
+#include <QThreadPool>
+#include <QUndoStack>
+
+TextViewProject::TextViewProject(const QString &answer)
+{
+    BZXFile *store = BZXFile::instance();
+    // The stored record, so that saving replaces its row.
+    QuestionAnswer record = QuestionAnswer::findAll().value(0);
+    record.setAnswer(answer);
+    m_ready = m_fixture.isReady() && record.answerId() == 1 && store->saveAnswer(record) == 1
+            && SpanProjectFixture::exec(QStringLiteral("UPDATE tbl_zelbi SET color = CASE zelbiId WHEN 1 THEN "
+                                                       "'#ffff00' WHEN 2 THEN '#0000ff' ELSE '#00ff00' END"));
+    store->questionAnswerMainModelAccess()->setList(QuestionAnswer::findAll());
+}
+
+TextViewProject::~TextViewProject()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    BZXFile::instance()->questionAnswerMainModelAccess()->setList({});
+}
+
+bool TextViewProject::storeHighlight(int highlightId, int zelbiId, int start, int end)
+{
+    const bool stored = SpanProjectFixture::store(SpanProjectFixture::highlight({zelbiId, start, end}, highlightId));
+    IdManager::instance().reload(true);
+    return stored;
+}
+
+QString TextViewProject::storedAnswer()
+{
+    return QuestionAnswer::findAll().value(0).answer();
+}
+
+const QUndoCommand *TextViewProject::lastStep(UndoManager *manager)
+{
+    const QUndoStack *stack = manager->findChild<QUndoStack *>();
+    return stack && stack->count() > 0 ? stack->command(stack->count() - 1) : nullptr;
+}

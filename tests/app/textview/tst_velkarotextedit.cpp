@@ -1,0 +1,344 @@
+#include "answermarkup.h"
+#include "highlightsmodel.h"
+#include "memosmodel.h"
+#include "questionanswer.h"
+#include "recordmetatypes.h"
+#include "sourcehighlighter.h"
+#include "textviewhost.h"
+#include "textviewproject.h"
+#include "velkarotextedit.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+const QString kAnswer = QStringLiteral("We trusted them at first, then less.");
+const QString kYellow = QStringLiteral("#ffff00/#000000");
+
+QString wrap(const QString &content)
+{
+    return AnswerMarkup::wrapInPreWrapBody(content);
+}
+
+} // namespace
+
+class TestVelkaroTextEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void markup_data();
+    void markup();
+    void pictureAddressesAreNotFetched();
+    void formatToggles_data();
+    void formatToggles();
+    void answerSetBeforeCompletionIsShown();
+    void templateIsAddedOnce_data();
+    void templateIsAddedOnce();
+    void answerPreloadedOnlyWhenEditable_data();
+    void answerPreloadedOnlyWhenEditable();
+    void sameAnswerAgainLoadsNothing();
+    void readOnlyViewIgnoresOtherReports_data();
+    void readOnlyViewIgnoresOtherReports();
+    void rehighlightKeepsTheHighlights();
+    void savedHighlightIsPaintedWhereItBelongs();
+
+private:
+    // A read-only view of answer (1, 1) that has reported it loaded.
+    VelkaroTextEdit *loadedReadOnlyView();
+
+    std::unique_ptr<TextViewHost> m_host;
+    std::unique_ptr<TextViewProject> m_project;
+};
+
+void TestVelkaroTextEdit::initTestCase()
+{
+    registerRecordMetaTypes();
+    qRegisterMetaType<QPair<int, int>>();
+}
+
+void TestVelkaroTextEdit::init()
+{
+    m_project = std::make_unique<TextViewProject>(wrap(kAnswer));
+    QVERIFY(m_project->isReady());
+    QVERIFY(TextViewProject::storeHighlight(1, 1, 3, 10));
+    m_host = std::make_unique<TextViewHost>();
+}
+
+void TestVelkaroTextEdit::cleanup()
+{
+    m_host.reset();
+    m_project.reset();
+}
+
+VelkaroTextEdit *TestVelkaroTextEdit::loadedReadOnlyView()
+{
+    VelkaroTextEdit *view = m_host->createView(true);
+    if (!view)
+        return nullptr;
+    QSignalSpy loaded(view, &VelkaroTextEdit::answerLoaded);
+    view->setAnswer(1, 1, wrap(kAnswer), 0, 0);
+    if (!loaded.wait(5000))
+        return nullptr;
+    return view;
+}
+
+void TestVelkaroTextEdit::markup_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("bold b") << "a<b>b</b>" << "ab" << "a<b>b</b>";
+    QTest::newRow("bold, italic, underlined") << "<b><i><u>x</u></i></b>" << "x" << "<b><i><u>x</u></i></b>";
+    QTest::newRow("bold then italic") << "<b>x</b><i>y</i>" << "xy" << "<b>x</b><i>y</i>";
+    QTest::newRow("two lines") << "a\nb" << "a\nb" << "a\nb";
+    QTest::newRow("less-than") << "a<b" << "a<b" << "a<b";
+    QTest::newRow("ampersand") << "x & y" << "x & y" << "x & y";
+    QTest::newRow("entity") << "&amp;" << "&amp;" << "&amp;";
+    QTest::newRow("picture") << "<img src=\"http://127.0.0.1:9/x.png\">" << "<img src=\"http://127.0.0.1:9/x.png\">"
+                             << "<img src=\"http://127.0.0.1:9/x.png\">";
+    QTest::newRow("tags in another order") << "<i><b>x</b></i>" << "x" << "<b><i>x</i></b>";
+    QTest::newRow("stray closing tag") << "a</b>b" << "ab" << "ab";
+}
+
+void TestVelkaroTextEdit::markup()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, shown);
+    QFETCH(QString, written);
+
+    VelkaroTextEdit *view = m_host->createView(false);
+    QVERIFY(view);
+    view->setAnswer(1, 1, content, 0, 0);
+    QCOMPARE(view->document()->toPlainText(), shown);
+    QCOMPARE(view->convertDocToHtml(), wrap(written));
+    QCOMPARE(view->length(), shown.length());
+
+    // The shown text is the record's text with its tags taken out, position by position.
+    QuestionAnswer record;
+    record.setAnswer(wrap(content));
+    QString stripped = record.answer();
+    const QuestionAnswer::TagMap &tags = record.tagMap();
+    for (auto tag = tags.cend(); tag != tags.cbegin();) {
+        --tag;
+        stripped.remove(tag.key(), tag.value().length());
+    }
+    // What follows the shown text is the template's line break before its closing tag.
+    QCOMPARE(stripped, shown + QLatin1Char('\n'));
+    for (int position = 0; position < shown.length(); ++position)
+        QCOMPARE(record.answer().at(record.plainToStoredOffset(position, true)), shown.at(position));
+}
+
+void TestVelkaroTextEdit::pictureAddressesAreNotFetched()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QString picture = QStringLiteral("<img src=\"http://127.0.0.1:%1/x.png\">").arg(server.serverPort());
+    VelkaroTextEdit *view = m_host->createView(true);
+    QVERIFY(view);
+    view->setAnswer(1, 1, picture, 0, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
+    QVERIFY(!server.waitForNewConnection(300));
+    QCOMPARE(view->document()->toPlainText(), picture);
+}
+
+void TestVelkaroTextEdit::formatToggles_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("bold, empty range") << "b" << "ab<b>cd</b>" << 3 << 3 << "ab<b>cd</b>";
+    QTest::newRow("bold, all bold") << "b" << "ab<b>cd</b>" << 2 << 4 << "abcd";
+    QTest::newRow("bold, part bold") << "b" << "ab<b>cd</b>" << 1 << 4 << "a<b>bcd</b>";
+    QTest::newRow("bold, none bold") << "b" << "abcd" << 0 << 2 << "<b>ab</b>cd";
+    QTest::newRow("italic, all italic") << "i" << "<i>abcd</i>" << 1 << 3 << "<i>a</i>bc<i>d</i>";
+    QTest::newRow("italic, part italic") << "i" << "a<i>b</i>cd" << 0 << 2 << "<i>ab</i>cd";
+    QTest::newRow("underline, all underlined") << "u" << "a<u>bc</u>" << 1 << 3 << "abc";
+    QTest::newRow("underline, across a line break") << "u" << "ab\ncd" << 1 << 4 << "a<u>b</u>\n<u>c</u>d";
+}
+
+void TestVelkaroTextEdit::formatToggles()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, content);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, written);
+
+    VelkaroTextEdit *view = m_host->createView(false);
+    QVERIFY(view);
+    view->setAnswer(1, 1, content, 0, 0);
+    view->select(0, 1);
+    QTextDocument *document = view->document();
+    QVERIFY(!document->isUndoAvailable());
+    QSignalSpy changes(document, &QTextDocument::contentsChange);
+
+    if (format == QLatin1String("b"))
+        view->setBold(start, end);
+    else if (format == QLatin1String("i"))
+        view->setItalic(start, end);
+    else
+        view->setUnderline(start, end);
+
+    QCOMPARE(view->convertDocToHtml(), wrap(written));
+    QCOMPARE(document->isUndoAvailable(), start != end);
+    // No character changes, so no change reports a different count.
+    for (const QList<QVariant> &change : qAsConst(changes))
+        QCOMPARE(change.at(1).toInt(), change.at(2).toInt());
+    // The view's own selection stays.
+    QCOMPARE(view->selectionStart(), 0);
+    QCOMPARE(view->selectionEnd(), 1);
+
+    // One step of the document's own undo takes all of it back.
+    if (start != end) {
+        document->undo();
+        QCOMPARE(view->convertDocToHtml(), wrap(content));
+        QVERIFY(!document->isUndoAvailable());
+    }
+}
+
+void TestVelkaroTextEdit::answerSetBeforeCompletionIsShown()
+{
+    // Completing the item writes its text property into the document; the answer must
+    // outlast that.
+    VelkaroTextEdit *view = m_host->createView(false, [](VelkaroTextEdit *incomplete) {
+        incomplete->setAnswer(1, 1, QStringLiteral("a<b"), 0, 0);
+    });
+    QVERIFY(view);
+    QCOMPARE(view->document()->toPlainText(), QStringLiteral("a<b"));
+    QCOMPARE(view->sourceId(), 1);
+}
+
+void TestVelkaroTextEdit::templateIsAddedOnce_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("without prefix and suffix") << kAnswer;
+    QTest::newRow("with both") << wrap(kAnswer);
+    QTest::newRow("with the prefix only") << QuestionAnswer::bodyPrefix() + kAnswer;
+}
+
+void TestVelkaroTextEdit::templateIsAddedOnce()
+{
+    QFETCH(QString, answer);
+    VelkaroTextEdit *view = m_host->createView(false);
+    QVERIFY(view);
+    view->setAnswer(1, 1, answer, 0, 0);
+    QCOMPARE(view->document()->toPlainText(), kAnswer);
+    QCOMPARE(view->convertDocToHtml(), wrap(kAnswer));
+}
+
+void TestVelkaroTextEdit::answerPreloadedOnlyWhenEditable_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("editable") << false;
+    QTest::newRow("read-only") << true;
+}
+
+void TestVelkaroTextEdit::answerPreloadedOnlyWhenEditable()
+{
+    QFETCH(bool, readOnly);
+    VelkaroTextEdit *view = m_host->createView(readOnly);
+    QVERIFY(view);
+    QSignalSpy preloaded(view, &VelkaroTextEdit::answerPreloaded);
+    QSignalSpy sourceChanged(view, &VelkaroTextEdit::sourceIdChanged);
+    view->setAnswer(1, 1, kAnswer, 0, 0);
+    QCOMPARE(preloaded.count(), readOnly ? 0 : 1);
+    QCOMPARE(sourceChanged.count(), 1);
+    QCOMPARE(view->sourceId(), 1);
+    QCOMPARE(view->questionId(), 1);
+}
+
+void TestVelkaroTextEdit::sameAnswerAgainLoadsNothing()
+{
+    VelkaroTextEdit *view = loadedReadOnlyView();
+    QVERIFY(view);
+    QSignalSpy loaded(view, &VelkaroTextEdit::answerLoaded);
+    QSignalSpy changes(view->document(), &QTextDocument::contentsChange);
+    QSignalSpy highlightsReported(view->highlights(), &HighlightsModel::modelReady);
+    QSignalSpy memosReported(view->memos(), &MemosModel::modelReady);
+
+    // As stored, and as the view writes it back: both are what it shows.
+    view->setAnswer(1, 1, wrap(kAnswer), 0, 0);
+    view->setAnswer(1, 1, kAnswer, 0, 0);
+    QCOMPARE(loaded.count(), 2);
+    QVERIFY(view->highlighter()->isEnabled());
+    QTest::qWait(100);
+    QCOMPARE(highlightsReported.count(), 0);
+    QCOMPARE(memosReported.count(), 0);
+    // Repaints only: no change of the text.
+    for (const QList<QVariant> &change : qAsConst(changes))
+        QCOMPARE(change.at(1).toInt(), change.at(2).toInt());
+    QCOMPARE(loaded.count(), 2);
+}
+
+void TestVelkaroTextEdit::readOnlyViewIgnoresOtherReports_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("sourceId");
+    QTest::addColumn<int>("questionId");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("lengthChange");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("its own") << true << 1 << 1 << 0 << 0 << true;
+    QTest::newRow("another source") << true << 2 << 1 << 0 << 0 << false;
+    QTest::newRow("another question") << true << 1 << 2 << 0 << 0 << false;
+    QTest::newRow("another offset") << true << 1 << 1 << 5 << 0 << false;
+    QTest::newRow("another length") << true << 1 << 1 << 0 << -3 << false;
+    QTest::newRow("editable takes any") << false << 2 << 2 << 5 << 0 << true;
+}
+
+void TestVelkaroTextEdit::readOnlyViewIgnoresOtherReports()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(int, sourceId);
+    QFETCH(int, questionId);
+    QFETCH(int, offset);
+    QFETCH(int, lengthChange);
+    QFETCH(bool, accepted);
+
+    VelkaroTextEdit *view = m_host->createView(readOnly);
+    QVERIFY(view);
+    view->setAnswer(1, 1, kAnswer, 0, 0);
+    QSignalSpy loaded(view, &VelkaroTextEdit::answerLoaded);
+    // Before the view's own reports arrive.
+    view->memosReady(sourceId, questionId, offset, view->length() + lengthChange);
+    view->highlightsReady(sourceId, questionId, offset, view->length() + lengthChange);
+    QCOMPARE(view->highlighter()->isEnabled(), accepted);
+    QCOMPARE(loaded.count(), accepted ? 1 : 0);
+}
+
+void TestVelkaroTextEdit::rehighlightKeepsTheHighlights()
+{
+    VelkaroTextEdit *view = loadedReadOnlyView();
+    QVERIFY(view);
+    QTRY_COMPARE(paintedRuns(view->document()), QStringList{"3-10 " + kYellow});
+    view->rehighlight();
+    QCOMPARE(view->highlighter()->highlights().size(), 1);
+    QCOMPARE(view->highlighter()->sourceId(), 1);
+    QCOMPARE(view->highlighter()->questionId(), 1);
+    QCOMPARE(paintedRuns(view->document()), QStringList{"3-10 " + kYellow});
+}
+
+void TestVelkaroTextEdit::savedHighlightIsPaintedWhereItBelongs()
+{
+    VelkaroTextEdit *view = loadedReadOnlyView();
+    QVERIFY(view);
+    m_project->manager()->addHighlight(SpanProjectFixture::highlight({2, 16, 18}));
+    QCOMPARE(paintedRuns(view->document()),
+             (QStringList{"3-10 " + kYellow, QStringLiteral("16-18 #0000ff/#ffffff")}));
+    QCOMPARE(view->highlights()->rowCount(), 2);
+}
+
+QTEST_MAIN(TestVelkaroTextEdit)
+#include "tst_velkarotextedit.moc"

@@ -1,0 +1,243 @@
+#include "batchoperationmanager.h"
+#include "bzxfile.h"
+#include "csvimportmodel.h"
+#include "idmanager.h"
+#include "importprojectfixture.h"
+#include "importsourcecommand.h"
+#include "sharedmodelaccess.h"
+#include "transposedcsvimportmodel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+using Fixture = ImportProjectFixture;
+
+QVariantMap pair(const QString &question, const QString &answer)
+{
+    return QVariantMap{{QStringLiteral("question"), question}, {QStringLiteral("answer"), answer}};
+}
+
+QString atSource(const QString &title)
+{
+    return Fixture::answersOfSource(title).join(QLatin1Char('|'));
+}
+} // namespace
+
+class TestImportCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importAddsMissingQuestionsAndAnswersEveryQuestion_data();
+    void importAddsMissingQuestionsAndAnswersEveryQuestion();
+    void emptyPairListIsNoCommand();
+    void freeFlowStoresTheFirstAnswerOnTheStoredQuestion();
+    void csvReplacesTheLoneEmptyQuestionAndLinksValuesOnce();
+    void csvWithBlankColumnNameImports();
+    void csvDropsOneLayerOfSurroundingQuotes();
+    void csvIntoFreeFlowFillsTheOneQuestion();
+    void csvIntoQuestionProjectKeepsStoredQuestions();
+    void refusedTablesPushNothing();
+
+private:
+    bool pushImport(Fixture &project, const QString &title, const QVariantList &pairs)
+    {
+        return project.manager()->pushCommand(
+                new ImportSourceCommand(title, pairs, Fixture::store(), nullptr));
+    }
+    std::unique_ptr<TransposedCSVImportModel> openCsv(Fixture &project, const QByteArray &csv)
+    {
+        auto model = std::make_unique<TransposedCSVImportModel>();
+        model->openFile(QUrl::fromLocalFile(project.write(QStringLiteral("table.csv"), csv)));
+        return model;
+    }
+};
+
+void TestImportCommands::importAddsMissingQuestionsAndAnswersEveryQuestion_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QVariantList>("pairs");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QString>("answers");
+
+    QTest::newRow("new question after the stored ones")
+            << QStringList{"Job?", "Hobby?"}
+            << QVariantList{pair("Age?", "42"), pair("Job?", "Baker")}
+            << QStringList{"Job?", "Hobby?", "Age?"} << QStringLiteral("Baker||42");
+    QTest::newRow("a question asked twice is answered twice")
+            << QStringList{"Intro"} << QVariantList{pair("Age?", "1"), pair("Age?", "2")}
+            << QStringList{"Intro", "Age?", "Age?"} << QStringLiteral("|1|2");
+    QTest::newRow("twice, one stored")
+            << QStringList{"Age?"} << QVariantList{pair("Age?", "1"), pair("Age?", "2")}
+            << QStringList{"Age?", "Age?"} << QStringLiteral("1|2");
+    QTest::newRow("a pair without question adds nothing")
+            << QStringList{"Job?"} << QVariantList{pair("", "lost"), pair("Job?", "Baker")}
+            << QStringList{"Job?"} << QStringLiteral("Baker");
+}
+
+void TestImportCommands::importAddsMissingQuestionsAndAnswersEveryQuestion()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QVariantList, pairs);
+    QFETCH(QStringList, questions);
+    QFETCH(QString, answers);
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    QVERIFY(project.setQuestions(stored));
+
+    QVERIFY(pushImport(project, QStringLiteral("Ann"), pairs));
+    QCOMPARE(Fixture::questionTexts(), questions);
+    QList<int> orders;
+    for (int i = 1; i <= questions.size(); ++i)
+        orders.append(i);
+    QCOMPARE(Fixture::questionOrders(), orders);
+    QCOMPARE(Fixture::sourceTitles(), QStringList{"Ann"});
+    QCOMPARE(atSource(QStringLiteral("Ann")), answers);
+    QCOMPARE(project.manager()->count(), 1);
+
+    project.manager()->undo();
+    QCOMPARE(Fixture::questionTexts(), stored);
+    QCOMPARE(Fixture::count(QStringLiteral("tbl_source")), 0);
+    QCOMPARE(Fixture::count(QStringLiteral("tbl_question_answer")), 0);
+}
+
+void TestImportCommands::emptyPairListIsNoCommand()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    QVERIFY(!pushImport(project, QStringLiteral("Ann"), {}));
+    QCOMPARE(project.manager()->count(), 0);
+    QCOMPARE(Fixture::count(QStringLiteral("tbl_source")), 0);
+}
+
+void TestImportCommands::freeFlowStoresTheFirstAnswerOnTheStoredQuestion()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    // An undone CSV import leaves the id counter past the stored question.
+    auto table = openCsv(project, "Name,Story?\nBo,once upon a time\n");
+    QVERIFY(project.manager()->importSourcesFromCSV(table.get()));
+    project.manager()->undo();
+    QCOMPARE(Fixture::count(QStringLiteral("tbl_source")), 0);
+    // Ids handed out to questions that are gone again: the largest is not the stored one.
+    IdManager::instance().nextQuestionId();
+    IdManager::instance().nextQuestionId();
+
+    QVERIFY(pushImport(project, QStringLiteral("Ann"),
+                       QVariantList{pair("label", "the whole text"), pair("Job?", "Baker")}));
+    QCOMPARE(Fixture::questionTexts(), QStringList{QString()});
+    const QList<QVariantList> answers = Fixture::rows(QStringLiteral("SELECT questionId, answer FROM tbl_question_answer"));
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.first().value(0).toInt(), 1);
+    QCOMPARE(answers.first().value(1).toString(), QStringLiteral("the whole text"));
+}
+
+void TestImportCommands::csvReplacesTheLoneEmptyQuestionAndLinksValuesOnce()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    auto table = openCsv(project, "Name,Region,Region,Q1?\na,North,North,yes\n");
+    table->setSectionType(0, CSVImportModel::Title);
+    QCOMPARE(table->csvColumnKind(1), int(CSVImportModel::Property));
+    QCOMPARE(table->csvColumnKind(2), int(CSVImportModel::Property));
+    QCOMPARE(table->csvColumnKind(3), int(CSVImportModel::Question));
+
+    BatchOperationManager *batches = Fixture::store()->operationManager();
+    QSignalSpy sourcesFinished(batches, &BatchOperationManager::sourcesBatchUpdateFinished);
+    QSignalSpy metadataFinished(batches, &BatchOperationManager::metadataBatchUpdateFinished);
+    QVERIFY(project.manager()->importSourcesFromCSV(table.get()));
+
+    QCOMPARE(Fixture::questionTexts(), QStringList{"Q1?"});
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT key, multipleChoice FROM tbl_source_metadata_key")),
+             (QList<QVariantList>{{QStringLiteral("Region"), 1}}));
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT value FROM tbl_source_metadata_value")),
+             (QList<QVariantList>{{QStringLiteral("North")}}));
+    QCOMPARE(Fixture::count(QStringLiteral("tbl_source_metadata")), 1);
+    QCOMPARE(Fixture::sourceTitles(), QStringList{"a"});
+    QCOMPARE(atSource(QStringLiteral("a")), QStringLiteral("yes"));
+    QCOMPARE(sourcesFinished.count(), 1);
+    QCOMPARE(metadataFinished.count(), 1);
+    QTRY_COMPARE(Fixture::store()->sourceModelAccess()->records().size(), 1);
+
+    project.manager()->undo();
+    QCOMPARE(project.manager()->count(), 1);
+    QCOMPARE(Fixture::questionTexts(), QStringList{QString()});
+    for (const char *table : {"tbl_source", "tbl_question_answer", "tbl_source_metadata_key",
+                              "tbl_source_metadata_value", "tbl_source_metadata"})
+        QCOMPARE(Fixture::count(QString::fromLatin1(table)), 0);
+    QCOMPARE(sourcesFinished.count(), 2);
+    QCOMPARE(metadataFinished.count(), 2);
+}
+
+void TestImportCommands::csvWithBlankColumnNameImports()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    auto table = openCsv(project, "Name,Q?,\nBo,fine,extra\n");
+    QCOMPARE(table->csvColumnKind(0), int(CSVImportModel::Property));
+    QCOMPARE(table->csvColumnKind(1), int(CSVImportModel::Question));
+    QCOMPARE(table->csvColumnKind(2), int(CSVImportModel::Ignore));
+    QVERIFY(project.manager()->importSourcesFromCSV(table.get()));
+    QCOMPARE(Fixture::sourceTitles(), QStringList{"Source 1"});
+
+    // Even typed as a property by hand, the nameless column adds no key.
+    project.manager()->undo();
+    table->setSectionType(2, CSVImportModel::Property);
+    QVERIFY(project.manager()->importSourcesFromCSV(table.get()));
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT key FROM tbl_source_metadata_key")),
+             (QList<QVariantList>{{QStringLiteral("Name")}}));
+    QCOMPARE(Fixture::count(QStringLiteral("tbl_source_metadata")), 1);
+}
+
+void TestImportCommands::csvDropsOneLayerOfSurroundingQuotes()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    auto table = openCsv(project, "Q?,Region\n\"\"\"hello\"\"\",\"say \"\"hi\"\" now\"\n");
+    QVERIFY(project.manager()->importSourcesFromCSV(table.get()));
+    QCOMPARE(atSource(QStringLiteral("Source 1")), QStringLiteral("hello"));
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT value FROM tbl_source_metadata_value")),
+             (QList<QVariantList>{{QStringLiteral("say \"hi\" now")}}));
+}
+
+void TestImportCommands::csvIntoFreeFlowFillsTheOneQuestion()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    auto table = openCsv(project, "Name,Story?\nBo,once\nCy,twice\n");
+    table->setSectionType(0, CSVImportModel::Title);
+    QVERIFY(project.manager()->importSourcesFromCSV(table.get()));
+    QCOMPARE(Fixture::questionTexts(), QStringList{QString()});
+    QCOMPARE(atSource(QStringLiteral("Bo")), QStringLiteral("once"));
+    QCOMPARE(atSource(QStringLiteral("Cy")), QStringLiteral("twice"));
+}
+
+void TestImportCommands::csvIntoQuestionProjectKeepsStoredQuestions()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    QVERIFY(project.setQuestions({"Job?", "Hobby?"}));
+    auto table = openCsv(project, "Age?,Job?\n42,Baker\n");
+    QVERIFY(project.manager()->importSourcesFromCSV(table.get()));
+    QCOMPARE(Fixture::questionTexts(), (QStringList{"Job?", "Hobby?", "Age?"}));
+    QCOMPARE(atSource(QStringLiteral("Source 1")), QStringLiteral("Baker||42"));
+}
+
+void TestImportCommands::refusedTablesPushNothing()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    QVERIFY(!project.manager()->importSourcesFromCSV(nullptr));
+    auto noQuestion = openCsv(project, "Name,Region\nBo,North\n");
+    QVERIFY(!project.manager()->importSourcesFromCSV(noQuestion.get()));
+    auto headerOnly = openCsv(project, "Q?\n");
+    QVERIFY(!project.manager()->importSourcesFromCSV(headerOnly.get()));
+    QCOMPARE(project.manager()->count(), 0);
+    QCOMPARE(Fixture::count(QStringLiteral("tbl_source")), 0);
+}
+
+QTEST_MAIN(TestImportCommands)
+#include "tst_importcommands.moc"

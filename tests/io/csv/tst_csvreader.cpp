@@ -1,0 +1,146 @@
+#include "csvreader.h"
+#include "qxtcsvmodel.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCodec>
+
+using Records = QList<QStringList>;
+Q_DECLARE_METATYPE(Records)
+
+class TestCsvReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesAsRfc4180_data();
+    void parsesAsRfc4180();
+    void decodesByMarkThenUtf8ThenLocale_data();
+    void decodesByMarkThenUtf8ThenLocale();
+    void modelReadsHeaderAndRecords();
+    void unreadableFileKeepsTheHeader();
+    void setDataPadsShortRecords();
+    void tableOperationsFollowTheHeader();
+};
+
+void TestCsvReader::parsesAsRfc4180_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Records>("records");
+
+    QTest::newRow("quoted separator") << "a,\"b,c\",d" << Records{{"a", "b,c", "d"}};
+    QTest::newRow("doubled quote") << "\"b\"\"c\"" << Records{{"b\"c"}};
+    QTest::newRow("apostrophes are text") << "it's,x\ny's,z" << Records{{"it's", "x"}, {"y's", "z"}};
+    QTest::newRow("backslash is text") << "a\\\"b,c" << Records{{"a\\\"b", "c"}};
+    QTest::newRow("tab is content") << "a,b\tc" << Records{{"a", "b\tc"}};
+    QTest::newRow("CR LF once") << "a,b\r\nc,d\r\n" << Records{{"a", "b"}, {"c", "d"}};
+    QTest::newRow("lone CR ends a record") << "a\rb" << Records{{"a"}, {"b"}};
+    QTest::newRow("empty line is no record") << "a\n\nb\n" << Records{{"a"}, {"b"}};
+    QTest::newRow("quote inside a field") << "ab\"c,d" << Records{{"ab\"c", "d"}};
+    QTest::newRow("trailing separator, no break") << "a,b," << Records{{"a", "b", ""}};
+    QTest::newRow("trailing separator, break") << "a,b,\n" << Records{{"a", "b", ""}};
+    QTest::newRow("line break inside quotes") << "\"one\r\ntwo\",x" << Records{{"one\ntwo", "x"}};
+    QTest::newRow("quoted empty field is a record") << "\"\"\n" << Records{{""}};
+    QTest::newRow("text after closing quote") << "\"a\"b,c" << Records{{"ab", "c"}};
+    QTest::newRow("unclosed quote runs to the end") << "\"a,b\nc" << Records{{"a,b\nc"}};
+    QTest::newRow("nothing") << "" << Records{};
+}
+
+void TestCsvReader::parsesAsRfc4180()
+{
+    QFETCH(QString, text);
+    QFETCH(Records, records);
+    QCOMPARE(CsvReader::parse(text), records);
+}
+
+void TestCsvReader::decodesByMarkThenUtf8ThenLocale_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("text");
+
+    const QString e = QString(QChar(0xE9));
+    QTest::newRow("UTF-8 without mark, C locale") << QByteArray("caf\xC3\xA9") << QByteArray("ISO-8859-1")
+                                                  << QStringLiteral("caf") + e;
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9") << QByteArray("ISO-8859-1")
+                                     << QStringLiteral("caf") + e;
+    QTest::newRow("windows-1252 under that locale") << QByteArray("caf\xE9") << QByteArray("windows-1252")
+                                                    << QStringLiteral("caf") + e;
+    QTest::newRow("UTF-16 with mark") << QByteArray("\xFF\xFE" "a\0b\0", 6) << QByteArray("UTF-8")
+                                      << QStringLiteral("ab");
+}
+
+void TestCsvReader::decodesByMarkThenUtf8ThenLocale()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, text);
+    QTextCodec *previous = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName(locale));
+    const QString decoded = CsvReader::decode(bytes);
+    QTextCodec::setCodecForLocale(previous);
+    QCOMPARE(decoded, text);
+}
+
+void TestCsvReader::modelReadsHeaderAndRecords()
+{
+    QByteArray bytes("Name,Age?\nAnn,42,extra\nBo\n");
+    QBuffer buffer(&bytes);
+    QxtCsvModel model;
+    model.setSource(&buffer, true);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.columnCount(), 3);
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Age?"));
+    QVERIFY(!model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString().startsWith(QLatin1Char('A')));
+    QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("extra"));
+    QVERIFY(!model.data(model.index(1, 1)).isValid());
+    QVERIFY(!model.data(model.index(0, 0), Qt::DecorationRole).isValid());
+    QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    QCOMPARE(qxtVersion(), QStringLiteral("0.7.0"));
+}
+
+void TestCsvReader::unreadableFileKeepsTheHeader()
+{
+    QTemporaryDir dir;
+    QxtCsvModel model;
+    model.setHeaderData(QStringList{"kept"});
+    model.setSource(dir.filePath(QStringLiteral("missing.csv")), true);
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.columnCount(), 0);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("kept"));
+}
+
+void TestCsvReader::setDataPadsShortRecords()
+{
+    QByteArray bytes("a,b,c\nx\n");
+    QBuffer buffer(&bytes);
+    QxtCsvModel model;
+    model.setSource(&buffer, false);
+    QVERIFY(model.setData(model.index(1, 2), QStringLiteral("z")));
+    QCOMPARE(model.data(model.index(1, 2)).toString(), QStringLiteral("z"));
+    QCOMPARE(model.data(model.index(1, 1)).toString(), QString());
+    QVERIFY(!model.setData(model.index(1, 2), QStringLiteral("z"), Qt::DecorationRole));
+    QVERIFY(!model.setData(QModelIndex(), QStringLiteral("z")));
+}
+
+void TestCsvReader::tableOperationsFollowTheHeader()
+{
+    QByteArray bytes("h1,h2\na,b\n");
+    QBuffer buffer(&bytes);
+    QxtCsvModel model;
+    model.setSource(&buffer, true);
+    QVERIFY(model.insertColumns(1, 1));
+    QCOMPARE(model.columnCount(), 3);
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("h2"));
+    QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("b"));
+    QVERIFY(model.removeColumns(0, 2));
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("h2"));
+    QVERIFY(model.insertRows(0, 2));
+    QCOMPARE(model.rowCount(), 3);
+    QVERIFY(model.removeRows(0, 3));
+    QVERIFY(!model.removeRows(0, 1));
+}
+
+QTEST_MAIN(TestCsvReader)
+#include "tst_csvreader.moc"

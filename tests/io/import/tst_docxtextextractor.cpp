@@ -1,0 +1,149 @@
+#include "answermarkup.h"
+#include "docxtextextractor.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <private/qzipwriter_p.h>
+
+namespace {
+const QByteArray contentTypes(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
+
+QByteArray document(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+            + body + "</w:body></w:document>";
+}
+} // namespace
+
+class TestDocxTextExtractor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void extractsRunsAndFormat_data();
+    void extractsRunsAndFormat();
+    void packageWithoutMainPartGivesNothing();
+    void illFormedDocumentGivesTextUpToTheError();
+    void oversizedPartIsNotRead_data();
+    void oversizedPartIsNotRead();
+
+private:
+    QString writePackage(const QByteArray &types, const QByteArray &documentXml)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("doc%1.docx").arg(++m_files));
+        QZipWriter zip(path);
+        if (!types.isNull())
+            zip.addFile(QStringLiteral("[Content_Types].xml"), types);
+        zip.addFile(QStringLiteral("word/document.xml"), documentXml);
+        zip.close();
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+void TestDocxTextExtractor::extractsRunsAndFormat_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("content");
+
+    QTest::newRow("bold italic, tags in queue order")
+            << QByteArray("<w:p><w:r><w:rPr><w:b/><w:i/></w:rPr><w:t>x</w:t></w:r></w:p>")
+            << QStringLiteral("<b><i>x</b></i>\n\n");
+    QTest::newRow("paragraphs") << QByteArray("<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p><w:r><w:t>b</w:t></w:r></w:p>")
+                                << QStringLiteral("a\n\nb\n\n");
+    QTest::newRow("switched off")
+            << QByteArray("<w:p><w:r><w:rPr><w:b w:val=\"0\"/><w:i w:val=\"false\"/><w:u w:val=\"none\"/></w:rPr>"
+                          "<w:t>x</w:t></w:r></w:p>")
+            << QStringLiteral("x\n\n");
+    QTest::newRow("underline on") << QByteArray("<w:p><w:r><w:rPr><w:u w:val=\"single\"/></w:rPr><w:t>u</w:t></w:r></w:p>")
+                                  << QStringLiteral("<u>u</u>\n\n");
+    QTest::newRow("field code and deletion")
+            << QByteArray("<w:p><w:r><w:instrText> PAGE </w:instrText></w:r><w:del><w:r><w:delText>gone</w:delText>"
+                          "</w:r></w:del><w:r><w:t>kept</w:t></w:r></w:p>")
+            << QStringLiteral("kept\n\n");
+    QTest::newRow("tab stops write nothing")
+            << QByteArray("<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs><w:rPr><w:b/></w:rPr>"
+                          "</w:pPr><w:r><w:t>t</w:t></w:r></w:p>")
+            << QStringLiteral("t\n\n");
+    QTest::newRow("bold tab closed at the run's end")
+            << QByteArray("<w:p><w:r><w:rPr><w:b/></w:rPr><w:tab/></w:r><w:r><w:t>y</w:t></w:r></w:p>")
+            << QStringLiteral("<b>\t</b>y\n\n");
+    QTest::newRow("breaks in runs") << QByteArray("<w:p><w:r><w:t>a</w:t><w:br/><w:t>b</w:t><w:cr/></w:r></w:p>")
+                                    << QStringLiteral("a\nb\n\n\n");
+    QTest::newRow("markup characters kept")
+            << QByteArray("<w:p><w:r><w:t xml:space=\"preserve\">1 &lt; 2 &amp; x </w:t></w:r></w:p>")
+            << QStringLiteral("1 < 2 & x \n\n");
+}
+
+void TestDocxTextExtractor::extractsRunsAndFormat()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, content);
+    DOCXTextExtractor extractor(writePackage(contentTypes, document(body)));
+    QCOMPARE(extractor.extract(), AnswerMarkup::wrapInPreWrapBody(content));
+}
+
+void TestDocxTextExtractor::packageWithoutMainPartGivesNothing()
+{
+    const QByteArray body = document("<w:p><w:r><w:t>a</w:t></w:r></w:p>");
+    QCOMPARE(DOCXTextExtractor(writePackage(QByteArray(), body)).extract(), QString());
+    QByteArray otherTypes = contentTypes;
+    otherTypes.replace("document.main+xml", "template.main+xml");
+    QCOMPARE(DOCXTextExtractor(writePackage(otherTypes, body)).extract(), QString());
+    QCOMPARE(DOCXTextExtractor(m_dir.filePath(QStringLiteral("missing.docx"))).extract(), QString());
+    QCOMPARE(DOCXTextExtractor(QString()).extract(), QString());
+}
+
+void TestDocxTextExtractor::illFormedDocumentGivesTextUpToTheError()
+{
+    const QByteArray broken = document("<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p <bad/><w:r><w:t>after</w:t></w:r></w:p>");
+    const QString text = DOCXTextExtractor(writePackage(contentTypes, broken)).extract();
+    QVERIFY2(text.contains(QStringLiteral("before")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("after")));
+}
+
+void TestDocxTextExtractor::oversizedPartIsNotRead_data()
+{
+    QTest::addColumn<bool>("understated");
+    QTest::newRow("declared") << false;
+    QTest::newRow("understated in the package") << true;
+}
+
+void TestDocxTextExtractor::oversizedPartIsNotRead()
+{
+    QFETCH(bool, understated);
+    // Compresses to almost nothing, inflates past the limit.
+    const QByteArray filler(int(DOCXTextExtractor::maximumPartSize) + 16, ' ');
+    const QByteArray big = document("<w:p><w:r><w:t>x</w:t></w:r></w:p>" + filler);
+    const QString path = writePackage(contentTypes, big);
+    if (understated) {
+        // Both headers of the part claim a small size; only inflating shows the truth.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const QByteArray name("word/document.xml");
+        for (const QByteArray &signature : {QByteArray("PK\x01\x02", 4), QByteArray("PK\x03\x04", 4)}) {
+            const bool central = signature.at(2) == 1;
+            int at = -1;
+            while ((at = bytes.indexOf(signature, at + 1)) >= 0) {
+                if (bytes.mid(at + (central ? 46 : 30), name.size()) == name)
+                    bytes.replace(at + (central ? 24 : 22), 4, QByteArray("\x64\0\0\0", 4));
+            }
+        }
+        file.seek(0);
+        file.write(bytes);
+    }
+    QCOMPARE(DOCXTextExtractor(path).extract(), QString());
+}
+
+QTEST_MAIN(TestDocxTextExtractor)
+#include "tst_docxtextextractor.moc"

@@ -1,0 +1,89 @@
+#include "answermarkup.h"
+#include "rtftohtml.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestRtfReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsTextAndFormat_data();
+    void readsTextAndFormat();
+    void refusesWhatIsNotRtf_data();
+    void refusesWhatIsNotRtf();
+    void deepNestingDoesNotCrash();
+
+private:
+    QString write(const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("doc%1.rtf").arg(++m_files));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+void TestRtfReader::readsTextAndFormat_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("content");
+
+    QTest::newRow("text, format, characters")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                          "{\\*\\generator Writer 1.0;}a{\\b b}\\par c\\'e9\\u8364?\\tab d}")
+            << QString::fromUtf8("a<b>b</b>\nc\xC3\xA9\xE2\x82\xAC\td");
+    QTest::newRow("code page") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'e9}") << QString::fromUtf8("\xD0\xB9");
+    QTest::newRow("italic, underline, off again")
+            << QByteArray("{\\rtf1 \\i x\\i0 y\\ul z\\ulnone w}") << QStringLiteral("<i>x</i>y<u>z</u>w");
+    QTest::newRow("plain resets") << QByteArray("{\\rtf1 \\b\\i x\\plain y}") << QStringLiteral("<b><i>x</i></b>y");
+    QTest::newRow("field shows its result")
+            << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}} end}")
+            << QStringLiteral("link end");
+    QTest::newRow("symbols and escapes")
+            << QByteArray("{\\rtf1 \\ldblquote a\\rdblquote\\emdash\\{\\}\\\\\\line b}")
+            << QString::fromUtf8("\xE2\x80\x9C" "a" "\xE2\x80\x9D\xE2\x80\x94{}\\\nb");
+    QTest::newRow("skip count") << QByteArray("{\\rtf1 \\uc2\\u20320\\'c4\\'e3x}") << QString::fromUtf8("\xE4\xBD\xA0x");
+    QTest::newRow("pictures and info skipped")
+            << QByteArray("{\\rtf1{\\info{\\title T}}{\\pict\\pngblip 89504e47}kept}") << QStringLiteral("kept");
+}
+
+void TestRtfReader::readsTextAndFormat()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, content);
+    QCOMPARE(rtfToHtml(write(rtf)), AnswerMarkup::wrapInPreWrapBody(content));
+}
+
+void TestRtfReader::refusesWhatIsNotRtf_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain text") << QByteArray("hello");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestRtfReader::refusesWhatIsNotRtf()
+{
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(rtfToHtml(write(bytes)), QString());
+    QCOMPARE(rtfToHtml(m_dir.filePath(QStringLiteral("missing.rtf"))), QString());
+}
+
+void TestRtfReader::deepNestingDoesNotCrash()
+{
+    QByteArray rtf("{\\rtf1 ");
+    rtf += QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + "after}";
+    const QString html = rtfToHtml(write(rtf));
+    QVERIFY(html.contains(QStringLiteral("after")));
+    // Unbalanced closing braces are harmless too.
+    QVERIFY(rtfToHtml(write("{\\rtf1 a}}}}b")).contains(QLatin1Char('a')));
+}
+
+QTEST_MAIN(TestRtfReader)
+#include "tst_rtfreader.moc"

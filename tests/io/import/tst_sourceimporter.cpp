@@ -1,0 +1,243 @@
+#include "bzxfile.h"
+#include "importprojectfixture.h"
+#include "messagecapture.h"
+#include "pdftextextractor.h"
+#include "scripteddesktop.h"
+#include "sourceimporter.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTest>
+#include <private/qzipwriter_p.h>
+
+namespace {
+using Fixture = ImportProjectFixture;
+
+QByteArray docx(const QByteArray &text)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QZipWriter zip(&buffer);
+    zip.addFile(QStringLiteral("[Content_Types].xml"),
+                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override "
+                "PartName=\"/word/document.xml\" ContentType=\"application/"
+                "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
+    zip.addFile(QStringLiteral("word/document.xml"),
+                "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>"
+                "<w:r><w:t>" + text + "</w:t></w:r></w:p></w:body></w:document>");
+    zip.close();
+    return bytes;
+}
+
+QList<QUrl> urls(const QStringList &paths)
+{
+    QList<QUrl> list;
+    for (const QString &path : paths)
+        list.append(QUrl::fromLocalFile(path));
+    return list;
+}
+} // namespace
+
+class TestSourceImporter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void batchTitlesFilesAndIsOneUndoStep();
+    void folderTakesTextRtfAndDocxByName();
+    void questionSharedByFilesIsAddedOnce();
+    void cancelKeepsTheFilesDoneAsOneStep();
+    void hangingPdfConverterAddsNoSource();
+    void suffixChoosesTheExtractorInAnyCase();
+    void failuresAreLoggedAndGiveNothing();
+    void clipboardTextIsSplit();
+    void dialogsChooseWhatToImport();
+};
+
+void TestSourceImporter::batchTitlesFilesAndIsOneUndoStep()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    SourceImporter importer(project.manager(), Fixture::store());
+    const QList<QUrl> files = urls({project.write("interview.final.txt", "first text"),
+                                    project.write("notes", "second text")});
+    QCOMPARE(importer.batchImportQuestions(files, QString(), QString(), false), 2);
+    QCOMPARE(Fixture::sourceTitles(), (QStringList{"interview.final", "notes"}));
+    QCOMPARE(Fixture::answersOfSource("notes"), QStringList{"second text"});
+    QCOMPARE(project.manager()->count(), 1);
+    QCOMPARE(project.manager()->undoText(), QStringLiteral("Batch Import Sources"));
+    QVERIFY(desktop.messages.isEmpty());
+    QVERIFY(!desktop.progressOpen);
+    QCOMPARE(desktop.progressMaximum, 2);
+
+    project.manager()->undo();
+    QCOMPARE(Fixture::count("tbl_source"), 0);
+    QCOMPARE(Fixture::count("tbl_question_answer"), 0);
+    project.manager()->redo();
+    QCOMPARE(Fixture::sourceTitles(), (QStringList{"interview.final", "notes"}));
+}
+
+void TestSourceImporter::folderTakesTextRtfAndDocxByName()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    SourceImporter importer(project.manager(), Fixture::store());
+    QVERIFY(QDir().mkpath(project.path("in")));
+    project.write("in/c.docx", docx("from word"));
+    project.write("in/b.pdf", "%PDF-1.4 not read");
+    project.write("in/a.txt", "plain");
+    project.write("in/d.csv", "not a source");
+    QCOMPARE(importer.batchImportQuestions(QUrl::fromLocalFile(project.path("in")), QString(), QString(), true), 2);
+    QCOMPARE(Fixture::sourceTitles(), (QStringList{"a", "c"}));
+    QVERIFY(Fixture::answersOfSource("c").value(0).contains(QStringLiteral("from word")));
+    QCOMPARE(desktop.messages.size(), 1);
+    QCOMPARE(desktop.messages.first().title, QStringLiteral("Information"));
+    QCOMPARE(desktop.messages.first().text, QStringLiteral("2 Source(s) have successfully been imported."));
+}
+
+void TestSourceImporter::questionSharedByFilesIsAddedOnce()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    QVERIFY(project.setQuestions({"Intro"}));
+    ScriptedDesktop desktop;
+    SourceImporter importer(project.manager(), Fixture::store());
+    const QList<QUrl> files = urls({project.write("one.txt", "Q: Age? A: 30"),
+                                    project.write("two.txt", "Q: Age? A: 40 Q: Job? A: Baker")});
+    QCOMPARE(importer.batchImportQuestions(files, "Q:", "A:", false), 2);
+    QCOMPARE(Fixture::questionTexts(), (QStringList{"Intro", "Age?", "Job?"}));
+    QCOMPARE(Fixture::answersOfSource("one"), (QStringList{"", "30", ""}));
+    QCOMPARE(Fixture::answersOfSource("two"), (QStringList{"", "40", "Baker"}));
+    QCOMPARE(project.manager()->count(), 1);
+    project.manager()->undo();
+    QCOMPARE(Fixture::questionTexts(), QStringList{"Intro"});
+    QCOMPARE(Fixture::count("tbl_question_answer"), 0);
+}
+
+void TestSourceImporter::cancelKeepsTheFilesDoneAsOneStep()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    desktop.cancelAtProgress = 3;
+    SourceImporter importer(project.manager(), Fixture::store());
+    const QList<QUrl> files = urls({project.write("1.txt", "a"), project.write("2.txt", "b"),
+                                    project.write("3.txt", "c"), project.write("4.txt", "d")});
+    QCOMPARE(importer.batchImportQuestions(files, QString(), QString(), true), 2);
+    QCOMPARE(Fixture::sourceTitles(), (QStringList{"1", "2"}));
+    QCOMPARE(project.manager()->count(), 1);
+    QCOMPARE(desktop.messages.first().text, QStringLiteral("2 Source(s) have successfully been imported."));
+    project.manager()->undo();
+    QCOMPARE(Fixture::count("tbl_source"), 0);
+}
+
+void TestSourceImporter::hangingPdfConverterAddsNoSource()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party/pdftotext");
+    QVERIFY(QDir().mkpath(folder));
+    QFile converter(folder + QStringLiteral("/pdftotext"));
+    QVERIFY(converter.open(QIODevice::WriteOnly));
+    converter.write("#!/bin/sh\necho text > \"$4\"\nexec sleep 30\n");
+    converter.close();
+    converter.setPermissions(converter.permissions() | QFileDevice::ExeOwner);
+    PDFTextExtractor::setDefaultTimeLimit(300);
+
+    SourceImporter importer(project.manager(), Fixture::store());
+    const int count = importer.batchImportQuestions(urls({project.write("slow.pdf", "%PDF-1.4")}), QString(),
+                                                    QString(), false);
+    PDFTextExtractor::setDefaultTimeLimit(PDFTextExtractor::defaultTimeLimitMs);
+    QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party")).removeRecursively();
+    QCOMPARE(count, 0);
+    QCOMPARE(Fixture::count("tbl_source"), 0);
+    QCOMPARE(project.manager()->count(), 0);
+}
+
+void TestSourceImporter::suffixChoosesTheExtractorInAnyCase()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    SourceImporter importer(project.manager(), Fixture::store());
+    const QVariantList rtf = importer.importQuestions(
+            QUrl::fromLocalFile(project.write("Upper.RTF", "{\\rtf1 Q: {\\b bold?} A: yes}")), "Q:", "A:");
+    QCOMPARE(rtf.size(), 1);
+    QCOMPARE(rtf.first().toMap().value("question").toString(), QStringLiteral("<b>bold?</b>"));
+    const QVariantList word = importer.importQuestions(
+            QUrl::fromLocalFile(project.write("Mixed.DocX", docx("Q: w? A: x"))), "Q:", "A:");
+    QCOMPARE(word.size(), 1);
+    QCOMPARE(word.first().toMap().value("question").toString(), QStringLiteral("w?"));
+    const QVariantList text = importer.importQuestions(
+            QUrl::fromLocalFile(project.write("crlf.txt", "Q: a\r\nA: b\r\nc")), "Q:", "A:");
+    QCOMPARE(text.first().toMap().value("answer").toString(), QStringLiteral("b\nc"));
+    QVERIFY(importer.saveImportedQuestions("Upper", rtf));
+    QCOMPARE(Fixture::sourceTitles(), QStringList{"Upper"});
+}
+
+void TestSourceImporter::failuresAreLoggedAndGiveNothing()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    SourceImporter importer(project.manager(), Fixture::store());
+    MessageCapture capture;
+    const QUrl text = QUrl::fromLocalFile(project.write("t.txt", "Q: a A: b"));
+    QVERIFY(importer.importQuestions(text, QString(), "A:").isEmpty());
+    QVERIFY(capture.messages("fileImport").contains("Answer and/or question marker is empty!"));
+    QVERIFY(importer.importQuestions(QUrl::fromLocalFile(project.path("missing.txt")), "Q:", "A:").isEmpty());
+    QVERIFY(capture.messages("fileImport").join('\n').contains("Cannot open file in read-only mode"));
+
+    QFile big(project.path("big.txt"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write("Q: a A: b ");
+    QVERIFY(big.resize(SourceImporter::maximumTextFileSize + 1));
+    big.close();
+    QVERIFY(importer.importQuestions(QUrl::fromLocalFile(big.fileName()), "Q:", "A:").isEmpty());
+    QVERIFY(capture.messages("fileImport").join('\n').contains("File too large to import"));
+
+    QVERIFY(!importer.saveImportedQuestions("none", {}));
+    QVERIFY(capture.messages("fileImport").contains("Cannot save imported questions. Empty list passed!"));
+    QCOMPARE(project.manager()->count(), 0);
+}
+
+void TestSourceImporter::clipboardTextIsSplit()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    SourceImporter importer(project.manager(), Fixture::store());
+    QGuiApplication::clipboard()->setText(QStringLiteral("Q: one A: first"));
+    const QVariantList pairs = importer.importQuestionsFromClipboard("Q:", "A:");
+    QCOMPARE(pairs.size(), 1);
+    QCOMPARE(pairs.first().toMap().value("answer").toString(), QStringLiteral("first"));
+}
+
+void TestSourceImporter::dialogsChooseWhatToImport()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    SourceImporter importer(project.manager(), Fixture::store());
+    importer.batchImportQuestions(true);
+    importer.batchImportQuestions(false);
+    QCOMPARE(Fixture::count("tbl_source"), 0);
+    QVERIFY(desktop.messages.isEmpty());
+    QCOMPARE(desktop.captions, (QStringList{"Import Sources from Folder", "Import Multiple Sources",
+                                            "*.txt *.docx *.rtf *.pdf"}));
+
+    desktop.filesToOpen = QStringList{project.write("picked.txt", "chosen")};
+    importer.batchImportQuestions(false);
+    QVERIFY(QDir().mkpath(project.path("folder")));
+    project.write("folder/inside.txt", "from folder");
+    desktop.folderToOpen = project.path("folder");
+    importer.batchImportQuestions(true);
+    QCOMPARE(Fixture::sourceTitles(), (QStringList{"picked", "inside"}));
+    QCOMPARE(desktop.messages.size(), 2);
+}
+
+QTEST_MAIN(TestSourceImporter)
+#include "tst_sourceimporter.moc"

@@ -1,0 +1,122 @@
+#include "answermarkup.h"
+#include "answermarkuploader.h"
+#include "questionanswer.h"
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+namespace {
+
+// "text" per fragment, with "/b", "/i", "/u" for its formatting, joined by "|".
+QString fragments(const QTextDocument &document)
+{
+    QStringList parts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            QString part = fragment.text();
+            if (format.fontWeight() > QFont::Normal)
+                part += QStringLiteral("/b");
+            if (format.fontItalic())
+                part += QStringLiteral("/i");
+            if (format.fontUnderline())
+                part += QStringLiteral("/u");
+            parts.append(part);
+        }
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+QuestionAnswer answerWith(const QString &markup)
+{
+    QuestionAnswer answer;
+    answer.setAnswer(markup);
+    return answer;
+}
+
+} // namespace
+
+class TestAnswerMarkupLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void load_data();
+    void load();
+    void replacesContentOutsideTheUndoHistory();
+    void lineBreaksKeepPositions();
+};
+
+void TestAnswerMarkupLoader::load_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("fragments");
+    QTest::addColumn<QString>("written");
+
+    const auto wrap = AnswerMarkup::wrapInPreWrapBody;
+    QTest::newRow("bold run") << wrap("a<b>b</b>") << "ab"
+                              << "a|b/b" << wrap("a<b>b</b>");
+    QTest::newRow("all three") << wrap("<b><i><u>x</u></i></b>") << "x"
+                               << "x/b/i/u" << wrap("<b><i><u>x</u></i></b>");
+    QTest::newRow("nested repeat stays open") << wrap("<b><b>x</b>y</b>z") << "xyz"
+                                              << "xy/b|z" << wrap("<b>xy</b>z");
+    QTest::newRow("without the template") << "plain <i>text</i>" << "plain text"
+                                          << "plain |text/i" << wrap("plain <i>text</i>");
+    QTest::newRow("stray closers") << wrap("</u>x</i>") << "x" << "x" << wrap("x");
+    QTest::newRow("unclosed tag") << wrap("a<u>b") << "ab" << "a|b/u" << wrap("a<u>b</u>");
+    QTest::newRow("body tag inside") << wrap("a<body>b") << "ab" << "ab" << wrap("ab");
+    QTest::newRow("other markup is text") << wrap("<B>x</B><p>&lt;") << "<B>x</B><p>&lt;"
+                                          << "<B>x</B><p>&lt;" << wrap("<B>x</B><p>&lt;");
+    QTest::newRow("template line breaks only once") << wrap("\nx\n") << "\nx\n"
+                                                    << "x" << wrap("\nx\n");
+    QTest::newRow("empty") << wrap(QString()) << "" << "" << wrap(QString());
+}
+
+void TestAnswerMarkupLoader::load()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, shown);
+    QFETCH(QString, fragments);
+    QFETCH(QString, written);
+
+    QTextDocument document;
+    AnswerMarkupLoader::load(&document, markup);
+    QCOMPARE(document.toPlainText(), shown);
+    QCOMPARE(AnswerMarkupLoader::shownText(markup), shown);
+    QCOMPARE(::fragments(document), fragments);
+    QCOMPARE(AnswerMarkup::documentToHtml(&document), written);
+
+    // Each shown character is the one the record's tag map puts at that text position.
+    const QuestionAnswer record = answerWith(markup);
+    for (int position = 0; position < shown.length(); ++position)
+        QCOMPARE(record.answer().at(record.plainToStoredOffset(position, true)), shown.at(position));
+}
+
+void TestAnswerMarkupLoader::replacesContentOutsideTheUndoHistory()
+{
+    QTextDocument document;
+    document.setHtml(QStringLiteral("<p><b>old</b> text</p>"));
+    AnswerMarkupLoader::load(&document, AnswerMarkup::wrapInPreWrapBody(QStringLiteral("new")));
+    QCOMPARE(document.toPlainText(), QStringLiteral("new"));
+    QCOMPARE(fragments(document), QStringLiteral("new"));
+    QCOMPARE(document.availableUndoSteps(), 0);
+    QVERIFY(document.isUndoRedoEnabled());
+}
+
+void TestAnswerMarkupLoader::lineBreaksKeepPositions()
+{
+    // Every stored character is one document position, whatever kind of line break it is.
+    const QString content = QStringLiteral("a\r\nb\rc") + QChar(0x2029) + QStringLiteral("d");
+    QTextDocument document;
+    AnswerMarkupLoader::load(&document, AnswerMarkup::wrapInPreWrapBody(content));
+    QCOMPARE(document.toPlainText(), QStringLiteral("a\n\nb\nc\nd"));
+    QCOMPARE(document.characterCount() - 1, content.length());
+    QCOMPARE(AnswerMarkupLoader::shownText(content), document.toPlainText());
+}
+
+QTEST_MAIN(TestAnswerMarkupLoader)
+#include "tst_answermarkuploader.moc"
