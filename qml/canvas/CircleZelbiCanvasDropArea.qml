@@ -55,6 +55,10 @@ DropArea {
         return item !== null && item.visible && Helper.isUnder(item, tracker, x, y)
     }
 
+    function __underRing(ring, x, y) {
+        return ring !== null && ring.visible && Helper.isUnderRing(ring, tracker, x, y)
+    }
+
     function track(x, y) {
         if (__textSource && newZelbiButton && __under(newZelbiButton, x, y)) {
             clear()
@@ -66,7 +70,7 @@ DropArea {
         var hit0 = Helper.firstCircleAt(canvas, tracker, x, y, 0, excluded)
         // Over the open ring of the dragged circle: its children are under the drag.
         var own = mouseTracker ? mouseTracker.level0 : null
-        if (!hit0 && own && own.zelbiId === excluded && __under(own.childPath, x, y))
+        if (!hit0 && own && own.zelbiId === excluded && __underRing(own.childPath, x, y))
             hit0 = own
         if (hit0) {
             if (hit0 !== level0) {
@@ -74,7 +78,7 @@ DropArea {
                 level1 = null
                 level2 = null
             }
-        } else if (level0 && !(mouseTracker && __under(level0.childPath, x, y))) {
+        } else if (level0 && !(mouseTracker && __underRing(level0.childPath, x, y))) {
             clear()
         }
         if (!level0 || !mouseTracker)
@@ -85,7 +89,7 @@ DropArea {
                 level1 = hit1
                 level2 = null
             }
-        } else if (level1 && !__under(level1.childPath, x, y)) {
+        } else if (level1 && !__underRing(level1.childPath, x, y)) {
             level1 = null
             level2 = null
         }

@@ -47,6 +47,10 @@ MouseArea {
         return item !== null && item.visible && Helper.isUnder(item, tracker, x, y)
     }
 
+    function __underRing(ring, x, y) {
+        return ring !== null && ring.visible && Helper.isUnderRing(ring, tracker, x, y)
+    }
+
     function __busy() {
         return drag.active || (current !== null && current.showContextMenu)
                 || (dropTracker !== null && dropTracker.containsDrag)
@@ -81,9 +85,9 @@ MouseArea {
                 return
             level2 = null
         }
-        if (level1 && !__under(level1, x, y) && !__under(level1.childPath, x, y))
+        if (level1 && !__under(level1, x, y) && !__underRing(level1.childPath, x, y))
             level1 = null
-        if (!level1 && !__under(level0, x, y) && !__under(level0.childPath, x, y))
+        if (!level1 && !__under(level0, x, y) && !__underRing(level0.childPath, x, y))
             clear()
     }
 
@@ -105,6 +109,7 @@ MouseArea {
         __copy = reparentItem.createObject(tracker, { dataSource: circle.dataSource })
         __copy.x = x - __copy.width / 2
         __copy.y = y - __copy.height / 2
+        __copy.isDragging = Qt.binding(function () { return tracker.drag.active })
         drag.target = __copy
     }
 

@@ -12,6 +12,16 @@ function isUnder(item, from, x, y) {
     return p.x >= 0 && p.y >= 0 && p.x <= item.width && p.y <= item.height
 }
 
+// Whether the point lies on a ring of children: its square, grown by the largest half
+// circle, since the circles sit on the ring's edge.
+function isUnderRing(ring, from, x, y) {
+    if (!ring || !from)
+        return false
+    var margin = ring.parentCircle ? ring.parentCircle.width * 0.75 : 0
+    var p = ring.mapFromItem(from, x, y)
+    return p.x >= -margin && p.y >= -margin && p.x <= ring.width + margin && p.y <= ring.height + margin
+}
+
 // The circles of the wanted level under the point, topmost first. The search walks the
 // visible children of root from the last (drawn on top) to the first. It does not enter
 // the path of a deeper level than the one wanted, so a search for top-level circles does
