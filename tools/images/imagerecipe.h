@@ -20,3 +20,5 @@ struct ImageRecipe {
 QList<ImageRecipe> frameImageRecipes();
 // The introduction's picture of the main window and its nine overlays, under slides/.
 QList<ImageRecipe> slideImageRecipes();
+// The pictures of the zelbi canvas: the text drag symbol and the new-zelbi button.
+QList<ImageRecipe> canvasImageRecipes();

@@ -28,7 +28,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const QList<ImageRecipe> recipes = frameImageRecipes() + slideImageRecipes() + actionBarImageRecipes();
+    const QList<ImageRecipe> recipes = frameImageRecipes() + slideImageRecipes() + actionBarImageRecipes()
+            + canvasImageRecipes();
     for (const ImageRecipe &recipe : recipes) {
         QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
