@@ -18,3 +18,5 @@ struct ImageRecipe {
 
 // The pictures of the application frame: splash, logo, buttons, switch and tick box.
 QList<ImageRecipe> frameImageRecipes();
+// The pictures of the zelbi views: the arrow that marks the picked zelbi.
+QList<ImageRecipe> viewImageRecipes();
