@@ -1,11 +1,14 @@
 // The registration steps of start-up: meta types and the QML module "Velkaro".
 #include "startup.h"
 
+#include "csvimportmodel.h"
+#include "documentchangetracker.h"
 #include "fetchmorelistmodel.h"
 #include "groupmodel.h"
 #include "questionanswerproxymodel.h"
 #include "questionmodel.h"
 #include "recordmetatypes.h"
+#include "sourcehighlighter.h"
 #include "sourcemetadatakeymodel.h"
 #include "sourcemetadatakeyproxymodel.h"
 #include "sourcemetadataproxymodel.h"
@@ -14,8 +17,10 @@
 #include "sourcemetadatavalueproxymodel.h"
 #include "sourcemodel.h"
 #include "sourceproxymodel.h"
+#include "transposedcsvimportmodel.h"
 #include "variantlistmodel.h"
 #include "velkaroqml.h"
+#include "velkarotextedit.h"
 #include "velkarowindow.h"
 #include "zelbicomboboxmodel.h"
 #include "zelbihierarchymodel.h"
@@ -59,8 +64,11 @@ void registerModelMetaTypes()
 void registerQmlTypes()
 {
     const char *uri = "Velkaro";
+    qmlRegisterType<SourceHighlighter>(uri, 1, 0, "SourceHighlighter");
+    qmlRegisterType<VelkaroTextEdit>(uri, 1, 2, "VelkaroTextEditBase");
     qmlRegisterType<VelkaroWindow>(uri, 1, 2, "VelkaroWindow");
     qmlRegisterType<VariantListModel>(uri, 1, 0, "VariantListModel");
+    qmlRegisterType<DocumentChangeTracker>(uri, 1, 0, "DocumentChangeTracker");
     qmlRegisterType<VelkaroQML>(uri, 1, 0, "VelkaroQML");
     qmlRegisterType<ZelbiProxyModel>(uri, 1, 4, "ZelbiProxyModel");
     qmlRegisterType<ZelbiHierarchyModel>(uri, 1, 4, "ZelbiHierarchyModel");
@@ -74,6 +82,9 @@ void registerQmlTypes()
     qmlRegisterType<FetchMoreListModel>(uri, 1, 4, "FetchMoreListModel");
     qmlRegisterType<SourceMetadataValueComboBoxProxyModel>(uri, 1, 4, "SourceMetadataValueComboBoxModelProxy");
     qmlRegisterType<QuestionAnswerProxyModel>(uri, 1, 4, "AnswerModel");
+    qmlRegisterType<TransposedCSVImportModel>(uri, 1, 4, "TransposedCSVImportModel");
+    qmlRegisterUncreatableType<CSVImportModel>(uri, 1, 4, "CSVImportModel",
+                                               QStringLiteral("CSVImportModel cannot be instantiated!"));
 }
 
 } // namespace Startup

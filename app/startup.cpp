@@ -115,8 +115,12 @@ int runSession(VelkaroApplication &application, const QUrl &rootDocument)
         result = application.exec();
 
     // Nothing is left to save: every edit is already in the file. Closing gives back the
-    // project's open lock; the engine goes before the objects its bindings reach.
+    // project's open lock. Its last step hands the emptied lists to the models on this
+    // thread, so it must end while this thread still delivers events: later, the store's
+    // own destruction would wait for it forever. The engine goes before the objects its
+    // bindings reach.
     file->close();
+    file->waitForProjectTasks();
     engine.reset();
     application.setAppHelper(nullptr);
     return result;

@@ -1,8 +1,10 @@
 #include "benchreport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QTextStream>
 
@@ -15,6 +17,35 @@ double rounded(double value)
     return std::round(value * 1000.0) / 1000.0;
 }
 } // namespace
+
+QHash<QString, QPair<QString, double>> &BenchReport::previousRun()
+{
+    static QHash<QString, QPair<QString, double>> previous;
+    return previous;
+}
+
+bool BenchReport::compareWith(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = file.errorString();
+        return false;
+    }
+    QHash<QString, QPair<QString, double>> &previous = previousRun();
+    previous.clear();
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        const QString name = object.value(QStringLiteral("name")).toString();
+        if (!name.isEmpty() && object.value(QStringLiteral("value")).isDouble())
+            previous.insert(name, qMakePair(QString::fromUtf8(line), object.value(QStringLiteral("value")).toDouble()));
+    }
+    if (previous.isEmpty()) {
+        *error = QStringLiteral("no measurement in %1").arg(path);
+        return false;
+    }
+    return true;
+}
 
 void BenchReport::measured(const QString &name, double value, const QString &unit)
 {
@@ -57,8 +88,20 @@ void BenchReport::print(const QString &name, double value, const QString &unit, 
     const bool hasReference = reference.isValid() && reference.toDouble() > 0.0;
     const QJsonValue referenceValue = hasReference ? QJsonValue(rounded(reference.toDouble())) : QJsonValue();
     const QJsonValue ratio = hasReference ? QJsonValue(rounded(value / reference.toDouble())) : QJsonValue();
+    const QString line = QStringLiteral("{\"name\": ") + json(name) + QStringLiteral(", \"value\": ")
+            + json(rounded(value)) + QStringLiteral(", \"unit\": ") + json(unit) + QStringLiteral(", \"reference\": ")
+            + json(referenceValue) + QStringLiteral(", \"ratio\": ") + json(ratio) + QLatin1Char('}');
+    m_lastValue = value;
     QTextStream out(stdout);
-    out << "{\"name\": " << json(name) << ", \"value\": " << json(rounded(value)) << ", \"unit\": " << json(unit)
-        << ", \"reference\": " << json(referenceValue) << ", \"ratio\": " << json(ratio) << "}\n";
+    out << line << '\n';
     out.flush();
+    // On standard error, so that standard output stays a file the next run can compare with.
+    const auto previous = previousRun().constFind(name);
+    if (previous == previousRun().cend())
+        return;
+    const double before = previous->second;
+    const QString change = before != 0.0
+            ? QStringLiteral("%1%2%").arg(value >= before ? "+" : "").arg((value - before) / before * 100.0, 0, 'f', 1)
+            : QStringLiteral("n/a");
+    QTextStream(stderr) << "now " << line << "\nwas " << previous->first << "\n    change " << change << "\n";
 }

@@ -4,7 +4,12 @@
 #include "csvexport.h"
 #include "filemanipulationcommand.h"
 #include "imodellistbase.h"
+#include "processmemory.h"
 #include "projectgenerator.h"
+#include "qdpxexporter.h"
+#include "qdpximporter.h"
+#include "reportfolders.h"
+#include "searchbench.h"
 #include "sqlitetool.h"
 #include "textviewbench.h"
 #include "undomanager.h"
@@ -13,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTextStream>
 
@@ -25,6 +31,9 @@ constexpr quint32 projectSeed = 20260105;
 constexpr quint32 codingSeed = 7;
 const QString protectedPassword = QStringLiteral("bench-password");
 constexpr int settleLimitMs = 10 * 60 * 1000;
+// A coding step, its undo and its redo should each fit into one frame of the view.
+constexpr double frameMs = 16.0;
+constexpr double overlapsTargetMs = 150.0;
 // The tables the CSV export reads, for the reference dump.
 const QStringList csvTables{QStringLiteral("tbl_memo"),
                             QStringLiteral("tbl_highlight"),
@@ -36,6 +45,16 @@ const QStringList csvTables{QStringLiteral("tbl_memo"),
                             QStringLiteral("tbl_source_metadata"),
                             QStringLiteral("tbl_source_metadata_key"),
                             QStringLiteral("tbl_source_metadata_value")};
+
+// The report writer without its window: the bench measures the data, not the page.
+class UnshownReportFolders : public ReportFolders
+{
+public:
+    using ReportFolders::ReportFolders;
+
+protected:
+    void showViewer(const QString &, const QString &, ViewerMode) override {}
+};
 
 QString selectAll(const QStringList &tables)
 {
@@ -97,7 +116,10 @@ bool BenchRunner::run()
     ok = ok && measureCodingLatency();
     ok = ok && measureStatistics(generator.totalAnswerLength());
     ok = ok && measureCsvExport(project);
+    ok = ok && measureReportData();
+    ok = ok && SearchBench(m_profile, &m_report, m_store).run();
     ok = ok && TextViewBench(m_profile, &m_report).run();
+    ok = ok && measureQdpxExchange();
     m_store->close();
     m_store->waitForProjectTasks();
 
@@ -127,7 +149,7 @@ bool BenchRunner::measureBulkWrite(const QString &project, double storeMs)
     if (referenceMs < 0)
         return false;
     m_report.measured(m_profile.name + QStringLiteral("_bulk_write"), storeMs, QStringLiteral("ms"), referenceMs);
-    noteTarget(QStringLiteral("bulk write"), storeMs / referenceMs, 3.0);
+    noteTarget(QStringLiteral("bulk write"), storeMs / referenceMs, 2.0);
     QFile::remove(script);
     QFile::remove(reference);
     return true;
@@ -177,8 +199,11 @@ bool BenchRunner::measureOpen(const QString &name, const QString &project, const
         return false;
     // The median of a few runs; the last open stays for the measurements that follow.
     QList<double> opens;
+    QList<double> withoutWaits;
     QList<double> references;
     QList<double> loads;
+    qint64 peakBytes = -1;
+    qint64 addedBytes = -1;
     for (int run = 0; run < m_profile.openRuns; ++run) {
         const double reference = SqliteTool::timed({project, selectAll(tables)});
         if (reference < 0)
@@ -188,21 +213,44 @@ bool BenchRunner::measureOpen(const QString &name, const QString &project, const
             m_store->close();
             m_store->waitForProjectTasks();
         }
+        ProcessMemory::resetPeak();
+        const qint64 residentBefore = ProcessMemory::residentBytes();
+        const double waitedBefore = m_store->resetWaitMilliseconds();
         double load = 0.0;
         const double open = openUntilModelsLoaded(project, password, &load);
         if (open < 0)
             return false;
         opens.append(open);
+        withoutWaits.append(open - (m_store->resetWaitMilliseconds() - waitedBefore));
         loads.append(load);
+        const qint64 peak = ProcessMemory::peakBytes();
+        peakBytes = qMax(peakBytes, peak);
+        if (peak > 0 && residentBefore > 0)
+            addedBytes = qMax(addedBytes, peak - residentBefore);
     }
-    const double value = median(opens);
+    const QString prefix = m_profile.name + QLatin1Char('_') + name;
     const double reference = median(references);
-    m_report.measured(m_profile.name + QLatin1Char('_') + name, value, QStringLiteral("ms"), reference);
-    // openFile itself lets the event loop run for a fixed while before the models start
-    // loading; this part is the loading alone.
-    m_report.measured(m_profile.name + QLatin1Char('_') + name + QStringLiteral("_model_load"), median(loads),
-                      QStringLiteral("ms"));
-    noteTarget(name, value / reference, 3.0);
+    m_report.measured(prefix, median(opens), QStringLiteral("ms"), reference);
+    // openFile itself lets the event loop run for fixed whiles (announcing the change of
+    // project); the open's own work is the rest.
+    const double value = median(withoutWaits);
+    m_report.measured(prefix + QStringLiteral("_without_waits"), value, QStringLiteral("ms"), reference);
+    // The part after openFile returned: the loading of the models alone.
+    m_report.measured(prefix + QStringLiteral("_model_load"), median(loads), QStringLiteral("ms"));
+    noteTarget(name + QStringLiteral(" without the fixed waits"), value / reference, 1.5);
+    // Against the project file's size: the ratio is the multiple of the file held in memory.
+    const double megabyte = 1024.0 * 1024.0;
+    const double fileMegabytes = double(QFileInfo(project).size()) / megabyte;
+    if (peakBytes > 0) {
+        m_report.measured(prefix + QStringLiteral("_peak_memory"), double(peakBytes) / megabyte, QStringLiteral("MB"),
+                          fileMegabytes);
+        noteTarget(name + QStringLiteral(" peak resident memory"), double(peakBytes) / megabyte / fileMegabytes, 3.0);
+        // The peak includes what the process held before (Qt, the program, the generation's
+        // leftovers); this part is what the open itself added on top.
+        if (addedBytes >= 0)
+            m_report.measured(prefix + QStringLiteral("_memory_added"), double(addedBytes) / megabyte,
+                              QStringLiteral("MB"), fileMegabytes);
+    }
     return true;
 }
 
@@ -249,9 +297,9 @@ bool BenchRunner::measureCodingLatency()
     m_report.percentiles(m_profile.name + QStringLiteral("_redo"), redos, QStringLiteral("ms"));
     for (const double p99 : {BenchReport::percentile(adds, 0.99), BenchReport::percentile(undos, 0.99),
                              BenchReport::percentile(redos, 0.99)}) {
-        if (p99 > 50.0)
+        if (p99 > frameMs)
             QTextStream(stderr) << m_profile.name << ": a coding latency 99th percentile is " << p99
-                                << " ms (target under 50 ms)\n";
+                                << " ms (target under " << frameMs << " ms, one frame)\n";
     }
     return true;
 }
@@ -281,6 +329,9 @@ bool BenchRunner::measureStatistics(int totalAnswerLength)
         overlapping = m_store->zelbiIdsForZelbisWithOverlaps();
         return !overlapping.isEmpty();
     });
+    if (!overlapping.isEmpty() && m_report.lastValue() > overlapsTargetMs)
+        QTextStream(stderr) << m_profile.name << ": zelbis with overlaps took " << m_report.lastValue()
+                            << " ms (target under " << overlapsTargetMs << " ms)\n";
     if (overlapping.isEmpty())
         return false;
 
@@ -324,6 +375,60 @@ bool BenchRunner::measureCsvExport(const QString &project)
     if (referenceMs < 0)
         return false;
     m_report.measured(m_profile.name + QStringLiteral("_csv_export"), ms, QStringLiteral("ms"), referenceMs);
-    noteTarget(QStringLiteral("CSV export"), ms / referenceMs, 3.0);
+    noteTarget(QStringLiteral("CSV export"), ms / referenceMs, 2.0);
+    return true;
+}
+
+bool BenchRunner::measureReportData()
+{
+    UnshownReportFolders folders(m_store);
+    const QString folder = folders.createReportFolder();
+    if (folder.isEmpty())
+        return false;
+    bool written = false;
+    const double ms = timedMs([&] { written = folders.writeReportData(folder, QVariantList(), true, true); });
+    ReportFolders::deleteFolder(folder);
+    if (!written) {
+        QTextStream(stderr) << "the report data could not be written\n";
+        return false;
+    }
+    m_report.measured(m_profile.name + QStringLiteral("_report_data"), ms, QStringLiteral("ms"));
+    // An absolute target: the report of a large project is ready within five seconds.
+    noteTarget(QStringLiteral("report data"), ms / 5000.0, 1.0);
+    return true;
+}
+
+bool BenchRunner::measureQdpxExchange()
+{
+    const QString archive = path(m_profile.name + QStringLiteral(".qdpx"));
+    bool exported = false;
+    const double exportMs = timedMs([&] { exported = QDPXExporter::exportQDPX(m_store, archive); });
+    if (!exported) {
+        QTextStream(stderr) << "the REFI-QDA export failed\n";
+        return false;
+    }
+    m_report.measured(m_profile.name + QStringLiteral("_qdpx_export"), exportMs, QStringLiteral("ms"));
+
+    m_store->close();
+    m_store->waitForProjectTasks();
+    const QString imported = path(m_profile.name + QStringLiteral("-imported.bzx"));
+    QFile::remove(imported);
+    if (!m_store->openFile(imported, true, QString(), true)) {
+        QTextStream(stderr) << "no project to import into\n";
+        return false;
+    }
+    m_store->waitForProjectTasks();
+    bool read = false;
+    const double importMs = timedMs([&] {
+        read = QDPXImporter::importQDPX(m_store, archive, QStringLiteral("bench"), 1200, 800);
+    });
+    if (!read) {
+        QTextStream(stderr) << "the REFI-QDA import failed\n";
+        return false;
+    }
+    m_report.measured(m_profile.name + QStringLiteral("_qdpx_import"), importMs, QStringLiteral("ms"));
+    // Absolute targets: each way within ten seconds for a large project.
+    noteTarget(QStringLiteral("REFI-QDA export"), exportMs / 10000.0, 1.0);
+    noteTarget(QStringLiteral("REFI-QDA import"), importMs / 10000.0, 1.0);
     return true;
 }

@@ -9,9 +9,10 @@ class BZXFile;
 
 // Runs the measurements of one profile in a work folder and prints them as JSON lines:
 // the bulk write of the generated project, its opening, coding latency with undo and
-// redo, the report's statistics and overlap queries and the CSV export; for "small" also
-// the opening of its password-protected twin; then the source text view on its longest
-// answer. Each reference is taken with the sqlite3 tool on the same file in the same run.
+// redo, the report's statistics and overlap queries, the CSV export and the report data,
+// the text search, the source text view on its longest answer, and the REFI-QDA export with
+// the import of that archive into a new project; for "small" also the opening of its
+// password-protected twin. Each reference is taken with the sqlite3 tool on the same file in the same run.
 class BenchRunner
 {
 public:
@@ -27,6 +28,10 @@ private:
     bool measureCodingLatency();
     bool measureStatistics(int totalAnswerLength);
     bool measureCsvExport(const QString &project);
+    // The report's data.js and page copies of the open project, against five seconds.
+    bool measureReportData();
+    // The project as a REFI-QDA archive, and that archive read into a new project.
+    bool measureQdpxExchange();
     // Opens the project and waits until every shared model holds its first rows; the
     // milliseconds this took, or -1 when the open failed or did not settle. loadMs gets
     // the part after openFile returned.

@@ -1,4 +1,5 @@
 #include "benchprofile.h"
+#include "benchreport.h"
 #include "benchrunner.h"
 #include "bzxfile.h"
 #include "importbench.h"
@@ -34,7 +35,12 @@ int main(int argc, char *argv[])
                                           QStringLiteral("Write the projects and exports into this folder and keep them."),
                                           QStringLiteral("folder"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Show the store's debug messages."));
-    parser.addOptions({profileOption, quickOption, folderOption, verboseOption});
+    const QCommandLineOption compareOption(
+            QStringLiteral("compare"),
+            QStringLiteral("Show each measurement of an earlier run's output beside this run's, with the change in percent "
+                           "(on standard error)."),
+            QStringLiteral("file"));
+    parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -43,6 +49,13 @@ int main(int argc, char *argv[])
         err << "unknown profile " << parser.value(profileOption) << "; one of: " << BenchProfile::names().join(", ")
             << '\n';
         return 2;
+    }
+    if (parser.isSet(compareOption)) {
+        QString error;
+        if (!BenchReport::compareWith(parser.value(compareOption), &error)) {
+            err << "cannot compare with " << parser.value(compareOption) << ": " << error << '\n';
+            return 2;
+        }
     }
     if (!parser.isSet(verboseOption))
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));

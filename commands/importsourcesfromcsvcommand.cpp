@@ -20,21 +20,6 @@ namespace {
 // can ever match it.
 const QString invalidQuestion = QStringLiteral("__VELKARO_INVALID_QUESTION");
 
-// A source added inside the sources batch: the store writes it to the file alone and the
-// source model reloads when the batch ends, so undo cannot look the row up in the model
-// (which may not have reloaded yet) and deletes it from the file alone as well.
-class BatchedAddSourceCommand : public AddSourceCommand
-{
-public:
-    using AddSourceCommand::AddSourceCommand;
-
-    void undo() override
-    {
-        FileManipulationCommand::undo();
-        noteWrite(source().doDeleteModel(QSqlDatabase()));
-    }
-};
-
 // The position of the n-th occurrence (n counting from 0) of the name in the list; -1 when
 // it occurs fewer times.
 int nthIndexOf(const QStringList &names, const QString &name, int n)
@@ -160,7 +145,7 @@ void ImportSourcesFromCSVCommand::buildRecord(CsvImportTable *table, int record,
             source.setTitle(table->cellText(record, column));
     }
     // The source comes before its links and answers, and undo takes it away after them.
-    new BatchedAddSourceCommand(source, file(), false, this);
+    new AddSourceCommand(source, file(), false, this);
     QList<int> linkedValueIds;
     for (int column = 0; column < table->csvColumnCount(); ++column) {
         if (table->csvColumnKind(column) == CsvImportTable::PropertyColumn)

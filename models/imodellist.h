@@ -99,6 +99,37 @@ public:
         runOnModelThread([this, &records] { setListOnModelThread(records); });
     }
 
+    quint64 beginLoad() override
+    {
+        QMutexLocker locker(&m_mutex);
+        // A load of a project closed since then never delivers, so its count would stay.
+        const quint64 generation = currentGeneration();
+        if (m_loadGeneration != generation) {
+            m_loadGeneration = generation;
+            m_loadsRunning = 0;
+            m_patchesDuringLoads.clear();
+        }
+        ++m_loadsRunning;
+        return m_patchSerial;
+    }
+
+    void setLoadedList(const QList<T> &records, quint64 since) override
+    {
+        runOnModelThread([this, &records, since] {
+            QList<T> list = records;
+            {
+                QMutexLocker locker(&m_mutex);
+                for (const Patch &patch : qAsConst(m_patchesDuringLoads)) {
+                    if (patch.serial > since)
+                        applyPatch(list, patch);
+                }
+                if (m_loadsRunning > 0 && --m_loadsRunning == 0)
+                    m_patchesDuringLoads.clear();
+            }
+            setList(list);
+        });
+    }
+
     QVariantList toVariantList() const override
     {
         QVariantList list;
@@ -181,6 +212,13 @@ public:
         setList(data.canConvert<QList<T>>() ? data.value<QList<T>>() : QList<T>());
     }
 
+    quint64 loadStarted() override { return beginLoad(); }
+
+    void setLoadedData(const QVariant &data, quint64 since) override
+    {
+        setLoadedList(data.canConvert<QList<T>>() ? data.value<QList<T>>() : QList<T>(), since);
+    }
+
 protected:
     // The field roles of the record at the index's row; invalid outside the list.
     QVariant recordData(const QModelIndex &index, int role) const
@@ -210,9 +248,46 @@ protected:
     QList<T> m_list;
 
 private:
+    // A row change made while a load may be running; removed marks a deleted key.
+    struct Patch
+    {
+        quint64 serial;
+        K key;
+        T record;
+        bool removed;
+    };
+
     // The identifiers of the project generation they were made for.
     QHash<K, QUuid> m_exchangeGuids;
     quint64 m_exchangeGuidGeneration = 0;
+    // Guarded by m_mutex: every row change counts up the serial, and is kept while a load runs.
+    quint64 m_patchSerial = 0;
+    int m_loadsRunning = 0;
+    quint64 m_loadGeneration = 0;
+    QList<Patch> m_patchesDuringLoads;
+
+    // Called with m_mutex held, right after the row change.
+    void notePatch(const K &key, const T &record, bool removed)
+    {
+        ++m_patchSerial;
+        if (m_loadsRunning > 0)
+            m_patchesDuringLoads.append(Patch{m_patchSerial, key, record, removed});
+    }
+
+    static void applyPatch(QList<T> &list, const Patch &patch)
+    {
+        for (int row = list.size() - 1; row >= 0; --row) {
+            if (list.at(row).id() != patch.key)
+                continue;
+            if (patch.removed)
+                list.removeAt(row);
+            else
+                list[row] = patch.record;
+            return;
+        }
+        if (!patch.removed)
+            list.append(patch.record);
+    }
 
     void addOrUpdateOnModelThread(const T &record)
     {
@@ -226,6 +301,7 @@ private:
             QMutexLocker locker(&m_mutex);
             roles = changedRoles(m_list.at(row), record);
             m_list[row] = record;
+            notePatch(record.id(), record, false);
         }
         onModelUpdated(row, record, roles);
         if (!roles.isEmpty())
@@ -239,6 +315,7 @@ private:
         {
             QMutexLocker locker(&m_mutex);
             m_list.insert(row, record);
+            notePatch(record.id(), record, false);
         }
         endInsertRows();
         onModelAdded(row, record);
@@ -255,6 +332,7 @@ private:
         {
             QMutexLocker locker(&m_mutex);
             m_list.removeAt(row);
+            notePatch(key, record, true);
         }
         endRemoveRows();
         onModelDeleted(row, record);

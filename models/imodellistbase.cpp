@@ -13,7 +13,6 @@ IModelListBase::IModelListBase(QObject *parent) : QAbstractListModel(parent)
     BZXFile *store = BZXFile::instance();
     connect(store, &BZXFile::fileOpened, this, &IModelListBase::onFileOpenedInternal);
     connect(store, &BZXFile::fileClosed, this, &IModelListBase::onFileClosedInternal);
-    connect(this, &IModelListBase::asyncDataFetched, this, &IModelListBase::onAsyncDataFetched);
     connect(this, &QAbstractItemModel::dataChanged, this, &IModelListBase::modelUpdated);
     connect(this, &QAbstractItemModel::modelReset, this, &IModelListBase::modelUpdated);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &IModelListBase::modelUpdated);
@@ -71,8 +70,12 @@ void IModelListBase::fetchAndEmit()
 {
     // Raised on the model's thread, and only while the project the rows came from is open.
     const quint64 generation = currentGeneration();
+    const quint64 since = loadStarted();
     const QVariant data = fetchData();
-    deliverIfCurrent(generation, [this, data] { emit asyncDataFetched(data); });
+    deliverIfCurrent(generation, [this, data, since] {
+        setLoadedData(data, since);
+        emit asyncDataFetched(data);
+    });
 }
 
 void IModelListBase::runFetch()

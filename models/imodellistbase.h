@@ -43,10 +43,19 @@ public:
     virtual void fetchAndEmit();
     virtual void runFetch();
     virtual void setDataFromVariant(const QVariant &data) = 0;
+    // Around a load: loadStarted runs on the worker before the read, setLoadedData on the
+    // model's thread with its result, so that rows patched in between survive the load.
+    virtual quint64 loadStarted() { return 0; }
+    virtual void setLoadedData(const QVariant &data, quint64 since)
+    {
+        Q_UNUSED(since)
+        setDataFromVariant(data);
+    }
     virtual QThreadPool *threadPool() const;
 
 signals:
     void initialDataSet();
+    // A load's rows, once they are in the list.
     void asyncDataFetched(const QVariant &data);
     void modelUpdated();
     void modelDeleted();

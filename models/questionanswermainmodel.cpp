@@ -8,7 +8,6 @@
 QuestionAnswerMainModel::QuestionAnswerMainModel(QuestionModel *questions, QObject *parent)
     : QuestionAnswerModelBase(questions, parent)
 {
-    connect(this, &QuestionAnswerMainModel::dataFetched, this, &QuestionAnswerMainModel::onDataFetched);
 }
 
 QuestionAnswerMainModel::~QuestionAnswerMainModel()
@@ -107,12 +106,11 @@ void QuestionAnswerMainModel::refreshAsync()
 {
     startTracked(QThreadPool::globalInstance(), [this] {
         const quint64 generation = currentGeneration();
+        const quint64 since = beginLoad();
         const QList<QuestionAnswer> answers = QuestionAnswer::findAll(QSqlDatabase());
-        deliverIfCurrent(generation, [this, answers] { emit dataFetched(answers); });
+        deliverIfCurrent(generation, [this, answers, since] {
+            setLoadedList(answers, since);
+            emit dataFetched(answers);
+        });
     });
-}
-
-void QuestionAnswerMainModel::onDataFetched(const QList<QuestionAnswer> &data)
-{
-    setList(data);
 }

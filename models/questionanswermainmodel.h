@@ -41,5 +41,4 @@ signals:
 
 public slots:
     void refreshAsync();
-    void onDataFetched(const QList<QuestionAnswer> &data);
 };

@@ -3,10 +3,13 @@
 #include "batchoperationmanager.h"
 #include "bzxfile.h"
 #include "questionanswermainmodel.h"
+#include "recordconnection.h"
+#include "zelbimodel.h"
 
 #include <QDebug>
 #include <QPair>
 #include <QSet>
+#include <QSqlQuery>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -30,12 +33,20 @@ SourceModel::SourceModel(QObject *parent) : IModelList(parent), m_pool(new QThre
 {
     m_pool->setMaxThreadCount(1);
     BZXFile *store = BZXFile::instance();
-    connect(this, &SourceModel::dataFetched, this, &SourceModel::onDataFetched);
     // Any change of the zelbis may follow a change of highlights made without their own
     // signal (a zelbi batch, a deleted zelbi), so the figures are recomputed as a whole.
     if (ZelbiModelAccess *zelbis = store->zelbiModelAccess()) {
         auto *zelbiModel = qobject_cast<IModelListBase *>(zelbis->itemModel());
-        connect(zelbiModel, &QAbstractItemModel::dataChanged, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
+        // Except the zelbis' highlight counts: they follow highlight changes that come with
+        // their own signals, and are refreshed after every highlight a user codes.
+        connect(zelbiModel, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &, const QModelIndex &, const QVector<int> &roles) {
+                    const bool countsOnly = !roles.isEmpty() && std::all_of(roles.cbegin(), roles.cend(), [](int role) {
+                        return role == ZelbiModel::HighlightsCountRole || role == ZelbiModel::ScaleRole;
+                    });
+                    if (!countsOnly)
+                        delayedUpdateAllCodingStatsAsync();
+                });
         connect(zelbiModel, &QAbstractItemModel::modelReset, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
         connect(zelbiModel, &QAbstractItemModel::rowsInserted, this,
                 &SourceModel::delayedUpdateAllCodingStatsAsync);
@@ -162,15 +173,38 @@ int SourceModel::codedLength(QList<Highlight> highlights)
 
 int SourceModel::codedCharactersOfSource(int sourceId, const QList<Question> &questions)
 {
-    int coded = 0;
+    QSet<int> questionIds;
     for (const Question &question : questions)
-        coded += codedLength(Highlight::findBySourceAndQuestion(sourceId, question.questionId()));
+        questionIds.insert(question.questionId());
+    // One read of the source's rows of the view, without the quotes it would cut: a query
+    // per question cuts them all for every answer. Each read stays short, so the figures of
+    // all sources never keep a write waiting for long.
+    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT highlightId, author, length, questionId, sourceId, start, timestamp, zelbiId, "
+                                 "color FROM %1 WHERE sourceId=? ORDER BY questionId")
+                          .arg(Highlight::viewName()));
+    query.addBindValue(sourceId);
+    if (!query.exec())
+        return 0;
+    const QString queryId = QStringLiteral("SourceModel::codedCharactersOfSource");
+    int coded = 0;
+    QList<Highlight> answer;
+    const auto addAnswer = [&coded, &answer, &questionIds] {
+        if (!answer.isEmpty() && questionIds.contains(answer.constFirst().questionId()))
+            coded += codedLength(answer);
+        answer.clear();
+    };
+    while (query.next()) {
+        const Highlight highlight(query.record(), queryId);
+        if (!highlight.isValid())
+            continue;
+        if (!answer.isEmpty() && answer.constFirst().questionId() != highlight.questionId())
+            addAnswer();
+        answer.append(highlight);
+    }
+    addAnswer();
     return coded;
-}
-
-void SourceModel::onDataFetched(const QList<Source> &data)
-{
-    setList(data);
 }
 
 void SourceModel::refreshAsync()
@@ -239,11 +273,15 @@ void SourceModel::refreshTask()
     if (!batchesIdle())
         return;
     const quint64 generation = currentGeneration();
+    const quint64 since = beginLoad();
     const QList<Source> sources = Source::findAll(QSqlDatabase());
     // Over the loaded list rather than the rows shown now: those are the rows the figures
     // will be read for once the list is replaced.
     updateAllCodingStats(sources, false);
-    deliverIfCurrent(generation, [this, sources] { emit dataFetched(sources); });
+    deliverIfCurrent(generation, [this, sources, since] {
+        setLoadedList(sources, since);
+        emit dataFetched(sources);
+    });
 }
 
 void SourceModel::updateAllCodingStats(const QList<Source> &sources, bool notify)

@@ -60,7 +60,6 @@ signals:
     void modelUpdated(const Source &model);
 
 public slots:
-    void onDataFetched(const QList<Source> &data);
     void refreshAsync();
     void updateAllCodingStatsAsync();
     void delayedUpdateAllCodingStatsAsync();

@@ -89,7 +89,12 @@ void ZelbiModel::refreshHighlightsCount()
     QMutexLocker locker(&m_mutex);
     if (m_list.isEmpty() || !BZXFile::instance()->operationManager()->isIdle())
         return;
-    m_pool->start([this] { m_counts->refresh(); });
+    if (!m_countRefreshQueued.testAndSetOrdered(0, 1))
+        return;
+    m_pool->start([this] {
+        m_countRefreshQueued.storeRelease(0);
+        m_counts->refresh();
+    });
 }
 
 void ZelbiModel::onHighlightsChanged()

@@ -5,6 +5,8 @@
 #include "sharedmodelaccess.h"
 #include "zelbi.h"
 
+#include <QAtomicInt>
+
 class QThreadPool;
 
 // All zelbis of the open project, with each zelbi's highlight count and the display scale
@@ -59,6 +61,9 @@ private:
 
     QThreadPool *m_pool;
     KeyVariantValueModelList<int> *m_counts;
+    // Set while a count refresh waits for the pool: it will read every change made until it
+    // starts, so edits meanwhile need no refresh of their own.
+    QAtomicInt m_countRefreshQueued = 0;
     int m_maxCount = 1;
     bool m_filterApplied = false;
 };

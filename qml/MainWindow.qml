@@ -20,6 +20,8 @@ VelkaroWindow {
     readonly property alias wordExportLoader: wordExport
     readonly property alias screens: stack
     readonly property alias alertBox: alert
+    // Per-user: the introduction shows by itself until it has been closed once.
+    property alias showFirstTimeIntro: userSettings.showFirstTimeIntro
 
     width: 1280
     height: 800
@@ -181,14 +183,18 @@ VelkaroWindow {
             { name: "reportProgress", document: "dialogs/ReportDialogs/ReportProgressDialogImplementation.qml",
               when: function () { return CentralManager.reportOutputFolder !== "" },
               onHide: function () {
-                  appHelper.deleteFolder(CentralManager.reportOutputFolder)
+                  // Reset first: the window must not stay locked whatever the deletion does.
+                  var folder = CentralManager.reportOutputFolder
                   CentralManager.reportOutputFolder = ""
+                  appHelper.deleteFolder(folder)
               } },
             { name: "wordCloudProgress", document: "dialogs/WordCloudDialogs/WordCloudProgressDialogImplementation.qml",
               when: function () { return CentralManager.wordCloudOutputFolder !== "" },
               onHide: function () {
-                  appHelper.deleteFolder(CentralManager.wordCloudOutputFolder)
+                  // Reset first: the window must not stay locked whatever the deletion does.
+                  var folder = CentralManager.wordCloudOutputFolder
                   CentralManager.wordCloudOutputFolder = ""
+                  appHelper.deleteFolder(folder)
               } },
             { name: "about", document: "dialogs/AboutDialog/AboutDialogImplementation.qml",
               when: function () { return CentralManager.showAboutDialog },
@@ -216,7 +222,7 @@ VelkaroWindow {
         onStatusChanged: {
             // Without its document the request cannot be served: drop it, so the menu can ask again.
             if (status === Loader.Error)
-                CentralManager.showExportDOCXDialog = 0
+                Qt.callLater(function () { CentralManager.showExportDOCXDialog = 0 })
         }
     }
 }

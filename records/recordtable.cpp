@@ -2,6 +2,7 @@
 
 #include "debugquery.h"
 #include "recordconnection.h"
+#include "recordstatements.h"
 
 #include <QSqlRecord>
 
@@ -52,22 +53,26 @@ bool RecordTable::insert(QSqlDatabase db, const std::function<QVariant(int)> &va
 {
     const int n = m_persisted.size();
     const QString placeholders = QStringLiteral(",?").repeated(n).mid(1);
-    QSqlQuery query(RecordConnection::resolve(db));
-    query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
-                      .arg(m_tableName, m_persistedColumns.join(QLatin1Char(',')), placeholders));
+    QSqlQuery query = RecordStatements::prepared(
+            RecordConnection::resolve(db), QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
+                                                   .arg(m_tableName, m_persistedColumns.join(QLatin1Char(',')), placeholders));
+    int position = 0;
     for (auto it = m_persisted.cbegin(); it != m_persisted.cend(); ++it)
-        query.addBindValue(valueForSaving(it.key()));
+        query.bindValue(position++, valueForSaving(it.key()));
     const bool ok = query.exec();
     debugQuery(query, context, __LINE__);
+    query.finish();
     return ok;
 }
 
 bool RecordTable::deleteByKey(QSqlDatabase db, const QVariant &key) const
 {
-    QSqlQuery query(RecordConnection::resolve(db));
-    query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_tableName, keyColumn()));
-    query.addBindValue(key);
-    return query.exec();
+    QSqlQuery query = RecordStatements::prepared(RecordConnection::resolve(db),
+                                                 QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_tableName, keyColumn()));
+    query.bindValue(0, key);
+    const bool ok = query.exec();
+    query.finish();
+    return ok;
 }
 
 QSqlQuery RecordTable::selectAllQuery(QSqlDatabase db) const

@@ -2,6 +2,7 @@
 
 #include "batchoperationmanager.h"
 #include "fieldcipher.h"
+#include "localtimezone.h"
 #include "preference.h"
 #include "projectconnections.h"
 #include "sharedmodelaccess.h"
@@ -41,6 +42,8 @@ BZXFile::BZXFile(QObject *parent)
     m_threadPool->setMaxThreadCount(1);
     connect(this, &BZXFile::isOpenedChanged, this, &BZXFile::handleFileOpenChanged);
     AnswerContext::setCurrent(this);
+    // Made on start-up, before any worker: every record read converts its timestamps.
+    LocalTimeZone::pin();
 }
 
 BZXFile::~BZXFile()

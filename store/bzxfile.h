@@ -310,8 +310,13 @@ public:
     bool migrateLegacyPassword(const QString &password, QSqlDatabase db);
     // Announces a change of the open project, then lets the event loop run for a while.
     void resetAndWait(int milliseconds);
+    // The milliseconds resetAndWait has spent waiting since the store was made: the
+    // benchmark takes these fixed waits out of the time an open took.
+    double resetWaitMilliseconds() const { return m_resetWaitNs / 1.0e6; }
     // Runs the event loop until the post-open and post-close tasks started so far are done.
     void waitForProjectTasks();
+    // The same, and until every load of the shared models has ended as well.
+    void waitForProjectWorkers();
 
     // Coding statistics and report queries (bzxfilestatistics.cpp).
     // Highlight maps (see highlightmap.h) with their zelbi's colour: all of the project,
@@ -440,7 +445,6 @@ private:
     void finishClose(quint64 generation);
     void loadZelbis();
     void startProjectTask(void (BZXFile::*task)(quint64));
-    void waitForProjectWorkers();
     void closeProject(bool keepPassword);
     void clearPassword();
     bool failOpen(const QString &error);
@@ -448,4 +452,5 @@ private:
     void forgetCachedAnswer(int answerId);
     // Record lookups: the answer id cached for each source and question (may be stale).
     QHash<QPair<int, int>, int> m_cachedAnswerIds;
+    qint64 m_resetWaitNs = 0;
 };

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -320,9 +321,12 @@ void BZXFile::resetAndWait(int milliseconds)
     emit zelbisUpdated();
     emit metadataUpdated(false, QVariant());
     emit highlightsUpdated(-1, -1);
+    QElapsedTimer waited;
+    waited.start();
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+    m_resetWaitNs += waited.nsecsElapsed();
 }
 
 void BZXFile::startProjectTask(void (BZXFile::*task)(quint64))
@@ -413,6 +417,8 @@ void BZXFile::finishClose(quint64 generation)
 
 void BZXFile::loadZelbis()
 {
-    if (m_zelbiModel)
-        m_zelbiModel->setList(Zelbi::findAll());
+    if (!m_zelbiModel)
+        return;
+    const quint64 since = m_zelbiModel->beginLoad();
+    m_zelbiModel->setLoadedList(Zelbi::findAll(), since);
 }

@@ -4,6 +4,7 @@
 #include "recordconnection.h"
 #include "sharedmodelaccess.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QVector>
 
@@ -42,6 +43,55 @@ int firstCount(QSqlQuery &query, const char *context, int line)
 {
     debugQuery(query, QString::fromLatin1(context), line);
     return query.next() ? query.value(0).toInt() : 0;
+}
+
+// Every zelbi with a highlight that overlaps a highlight of another zelbi in the same
+// answer, by the rule of getOverlappingZelbisCount. One pass over each answer's highlights
+// in start order, keeping those not yet ended: a pairwise query per zelbi reads the whole
+// table once per zelbi.
+QSet<int> zelbisWithOverlaps(QSqlDatabase db)
+{
+    struct Open
+    {
+        qint64 start;
+        qint64 end;
+        int zelbiId;
+    };
+    QSet<int> found;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // Rows with a NULL among these fields never satisfy the comparisons of the pairwise rule.
+    query.prepare(QStringLiteral("SELECT sourceId, questionId, start, start + length, zelbiId FROM tbl_highlight "
+                                 "WHERE sourceId IS NOT NULL AND questionId IS NOT NULL AND start IS NOT NULL "
+                                 "AND length IS NOT NULL AND zelbiId IS NOT NULL "
+                                 "ORDER BY sourceId, questionId, start;"));
+    query.exec();
+    debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
+    QVector<Open> open;
+    qint64 sourceId = 0;
+    qint64 questionId = 0;
+    while (query.next()) {
+        const qint64 source = query.value(0).toLongLong();
+        const qint64 question = query.value(1).toLongLong();
+        if (open.isEmpty() || source != sourceId || question != questionId) {
+            open.clear();
+            sourceId = source;
+            questionId = question;
+        }
+        const Open current{query.value(2).toLongLong(), query.value(3).toLongLong(), query.value(4).toInt()};
+        // Starts only grow: a highlight ended by now overlaps none of those still to come.
+        open.erase(std::remove_if(open.begin(), open.end(),
+                                  [&current](const Open &o) { return o.end <= current.start; }),
+                   open.end());
+        for (const Open &o : qAsConst(open)) {
+            if (o.zelbiId != current.zelbiId && o.start < current.end && current.start < o.end) {
+                found.insert(o.zelbiId);
+                found.insert(current.zelbiId);
+            }
+        }
+        open.append(current);
+    }
+    return found;
 }
 
 } // namespace
@@ -86,8 +136,11 @@ int BZXFile::getOverlappingZelbisCount(int zelbiId) const
 QVariantList BZXFile::zelbiIdsForZelbisWithOverlaps() const
 {
     QVariantList ids = zelbiIds();
+    if (ids.isEmpty())
+        return ids;
+    const QSet<int> overlapping = zelbisWithOverlaps(RecordConnection::resolve(QSqlDatabase()));
     for (int i = ids.size() - 1; i >= 0; --i) {
-        if (getOverlappingZelbisCount(ids.at(i).toInt()) == 0)
+        if (!overlapping.contains(ids.at(i).toInt()))
             ids.removeAt(i);
     }
     return ids;

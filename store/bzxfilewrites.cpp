@@ -211,6 +211,13 @@ bool BZXFile::deleteMemo(Memo memo)
 
 bool BZXFile::deleteSource(int id)
 {
+    // The batch's end reloads the source model, which may not hold a source the batch
+    // added yet, so its rows go to the file alone.
+    if (m_operationManager->sourcesBatchActive()) {
+        Source source;
+        source.setSourceId(id);
+        return source.doDeleteModel(projectConnection());
+    }
     return m_sourceModel && m_sourceModel->deleteModel(id);
 }
 

@@ -193,8 +193,10 @@ void CsvExport::exportSourcesCSV(const QString &folder, bool *ok, bool *written)
 QString CsvExport::escapeCsvField(const QString &text, int start, int length, const QString &quote)
 {
     static const QRegularExpression tags(answerTagPattern);
+    // Every tag starts with '<': most fields (titles, names) hold none and skip the search.
     QString stripped = text;
-    stripped.remove(tags);
+    if (stripped.contains(QLatin1Char('<')))
+        stripped.remove(tags);
     return quoteField(stripped.mid(start, length), quote);
 }
 

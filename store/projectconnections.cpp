@@ -1,15 +1,43 @@
 #include "projectconnections.h"
 
 #include "recordconnection.h"
+#include "recordstatements.h"
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 #include <QtDebug>
 
+#include <sqlite3.h>
+
 namespace {
 QMutex installedMutex;
 ProjectConnections *installed = nullptr;
+
+// SQLite's own busy handler sleeps in growing steps of up to 100 ms, so a write that meets
+// a model load holding its read lock for a few milliseconds waits far longer than that
+// lock is held. Polling in short steps keeps the same overall timeout.
+int pollWhileBusy(void *, int attempt)
+{
+    thread_local QElapsedTimer waiting;
+    if (attempt == 0)
+        waiting.start();
+    if (waiting.elapsed() >= ProjectConnections::busyTimeoutMs)
+        return 0;
+    QThread::usleep(attempt < 20 ? 50 : 500);
+    return 1;
+}
+
+void pollWhileBusy(QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+            sqlite3_busy_handler(connection, pollWhileBusy, nullptr);
+    }
+}
 } // namespace
 
 ProjectConnections::ProjectConnections(QObject *parent) : QObject(parent)
@@ -111,6 +139,9 @@ QSqlDatabase ProjectConnections::openFor(QThread *thread)
         return QSqlDatabase();
     }
 
+    pollWhileBusy(db);
+    RecordStatements::keepFor(name);
+
     Entry entry;
     entry.db = db;
     // finished is emitted on the ending thread itself, the one allowed to close its connection.
@@ -134,6 +165,7 @@ void ProjectConnections::drop(Entry &entry)
 {
     disconnect(entry.threadFinished);
     const QString name = entry.db.connectionName();
+    RecordStatements::forget(name);
     entry.db.close();
     entry.db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);

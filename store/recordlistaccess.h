@@ -39,6 +39,16 @@ public:
     virtual bool deleteModel(const Key &key) = 0;
     // Replaces the list with the smallest set of row changes.
     virtual void setList(const QList<T> &records) = 0;
+    // A load reads the file on one thread and hands its rows over later; a row patched in
+    // between would be overwritten by the older read. beginLoad, called before the read,
+    // marks the point from which patches are kept; setLoadedList replaces the list with the
+    // loaded rows and applies again every patch made since that point.
+    virtual quint64 beginLoad() { return 0; }
+    virtual void setLoadedList(const QList<T> &records, quint64 since)
+    {
+        Q_UNUSED(since)
+        setList(records);
+    }
     virtual QVariantList toVariantList() const = 0;
     // The record's exchange identifier, by which the exports name it: made on the first
     // call, then the same for every call until the project is closed; never written to the

@@ -3,12 +3,17 @@
 #include "apphelperlog.h"
 #include "bzxfile.h"
 #include "contrastcolor.h"
+#include "csvimport.h"
 #include "desktopservices.h"
 #include "filemanipulationcommand.h"
 #include "imagecrop.h"
 #include "localpath.h"
 #include "productinfo.h"
 #include "projectfilepath.h"
+#include "reportfolders.h"
+#include "sourceimporter.h"
+#include "sourcesearch.h"
+#include "synonymsdatabase.h"
 #include "zelbiplacement.h"
 
 #include <QClipboard>
@@ -20,19 +25,28 @@
 #include <QGuiApplication>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
-#include <QSqlDatabase>
 #include <QTouchDevice>
 
 #include <algorithm>
 
-namespace {
-const QString synonymsConnection = QStringLiteral("synonyms");
-}
-
 AppHelper::AppHelper(UndoManager *undoManager, BZXFile *file, QObject *parent)
-    : QObject(parent), m_file(file), m_undoManager(undoManager)
+    : QObject(parent),
+      m_file(file),
+      m_undoManager(undoManager),
+      m_search(new Search::SourceSearch(file, this)),
+      m_importer(new SourceImporter(undoManager, file, this)),
+      m_csvImport(new CsvImport(this)),
+      m_reportFolders(std::make_unique<ReportFolders>(file))
 {
-    openSynonyms();
+    // The worker emits these from its pool thread; QML receives them queued.
+    connect(m_search, &Search::SourceSearch::searchStarted, this, &AppHelper::searchStarted, Qt::DirectConnection);
+    connect(m_search, &Search::SourceSearch::searchResultsAvailable, this, &AppHelper::searchResultsAvailable,
+            Qt::DirectConnection);
+    connect(m_search, &Search::SourceSearch::searchFinished, this, &AppHelper::searchFinished, Qt::DirectConnection);
+
+    // The connection stays registered for the whole run, open or not: the synonym look-up
+    // finds nothing on a closed one.
+    SynonymsDatabase::open(SynonymsDatabase::defaultPath());
 
     m_clipboard = QGuiApplication::clipboard();
     connect(m_clipboard, &QClipboard::changed, this, &AppHelper::clipboardDataChanged);
@@ -42,25 +56,6 @@ AppHelper::AppHelper(UndoManager *undoManager, BZXFile *file, QObject *parent)
 }
 
 AppHelper::~AppHelper() = default;
-
-// The thesaurus beside the program. The connection stays registered for the whole run,
-// open or not: the synonym look-up finds nothing on a closed one.
-void AppHelper::openSynonyms()
-{
-    if (QSqlDatabase::contains(synonymsConnection))
-        return;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), synonymsConnection);
-    const QFileInfo thesaurus(QCoreApplication::applicationDirPath() + QDir::separator()
-                              + QStringLiteral("synonyms.db"));
-    if (thesaurus.exists() && thesaurus.isFile() && thesaurus.isReadable()) {
-        db.setDatabaseName(thesaurus.absoluteFilePath());
-        db.open();
-        return;
-    }
-    qCWarning(lcAppHelper) << "Failed to open synonyms db" << thesaurus.absoluteFilePath() << "\n\texists:"
-                           << thesaurus.exists() << "\n\tisFile:" << thesaurus.isFile() << "\n\tisReadable:"
-                           << thesaurus.isReadable();
-}
 
 bool AppHelper::isTouchEnabledDevice() const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionanswer.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -7,7 +9,15 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
 class BZXFile;
+class CsvImport;
+class ReportFolders;
+class SourceImporter;
+namespace Search {
+class SourceSearch;
+}
 class QClipboard;
 class QQuickItemGrabResult;
 class UndoManager;
@@ -57,14 +67,52 @@ public:
     // Black on light backgrounds, white on dark ones; the background's alpha is ignored.
     Q_INVOKABLE QColor contrastFontColor(const QColor &background) const;
     Q_INVOKABLE QColor memoColor() const;
+
+    // REFI-QDA exchange: the import fills the open, empty project; the export writes the
+    // open project (".qdpx" added when missing) and replaces the file only once complete.
+    Q_INVOKABLE bool importQDPX(const QString &inputFile, const QString &author, int canvasWidth, int canvasHeight);
+    Q_INVOKABLE bool exportQDPX(const QString &outputFile);
+
+    // Source import from documents and the clipboard.
+    Q_INVOKABLE void batchImportQuestions(bool selectWholeFolder);
+    Q_INVOKABLE int batchImportQuestions(const QUrl &folder, const QString &questionMarker,
+                                         const QString &answerMarker, bool showInfo = true);
+    Q_INVOKABLE int batchImportQuestions(const QList<QUrl> &files, const QString &questionMarker,
+                                         const QString &answerMarker, bool showInfo = true);
+    Q_INVOKABLE QVariantList importQuestions(const QUrl &file, const QString &questionMarker,
+                                             const QString &answerMarker);
+    Q_INVOKABLE QVariantList importQuestionsFromClipboard(const QString &questionMarker, const QString &answerMarker);
+    Q_INVOKABLE bool saveImportedQuestions(const QString &sourceTitle, const QVariantList &questions);
+
     Q_INVOKABLE QString hostNotFoundErrorTr(const QString &host) const;
+
+    // CSV tables: the header preview with a guessed kind per column.
+    Q_INVOKABLE QVariantList importCSVHeader(const QUrl &file);
+    Q_INVOKABLE void importCSV(const QUrl &file, const QVariantList &headersModel);
+
+    // Full-text search: runs on the global thread pool and answers with searchStarted,
+    // searchResultsAvailable and searchFinished.
+    Q_INVOKABLE void search(const QString &term, int sourceId, bool wholeWords, bool alternativeEndings,
+                            bool searchCodedTextOnly, const QStringList &synonyms, const QVariantList &queryCriteria,
+                            bool isAndOperator);
+    Q_INVOKABLE QuestionAnswer extendedSearchResult(int sourceId, int questionId, int start, int length) const;
+
     Q_INVOKABLE void dumpObject(const QVariant &o) const;
+    Q_INVOKABLE QVariantList synonyms(const QString &word) const;
+
+    // Word export of sources: one document, or one per source in a folder.
+    Q_INVOKABLE bool exportDocx(const QUrl &docxURL);
+    Q_INVOKABLE bool exportDocxWithSeparateSources(const QUrl &outFolder, bool open = true, bool useGUID = false,
+                                                   bool includeTitle = true);
     // Saves a picture of a Qt Quick window, its white margin cut off, as PNG; any other
     // object is ignored. The outcome is only logged.
     Q_INVOKABLE void grab(QObject *window, const QString &outputFile);
     // Whether the folder exists afterwards (made with its missing parents).
     Q_INVOKABLE bool createPath(const QString &path) const;
     // The name stamped on the records that edits create from now on.
+    Q_INVOKABLE bool writeReportData(const QString &reportFolder, const QVariantList &criteria,
+                                     bool generateHierarchyViews, bool generateOverlapViews);
+    Q_INVOKABLE bool writeWordCloudData(const QString &reportFolder);
     Q_INVOKABLE void setCurrentAuthor(const QString &author);
     // The notices shown in the about box; empty when they cannot be read.
     Q_INVOKABLE QString aboutDialogContent() const;
@@ -77,13 +125,16 @@ public:
     Q_INVOKABLE void setClipboardText(const QString &text);
     Q_INVOKABLE bool isDirectoryWritable(const QString &path) const;
     Q_INVOKABLE void processEvents() const;
+    // Report and word-cloud folders live in the temporary folder; only those can be deleted.
+    Q_INVOKABLE QString createReportFolder() const;
+    Q_INVOKABLE QString createWordCloudFolder() const;
+    Q_INVOKABLE bool deleteFolder(const QString &path) const;
     // The open dialog calls this once it has used the file.
     Q_INVOKABLE void clearUserInvokedFile();
     Q_INVOKABLE QString applicationVersion() const;
     Q_INVOKABLE bool openUrl(const QUrl &url) const;
 
 private:
-    void openSynonyms();
     void setUserInvokedFile(const QString &path);
 
     BZXFile *m_file = nullptr;
@@ -91,4 +142,8 @@ private:
     QClipboard *m_clipboard = nullptr;
     bool m_clipboardContainsText = false;
     QString m_userInvokedFile;
+    Search::SourceSearch *m_search = nullptr;
+    SourceImporter *m_importer = nullptr;
+    CsvImport *m_csvImport = nullptr;
+    std::unique_ptr<ReportFolders> m_reportFolders;
 };

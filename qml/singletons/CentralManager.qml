@@ -2,7 +2,6 @@ pragma Singleton
 import QtQuick 2.12
 import Qt.labs.settings 1.0
 import Velkaro 1.4
-import "."
 import "Preferences.js" as Preferences
 import "../Utils.js" as Utils
 
@@ -17,7 +16,13 @@ Item {
     property bool darkTheme: true
     property int currentSourceId: -1
     property string currentFile: bzxFile.fileName
-    readonly property bool hasFileOpen: bzxFile.isOpened
+    // The store announces a close only with fileClosed, not with isOpenedChanged: the
+    // counter makes the binding read isOpened again after either.
+    property int __openStateChanges: 0
+    readonly property bool hasFileOpen: {
+        __openStateChanges
+        return bzxFile.isOpened
+    }
     property string currentAuthor: ""
     readonly property bool singleQuestionMode: bzxFile.singleQuestionMode
 
@@ -214,6 +219,13 @@ Item {
                            Utils.stringIfEmpty(button.tooltip, ""))
     }
 
+    // Opening or closing a project empties the undo stack and returns to the default view.
+    function __projectOpenedOrClosed() {
+        __openStateChanges += 1
+        undoManager.clearStack()
+        switchToDefaultView()
+    }
+
     function refreshHighlightCounts() {
         totalNumberOfHighlights = bzxFile.totalHighlightsCount()
         maxNumberOfHighlights = bzxFile.maxHighlightsCount()
@@ -287,11 +299,12 @@ Item {
         function onMetadataUpdated(isKey, id) { manager.notifyMetadataUpdated(isKey, id === undefined || id === null ? 0 : id) }
         function onAnswerChanged(sourceId, questionId) { manager.notifyStructuredQuestionChanged(questionId, sourceId) }
         function onMemoSaved(memo) { manager.notifyMemoAdded(memo.memoId) }
+        // The store announces single codings only with these; the totals must follow them too.
+        function onHighlightSaved() { manager.refreshHighlightCounts() }
+        function onHighlightDeleted() { manager.refreshHighlightCounts() }
         function onNewSourceAdded(sourceId) { manager.notifyNewSourceAdded(sourceId) }
-        function onIsOpenedChanged() {
-            undoManager.clearStack()
-            manager.switchToDefaultView()
-        }
+        function onIsOpenedChanged() { manager.__projectOpenedOrClosed() }
+        function onFileClosed() { manager.__projectOpenedOrClosed() }
     }
 
     Connections {

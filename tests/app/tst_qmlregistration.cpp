@@ -15,8 +15,11 @@ namespace {
 const QList<QPair<QString, int>> &moduleTypes()
 {
     static const QList<QPair<QString, int>> types{
+            {QStringLiteral("SourceHighlighter"), 0},
+            {QStringLiteral("VelkaroTextEditBase"), 2},
             {QStringLiteral("VelkaroWindow"), 2},
             {QStringLiteral("VariantListModel"), 0},
+            {QStringLiteral("DocumentChangeTracker"), 0},
             {QStringLiteral("VelkaroQML"), 0},
             {QStringLiteral("ZelbiProxyModel"), 4},
             {QStringLiteral("ZelbiHierarchyModel"), 4},
@@ -30,6 +33,7 @@ const QList<QPair<QString, int>> &moduleTypes()
             {QStringLiteral("FetchMoreListModel"), 4},
             {QStringLiteral("SourceMetadataValueComboBoxModelProxy"), 4},
             {QStringLiteral("AnswerModel"), 4},
+            {QStringLiteral("TransposedCSVImportModel"), 4},
     };
     return types;
 }
@@ -55,6 +59,7 @@ private slots:
     void orderEnumerations_data();
     void orderEnumerations();
     void zelbiProxySortedByTitle();
+    void csvImportModelIsNotCreatable();
 
 private:
     std::unique_ptr<QObject> create(const QByteArray &qml, QString *errors = nullptr);
@@ -152,6 +157,18 @@ void TestQmlRegistration::zelbiProxySortedByTitle()
     QVERIFY(QMetaObject::invokeMethod(object.get(), "titles", Q_RETURN_ARG(QVariant, titles)));
     QCOMPARE(titles.toString(), QStringLiteral("family,leisure,work"));
     BZXFile::instance()->zelbiModelAccess()->setList({});
+}
+
+// The import dialog gets its model from the transposed one; QML may name the type but not make one.
+void TestQmlRegistration::csvImportModelIsNotCreatable()
+{
+    QString errors;
+    QVERIFY(!create("import Velkaro 1.4\nCSVImportModel {}", &errors));
+    QVERIFY2(errors.contains(QStringLiteral("CSVImportModel cannot be instantiated!")), qPrintable(errors));
+    QVERIFY2(create("import QtQml 2.0\nimport Velkaro 1.4\nQtObject { property CSVImportModel model: null }",
+                    &errors),
+             qPrintable(errors));
+    QVERIFY(!create("import Velkaro 1.2\nTransposedCSVImportModel {}"));
 }
 
 QTEST_MAIN(TestQmlRegistration)

@@ -3,8 +3,14 @@
 #include "apphelper.h"
 #include "apphelperlog.h"
 #include "bzxfile.h"
+#include "contextobjects.h"
 #include "messagecapture.h"
+#include "modelinstantiator.h"
 #include "openprojectfixture.h"
+#include "projectmerger.h"
+#include "sharedmodelaccess.h"
+#include "textviewlogging.h"
+#include "undomanager.h"
 #include "velkaroapplication.h"
 
 #include <QApplication>
@@ -60,6 +66,7 @@ private slots:
     void fileOpenBeforeTheHelperExists();
     void fileOpen_data();
     void fileOpen();
+    void contextObjectsGoInReverseOrder();
     void shutdownReleasesTheProject_data();
     void shutdownReleasesTheProject();
     void brokenRootDocumentEndsTheProgram_data();
@@ -99,11 +106,10 @@ void TestStartup::loggingRules()
         qCWarning(lcAppHelper) << "shown";
         QCOMPARE(log.messages("appHelper"), QStringList{QStringLiteral("shown")});
     }
-    const QLoggingCategory tracker("documentChangeTracker");
+    const QLoggingCategory &tracker = lcDocumentChangeTracker();
     QVERIFY(!tracker.isDebugEnabled() && !tracker.isInfoEnabled() && !tracker.isWarningEnabled()
             && !tracker.isCriticalEnabled());
-    const QLoggingCategory highlighter("highlighter");
-    QVERIFY(!highlighter.isDebugEnabled() && highlighter.isWarningEnabled());
+    QVERIFY(!lcHighlighter().isDebugEnabled() && lcHighlighter().isWarningEnabled());
     // The other categories keep Qt's defaults.
     const QLoggingCategory fileImport("fileImport");
     QVERIFY(fileImport.isDebugEnabled() && fileImport.isWarningEnabled());
@@ -172,6 +178,23 @@ void TestStartup::fileOpen()
     QCOMPARE(changed.count(), announced);
 }
 
+void TestStartup::contextObjectsGoInReverseOrder()
+{
+    QStringList destroyed;
+    {
+        ContextObjects objects(BZXFile::instance());
+        const QList<QPair<QObject *, QString>> named{{objects.undoManager(), QStringLiteral("undoManager")},
+                                                     {objects.appHelper(), QStringLiteral("appHelper")},
+                                                     {objects.instantiator(), QStringLiteral("instantiator")},
+                                                     {objects.projectMerger(), QStringLiteral("projectMerger")}};
+        for (const auto &object : named)
+            connect(object.first, &QObject::destroyed, this, [&destroyed, object] { destroyed << object.second; });
+        QCOMPARE(objects.appHelper()->undoManager(), objects.undoManager());
+    }
+    QCOMPARE(destroyed, (QStringList{QStringLiteral("projectMerger"), QStringLiteral("instantiator"),
+                                     QStringLiteral("appHelper"), QStringLiteral("undoManager")}));
+}
+
 void TestStartup::shutdownReleasesTheProject_data()
 {
     QTest::addColumn<QByteArray>("ending");
@@ -193,8 +216,12 @@ void TestStartup::shutdownReleasesTheProject()
     QVERIFY(project.isReady());
     QCOMPARE(OpenProjectFixture::openLockRow(project.path()).toString(), QStringLiteral("1"));
 
+    QCOMPARE(BZXFile::instance()->zelbiModelAccess()->itemModel()->rowCount(), 3);
     QCOMPARE(Startup::runSession(*application(), QUrl::fromLocalFile(root)), exitCode);
     QVERIFY(!BZXFile::instance()->isOpened());
+    // The close has finished before the session returns: once the application object is
+    // going, nothing could deliver the emptied lists to the models any more.
+    QCOMPARE(BZXFile::instance()->zelbiModelAccess()->itemModel()->rowCount(), 0);
     QCOMPARE(OpenProjectFixture::openLockRow(project.path()).toString(), QStringLiteral("0"));
     QVERIFY(!application()->appHelper());
 }

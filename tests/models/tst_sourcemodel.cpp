@@ -79,6 +79,7 @@ private slots:
     void codedLength();
     void figuresFollowHighlightSavesAndDeletes();
     void highlightsOfTwoQuestionsAreSummed();
+    void codedCharactersFollowTheView();
     void codedShareCountsTheShownText();
     void sourcesListedBeforeAnswersShowZero();
     void busyBatchesDropRequestsAndZelbiChangesRecompute();
@@ -193,6 +194,31 @@ void TestSourceModel::highlightsOfTwoQuestionsAreSummed()
     QTRY_COMPARE(percentageOf(1), QVariant(20 * 100 / 138));
     QCOMPARE(SourceModel::codedCharactersOfSource(1, Question::findAll()), 20);
     QCOMPARE(percentageOf(2), QVariant(0));
+}
+
+void TestSourceModel::codedCharactersFollowTheView()
+{
+    BZXFile *store = BZXFile::instance();
+    // Nested, touching and repeated spans, and highlights the view does not list: one of
+    // a zelbi that does not exist, one in an answer that does not exist.
+    const QList<Highlight> highlights{makeHighlight(1, 1, 1, 1, 0, 10),   makeHighlight(2, 2, 1, 1, 2, 3),
+                                      makeHighlight(3, 1, 1, 1, 10, 5),   makeHighlight(4, 2, 1, 2, 0, 10),
+                                      makeHighlight(5, 1, 1, 2, 0, 10),   makeHighlight(6, 1, 2, 1, 30, 0),
+                                      makeHighlight(7, 99, 2, 1, 0, 40),  makeHighlight(8, 1, 3, 2, 0, 50),
+                                      makeHighlight(9, 2, 3, 1, 100, 20), makeHighlight(10, 1, 3, 1, 90, 20)};
+    for (const Highlight &highlight : highlights)
+        QVERIFY(store->saveHighlight(highlight) > 0);
+    const QList<Question> questions = Question::findAll();
+    for (int sourceId : {1, 2, 3}) {
+        // Each answer's own highlights, as the view lists them.
+        int expected = 0;
+        for (const Question &question : questions)
+            expected += SourceModel::codedLength(Highlight::findBySourceAndQuestion(sourceId, question.questionId()));
+        QCOMPARE(SourceModel::codedCharactersOfSource(sourceId, questions), expected);
+    }
+    QCOMPARE(SourceModel::codedCharactersOfSource(1, questions), 25);
+    QCOMPARE(SourceModel::codedCharactersOfSource(3, questions), 30);
+    QCOMPARE(SourceModel::codedCharactersOfSource(3, {}), 0);
 }
 
 void TestSourceModel::codedShareCountsTheShownText()

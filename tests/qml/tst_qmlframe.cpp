@@ -9,6 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QPixmap>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTest>
@@ -116,8 +117,7 @@ void TestQmlFrame::dialogSeamResolvesToThePlatformDialogs()
 
 void TestQmlFrame::darkThemeSurvivesANewEngine()
 {
-    const QByteArray probe = "QtObject { property alias dark: manager.dark\n"
-                             "  property QtObject manager: QtObject { property bool dark: CentralManager.darkTheme }\n"
+    const QByteArray probe = "QtObject { property bool dark: CentralManager.darkTheme\n"
                              "  function setDark(value) { CentralManager.darkTheme = value }\n"
                              "  property color canvas: ApplicationStyle.canvas_background_color }\n";
     {
@@ -163,15 +163,25 @@ void TestQmlFrame::rootDocumentShowsTheSplashThenTheMainWindow()
     QVERIFY(!splash->isVisible());
     QVERIFY(window->width() >= 980 && window->height() >= 680);
 
-    // The open dialog is asked for at start; until its document exists, its base shows
-    // the canvas colour darkened by the 0.6 backdrop.
+    // The open dialog is asked for at start: its welcome panel (65 % by 70 % of the window,
+    // centred, in the dialog colour) stands on the canvas colour darkened by the 0.6 backdrop.
     const QColor canvas("#0f1140");
-    const QColor expected(qRound(canvas.red() * 0.4), qRound(canvas.green() * 0.4), qRound(canvas.blue() * 0.4));
-    const auto close = [](const QColor &a, const QColor &b) {
-        return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+    const QColor backdrop(qRound(canvas.red() * 0.4), qRound(canvas.green() * 0.4), qRound(canvas.blue() * 0.4));
+    const QColor panel("#181a5f");
+    const auto near = [](const QColor &pixel, const QColor &expected) {
+        return qAbs(pixel.red() - expected.red()) <= 2 && qAbs(pixel.green() - expected.green()) <= 2
+                && qAbs(pixel.blue() - expected.blue()) <= 2;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(close(window->grabWindow().pixelColor(window->width() / 2, window->height() / 2),
-                                   expected), 5000);
+    // As a screenshot sees it (the window's own grab needs a GPU); clipped to the screen.
+    const auto shown = [&] {
+        const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+        if (image.isNull())
+            return false;
+        const int middle = image.height() / 2;
+        return near(image.pixelColor(image.width() / 20, middle), backdrop)
+                && near(image.pixelColor(qRound(image.width() * 0.185), middle), panel);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
 }
 
 int main(int argc, char *argv[])

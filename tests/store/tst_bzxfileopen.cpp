@@ -176,7 +176,9 @@ void TestBZXFileOpen::initTestCase()
 void TestBZXFileOpen::cleanup()
 {
     m_store->close();
-    m_store->waitForProjectTasks();
+    // The models' own loads too: one still running after the last test would log into a
+    // test log that is already closed.
+    m_store->waitForProjectWorkers();
 }
 
 void TestBZXFileOpen::createProject(const QString &file, const QString &password, int zelbis, int sourceId)

@@ -2,6 +2,7 @@
 #include "queryproject.h"
 #include "questionanswer.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -76,6 +77,7 @@ private slots:
     void overlapsOfTwoZelbis();
     void oneZelbiWithItself();
     void zelbisWithOverlaps();
+    void zelbisWithOverlapsFollowThePairRule();
     void hierarchy();
     void closedProject();
 };
@@ -176,6 +178,39 @@ void TestBZXFileOverlaps::zelbisWithOverlaps()
     BZXFile *store = BZXFile::instance();
     QCOMPARE(store->getOverlappingZelbisCount(3), 0);
     QCOMPARE(store->zelbiIdsForZelbisWithOverlaps(), (QVariantList{1, 2}));
+}
+
+void TestBZXFileOverlaps::zelbisWithOverlapsFollowThePairRule()
+{
+    // Short spans on a short stretch of three answers: nested, equal, touching and empty
+    // spans all occur, and each zelbi is listed exactly when it has an overlapping zelbi.
+    QRandomGenerator random(11);
+    const QStringList answers{"", "s1q2:", "s2q1:"};
+    int partial = 0;
+    for (int round = 0; round < 25; ++round) {
+        QStringList highlights;
+        for (int i = 0; i < 7; ++i) {
+            highlights << QStringLiteral("%1%2:%3+%4")
+                                  .arg(answers.at(random.bounded(3)))
+                                  .arg(1 + random.bounded(4))
+                                  .arg(random.bounded(30))
+                                  .arg(random.bounded(7));
+        }
+        QueryProject project;
+        QVERIFY(project.isReady());
+        QVERIFY(project.exec(answersSql));
+        QVERIFY(project.exec(highlightsSql(highlights.join(QLatin1Char(' ')))));
+        BZXFile *store = BZXFile::instance();
+        QVariantList expected;
+        for (const QVariant &id : store->zelbiIds()) {
+            if (store->getOverlappingZelbisCount(id.toInt()) > 0)
+                expected << id;
+        }
+        QVERIFY2(store->zelbiIdsForZelbisWithOverlaps() == expected, qPrintable(highlights.join(QLatin1Char(' '))));
+        if (!expected.isEmpty() && expected.size() < 4)
+            ++partial;
+    }
+    QVERIFY(partial > 5);
 }
 
 void TestBZXFileOverlaps::hierarchy()

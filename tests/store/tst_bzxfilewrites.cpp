@@ -322,6 +322,7 @@ private slots:
     void spanSignalsWaitForTheirBatch();
     void metadataBatchWritesTheFileOnly();
     void sourcesBatchWritesTheFileOnly();
+    void sourcesBatchDeletesFromTheFileOnly();
 
     void workerSavePatchesOnTheModelThread();
     void savedAnswerIsReadAgain();
@@ -596,6 +597,20 @@ void TestBzxFileWrites::sourcesBatchWritesTheFileOnly()
     QCOMPARE(emitted.emitted(), QStringList());
     QCOMPARE(s->sourceModelAccess()->indexOfKey(5), -1);
     QCOMPARE(m_project->file().column("SELECT title FROM tbl_source WHERE sourceId=5"), QVariantList{"batched"});
+}
+
+void TestBzxFileWrites::sourcesBatchDeletesFromTheFileOnly()
+{
+    // The model reloads only when the batch ends, so it does not hold a source the batch
+    // added: undoing that add must still take the row out of the file.
+    BZXFile *s = store();
+    BatchOperationManager *manager = s->operationManager();
+    QVERIFY(manager->beginSourcesBatch());
+    QCOMPARE(s->saveSource(makeSource(5, "batched")), 5);
+    QCOMPARE(s->sourceModelAccess()->indexOfKey(5), -1);
+    QVERIFY(s->deleteSource(5));
+    QCOMPARE(m_project->file().column("SELECT title FROM tbl_source WHERE sourceId=5"), QVariantList());
+    QVERIFY(manager->endSourcesBatch());
 }
 
 void TestBzxFileWrites::workerSavePatchesOnTheModelThread()

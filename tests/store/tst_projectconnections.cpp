@@ -50,6 +50,7 @@ private slots:
     void closeDropsConnectionsOfLivingThreads();
     void threadNotStartedByQtDropsItsConnection();
     void busyConnectionWaitsForTheLock();
+    void keptStatementsFollowTheOpenProject();
 };
 
 void TestProjectConnections::openAndClose()
@@ -237,6 +238,34 @@ void TestProjectConnections::busyConnectionWaitsForTheLock()
     QVERIFY(writer->wait(10000));
     QVERIFY(committed);
     QCOMPARE(file.column(QStringLiteral("SELECT v FROM t ORDER BY v")), (QVariantList{1, 2}));
+}
+
+void TestProjectConnections::keptStatementsFollowTheOpenProject()
+{
+    // Saves reuse their prepared statements: each must still write into the project open
+    // now, also after a reopen, and a statement that failed must not stay failed.
+    TestDatabase first;
+    TestDatabase second;
+    QVERIFY(first.createTable(Zelbi::table()));
+    ProjectConnections connections;
+    QVERIFY(connections.open(first.path()));
+    const auto save = [](int id, const QString &title) {
+        Zelbi zelbi;
+        zelbi.setZelbiId(id);
+        zelbi.setTitle(title);
+        return writeRecord(zelbi);
+    };
+    QVERIFY(save(1, QStringLiteral("a")));
+    QVERIFY(save(2, QStringLiteral("b")));
+    QVERIFY(connections.open(second.path()));
+    QVERIFY(!save(3, QStringLiteral("no table yet")));
+    QVERIFY(second.createTable(Zelbi::table()));
+    QVERIFY(save(3, QStringLiteral("c")));
+    QVERIFY(connections.open(first.path()));
+    QVERIFY(save(4, QStringLiteral("d")));
+    connections.close();
+    QCOMPARE(first.column(QStringLiteral("SELECT title FROM tbl_zelbi ORDER BY zelbiId")), (QVariantList{"a", "b", "d"}));
+    QCOMPARE(second.column(QStringLiteral("SELECT title FROM tbl_zelbi ORDER BY zelbiId")), (QVariantList{"c"}));
 }
 
 QTEST_GUILESS_MAIN(TestProjectConnections)

@@ -40,15 +40,16 @@ OpenProjectFixture::OpenProjectFixture() : m_path(m_dir.filePath(QStringLiteral(
     BZXFile *file = BZXFile::instance();
     if (!m_dir.isValid() || !file->openFile(m_path, true, QString(), false))
         return;
+    // The store's post-open task loads the new project into the models (and then
+    // announces it, which starts more loads): all of it before the records below are
+    // added, or a late load would replace the lists they patched.
+    file->waitForProjectTasks();
+    QCoreApplication::processEvents();
     const int first = storeSource(QStringLiteral("Interview one"));
     const int second = storeSource(QStringLiteral("Interview two"));
     const int parent = storeZelbi(-1, QStringLiteral("Work"), 40, 40);
     const int sibling = storeZelbi(-1, QStringLiteral("Family"), 300, 200);
     const int child = storeZelbi(parent, QStringLiteral("Commute"), 0, 0);
-    // The store's post-open task announces the project to the models, which then start
-    // loading it: both before a test may close it again.
-    file->waitForProjectTasks();
-    QCoreApplication::processEvents();
     m_ready = first > 0 && second > 0 && parent > 0 && sibling > 0 && child > 0;
 }
 

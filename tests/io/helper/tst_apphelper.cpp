@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
+#include <QJSValue>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
@@ -73,6 +75,7 @@ private slots:
     void currentAuthorStampsNewMemos();
     void smallServices();
     void synonymsConnectionStaysRegistered();
+    void servicesAreReachedFromQml();
 
 private:
     QTemporaryDir m_dir;
@@ -391,6 +394,76 @@ void TestAppHelper::synonymsConnectionStaysRegistered()
     QVERIFY(QSqlDatabase::contains(QStringLiteral("synonyms")));
     m_helper.reset();
     QVERIFY(QSqlDatabase::contains(QStringLiteral("synonyms")));
+}
+
+// Each service row of the helper does its work when QML calls it, on a real project.
+void TestAppHelper::servicesAreReachedFromQml()
+{
+    OpenProjectFixture project;
+    QVERIFY(project.isReady());
+    const QDir dir(m_dir.path());
+    QFile text(dir.filePath(QStringLiteral("interview.txt")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Q: Why?\nA: hello world, said the interviewee\n");
+    text.close();
+    QFile table(dir.filePath(QStringLiteral("table.csv")));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("Title,Age\nA,30\n");
+    table.close();
+
+    RecordingDesktop desktop;
+    DesktopServices::setInstance(&desktop);
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("appHelper"), m_helper.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("folder"), dir.path());
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.0\n"
+                      "QtObject {\n"
+                      "  function run() {\n"
+                      "    var url = 'file://' + folder\n"
+                      "    var pairs = appHelper.importQuestions(url + '/interview.txt', 'Q:', 'A:')\n"
+                      "    var reportFolder = appHelper.createReportFolder()\n"
+                      "    return {\n"
+                      "      pairs: pairs.length,\n"
+                      "      header: appHelper.importCSVHeader(url + '/table.csv').length,\n"
+                      "      docx: appHelper.exportDocx(url + '/all.docx'),\n"
+                      "      qdpx: appHelper.exportQDPX(folder + '/exchange'),\n"
+                      "      reportFolder: reportFolder,\n"
+                      "      deleted: appHelper.deleteFolder(reportFolder),\n"
+                      "      synonyms: Array.isArray(appHelper.synonyms('car'))\n"
+                      "    } } }",
+                      QUrl(QStringLiteral("qrc:/services.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QVariant result;
+    const bool ran = QMetaObject::invokeMethod(object.get(), "run", Q_RETURN_ARG(QVariant, result));
+    DesktopServices::setInstance(nullptr);
+    QVERIFY(ran);
+    const QVariantMap map = result.value<QJSValue>().toVariant().toMap();
+    QCOMPARE(map.value(QStringLiteral("pairs")).toInt(), 1);
+    QCOMPARE(map.value(QStringLiteral("header")).toInt(), 2);
+    QVERIFY(map.value(QStringLiteral("docx")).toBool());
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("all.docx"))).size() > 0);
+    QVERIFY(map.value(QStringLiteral("qdpx")).toBool());
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("exchange.qdpx"))).size() > 0);
+    const QString reportFolder = map.value(QStringLiteral("reportFolder")).toString();
+    QVERIFY(!reportFolder.isEmpty());
+    QVERIFY(map.value(QStringLiteral("deleted")).toBool());
+    QVERIFY(!QFileInfo::exists(reportFolder));
+    QVERIFY(map.value(QStringLiteral("synonyms")).toBool());
+
+    // The search answers through the helper's own signals, in order (the fixture holds no
+    // text, so the one list of results is empty).
+    QStringList order;
+    connect(m_helper.get(), &AppHelper::searchStarted, this, [&order] { order << QStringLiteral("started"); });
+    connect(m_helper.get(), &AppHelper::searchResultsAvailable, this,
+            [&order](const QVariantList &results) { order << QStringLiteral("results %1").arg(results.size()); });
+    QSignalSpy finished(m_helper.get(), &AppHelper::searchFinished);
+    QVERIFY(QMetaObject::invokeMethod(m_helper.get(), "search", Q_ARG(QString, QStringLiteral("interviewee")),
+                                      Q_ARG(int, -1), Q_ARG(bool, true), Q_ARG(bool, false), Q_ARG(bool, false),
+                                      Q_ARG(QStringList, {}), Q_ARG(QVariantList, {}), Q_ARG(bool, false)));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(order, QStringList({QStringLiteral("started"), QStringLiteral("results 0")}));
 }
 
 QTEST_MAIN(TestAppHelper)

@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtTest 1.2
 import "qrc:///qml/singletons"
+import "qrc:///qml/Utils.js" as Utils
 
 TestCase {
     id: test
@@ -182,7 +183,18 @@ TestCase {
         compare(CentralManager.showOverlapViewForZelbiId, -1)
         verify(!undoManager.canUndo)
         verify(CentralManager.hasFileOpen)
-        compare(CentralManager.currentFile, fixture.projectPath)
+        compare(CentralManager.currentFile, Utils.getFileName(fixture.projectPath, true))
+    }
+
+    function test_closingAProjectReturnsToTheDefaultView() {
+        CentralManager.showSearchPanel = true
+        CentralManager.showHierarchyViewForZelbi = 1
+        bzxFile.close()
+        tryVerify(function () { return !CentralManager.hasFileOpen })
+        verify(!CentralManager.showSearchPanel)
+        compare(CentralManager.showHierarchyViewForZelbi, -1)
+        verify(fixture.reopen())
+        tryVerify(function () { return CentralManager.hasFileOpen })
     }
 
     function test_autoPositions_data() {

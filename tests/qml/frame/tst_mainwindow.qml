@@ -71,7 +71,7 @@ TestCase {
         var name = fixture.projectPath.substring(fixture.projectPath.lastIndexOf("/") + 1)
         compare(window.title, "Velkaro 2.1 - " + name)
         bzxFile.close()
-        compare(window.title, "Velkaro 2.1")
+        tryCompare(window, "title", "Velkaro 2.1")
         verify(fixture.reopen())
     }
 
@@ -212,8 +212,9 @@ TestCase {
     }
 
     function test_closingIsRefusedWhileAReportIsGenerated() {
-        var folder = fixture.folder + "/report-closing"
-        verify(appHelper.createPath(folder))
+        // Only the helper's own report folders may be deleted.
+        var folder = appHelper.createReportFolder()
+        verify(folder !== "")
         CentralManager.reportOutputFolder = folder
         window.close()
         verify(window.visible)

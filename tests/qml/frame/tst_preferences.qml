@@ -77,9 +77,10 @@ TestCase {
 
     // The counts toggle is kept in the project at once, as '1' or '0'.
     function test_showNumberOfCodingsIsSavedAtOnce() {
-        CentralManager.showNumberOfCodingsInZelbis = true
-        compare(String(bzxFile.getPreference("CircleZelbi.ShowNumberOfCodings", "none")), "1")
-        CentralManager.showNumberOfCodingsInZelbis = false
-        compare(String(bzxFile.getPreference("CircleZelbi.ShowNumberOfCodings", "none")), "0")
+        var shown = CentralManager.showNumberOfCodingsInZelbis
+        CentralManager.showNumberOfCodingsInZelbis = !shown
+        compare(String(bzxFile.getPreference("CircleZelbi.ShowNumberOfCodings", "none")), shown ? "0" : "1")
+        CentralManager.showNumberOfCodingsInZelbis = shown
+        compare(String(bzxFile.getPreference("CircleZelbi.ShowNumberOfCodings", "none")), shown ? "1" : "0")
     }
 }

@@ -1,8 +1,11 @@
 #include "fixturehelper.h"
 
 #include "fixtureproject.h"
+#include "openlock.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileOpenEvent>
 
 FixtureHelper::FixtureHelper(FixtureProject *project, QObject *parent)
@@ -32,4 +35,41 @@ void FixtureHelper::sendFileOpen(const QString &path) const
 {
     QFileOpenEvent event(path);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+}
+
+QString FixtureHelper::fileDigest(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool FixtureHelper::fileExists(const QString &path) const
+{
+    return QFile::exists(path);
+}
+
+bool FixtureHelper::writeTextFile(const QString &path, const QString &text) const
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+}
+
+bool FixtureHelper::removeFile(const QString &path) const
+{
+    return QFile::remove(path);
+}
+
+bool FixtureHelper::markOpenElsewhere(const QString &path) const
+{
+    return OpenLock::takeInFile(path) == OpenLock::State::Taken;
+}
+
+bool FixtureHelper::isMarkedOpen(const QString &path) const
+{
+    return OpenLock::isHeldInFile(path);
 }

@@ -26,6 +26,16 @@ public:
     // Hands the application a desktop request to open the file, as the desktop does.
     Q_INVOKABLE void sendFileOpen(const QString &path) const;
 
+    // Files as a test sees them, beside the program's own reading.
+    // The file's bytes as hex SHA-256; empty when it cannot be read.
+    Q_INVOKABLE QString fileDigest(const QString &path) const;
+    Q_INVOKABLE bool fileExists(const QString &path) const;
+    Q_INVOKABLE bool writeTextFile(const QString &path, const QString &text) const;
+    Q_INVOKABLE bool removeFile(const QString &path) const;
+    // Marks a closed project file as open in another running program, as that program would.
+    Q_INVOKABLE bool markOpenElsewhere(const QString &path) const;
+    Q_INVOKABLE bool isMarkedOpen(const QString &path) const;
+
 signals:
     void projectPathChanged();
 

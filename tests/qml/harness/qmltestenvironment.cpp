@@ -27,10 +27,13 @@ QmlTestEnvironment::QmlTestEnvironment()
 QmlTestEnvironment::~QmlTestEnvironment()
 {
     m_helper.reset();
-    if (m_application)
+    if (m_application) {
+        // The close's own task patches the models through this thread: let it finish
+        // before the store goes, or the two wait for each other.
         BZXFile::instance()->close();
-    if (m_application)
+        BZXFile::instance()->waitForProjectTasks();
         m_application->setAppHelper(nullptr);
+    }
     m_objects.reset();
     m_project.reset();
     m_application.reset();

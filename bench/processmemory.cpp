@@ -1,0 +1,39 @@
+#include "processmemory.h"
+
+#include <QFile>
+
+bool ProcessMemory::resetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+namespace {
+// A "Name:   123456 kB" line of /proc/self/status, in bytes.
+qint64 statusBytes(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    // The file reports a size of 0, so it is read whole rather than up to its end.
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (!line.startsWith(field + ':'))
+            continue;
+        const QList<QByteArray> fields = line.mid(field.size() + 1).simplified().split(' ');
+        bool ok = false;
+        const qint64 kib = fields.value(0).toLongLong(&ok);
+        return ok ? kib * 1024 : -1;
+    }
+    return -1;
+}
+} // namespace
+
+qint64 ProcessMemory::peakBytes()
+{
+    return statusBytes("VmHWM");
+}
+
+qint64 ProcessMemory::residentBytes()
+{
+    return statusBytes("VmRSS");
+}

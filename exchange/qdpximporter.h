@@ -1,0 +1,100 @@
+#pragma once
+
+#include "qdpximportrecords.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include <array>
+#include <functional>
+
+class BZXFile;
+class QdpxPlainText;
+
+// Reads a REFI-QDA project archive (".qdpx") into the open project, which must hold no
+// sources, zelbis, metadata keys, groups or memos yet. The archive is unpacked into a private
+// temporary folder and "project.qde" read in full first; references that lead nowhere are
+// dropped (and logged) and only then is everything written, as one transaction: a failure
+// leaves the project as it was. Runs on the GUI thread.
+class QDPXImporter : public QObject
+{
+public:
+    enum class Kind { Codes, Variables, Sources, Notes };
+
+    QDPXImporter(BZXFile *store, const QString &author, int canvasWidth, int canvasHeight, QObject *parent = nullptr);
+    ~QDPXImporter() override;
+
+    // True when the whole archive was read and written.
+    bool importFromFile(const QString &path);
+
+    // The application helper's import.
+    static bool importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
+                           int canvasHeight);
+
+    // The record id of an identifier within its kind: its 1-based place in the order the
+    // kind's identifiers were first met. Identifiers with or without braces, in any letter
+    // case, are one; texts that are no GUIDs keep their own ids.
+    int idForGuid(const QString &guid, Kind kind);
+
+private:
+    struct Selection
+    {
+        int start = 0;  // code points of the delivered text
+        int end = 0;
+        QString author;
+        QDateTime timestamp;
+        QList<int> zelbiIds;
+    };
+
+    bool refuseNonEmptyProject() const;
+    bool readDocument(const QString &qdePath, const QString &sourcesFolder);
+    // From the reader's start to the document's end; false on any XML error or a DTD.
+    bool readProject();
+    bool readChildren(const std::function<bool(const QString &)> &handle);
+    bool skip();
+    QString attribute(const char *name) const;
+    QString userName(const QString &guid) const;
+    QDateTime timeAttribute(const char *name) const;
+    // Whether id is met for the first time as a definition; a repeated one is logged.
+    bool firstDefinition(QSet<int> &defined, int id, const char *what) const;
+    // The file an "internal://" path names in the unpacked sources; empty (and logged)
+    // for any other path or a name that leaves the folder.
+    QString internalFile(const QString &path) const;
+
+    bool processUsers();
+    bool processCodeBook();
+    int processCode(int parentId);
+    bool processVariables();
+    bool processCases();
+    bool processVariableValue(QList<int> *pairIndexes);
+    bool processSources();
+    bool processTextSource();
+    bool processPdfSource();
+    bool processSourceChildren(int sourceId, QString *content, bool readContent, QList<Selection> *selections);
+    bool processSelection(Selection *selection);
+    bool processNotes();
+    bool processSets();
+
+    // A source from the attributes of the element the reader stands on.
+    Source sourceFromAttributes();
+    void addSource(const Source &source, const QdpxPlainText &text, const QList<Selection> &selections);
+    int projectQuestionId(bool *create) const;
+
+    BZXFile *m_store;
+    QString m_author;
+    int m_canvasWidth;
+    int m_canvasHeight;
+    int m_x = 0;
+    int m_y = 50;
+    QString m_sourcesFolder;
+    QXmlStreamReader m_reader;
+    std::array<QStringList, 4> m_guids;
+    QSet<int> m_codeIds;
+    QSet<int> m_sourceIds;
+    QdpxImportRecords m_records;
+};

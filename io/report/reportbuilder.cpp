@@ -1,0 +1,277 @@
+#include "reportbuilder.h"
+
+#include "bzxfile.h"
+#include "reporttext.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+namespace {
+
+int intOf(const QVariantMap &map, const char *key)
+{
+    return map.value(QLatin1String(key)).toInt();
+}
+
+double percentageOf(qint64 part, int whole)
+{
+    return whole == 0 ? 0.0 : double(part) * 100.0 / whole;
+}
+
+} // namespace
+
+ReportBuilder::ReportBuilder(BZXFile *file, const QVariantList &criteria)
+    : m_file(file)
+    , m_criteria(criteria)
+    , m_zelbiIds(file->zelbiIds())
+    , m_sourceIds(file->sourceIds())
+{
+}
+
+QByteArray ReportBuilder::toJson(const QJsonArray &array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+const QList<QuestionAnswer> &ReportBuilder::answersOf(int sourceId)
+{
+    auto it = m_answers.find(sourceId);
+    if (it == m_answers.end())
+        it = m_answers.insert(sourceId, m_file->isOpened() ? QuestionAnswer::findBySourceId(sourceId)
+                                                            : QList<QuestionAnswer>());
+    return *it;
+}
+
+int ReportBuilder::sourceTextLength(int sourceId)
+{
+    auto it = m_sourceLengths.find(sourceId);
+    if (it == m_sourceLengths.end()) {
+        int length = 0;
+        for (const QuestionAnswer &answer : answersOf(sourceId))
+            length += ReportText::readerText(answer.answer()).length();
+        it = m_sourceLengths.insert(sourceId, length);
+    }
+    return *it;
+}
+
+int ReportBuilder::projectTextLength()
+{
+    if (m_projectLength < 0) {
+        m_projectLength = 0;
+        for (const QVariant &sourceId : qAsConst(m_sourceIds))
+            m_projectLength += sourceTextLength(sourceId.toInt());
+    }
+    return m_projectLength;
+}
+
+int ReportBuilder::highlightsCount(int sourceId)
+{
+    sourceHighlightsByZelbi(sourceId);
+    return m_sourceHighlightLists.value(sourceId).size();
+}
+
+const ReportBuilder::Grouped &ReportBuilder::sourceHighlightsByZelbi(int sourceId)
+{
+    auto it = m_sourceHighlights.find(sourceId);
+    if (it == m_sourceHighlights.end()) {
+        Grouped grouped;
+        const QVariantList highlights = m_file->highlights(sourceId);
+        for (const QVariant &highlight : highlights) {
+            const QVariantMap map = highlight.toMap();
+            if (intOf(map, "sourceId") == sourceId)
+                grouped[intOf(map, "zelbiId")].append(map);
+        }
+        m_sourceHighlightLists.insert(sourceId, highlights);
+        it = m_sourceHighlights.insert(sourceId, grouped);
+    }
+    return *it;
+}
+
+const QList<QVariantMap> &ReportBuilder::zelbiHighlights(int zelbiId)
+{
+    // Without criteria a zelbi's highlights are all of its highlights: gathered from the
+    // sources' highlights, read anyway, instead of one query per zelbi.
+    if (m_criteria.isEmpty() && m_zelbiHighlights.isEmpty()) {
+        for (const QVariant &zelbi : qAsConst(m_zelbiIds))
+            m_zelbiHighlights.insert(zelbi.toInt(), {});
+        for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
+            const Grouped &grouped = sourceHighlightsByZelbi(sourceId.toInt());
+            for (auto group = grouped.cbegin(); group != grouped.cend(); ++group)
+                m_zelbiHighlights[group.key()].append(group.value());
+        }
+    }
+    auto it = m_zelbiHighlights.find(zelbiId);
+    if (it == m_zelbiHighlights.end()) {
+        QList<QVariantMap> own;
+        for (const QVariant &highlight : m_file->highlightsForZelbiIdAndCriteria(zelbiId, m_criteria)) {
+            const QVariantMap map = highlight.toMap();
+            if (intOf(map, "zelbiId") == zelbiId)
+                own.append(map);
+        }
+        it = m_zelbiHighlights.insert(zelbiId, own);
+    }
+    return *it;
+}
+
+const ReportBuilder::Grouped &ReportBuilder::zelbiHighlightsBySource(int zelbiId)
+{
+    auto it = m_zelbiHighlightsBySource.find(zelbiId);
+    if (it == m_zelbiHighlightsBySource.end()) {
+        Grouped grouped;
+        for (const QVariantMap &highlight : zelbiHighlights(zelbiId))
+            grouped[intOf(highlight, "sourceId")].append(highlight);
+        it = m_zelbiHighlightsBySource.insert(zelbiId, grouped);
+    }
+    return *it;
+}
+
+QList<QVariantMap> ReportBuilder::quotedHighlights(int zelbiId, int sourceId)
+{
+    return m_criteria.isEmpty() ? sourceHighlightsByZelbi(sourceId).value(zelbiId)
+                                : zelbiHighlightsBySource(zelbiId).value(sourceId);
+}
+
+QJsonObject ReportBuilder::excerpt(int sourceId, int questionId, int start, int length)
+{
+    QuestionAnswer cut;
+    for (const QuestionAnswer &whole : answersOf(sourceId)) {
+        if (whole.questionId() != questionId)
+            continue;
+        const int end = start + length;
+        if (start >= 0 && start < whole.answerLength() && end != 0)
+            cut = QuestionAnswer(whole, whole.plainToStoredOffset(start, false), whole.plainToStoredOffset(end, true));
+        break;
+    }
+    // The page reads local time without a zone and without milliseconds.
+    return QJsonObject{{QStringLiteral("answerId"), cut.answerId()},
+                       {QStringLiteral("questionId"), cut.questionId()},
+                       {QStringLiteral("sourceId"), cut.sourceId()},
+                       {QStringLiteral("author"), cut.author()},
+                       {QStringLiteral("answer"), cut.answer()},
+                       {QStringLiteral("timestamp"), cut.timestamp().toString(Qt::ISODate)}};
+}
+
+QJsonObject ReportBuilder::quoteEntry(const QVariantMap &highlight, bool withZelbi)
+{
+    const int highlightId = intOf(highlight, "highlightId");
+    auto it = m_quotes.find(highlightId);
+    if (it == m_quotes.end()) {
+        const int length = intOf(highlight, "length");
+        QJsonObject entry = excerpt(intOf(highlight, "sourceId"), intOf(highlight, "questionId"),
+                                    intOf(highlight, "start"), length);
+        entry.insert(QStringLiteral("highlightId"), QJsonValue::fromVariant(highlight.value(QStringLiteral("highlightId"))));
+        entry.insert(QStringLiteral("source_percentage"),
+                     percentageOf(length, sourceTextLength(intOf(highlight, "sourceId"))));
+        entry.insert(QStringLiteral("global_percentage"), percentageOf(length, projectTextLength()));
+        it = m_quotes.insert(highlightId, entry);
+    }
+    if (!withZelbi)
+        return *it;
+    QJsonObject entry = *it;
+    entry.insert(QStringLiteral("zelbiId"), QJsonValue::fromVariant(highlight.value(QStringLiteral("zelbiId"))));
+    return entry;
+}
+
+QJsonArray ReportBuilder::textSortedByCode()
+{
+    QJsonArray groups;
+    for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
+        QJsonArray quotes;
+        for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
+            for (const QVariantMap &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
+                quotes.append(quoteEntry(highlight, false));
+        }
+        if (!quotes.isEmpty())
+            groups.append(QJsonObject{{QStringLiteral("zelbiId"), zelbiId.toInt()}, {QStringLiteral("quotes"), quotes}});
+    }
+    return groups;
+}
+
+QJsonArray ReportBuilder::textSortedBySource()
+{
+    QJsonArray groups;
+    for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
+        QJsonArray quotes;
+        if (m_criteria.isEmpty()) {
+            // The source's highlights in the store's order, not grouped by zelbi.
+            sourceHighlightsByZelbi(sourceId.toInt());
+            for (const QVariant &highlight : m_sourceHighlightLists.value(sourceId.toInt()))
+                quotes.append(quoteEntry(highlight.toMap(), true));
+        } else {
+            for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
+                for (const QVariantMap &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
+                    quotes.append(quoteEntry(highlight, true));
+            }
+        }
+        groups.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()}, {QStringLiteral("quotes"), quotes}});
+    }
+    return groups;
+}
+
+QJsonArray ReportBuilder::textSortedByQuestion()
+{
+    QHash<int, QString> questionTexts;
+    for (const QVariant &question : m_file->questions()) {
+        const QVariantMap map = question.toMap();
+        questionTexts.insert(intOf(map, "questionId"), map.value(QStringLiteral("question")).toString());
+    }
+    QJsonArray groups;
+    for (const QVariant &questionId : m_file->questionIds()) {
+        QJsonArray quotes;
+        for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
+            for (const QVariantMap &highlight : zelbiHighlights(zelbiId.toInt())) {
+                if (intOf(highlight, "questionId") == questionId.toInt())
+                    quotes.append(quoteEntry(highlight, true));
+            }
+        }
+        groups.append(QJsonObject{{QStringLiteral("questionId"), questionId.toInt()},
+                                  {QStringLiteral("question"), questionTexts.value(questionId.toInt())},
+                                  {QStringLiteral("quotes"), quotes}});
+    }
+    return groups;
+}
+
+QJsonArray ReportBuilder::textSortedByCodeSummary()
+{
+    QJsonArray summary;
+    for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
+        QJsonArray interviews;
+        int globalOccurrences = 0;
+        qint64 globalLength = 0;
+        for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
+            const QList<QVariantMap> highlights = zelbiHighlightsBySource(zelbiId.toInt()).value(sourceId.toInt());
+            const int occurrences = highlights.size();
+            qint64 length = 0;
+            for (const QVariantMap &highlight : highlights)
+                length += intOf(highlight, "length");
+            globalOccurrences += occurrences;
+            globalLength += length;
+            interviews.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()},
+                                          {QStringLiteral("occurences"), occurrences},
+                                          {QStringLiteral("percentage"), percentageOf(length, sourceTextLength(sourceId.toInt()))}});
+        }
+        summary.append(QJsonObject{{QStringLiteral("zelbiId"), zelbiId.toInt()},
+                                   {QStringLiteral("global_occurences"), globalOccurrences},
+                                   {QStringLiteral("global_percentage"), percentageOf(globalLength, projectTextLength())},
+                                   {QStringLiteral("interviews"), interviews}});
+    }
+    return summary;
+}
+
+QJsonArray ReportBuilder::memosSortedBySource()
+{
+    QJsonArray groups;
+    for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
+        QJsonArray memos;
+        for (const QVariant &memo : m_file->memos(sourceId.toInt())) {
+            const QVariantMap map = memo.toMap();
+            QJsonObject entry = excerpt(intOf(map, "sourceId"), intOf(map, "questionId"), intOf(map, "start"),
+                                        intOf(map, "length"));
+            entry.insert(QStringLiteral("memoId"), QJsonValue::fromVariant(map.value(QStringLiteral("memoId"))));
+            entry.insert(QStringLiteral("memo"), map.value(QStringLiteral("content")).toString());
+            memos.append(entry);
+        }
+        groups.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()}, {QStringLiteral("memos"), memos}});
+    }
+    return groups;
+}

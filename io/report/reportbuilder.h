@@ -1,0 +1,73 @@
+#pragma once
+
+#include "questionanswer.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+class BZXFile;
+
+// Builds the quote, summary and memo arrays of a report from the open project. One builder
+// serves one report: it reads each source's highlights, each zelbi's matching highlights
+// and each source's text length once, however many arrays it builds from them.
+class ReportBuilder
+{
+public:
+    ReportBuilder(BZXFile *file, const QVariantList &criteria);
+
+    // One element per zelbi that has quotes: zelbiId and quotes.
+    QJsonArray textSortedByCode();
+    // One element per source: sourceId and quotes (each with its zelbiId).
+    QJsonArray textSortedBySource();
+    // One element per question: questionId, question and quotes (each with its zelbiId).
+    QJsonArray textSortedByQuestion();
+    // One element per zelbi, with one "interviews" entry per source; zeros where nothing matches.
+    QJsonArray textSortedByCodeSummary();
+    // One element per source: sourceId and memos.
+    QJsonArray memosSortedBySource();
+
+    int sourceTextLength(int sourceId);
+    int projectTextLength();
+    // Number of highlights of the source, whatever the criteria.
+    int highlightsCount(int sourceId);
+
+    // The indented JSON text of an array, as data.js holds it.
+    static QByteArray toJson(const QJsonArray &array);
+
+private:
+    using Grouped = QHash<int, QList<QVariantMap>>;
+
+    // Highlight maps of the source (all of them) by zelbi, and of the zelbi (those matching
+    // the criteria, and of that zelbi) by source; each list in the store's order.
+    const Grouped &sourceHighlightsByZelbi(int sourceId);
+    const Grouped &zelbiHighlightsBySource(int zelbiId);
+    // The matching highlights of the zelbi, in the store's order.
+    const QList<QVariantMap> &zelbiHighlights(int zelbiId);
+    // The candidates of a zelbi and source: the source's highlights without criteria,
+    // else the zelbi's matching ones; only those of this zelbi and source.
+    QList<QVariantMap> quotedHighlights(int zelbiId, int sourceId);
+    QJsonObject quoteEntry(const QVariantMap &highlight, bool withZelbi);
+    // The source's answers, read once.
+    const QList<QuestionAnswer> &answersOf(int sourceId);
+    // The excerpt of the answer that a highlight or memo covers (text positions), as a JSON
+    // object with the answer's fields; cut as the store cuts a partial answer.
+    QJsonObject excerpt(int sourceId, int questionId, int start, int length);
+
+    BZXFile *m_file;
+    QVariantList m_criteria;
+    QVariantList m_zelbiIds;
+    QVariantList m_sourceIds;
+    QHash<int, Grouped> m_sourceHighlights;
+    QHash<int, QVariantList> m_sourceHighlightLists;
+    // Quote entries (without zelbiId) by highlight id: each highlight is quoted by code,
+    // by source and by question, but its excerpt is cut once.
+    QHash<int, QJsonObject> m_quotes;
+    QHash<int, QList<QVariantMap>> m_zelbiHighlights;
+    QHash<int, Grouped> m_zelbiHighlightsBySource;
+    QHash<int, int> m_sourceLengths;
+    QHash<int, QList<QuestionAnswer>> m_answers;
+    int m_projectLength = -1;
+};

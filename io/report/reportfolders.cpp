@@ -1,0 +1,255 @@
+#include "reportfolders.h"
+
+#include "bzxfile.h"
+#include "contrastcolor.h"
+#include "datascriptwriter.h"
+#include "filemanipulationcommand.h"
+#include "pageresources.h"
+#include "reportbuilder.h"
+#include "reporttext.h"
+#include "reportviewer.h"
+#include "wordcount.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+const QString reportPrefix = QStringLiteral("VelkaroReport_");
+const QString wordCloudPrefix = QStringLiteral("VelkaroWordCloud_");
+
+// The text colour that reads on the background, as the canvas chooses it.
+QString contrastColorName(const QString &background)
+{
+    return contrastFontColor(QColor(background)).name();
+}
+
+// Each map of the list with keys added by extend.
+template <class Extend>
+QByteArray extendedJson(const QVariantList &maps, Extend extend)
+{
+    QJsonArray array;
+    for (const QVariant &map : maps) {
+        QVariantMap extended = map.toMap();
+        extend(extended);
+        array.append(QJsonObject::fromVariantMap(extended));
+    }
+    return ReportBuilder::toJson(array);
+}
+
+QByteArray plainJson(const QVariantList &list)
+{
+    return ReportBuilder::toJson(QJsonArray::fromVariantList(list));
+}
+
+QString localPath(const QString &pathOrUrl)
+{
+    const QUrl url(pathOrUrl);
+    return url.isLocalFile() ? url.toLocalFile() : pathOrUrl;
+}
+
+} // namespace
+
+ReportFolders::ReportFolders(BZXFile *file)
+    : m_file(file)
+{
+}
+
+ReportFolders::~ReportFolders() = default;
+
+QString ReportFolders::createFolder(const QString &prefix)
+{
+    QTemporaryDir dir(QDir::tempPath() + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
+    if (!dir.isValid())
+        return QString();
+    dir.setAutoRemove(false);
+    return dir.path();
+}
+
+QString ReportFolders::createReportFolder() const
+{
+    return createFolder(reportPrefix);
+}
+
+QString ReportFolders::createWordCloudFolder() const
+{
+    return createFolder(wordCloudPrefix);
+}
+
+bool ReportFolders::deleteFolder(const QString &path)
+{
+    const QString local = localPath(path);
+    if (local.isEmpty() || !QDir::isAbsolutePath(local))
+        return false;
+    const QFileInfo folder(QDir::cleanPath(local));
+    const QString name = folder.fileName();
+    if (!name.startsWith(reportPrefix) && !name.startsWith(wordCloudPrefix))
+        return false;
+    if (folder.isSymLink() || !folder.isDir())
+        return false;
+    const QString tempPath = QFileInfo(QDir::tempPath()).canonicalFilePath();
+    if (tempPath.isEmpty() || QFileInfo(folder.absolutePath()).canonicalFilePath() != tempPath)
+        return false;
+    return QDir(folder.absoluteFilePath()).removeRecursively();
+}
+
+bool ReportFolders::createPath(const QString &path)
+{
+    const QString local = localPath(path);
+    return !local.isEmpty() && (QDir(local).exists() || QDir().mkpath(local));
+}
+
+bool ReportFolders::copyPage(const QString &page, const QList<QPair<QString, QString>> &copies)
+{
+    PageResources::ensureRegistered();
+    for (const auto &copy : copies)
+        QFile::remove(copy.second);
+    for (const auto &copy : copies) {
+        const QString resource = QStringLiteral(":/%1/%2").arg(page, copy.first);
+        if (!QFile::copy(resource, copy.second)) {
+            qDebug() << "Failed to copy" << resource << "to" << copy.second;
+            return false;
+        }
+        // Resources are read-only; the copies belong to the user, who may save over them.
+        QFile::setPermissions(copy.second, QFile::permissions(copy.second) | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+void ReportFolders::showViewer(const QString &page, const QString &folder, ViewerMode mode)
+{
+    ReportViewer viewer(page, folder, mode, nullptr);
+    viewer.exec();
+}
+
+bool ReportFolders::writeReportScript(const QString &path, const QVariantList &criteria, bool generateHierarchyViews,
+                                      bool generateOverlapViews)
+{
+    DataScriptWriter script(path);
+    if (!script.open()) {
+        qDebug() << "Failed to open file for writing report data:" << path;
+        return false;
+    }
+    ReportBuilder builder(m_file, criteria);
+    const int projectLength = builder.projectTextLength();
+    BZXFile *file = m_file;
+
+    script.writeFlag(QStringLiteral("generateHierarchyViews"), generateHierarchyViews);
+    script.writeFlag(QStringLiteral("generateOverlapViews"), generateOverlapViews);
+    script.writeJson(QStringLiteral("zelbis"), extendedJson(file->zelbis(), [](QVariantMap &zelbi) {
+                         zelbi.insert(QStringLiteral("textColor"),
+                                      contrastColorName(zelbi.value(QStringLiteral("color")).toString()));
+                     }));
+    script.writeJson(QStringLiteral("sources"), extendedJson(file->sources(), [file, &builder](QVariantMap &source) {
+                         const QVariant sourceId = source.value(QStringLiteral("sourceId"));
+                         source.insert(QStringLiteral("metadata"), file->metadataForReport(sourceId));
+                         source.insert(QStringLiteral("highlightsCount"), builder.highlightsCount(sourceId.toInt()));
+                         source.insert(QStringLiteral("length"), builder.sourceTextLength(sourceId.toInt()));
+                     }));
+    script.writeJson(QStringLiteral("criteria"), plainJson(criteria));
+    script.writeJson(QStringLiteral("metadataKeys"), extendedJson(file->metadataKeys(1, 0), [file](QVariantMap &key) {
+                         key.insert(QStringLiteral("metadataOverview"),
+                                    file->metadataOverviewForKeyId(key.value(QStringLiteral("keyId"))));
+                     }));
+    script.writeJson(QStringLiteral("highlightsCoverageByAuthor"), plainJson(file->highlightsCoverageByAuthor(projectLength)));
+    script.writeJson(QStringLiteral("highlightsCoverageByZelbi"), plainJson(file->highlightsCoverageByZelbi(projectLength)));
+    script.writeJson(QStringLiteral("highlightsCoverageByZelbiAndAuthor"),
+                     plainJson(file->highlightsCoverageByZelbiAndAuthor(projectLength)));
+    script.writeJson(QStringLiteral("questions"), plainJson(file->questions()));
+    script.writeJson(QStringLiteral("zelbisWithOverlaps"), plainJson(file->zelbiIdsForZelbisWithOverlaps()));
+    script.writeJson(QStringLiteral("zelbisWithHierarchy"), plainJson(file->zelbiIdsForZelbisWithChildren()));
+    script.writeJson(QStringLiteral("textSortedByCode"), ReportBuilder::toJson(builder.textSortedByCode()));
+    script.writeJson(QStringLiteral("textSortedBySource"), ReportBuilder::toJson(builder.textSortedBySource()));
+    script.writeJson(QStringLiteral("textSortedByQuestion"), ReportBuilder::toJson(builder.textSortedByQuestion()));
+    script.writeJson(QStringLiteral("textSortedByCodeSummary"), ReportBuilder::toJson(builder.textSortedByCodeSummary()));
+    script.writeJson(QStringLiteral("memosSortedBySource"), ReportBuilder::toJson(builder.memosSortedBySource()));
+    script.writeSignature(QStringLiteral("report"), FileManipulationCommand::currentAuthor(), file->fileName());
+    return script.close();
+}
+
+bool ReportFolders::fillFolder(const QString &reportFolder, const PageFiles &files,
+                               const std::function<bool(const QString &)> &writeData)
+{
+    const QString folder = localPath(reportFolder);
+    const QString scripts = folder + QStringLiteral("/data/js");
+    const QString styles = folder + QStringLiteral("/data/css");
+    for (const QString &path : {scripts, styles}) {
+        if (!createPath(path)) {
+            qDebug() << "Failed to create folder:" << path;
+            return false;
+        }
+    }
+    if (!writeData(scripts + QStringLiteral("/data.js")))
+        return false;
+
+    QList<QPair<QString, QString>> copies;
+    for (const QString &name : files.scripts)
+        copies.append({name, scripts + QLatin1Char('/') + name});
+    for (const QString &name : files.styles)
+        copies.append({name, styles + QLatin1Char('/') + name});
+    copies.append({files.page, folder + QLatin1Char('/') + files.page});
+    for (const QString &logo : files.logos)
+        copies.append({QStringLiteral("velkaro_logo.png"), folder + QLatin1Char('/') + logo});
+    const bool copied = copyPage(files.prefix, copies);
+
+    const QString page = folder + QLatin1Char('/') + files.page;
+    if (QFileInfo::exists(page))
+        showViewer(page, folder, files.mode);
+    return copied;
+}
+
+bool ReportFolders::writeReportData(const QString &reportFolder, const QVariantList &criteria,
+                                    bool generateHierarchyViews, bool generateOverlapViews)
+{
+    qDebug() << "writeReportData" << reportFolder;
+    PageFiles files;
+    files.prefix = QStringLiteral("report");
+    files.scripts = QStringList{QStringLiteral("angular.min.js"), QStringLiteral("angular-sanitize.min.js"),
+                                QStringLiteral("jquery.js"),      QStringLiteral("app.js"),
+                                QStringLiteral("docx-bundle.js"), QStringLiteral("bootstrap.min.js")};
+    files.styles = QStringList{QStringLiteral("bootstrap.min.css"), QStringLiteral("report.css")};
+    files.page = QStringLiteral("report.html");
+    files.logos = QStringList{QStringLiteral("data/velkaro_logo.png"), QStringLiteral("velkaro_logo.png"),
+                              QStringLiteral("data/js/velkaro_logo.png")};
+    files.mode = ReportMode;
+    return fillFolder(reportFolder, files, [&](const QString &path) {
+        return writeReportScript(path, criteria, generateHierarchyViews, generateOverlapViews);
+    });
+}
+
+bool ReportFolders::writeWordCloudScript(const QString &path)
+{
+    DataScriptWriter script(path);
+    if (!script.open()) {
+        qDebug() << "Failed to open file for writing wordcloud data:" << path;
+        return false;
+    }
+    script.writeJson(QStringLiteral("sources"), plainJson(m_file->sources()));
+    script.writeJson(QStringLiteral("wordCountBySource"), ReportBuilder::toJson(WordCount::bySource(m_file)));
+    script.writeSignature(QStringLiteral("wordCloud"), FileManipulationCommand::currentAuthor(), m_file->fileName());
+    return script.close();
+}
+
+bool ReportFolders::writeWordCloudData(const QString &reportFolder)
+{
+    qDebug() << "writeWordCloudData " << reportFolder;
+    PageFiles files;
+    files.prefix = QStringLiteral("wordcloud");
+    files.scripts = QStringList{QStringLiteral("angular.min.js"),   QStringLiteral("jquery.js"),
+                                QStringLiteral("app.js"),           QStringLiteral("bootstrap.min.js"),
+                                QStringLiteral("wordcloud2.js"),    QStringLiteral("stopwords.js")};
+    files.styles = QStringList{QStringLiteral("bootstrap.min.css"), QStringLiteral("wordcloud.css")};
+    files.page = QStringLiteral("wordcloud.html");
+    files.logos = QStringList{QStringLiteral("data/velkaro_logo.png")};
+    files.mode = WordCloudMode;
+    return fillFolder(reportFolder, files, [this](const QString &path) { return writeWordCloudScript(path); });
+}

@@ -1,0 +1,38 @@
+#include "reportjson.h"
+
+#include "reportbuilder.h"
+#include "wordcount.h"
+
+namespace ReportJson {
+
+QByteArray getTextSortedByCodeJSON(BZXFile *file, const QVariantList &criteria)
+{
+    return ReportBuilder::toJson(ReportBuilder(file, criteria).textSortedByCode());
+}
+
+QByteArray getTextSortedBySourceJSON(BZXFile *file, const QVariantList &criteria)
+{
+    return ReportBuilder::toJson(ReportBuilder(file, criteria).textSortedBySource());
+}
+
+QByteArray getTextSortedByQuestionJSON(BZXFile *file, const QVariantList &criteria)
+{
+    return ReportBuilder::toJson(ReportBuilder(file, criteria).textSortedByQuestion());
+}
+
+QByteArray getTextSortedByCodeSummaryJSON(BZXFile *file, const QVariantList &criteria)
+{
+    return ReportBuilder::toJson(ReportBuilder(file, criteria).textSortedByCodeSummary());
+}
+
+QByteArray getMemosSortedBySourceJSON(BZXFile *file)
+{
+    return ReportBuilder::toJson(ReportBuilder(file, QVariantList()).memosSortedBySource());
+}
+
+QByteArray getWordCountBySourceJSON(BZXFile *file)
+{
+    return ReportBuilder::toJson(WordCount::bySource(file));
+}
+
+} // namespace ReportJson

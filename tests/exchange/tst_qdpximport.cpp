@@ -1,0 +1,445 @@
+#include "answermarkup.h"
+#include "bzxfile.h"
+#include "filemanipulationcommand.h"
+#include "idmanager.h"
+#include "qdpxexporter.h"
+#include "qdpxfixture.h"
+#include "qdpximporter.h"
+#include "qdpxtext.h"
+#include "pdftextextractor.h"
+#include "recordconnection.h"
+#include "sharedmodelaccess.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+QStringList query(const QString &sql)
+{
+    QStringList rows;
+    QSqlQuery q(RecordConnection::resolve(QSqlDatabase()));
+    if (!q.exec(sql))
+        return {QStringLiteral("query failed: ") + sql};
+    while (q.next()) {
+        QStringList columns;
+        for (int i = 0; i < q.record().count(); ++i)
+            columns.append(q.value(i).toString());
+        rows.append(columns.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+// The text of each source's answers as the view shows it.
+QHash<int, QString> plainAnswers()
+{
+    QHash<int, QString> texts;
+    for (const QString &row : query(QStringLiteral("SELECT sourceId, answer FROM tbl_question_answer ORDER BY answerId"))) {
+        const int sourceId = row.section(QLatin1Char('|'), 0, 0).toInt();
+        texts[sourceId] += QdpxText::stripMarkupTags(AnswerMarkup::stripPreWrapBody(row.section(QLatin1Char('|'), 1)));
+    }
+    return texts;
+}
+
+// What the open project holds, by names and covered words rather than ids, sorted.
+QStringList projectFacts()
+{
+    QStringList facts;
+    facts += query(QStringLiteral(
+            "SELECT 'zelbi', z.title, z.color, z.description, IFNULL(p.title, '-') FROM tbl_zelbi z"
+            " LEFT JOIN tbl_zelbi p ON p.zelbiId = z.parentZelbiId"));
+    facts += query(QStringLiteral("SELECT 'source', title FROM tbl_source"));
+    const QHash<int, QString> texts = plainAnswers();
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        facts += QStringLiteral("text|%1|%2").arg(query(QStringLiteral("SELECT title FROM tbl_source WHERE sourceId = %1").arg(it.key())).value(0), it.value());
+    const auto spans = [&texts, &facts](const QString &sql) {
+        for (const QString &row : query(sql)) {
+            const QStringList c = row.split(QLatin1Char('|'));
+            facts += QStringLiteral("%1|%2|%3|%4").arg(c.at(0), c.at(1), texts.value(c.at(2).toInt()).mid(c.at(3).toInt(), c.at(4).toInt()), c.at(5));
+        }
+    };
+    spans(QStringLiteral("SELECT 'highlight', s.title, h.sourceId, h.start, h.length, z.title FROM tbl_highlight h"
+                         " JOIN tbl_source s ON s.sourceId = h.sourceId JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId"));
+    spans(QStringLiteral("SELECT 'memo', s.title, m.sourceId, m.start, m.length, m.content FROM tbl_memo m"
+                         " JOIN tbl_source s ON s.sourceId = m.sourceId"));
+    facts += query(QStringLiteral(
+            "SELECT 'metadata', s.title, k.key, v.value, k.multipleChoice FROM tbl_source_metadata m"
+            " JOIN tbl_source s ON s.sourceId = m.sourceId JOIN tbl_source_metadata_key k ON k.keyId = m.keyId"
+            " JOIN tbl_source_metadata_value v ON v.valueId = m.valueId"));
+    facts += query(QStringLiteral("SELECT 'group', g.levelDescription, IFNULL(z.title, '-') FROM tbl_level g"
+                                  " LEFT JOIN tbl_level_zelbi l ON l.level = g.level LEFT JOIN tbl_zelbi z ON z.zelbiId = l.zelbiId"));
+    facts.sort();
+    return facts;
+}
+
+int count(const char *table)
+{
+    return query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).value(0).toInt();
+}
+
+const char *const roundTripScript =
+        "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, '', 1);\n"
+        "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (2, 'First & <one>', 'doc', 'ann', 100),"
+        " (5, 'Second', 'doc', 'bob', 200), (6, 'Third', 'doc', 'bob', 200);\n"
+        "INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer, timestamp) VALUES"
+        " (1, 1, 2, 'ann', '<body style=\"white-space: pre-wrap;\">\nWe <b>trust</b> them\nmostly 😀 yes\n</body>', 100),"
+        " (2, 1, 5, 'bob', 'Slowly, with doubt.', 200), (3, 1, 6, 'bob', 'x', 200);\n"
+        "INSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, description, timestamp, author, x, y) VALUES"
+        " (3, -1, '#ff0000', 'Trust', 'about trust', 1, 'ann', 5, 6), (7, 3, '#00ff80', 'Doubt', '', 1, 'bob', 7, 8),"
+        " (9, 7, '#123456', 'Deep', 'deepest', 1, 'bob', 7, 8), (11, -1, '#0000ff', 'Other', '', 1, 'bob', 7, 8);\n"
+        "INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length, author, timestamp) VALUES"
+        " (4, 3, 2, 1, 3, 5, 'ann', 1), (5, 9, 2, 1, 14, 6, 'bob', 1), (6, 7, 5, 1, 14, 5, 'bob', 1),"
+        " (7, 11, 2, 1, 24, 3, 'bob', 1);\n"
+        "INSERT INTO tbl_memo (memoId, sourceId, questionId, content, start, length, author, timestamp) VALUES"
+        " (3, 2, 1, 'why <so>?', 9, 4, 'ann', 1), (8, 5, 1, 'slow', 0, 6, 'bob', 1);\n"
+        "INSERT INTO tbl_source_metadata_key (keyId, key, multipleChoice, sortValuesAlphabetically) VALUES"
+        " (4, 'Topics', 1, 0), (6, 'City', 0, 0);\n"
+        "INSERT INTO tbl_source_metadata_value (valueId, keyId, value) VALUES (1, 4, 'work'), (2, 4, 'home'), (3, 6, 'Ghent');\n"
+        "INSERT INTO tbl_source_metadata (metadataId, sourceId, keyId, valueId, author, timestamp) VALUES"
+        " (1, 2, 4, 1, 'ann', 1), (2, 2, 4, 2, 'ann', 1), (3, 2, 6, 3, 'ann', 1), (4, 5, 6, 3, 'bob', 1);\n"
+        "INSERT INTO tbl_level (level, levelDescription) VALUES (4, 'Feelings'), (6, 'Empty');\n"
+        "INSERT INTO tbl_level_zelbi (id, level, zelbiId) VALUES (1, 4, 3), (2, 4, 9)";
+
+// A project document around the sections given, in the exchange's namespace.
+QByteArray document(const QString &sections)
+{
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project xmlns=\"urn:QDA-XML:project:1.0\" name=\"p\">\n")
+            + sections + QStringLiteral("</Project>\n"))
+            .toUtf8();
+}
+
+const QString guidA = QStringLiteral("8B0F5C2E-1D3A-4C5B-9E6F-0A1B2C3D4E5F");
+const QString guidB = QStringLiteral("1c7a2f00-5b44-4a0e-8f7d-3e2a1b0c9d8e");
+const QString guidSource = QStringLiteral("{2E4C6A80-0B1D-4F3E-8A5C-7B9D1E3F5A7C}");
+const QString guidPicture = QStringLiteral("3f5b7d9e-1a2c-4e6b-8d0f-2a4c6e8a0b1d");
+const QString guidVar = QStringLiteral("{5A7C9E1B-3D5F-4B7A-9C1E-3F5A7B9D1C3E}");
+
+} // namespace
+
+class TestQdpxImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void roundTripKeepsTheProject();
+    void newRecordsFollowTheImportedIds();
+    void projectWithRecordsIsRefused();
+    void hostileArchivesFailWithoutEffect_data();
+    void hostileArchivesFailWithoutEffect();
+    void badPartsAreSkipped();
+    void anotherToolsStyle();
+    void pdfSourceTextComesFromTheConverter();
+    void failedWriteKeepsNothing();
+
+private:
+    bool openNew();
+    bool import(const QString &archive) { return QDPXImporter::importQDPX(QdpxFixture::store(), archive, QStringLiteral("Importer"), 800, 600); }
+    QString archive(const QString &name, const QMap<QString, QByteArray> &entries);
+
+    QTemporaryDir m_tmp;
+    std::unique_ptr<QdpxFixture> m_fixture;
+    int m_files = 0;
+};
+
+void TestQdpxImport::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+    m_fixture = std::make_unique<QdpxFixture>();
+    FileManipulationCommand::setCurrentAuthor(QStringLiteral("Exporter"));
+}
+
+void TestQdpxImport::cleanup()
+{
+    m_fixture->close();
+    QCOMPARE(QdpxFixture::workFolders(), QStringList());
+}
+
+bool TestQdpxImport::openNew()
+{
+    return m_fixture->createAndOpen(QStringLiteral("new-%1.bzx").arg(++m_files), true);
+}
+
+QString TestQdpxImport::archive(const QString &name, const QMap<QString, QByteArray> &entries)
+{
+    const QString path = m_fixture->path(name);
+    return QdpxFixture::writeZip(path, entries) ? path : QString();
+}
+
+void TestQdpxImport::roundTripKeepsTheProject()
+{
+    const QString name = QStringLiteral("roundtrip.bzx");
+    QVERIFY(m_fixture->files().create(name, true));
+    QVERIFY(m_fixture->files().exec(name, QString::fromUtf8(roundTripScript)));
+    QVERIFY(m_fixture->open(name));
+    const QStringList before = projectFacts();
+    QVERIFY(before.contains(QStringLiteral("highlight|First & <one>|mostly|Deep")));
+    QVERIFY(before.contains(QStringLiteral("highlight|First & <one>|yes|Other")));
+    QVERIFY(before.contains(QStringLiteral("memo|First & <one>|them|why <so>?")));
+    const QString target = m_fixture->path(QStringLiteral("roundtrip.qdpx"));
+    QVERIFY(QDPXExporter::exportQDPX(QdpxFixture::store(), target));
+
+    QVERIFY(openNew());
+    QVERIFY(import(target));
+    QVERIFY(QdpxFixture::waitForModels());
+    QStringList after = projectFacts();
+    // Keys with both values on one source come back as multiple choice, the others as single.
+    QCOMPARE(after, before);
+    QCOMPARE(count("tbl_zelbi"), 4);
+    QCOMPARE(QdpxFixture::store()->zelbiModelAccess()->records().size(), 4);
+    QCOMPARE(QdpxFixture::store()->sourceModelAccess()->records().size(), 3);
+    // Every answer, highlight and memo is on the new project's own question.
+    const QString question = query(QStringLiteral("SELECT questionId FROM tbl_question")).value(0);
+    QCOMPARE(query(QStringLiteral("SELECT DISTINCT questionId FROM tbl_question_answer UNION SELECT DISTINCT questionId"
+                                  " FROM tbl_highlight UNION SELECT DISTINCT questionId FROM tbl_memo")),
+             QStringList{question});
+    for (const QString &row : query(QStringLiteral("SELECT x, y FROM tbl_zelbi"))) {
+        QVERIFY(row.section(QLatin1Char('|'), 0, 0).toInt() < 750);
+        QVERIFY(row.section(QLatin1Char('|'), 1, 1).toInt() < 550);
+    }
+}
+
+void TestQdpxImport::newRecordsFollowTheImportedIds()
+{
+    const QString qde = QStringLiteral("<CodeBook><Codes>"
+                                       "<Code guid=\"{%1}\" name=\"one\" isCodable=\"true\"/>"
+                                       "<Code guid=\"%2\" name=\"two\" isCodable=\"true\" color=\"#00ff00\"/>"
+                                       "<Code guid=\"code-3\" name=\"three\" isCodable=\"true\">"
+                                       "<Code guid=\"code-3\" name=\"three again\" isCodable=\"true\"/></Code>"
+                                       "</Codes></CodeBook>"
+                                       "<Sets><Set guid=\"%2\"><MemberCode targetGUID=\"%3\"/></Set></Sets>")
+                                .arg(guidA, guidB, guidA.toLower());
+    const QString path = archive(QStringLiteral("ids.qdpx"), {{QStringLiteral("project.qde"), document(qde)}});
+    QVERIFY(openNew());
+    // A canvas too small to spread over puts every zelbi at its origin.
+    QVERIFY(QDPXImporter::importQDPX(QdpxFixture::store(), path, QStringLiteral("Importer"), 50, 30));
+    QCOMPARE(query(QStringLiteral("SELECT DISTINCT x, y FROM tbl_zelbi")), QStringList{QStringLiteral("0|0")});
+    QCOMPARE(query(QStringLiteral("SELECT zelbiId, title, color FROM tbl_zelbi ORDER BY zelbiId")),
+             (QStringList{QStringLiteral("1|one|#ffff00"), QStringLiteral("2|two|#00ff00"), QStringLiteral("3|three|#ffff00")}));
+    // A code repeated inside itself does not become its own parent.
+    QCOMPARE(query(QStringLiteral("SELECT parentZelbiId FROM tbl_zelbi WHERE zelbiId = 3")), QStringList{QStringLiteral("-1")});
+    // "{GUID}" and the lower-case "GUID" are one code; a set without name or description gets a title.
+    QCOMPARE(query(QStringLiteral("SELECT g.levelDescription, l.zelbiId FROM tbl_level g JOIN tbl_level_zelbi l ON l.level = g.level")),
+             QStringList{QStringLiteral("no description|1")});
+    QCOMPARE(IdManager::instance().nextZelbiId(), 4);
+    QCOMPARE(IdManager::instance().nextGroupId(), 2);
+}
+
+void TestQdpxImport::projectWithRecordsIsRefused()
+{
+    const QString path = archive(QStringLiteral("small.qdpx"),
+                                 {{QStringLiteral("project.qde"),
+                                   document(QStringLiteral("<CodeBook><Codes><Code guid=\"%1\" name=\"new\" isCodable=\"true\"/></Codes></CodeBook>").arg(guidA))}});
+    QVERIFY(m_fixture->createKind(QStringLiteral("full"), QStringLiteral("full.bzx")));
+    QVERIFY(m_fixture->open(QStringLiteral("full.bzx")));
+    const QStringList before = projectFacts();
+    QVERIFY(!import(path));
+    QCOMPARE(projectFacts(), before);
+}
+
+void TestQdpxImport::hostileArchivesFailWithoutEffect_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"parent entry", "absolute entry", "doctype", "cut mid-element", "not a zip", "no project.qde",
+                             "other root"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestQdpxImport::hostileArchivesFailWithoutEffect()
+{
+    QFETCH(QString, kind);
+    const QByteArray good = document(QStringLiteral("<CodeBook><Codes><Code guid=\"%1\" name=\"c\" isCodable=\"true\"/></Codes></CodeBook>").arg(guidA));
+    QMap<QString, QByteArray> entries{{QStringLiteral("project.qde"), good}};
+    const QString escapeName = QStringLiteral("escaped-%1").arg(++m_files);
+    if (kind == QLatin1String("parent entry"))
+        entries.insert(QStringLiteral("../") + escapeName, "outside");
+    else if (kind == QLatin1String("absolute entry"))
+        entries.insert(QDir(m_tmp.path()).filePath(escapeName), "outside");
+    else if (kind == QLatin1String("doctype"))
+        entries.insert(QStringLiteral("project.qde"),
+                       "<?xml version=\"1.0\"?>\n<!DOCTYPE Project [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>\n"
+                       "<Project name=\"&b;\"><CodeBook><Codes><Code guid=\"" + guidA.toUtf8() + "\" name=\"&b;\" isCodable=\"true\"/></Codes></CodeBook></Project>");
+    else if (kind == QLatin1String("cut mid-element"))
+        entries.insert(QStringLiteral("project.qde"), good.left(good.indexOf("isCodable")));
+    else if (kind == QLatin1String("no project.qde"))
+        entries = {{QStringLiteral("other.qde"), good}};
+    else if (kind == QLatin1String("other root"))
+        entries.insert(QStringLiteral("project.qde"), QByteArray(good).replace("Project", "Projekt"));
+    QString path = m_fixture->path(QStringLiteral("hostile-%1.qdpx").arg(m_files));
+    if (kind == QLatin1String("not a zip")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(good);
+    } else {
+        QVERIFY(QdpxFixture::writeZip(path, entries));
+        // Names as written (a zip reader cleans them up when it lists them).
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (const QString &entry : entries.keys())
+            QVERIFY2(bytes.count(entry.toUtf8()) == 2, qPrintable(entry));
+    }
+    QVERIFY(openNew());
+    QVERIFY(!import(path));
+    QCOMPARE(projectFacts(), QStringList());
+    QCOMPARE(QdpxFixture::store()->zelbiModelAccess()->records().size(), 0);
+    // Nothing landed beside or above the work folder.
+    QVERIFY(!QFile::exists(QDir(m_tmp.path()).filePath(escapeName)));
+    QVERIFY(!QFile::exists(QDir(m_tmp.path()).filePath(QStringLiteral("../") + escapeName)));
+    QCOMPARE(QdpxFixture::workFolders(), QStringList());
+}
+
+void TestQdpxImport::badPartsAreSkipped()
+{
+    const QString qde = QStringLiteral(
+            "<CodeBook><Codes><Code guid=\"code-1\" name=\"first\" isCodable=\"true\"/>"
+            "<Code guid=\"code-2\" name=\"second\" isCodable=\"true\"/></Codes></CodeBook>"
+            "<Variables><Variable guid=\"%2\" name=\"Kind\" typeOfVariable=\"Text\"/></Variables>"
+            "<Cases><Case guid=\"%1\"><VariableValue><VariableRef targetGUID=\"%2\"/><TextValue>pic</TextValue></VariableValue>"
+            "<SourceRef targetGUID=\"%3\"/><SourceRef targetGUID=\"%5\"/></Case></Cases>"
+            "<Sources>"
+            "<TextSource guid=\"%4\" name=\"escaping\" plainTextPath=\"internal://../x\"><PlainTextContent>kept text</PlainTextContent>"
+            "<PlainTextSelection guid=\"%1\" startPosition=\"0\" endPosition=\"4\"><Coding guid=\"%1\"><CodeRef targetGUID=\"code-1\"/></Coding></PlainTextSelection>"
+            "<PlainTextSelection guid=\"%1\" startPosition=\"5\" endPosition=\"5\"><Coding guid=\"%1\"><CodeRef targetGUID=\"code-2\"/></Coding></PlainTextSelection>"
+            "<PlainTextSelection guid=\"%1\" startPosition=\"5\" endPosition=\"9\"><Coding guid=\"%1\"><CodeRef targetGUID=\"no-such-code\"/></Coding></PlainTextSelection>"
+            "</TextSource>"
+            "<TextSource guid=\"%5\" name=\"lines\" plainTextPath=\"internal://lines.txt\">"
+            "<PlainTextSelection guid=\"%1\" startPosition=\"10\" endPosition=\"14\"><Coding guid=\"%1\"><CodeRef targetGUID=\"code-2\"/></Coding></PlainTextSelection>"
+            "<PlainTextSelection guid=\"%1\" startPosition=\"15\" endPosition=\"20\"><Coding guid=\"%1\"><CodeRef targetGUID=\"code-1\"/></Coding></PlainTextSelection>"
+            "<PlainTextSelection guid=\"%1\" startPosition=\"23\" endPosition=\"27\"><Coding guid=\"%1\"><CodeRef targetGUID=\"code-2\"/></Coding></PlainTextSelection>"
+            "</TextSource>"
+            "<PictureSource guid=\"%3\" name=\"picture\" path=\"internal://p.png\"/>"
+            "<TextSource guid=\"{%4}\" name=\"defined again\"><PlainTextContent>other</PlainTextContent></TextSource>"
+            "</Sources>")
+                                .arg(guidB, guidVar, guidPicture, guidA, guidSource);
+    const QString path = archive(QStringLiteral("bad-parts.qdpx"),
+                                 {{QStringLiteral("project.qde"), document(qde)},
+                                  {QStringLiteral("x"), "outside the sources folder"},
+                                  {QStringLiteral("sources/lines.txt"), "one\r\ntwo\r\nword\rthree 😀 four"}});
+    QVERIFY(openNew());
+    QVERIFY(import(path));
+    QCOMPARE(query(QStringLiteral("SELECT zelbiId, title FROM tbl_zelbi ORDER BY zelbiId")),
+             (QStringList{QStringLiteral("1|first"), QStringLiteral("2|second")}));
+    QCOMPARE(query(QStringLiteral("SELECT s.title, a.answer FROM tbl_question_answer a JOIN tbl_source s ON s.sourceId = a.sourceId ORDER BY s.title")),
+             (QStringList{QStringLiteral("escaping|kept text"), QStringLiteral("lines|one\ntwo\nword\nthree 😀 four")}));
+    const QStringList facts = projectFacts();
+    QCOMPARE(facts.filter(QStringLiteral("highlight|")),
+             (QStringList{QStringLiteral("highlight|escaping|kept|first"), QStringLiteral("highlight|lines|four|second"),
+                          QStringLiteral("highlight|lines|three|first"), QStringLiteral("highlight|lines|word|second")}));
+    // The picture is no source here, so the case links only the text source, in the
+    // importer's name since the archive lists no users.
+    QCOMPARE(query(QStringLiteral("SELECT s.title, m.author FROM tbl_source_metadata m JOIN tbl_source s ON s.sourceId = m.sourceId")),
+             QStringList{QStringLiteral("lines|Importer")});
+    QCOMPARE(count("tbl_source"), 2);
+}
+
+void TestQdpxImport::anotherToolsStyle()
+{
+    const QString code = QStringLiteral("{%1}").arg(guidA.toUpper());
+    const QString qde = QStringLiteral(
+            "<Users><User guid=\"{%6}\" name=\"Zoe\"/></Users>"
+            "<CodeBook><Codes><Code guid=\"%1\" name=\"Theme\" isCodable=\"true\" color=\"#AABBCC\">"
+            "<Description>About it</Description><Code guid=\"{%5}\" name=\"Sub\" isCodable=\"false\"/></Code></Codes></CodeBook>"
+            "<Variables><Variable guid=\"%2\" name=\"Age\" typeOfVariable=\"Integer\"/>"
+            "<Variable guid=\"{%7}\" name=\"Consent\" typeOfVariable=\"Boolean\"/></Variables>"
+            "<Cases><Case guid=\"{%6}\"><VariableValue><VariableRef targetGUID=\"%2\"/><IntegerValue>42</IntegerValue></VariableValue>"
+            "<VariableValue><VariableRef targetGUID=\"{%7}\"/><BooleanValue>true</BooleanValue></VariableValue>"
+            "<SourceRef targetGUID=\"%3\"/></Case></Cases>"
+            "<Sources><TextSource guid=\"%3\" name=\"Interview\" plainTextPath=\"internal://%4.txt\" modifyingUser=\"%6\">"
+            "<PlainTextSelection guid=\"{%6}\" startPosition=\"7\" endPosition=\"12\" modifyingUser=\"{%6}\">"
+            "<Coding guid=\"{%6}\"><CodeRef targetGUID=\"%1\"/></Coding></PlainTextSelection>"
+            "<PlainTextSelection guid=\"{%6}\" startPosition=\"14\" endPosition=\"17\">"
+            "<Coding guid=\"{%6}\"><CodeRef targetGUID=\"{%5}\"/></Coding></PlainTextSelection>"
+            "</TextSource></Sources>"
+            "<Links><Link guid=\"{%6}\" originGUID=\"%1\" targetGUID=\"%3\"/></Links>"
+            "<Graphs/><Description>A project</Description>")
+                                .arg(code, guidVar, guidSource.toUpper(), guidSource.mid(1, 36).toUpper(), guidB.toUpper(),
+                                     QStringLiteral("7d9f1b3c-5e7a-4c9e-8b1d-3f5a7c9e1b3d"), guidB.left(35) + QStringLiteral("f"));
+    const QString path = archive(QStringLiteral("other-tool.qdpx"),
+                                 {{QStringLiteral("project.qde"), document(qde)},
+                                  {QStringLiteral("sources/%1.txt").arg(guidSource.mid(1, 36).toUpper()),
+                                   "\xEF\xBB\xBFHello\r\nworld\r\nand more"}});
+    QVERIFY(openNew());
+    QVERIFY(import(path));
+    const QStringList facts = projectFacts();
+    QVERIFY2(facts.contains(QStringLiteral("text|Interview|Hello\nworld\nand more")), qPrintable(facts.join(QLatin1Char('\n'))));
+    QCOMPARE(facts.filter(QStringLiteral("highlight|")),
+             (QStringList{QStringLiteral("highlight|Interview|and|Sub"), QStringLiteral("highlight|Interview|world|Theme")}));
+    QCOMPARE(facts.filter(QStringLiteral("metadata|")),
+             (QStringList{QStringLiteral("metadata|Interview|Age|42|0"), QStringLiteral("metadata|Interview|Consent|true|0")}));
+    QVERIFY(facts.contains(QStringLiteral("zelbi|Sub|#ffff00||Theme")));
+    QVERIFY(facts.contains(QStringLiteral("zelbi|Theme|#aabbcc|About it|-")));
+    QCOMPARE(query(QStringLiteral("SELECT author FROM tbl_source")), QStringList{QStringLiteral("Zoe")});
+    QCOMPARE(query(QStringLiteral("SELECT DISTINCT author FROM tbl_source_metadata")), QStringList{QStringLiteral("Zoe")});
+}
+
+void TestQdpxImport::pdfSourceTextComesFromTheConverter()
+{
+    if (PDFTextExtractor::defaultConverterPath().isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        QFont font = painter.font();
+        font.setPointSize(24);
+        painter.setFont(font);
+        painter.drawText(QPointF(500, 1000), QStringLiteral("hello pdf world"));
+    }
+    const QString qde = QStringLiteral(
+            "<CodeBook><Codes><Code guid=\"%1\" name=\"c\" isCodable=\"true\"/></Codes></CodeBook>"
+            "<Sources><PDFSource guid=\"%2\" name=\"Scan\" path=\"internal://scan.pdf\">"
+            "<Representation guid=\"%3\"/>"
+            "<PlainTextSelection guid=\"%3\" startPosition=\"6\" endPosition=\"9\"><Coding guid=\"%3\"><CodeRef targetGUID=\"%1\"/></Coding></PlainTextSelection>"
+            "</PDFSource></Sources>")
+                                .arg(guidA, guidB, guidPicture);
+    const QString path = archive(QStringLiteral("pdf.qdpx"), {{QStringLiteral("project.qde"), document(qde)},
+                                                              {QStringLiteral("sources/scan.pdf"), pdf}});
+    QVERIFY(openNew());
+    QVERIFY(import(path));
+    QCOMPARE(projectFacts().filter(QStringLiteral("highlight|")), QStringList{QStringLiteral("highlight|Scan|pdf|c")});
+    QCOMPARE(plainAnswers().value(1), QStringLiteral("hello pdf world"));
+}
+
+void TestQdpxImport::failedWriteKeepsNothing()
+{
+    const QString name = QStringLiteral("roundtrip-source.bzx");
+    QVERIFY(m_fixture->files().create(name, true));
+    QVERIFY(m_fixture->files().exec(name, QString::fromUtf8(roundTripScript)));
+    QVERIFY(m_fixture->open(name));
+    const QString target = m_fixture->path(QStringLiteral("to-fail.qdpx"));
+    QVERIFY(QDPXExporter::exportQDPX(QdpxFixture::store(), target));
+
+    QVERIFY(openNew());
+    // Groups are written last but one: everything before them has to go again.
+    QSqlQuery refuse(RecordConnection::resolve(QSqlDatabase()));
+    QVERIFY(refuse.exec(QStringLiteral("CREATE TRIGGER refuse_groups BEFORE INSERT ON tbl_level"
+                                       " BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    QVERIFY(!import(target));
+    for (const char *table : {"tbl_zelbi", "tbl_source", "tbl_question_answer", "tbl_highlight", "tbl_memo",
+                              "tbl_source_metadata_key", "tbl_source_metadata_value", "tbl_source_metadata", "tbl_level"})
+        QVERIFY2(count(table) == 0, table);
+    BZXFile *store = QdpxFixture::store();
+    QVERIFY(QTest::qWaitFor([store] {
+        QCoreApplication::processEvents();
+        return store->zelbiModelAccess()->records().isEmpty() && store->sourceModelAccess()->records().isEmpty()
+               && store->sourceMetadataKeyModelAccess()->records().isEmpty()
+               && store->sourceMetadataModelAccess()->records().isEmpty();
+    }));
+    QCOMPARE(IdManager::instance().nextZelbiId(), 1);
+    QCOMPARE(IdManager::instance().nextSourceId(), 1);
+}
+
+QTEST_MAIN(TestQdpxImport)
+#include "tst_qdpximport.moc"

@@ -1,0 +1,459 @@
+#include "bzxfile.h"
+#include "filemanipulationcommand.h"
+#include "reportbuilder.h"
+#include "reportfixture.h"
+#include "reportfolders.h"
+#include "reportjson.h"
+#include "reporttext.h"
+#include "answermarkup.h"
+#include "wordcount.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+namespace {
+
+const QStringList reportGlobals{"generateHierarchyViews", "generateOverlapViews", "zelbis", "sources", "criteria",
+                                "metadataKeys", "highlightsCoverageByAuthor", "highlightsCoverageByZelbi",
+                                "highlightsCoverageByZelbiAndAuthor", "questions", "zelbisWithOverlaps",
+                                "zelbisWithHierarchy", "textSortedByCode", "textSortedBySource", "textSortedByQuestion",
+                                "textSortedByCodeSummary", "memosSortedBySource", "reportTimestamp", "reportAuthor",
+                                "reportFile"};
+
+QStringList sortedKeys(const QJsonObject &object)
+{
+    QStringList keys = object.keys();
+    keys.sort();
+    return keys;
+}
+
+QJsonArray arrayOf(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
+
+} // namespace
+
+class TestReportData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void newProjectGivesEmptyArrays();
+    void fixtureDataMatchesBuilders();
+    void quotesAndSummaries();
+    void criteriaLimitQuotes();
+    void namesAreStringLiterals_data();
+    void namesAreStringLiterals();
+    void chunksKeepUtf8Whole_data();
+    void chunksKeepUtf8Whole();
+    void unwritableFolderFails();
+    void deleteFolderRefuses_data();
+    void deleteFolderRefuses();
+    void deleteFolderRemovesOwnFolders_data();
+    void deleteFolderRemovesOwnFolders();
+    void wordsOfAnswer_data();
+    void wordsOfAnswer();
+    void wordCloudFolder();
+
+private:
+    QString writeReport(RecordingFolders &folders, const QVariantList &criteria, bool hierarchy, bool overlaps);
+    QTemporaryDir m_temp;
+};
+
+void TestReportData::initTestCase()
+{
+    // The folders go to a private temporary directory, which deleteFolder then guards.
+    QVERIFY(m_temp.isValid());
+    qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+    QCOMPARE(QDir::tempPath(), m_temp.path());
+}
+
+void TestReportData::cleanup()
+{
+    FileManipulationCommand::setCurrentAuthor(QString());
+}
+
+QString TestReportData::writeReport(RecordingFolders &folders, const QVariantList &criteria, bool hierarchy,
+                                    bool overlaps)
+{
+    const QString folder = folders.createReportFolder();
+    if (folder.isEmpty() || !folders.writeReportData(folder, criteria, hierarchy, overlaps))
+        return QString();
+    return folder;
+}
+
+void TestReportData::newProjectGivesEmptyArrays()
+{
+    EmptyProject project;
+    QVERIFY(project.isReady());
+    RecordingFolders folders(BZXFile::instance());
+    const QVariantList criteria{QVariantMap{{"property", "HA"}, {"operator", "="}, {"value", "x"}}};
+    const QString folder = writeReport(folders, criteria, true, false);
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(QFileInfo(folder).fileName().startsWith("VelkaroReport_"));
+    QCOMPARE(QFileInfo(folder).absolutePath(), m_temp.path());
+
+    QFile file(folder + "/data/js/data.js");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("var generateHierarchyViews = 1\nvar generateOverlapViews = 0\n\nvar zelbis = ["));
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(!bytes.contains('\r'));
+    QVERIFY(QRegularExpression("\n\nvar reportTimestamp = \\d+;\n\nvar reportAuthor = \"\";\n\nvar reportFile = \"[^\"]+\";\n$")
+                    .match(QString::fromUtf8(bytes))
+                    .hasMatch());
+
+    const DataScript script = DataScript::read(file.fileName());
+    QCOMPARE(script.names, reportGlobals);
+    for (const QString &name : reportGlobals.mid(2, 15)) {
+        if (name == "questions" || name == "textSortedByQuestion" || name == "criteria")
+            continue;
+        QCOMPARE(script.values.value(name), QString("[\n]"));
+    }
+    QCOMPARE(script.json("questions").toArray(), (QJsonArray{QJsonObject{{"questionId", 1}, {"question", ""}}}));
+    QCOMPARE(script.json("textSortedByQuestion").toArray(),
+             (QJsonArray{QJsonObject{{"questionId", 1}, {"question", ""}, {"quotes", QJsonArray()}}}));
+    QCOMPARE(script.json("criteria").toArray(), QJsonArray::fromVariantList(criteria));
+
+    QCOMPARE(folders.shown.size(), 1);
+    QCOMPARE(folders.shown.first().mode, ReportFolders::ReportMode);
+    QCOMPARE(folders.shown.first().page, folder + "/report.html");
+    QCOMPARE(folders.shown.first().files,
+             (QStringList{"data/css/bootstrap.min.css", "data/css/report.css", "data/js/angular-sanitize.min.js",
+                          "data/js/angular.min.js", "data/js/app.js", "data/js/bootstrap.min.js",
+                          "data/js/data.js", "data/js/docx-bundle.js", "data/js/jquery.js",
+                          "data/js/velkaro_logo.png", "data/velkaro_logo.png", "report.html", "velkaro_logo.png"}));
+    QVERIFY(ReportFolders::deleteFolder(folder));
+}
+
+void TestReportData::fixtureDataMatchesBuilders()
+{
+    ReportProject project;
+    QVERIFY(project.isReady());
+    BZXFile *store = BZXFile::instance();
+    RecordingFolders folders(store);
+    const QString folder = writeReport(folders, {}, false, true);
+    QVERIFY(!folder.isEmpty());
+    const DataScript script = DataScript::read(folder + "/data/js/data.js");
+    QCOMPARE(script.names, reportGlobals);
+
+    // The written text is each builder's text unchanged, non-ASCII quotes longer than a chunk included.
+    const QHash<QString, QByteArray> built{
+            {"textSortedByCode", ReportJson::getTextSortedByCodeJSON(store, {})},
+            {"textSortedBySource", ReportJson::getTextSortedBySourceJSON(store, {})},
+            {"textSortedByQuestion", ReportJson::getTextSortedByQuestionJSON(store, {})},
+            {"textSortedByCodeSummary", ReportJson::getTextSortedByCodeSummaryJSON(store, {})},
+            {"memosSortedBySource", ReportJson::getMemosSortedBySourceJSON(store)}};
+    for (auto it = built.cbegin(); it != built.cend(); ++it) {
+        QVERIFY2(it.value().size() > 2, qPrintable(it.key()));
+        QCOMPARE(script.values.value(it.key()).toUtf8() + '\n', it.value());
+        QCOMPARE(script.json(it.key()).toArray(), arrayOf(it.value()));
+    }
+    QVERIFY(built.value("textSortedByCode").size() > 4000);
+
+    const QJsonArray zelbis = script.json("zelbis").toArray();
+    QCOMPARE(zelbis.size(), 5);
+    QCOMPARE(zelbis.at(0).toObject().value("title").toString(), QString("Rot \"quoted\" </script>"));
+    QCOMPARE(zelbis.at(0).toObject().value("textColor").toString(), QString("#ffffff"));
+    QCOMPARE(zelbis.at(1).toObject().value("textColor").toString(), QString("#000000"));
+    QCOMPARE(zelbis.at(0).toObject().value("parentZelbiId").toInt(), -1);
+
+    const QJsonArray sources = script.json("sources").toArray();
+    QCOMPARE(sources.size(), 2);
+    const QJsonObject first = sources.at(0).toObject();
+    QCOMPARE(first.value("title").toString(), QString("Interview \"Ä\""));
+    QCOMPARE(first.value("highlightsCount").toInt(), 4);
+    // The reader's text: no body wrapper, no tags.
+    QCOMPARE(first.value("length").toInt(), 22 + 3000 + 13);
+    QCOMPARE(first.value("metadata").toArray().size(), 1);
+    QCOMPARE(first.value("metadata").toArray().at(0).toObject().value("value").toString(), QString("30"));
+
+    QCOMPARE(script.json("zelbisWithHierarchy").toArray(), (QJsonArray{1}));
+    QVERIFY(script.json("zelbisWithOverlaps").toArray().contains(1));
+    QCOMPARE(script.json("metadataKeys").toArray().at(0).toObject().value("metadataOverview").toArray().isEmpty(), false);
+    QCOMPARE(script.json("reportFile").toString(), store->fileName());
+    QVERIFY(ReportFolders::deleteFolder(folder));
+}
+
+void TestReportData::quotesAndSummaries()
+{
+    ReportProject project;
+    QVERIFY(project.isReady());
+    BZXFile *store = BZXFile::instance();
+    ReportBuilder builder(store, {});
+
+    const QJsonArray byCode = builder.textSortedByCode();
+    QStringList zelbiIds;
+    for (const QJsonValue &group : byCode)
+        zelbiIds.append(QString::number(group.toObject().value("zelbiId").toInt()));
+    QCOMPARE(zelbiIds, (QStringList{"1", "2", "4"}));
+
+    const QStringList quoteKeys{"answer", "answerId", "author", "global_percentage", "highlightId", "questionId",
+                                "sourceId", "source_percentage", "timestamp"};
+    const QRegularExpression isoTime("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$");
+    const QJsonObject quote = byCode.at(0).toObject().value("quotes").toArray().at(0).toObject();
+    QCOMPARE(sortedKeys(quote), quoteKeys);
+    QVERIFY2(isoTime.match(quote.value("timestamp").toString()).hasMatch(), qPrintable(quote.value("timestamp").toString()));
+    QCOMPARE(quote.value("highlightId").toInt(), 1);
+    QVERIFY(quote.value("answer").toString().startsWith("Grüße <b>fett</b>"));
+
+    // Each excerpt is the store's partial answer of the highlight.
+    int compared = 0;
+    for (const QJsonValue &group : byCode) {
+        for (const QJsonValue &value : group.toObject().value("quotes").toArray()) {
+            const QJsonObject entry = value.toObject();
+            const Highlight highlight = store->highlight(entry.value("highlightId").toInt());
+            const QuestionAnswer partial = store->partialAnswer(highlight.sourceId(), highlight.questionId(),
+                                                                highlight.start(), highlight.length());
+            QCOMPARE(entry.value("answer").toString(), partial.answer());
+            QCOMPARE(entry.value("answerId").toInt(), partial.answerId());
+            QCOMPARE(entry.value("author").toString(), partial.author());
+            QCOMPARE(entry.value("timestamp").toString(), partial.timestamp().toString(Qt::ISODate));
+            ++compared;
+        }
+    }
+    QCOMPARE(compared, 6);
+
+    QStringList withZelbi = quoteKeys;
+    withZelbi.append("zelbiId");
+    withZelbi.sort();
+    const QJsonObject bySource = builder.textSortedBySource().at(0).toObject().value("quotes").toArray().at(0).toObject();
+    QCOMPARE(sortedKeys(bySource), withZelbi);
+    const QJsonArray byQuestion = builder.textSortedByQuestion();
+    QCOMPARE(byQuestion.size(), 2);
+    QCOMPARE(sortedKeys(byQuestion.at(1).toObject().value("quotes").toArray().at(0).toObject()), withZelbi);
+    QCOMPARE(byQuestion.at(0).toObject().value("question").toString(), QString("Wie geht es?"));
+
+    const QJsonArray summary = builder.textSortedByCodeSummary();
+    QCOMPARE(summary.size(), 5);
+    const QJsonObject unused = summary.at(2).toObject();
+    QCOMPARE(unused.value("zelbiId").toInt(), 3);
+    QCOMPARE(unused.value("global_occurences").toInt(), 0);
+    QCOMPARE(unused.value("global_percentage").toDouble(), 0.0);
+    QCOMPARE(unused.value("interviews").toArray(),
+             (QJsonArray{QJsonObject{{"sourceId", 1}, {"occurences", 0}, {"percentage", 0}},
+                         QJsonObject{{"sourceId", 2}, {"occurences", 0}, {"percentage", 0}}}));
+    // Zelbi 1 codes every character of source 2, tags and wrapper not counted.
+    const QJsonObject fullyCoded = summary.at(0).toObject().value("interviews").toArray().at(1).toObject();
+    QCOMPARE(fullyCoded.value("sourceId").toInt(), int(ReportProject::fullyCodedSource));
+    QCOMPARE(fullyCoded.value("percentage").toDouble(), 100.0);
+    QCOMPARE(fullyCoded.value("occurences").toInt(), 2);
+
+    const QJsonArray memos = builder.memosSortedBySource();
+    QCOMPARE(memos.size(), 2);
+    const QJsonObject memo = memos.at(0).toObject().value("memos").toArray().at(0).toObject();
+    QCOMPARE(memo.value("memo").toString(), QString("Memo ü <script>x</script>"));
+    QCOMPARE(memo.value("memoId").toInt(), 1);
+    QVERIFY(isoTime.match(memo.value("timestamp").toString()).hasMatch());
+    QCOMPARE(memos.at(1).toObject().value("memos").toArray(), QJsonArray());
+}
+
+void TestReportData::criteriaLimitQuotes()
+{
+    ReportProject project;
+    QVERIFY(project.isReady());
+    const QVariantList byBob{QVariantMap{{"level", 0}, {"value", "bob"}, {"operator", "="},
+                                         {"junctionOperator", " AND"}, {"property", "HA"}, {"propertyType", "HA"}}};
+    ReportBuilder builder(BZXFile::instance(), byBob);
+    QList<int> highlightIds;
+    for (const QJsonValue &group : builder.textSortedByCode()) {
+        for (const QJsonValue &quote : group.toObject().value("quotes").toArray())
+            highlightIds.append(quote.toObject().value("highlightId").toInt());
+    }
+    std::sort(highlightIds.begin(), highlightIds.end());
+    QCOMPARE(highlightIds, (QList<int>{2, 5, 6}));
+    QCOMPARE(builder.textSortedBySource().at(1).toObject().value("quotes").toArray().size(), 1);
+}
+
+void TestReportData::namesAreStringLiterals_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("literal");
+    QTest::newRow("quote and backslash") << "a\"b\\" << "\"a\\\"b\\\\\"";
+    QTest::newRow("line feed") << "a\nb" << "\"a\\nb\"";
+    QTest::newRow("statement injection") << "x\"; code(); //" << "\"x\\\"; code(); //\"";
+    QTest::newRow("closing script tag") << "</script><b>" << "\"\\u003c/script\\u003e\\u003cb\\u003e\"";
+    QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "é" << "\"a\\u2028é\"";
+}
+
+void TestReportData::namesAreStringLiterals()
+{
+    QFETCH(QString, author);
+    QFETCH(QString, literal);
+    QCOMPARE(ReportText::javaScriptString(author), literal);
+
+    EmptyProject project;
+    QVERIFY(project.isReady());
+    FileManipulationCommand::setCurrentAuthor(author);
+    RecordingFolders folders(BZXFile::instance());
+    const QString folder = writeReport(folders, {}, false, false);
+    QVERIFY(!folder.isEmpty());
+    const DataScript script = DataScript::read(folder + "/data/js/data.js");
+    QCOMPARE(script.values.value("reportAuthor"), literal);
+    QCOMPARE(script.json("reportAuthor").toString(), author);
+    QCOMPARE(script.names.last(), QString("reportFile"));
+    QVERIFY(ReportFolders::deleteFolder(folder));
+}
+
+void TestReportData::chunksKeepUtf8Whole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << QString("[\"ä\"]");
+    QTest::newRow("two-byte letter across the cut") << QString(1999, 'a') + "é" + QString(3000, 'b');
+    QTest::newRow("four-byte letter across the cut") << QString(1998, 'a') + QString::fromUtf8("😀") + QString(10, 'c');
+    QTest::newRow("letters everywhere") << QString(5000, QChar(0x00e9));
+    QTest::newRow("exactly one chunk") << QString(2000, 'x');
+}
+
+void TestReportData::chunksKeepUtf8Whole()
+{
+    QFETCH(QString, text);
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QTextStream stream(&buffer);
+    stream.setCodec("UTF-8");
+    ReportText::writeJsonInChunks(stream, text.toUtf8());
+    stream.flush();
+    QCOMPARE(buffer.data(), text.toUtf8());
+}
+
+void TestReportData::unwritableFolderFails()
+{
+    EmptyProject project;
+    QVERIFY(project.isReady());
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    RecordingFolders folders(BZXFile::instance());
+    QVERIFY(!folders.writeReportData(blocker.fileName(), {}, false, false));
+    QVERIFY(!folders.writeWordCloudData(blocker.fileName()));
+    QVERIFY(folders.shown.isEmpty());
+}
+
+void TestReportData::deleteFolderRefuses_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString t = m_temp.path();
+    QTest::newRow("empty") << QString();
+    QTest::newRow("root") << "/";
+    QTest::newRow("relative") << "VelkaroReport_rel";
+    QTest::newRow("other folder") << t + "/other";
+    QTest::newRow("parent through dots") << t + "/VelkaroReport_x/..";
+    QTest::newRow("symlink so named") << t + "/VelkaroReport_link";
+    QTest::newRow("below a report folder") << t + "/VelkaroReport_x/VelkaroReport_inner";
+    QTest::newRow("the temporary folder as URL") << QUrl::fromLocalFile(t).toString();
+}
+
+void TestReportData::deleteFolderRefuses()
+{
+    QFETCH(QString, path);
+    const QString t = m_temp.path();
+    QDir temp(t);
+    for (const char *name : {"other", "VelkaroReport_x/VelkaroReport_inner", "VelkaroReport_rel", "target"})
+        QVERIFY(temp.mkpath(name));
+    QFile::remove(t + "/VelkaroReport_link");
+    QVERIFY(QFile::link(t + "/target", t + "/VelkaroReport_link"));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(t));
+
+    QVERIFY(!ReportFolders::deleteFolder(path));
+    QDir::setCurrent(previous);
+    for (const char *name : {"other", "VelkaroReport_x/VelkaroReport_inner", "VelkaroReport_rel", "target"})
+        QVERIFY2(temp.exists(name), name);
+    QVERIFY(QFileInfo(t + "/VelkaroReport_link").isSymLink());
+}
+
+void TestReportData::deleteFolderRemovesOwnFolders_data()
+{
+    QTest::addColumn<bool>("asUrl");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("report path") << false << "VelkaroReport_";
+    QTest::newRow("report URL") << true << "VelkaroReport_";
+    QTest::newRow("word cloud path") << false << "VelkaroWordCloud_";
+}
+
+void TestReportData::deleteFolderRemovesOwnFolders()
+{
+    QFETCH(bool, asUrl);
+    QFETCH(QString, prefix);
+    const QString folder = m_temp.path() + "/" + prefix + "ab";
+    QVERIFY(QDir().mkpath(folder + "/data/js"));
+    QVERIFY(ReportFolders::deleteFolder(asUrl ? QUrl::fromLocalFile(folder).toString() : folder));
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(QFileInfo::exists(m_temp.path()));
+}
+
+void TestReportData::wordsOfAnswer_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QList<int>>("counts");
+    QTest::newRow("separators") << "well-known don't\tx The the" << QStringList{"The", "don't\tx", "the", "well-known"}
+                                << QList<int>{1, 1, 1, 1};
+    QTest::newRow("wrapper and tags") << AnswerMarkup::wrapInPreWrapBody("<b>yes</b> no") << QStringList{"no", "yes"}
+                                      << QList<int>{1, 1};
+    QTest::newRow("punctuation and repeats") << "a.b!c?d,e:f\"g\r\na a" << QStringList{"a", "b", "c", "d", "e", "f", "g"}
+                                             << QList<int>{3, 1, 1, 1, 1, 1, 1};
+}
+
+void TestReportData::wordsOfAnswer()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, words);
+    QFETCH(QList<int>, counts);
+    const QMap<QString, int> found = WordCount::words(stored);
+    QCOMPARE(found.keys(), words);
+    QCOMPARE(found.values(), counts);
+}
+
+void TestReportData::wordCloudFolder()
+{
+    ReportProject project;
+    QVERIFY(project.isReady());
+    FileManipulationCommand::setCurrentAuthor("a\"b\\");
+    RecordingFolders folders(BZXFile::instance());
+    const QString folder = folders.createWordCloudFolder();
+    QVERIFY(QFileInfo(folder).fileName().startsWith("VelkaroWordCloud_"));
+    QVERIFY(folders.writeWordCloudData(folder));
+    QCOMPARE(folders.shown.size(), 1);
+    QCOMPARE(folders.shown.first().mode, ReportFolders::WordCloudMode);
+    QCOMPARE(folders.shown.first().files,
+             (QStringList{"data/css/bootstrap.min.css", "data/css/wordcloud.css", "data/js/angular.min.js",
+                          "data/js/app.js", "data/js/bootstrap.min.js", "data/js/data.js", "data/js/jquery.js",
+                          "data/js/stopwords.js", "data/js/wordcloud2.js", "data/velkaro_logo.png", "wordcloud.html"}));
+
+    QFile file(folder + "/data/js/data.js");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("\nvar sources = [\n"));
+    const DataScript script = DataScript::read(file.fileName());
+    QCOMPARE(script.names, (QStringList{"sources", "wordCountBySource", "wordCloudTimestamp", "wordCloudAuthor",
+                                        "wordCloudFile"}));
+    QCOMPARE(script.values.value("wordCloudAuthor"), QString("\"a\\\"b\\\\\""));
+    const QJsonArray counts = script.json("wordCountBySource").toArray();
+    QCOMPARE(counts.size(), 2);
+    QStringList words;
+    for (const QJsonValue &entry : counts.at(1).toObject().value("wordCount").toArray())
+        words.append(entry.toObject().value("word").toString());
+    QVERIFY(!words.contains("<body"));
+    QVERIFY(words.contains("bold"));
+    QStringList sorted = words;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(words, sorted);
+    QCOMPARE(script.values.value("wordCountBySource").toUtf8() + '\n', ReportJson::getWordCountBySourceJSON(BZXFile::instance()));
+    QVERIFY(ReportFolders::deleteFolder(folder));
+}
+
+QTEST_GUILESS_MAIN(TestReportData)
+#include "tst_reportdata.moc"

@@ -1,0 +1,189 @@
+#include "bzxfile.h"
+#include "filemanipulationcommand.h"
+#include "reportfixture.h"
+#include "webpagetools.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString jsList(const char *selector, const char *property = "textContent")
+{
+    return QStringLiteral("Array.prototype.map.call(document.querySelectorAll('%1'), function (e) { return e.%2; })")
+            .arg(QLatin1String(selector), QLatin1String(property));
+}
+
+} // namespace
+
+// The report and word-cloud pages in a real browser engine, on data written from a
+// real project file.
+class TestReportPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void reportShowsTheProject();
+    void singleQuestionHidesQuestionSection();
+    void wordCloudDrawsWords();
+    void wordCloudWithoutWords();
+
+private:
+    // Writes the report of the open project and loads its page; the folder path.
+    QString openReport(bool hierarchy, bool overlaps);
+    QString openWordCloud();
+    QTemporaryDir m_temp;
+    RecordingPage *m_page = nullptr;
+};
+
+void TestReportPage::initTestCase()
+{
+    QVERIFY(m_temp.isValid());
+    qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+}
+
+void TestReportPage::cleanup()
+{
+    const QStringList errors = m_page ? m_page->errors : QStringList();
+    delete m_page;
+    m_page = nullptr;
+    FileManipulationCommand::setCurrentAuthor(QString());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+}
+
+QString TestReportPage::openReport(bool hierarchy, bool overlaps)
+{
+    RecordingFolders folders(BZXFile::instance());
+    const QString folder = folders.createReportFolder();
+    if (!QDir(folder).mkpath("data") || !writePicture(folder + "/data/main_canvas_default_num.png", Qt::red)
+        || !writePicture(folder + "/data/hierarchy_1_num.png", Qt::blue)
+        || !folders.writeReportData(folder, {}, hierarchy, overlaps))
+        return QString();
+    m_page = new RecordingPage;
+    return loadAndWait(m_page, QUrl::fromLocalFile(folder + "/report.html")) ? folder : QString();
+}
+
+QString TestReportPage::openWordCloud()
+{
+    RecordingFolders folders(BZXFile::instance());
+    const QString folder = folders.createWordCloudFolder();
+    if (!folders.writeWordCloudData(folder))
+        return QString();
+    m_page = new RecordingPage;
+    if (!loadAndWait(m_page, QUrl::fromLocalFile(folder + "/wordcloud.html")))
+        return QString();
+    // The cloud is drawn after the first rendering.
+    QTest::qWait(300);
+    return folder;
+}
+
+void TestReportPage::reportShowsTheProject()
+{
+    ReportProject project;
+    QVERIFY(project.isReady());
+    // A line feed and a quote in the author's name must not break data.js.
+    FileManipulationCommand::setCurrentAuthor("Ann\nO\"Brien");
+    const QString folder = openReport(true, false);
+    QVERIFY(!folder.isEmpty());
+
+    QVERIFY(runScript(m_page, "document.getElementById('report-info').textContent").toString().contains("Ann\nO\"Brien"));
+    // Levels 0 to 2 only, in hierarchy order; titles shown as text.
+    QCOMPARE(runScript(m_page, jsList("#zelbis-summary .zelbi-title")).toStringList(),
+             (QStringList{"Rot \"quoted\" </script>", "Child", "Grandchild", "Unused"}));
+    QCOMPARE(runScript(m_page, "document.getElementById('total-codes').textContent").toString(), QString("6"));
+    QCOMPARE(runScript(m_page, jsList("#sources-summary tbody td:first-child")).toStringList(),
+             (QStringList{"Interview \"Ä\"", "Zweite Quelle"}));
+
+    // No overlap views: neither section nor option; hierarchy views are offered.
+    QCOMPARE(runScript(m_page, "document.getElementById('opt-include-overlaps') === null").toBool(), true);
+    QCOMPARE(runScript(m_page, "document.getElementById('opt-include-hierarchy') !== null").toBool(), true);
+    QCOMPARE(runScript(m_page, "document.getElementById('opt-text-by-question') !== null").toBool(), true);
+    runScript(m_page, "var s = window.velkaroReportScope; s.$apply(function () { s.show_overlap_views = true; "
+                      "s.show_hierarchy_views = true; s.show_text_by_source = true; s.show_theme_description = true; "
+                      "s.show_authors_summary = true; });");
+    QCOMPARE(runScript(m_page, jsList("#authors-summary h3")).toStringList(),
+             (QStringList{"Coding Coverage", "Rot \"quoted\" </script>", "Child", "Grandchild"}));
+    QCOMPARE(runScript(m_page, "document.querySelectorAll('#authors-summary .coverage-row').length").toInt(), 2 + 2 + 2 + 1);
+    QCOMPARE(runScript(m_page, jsList("#metadata-summary h3")).toStringList(), (QStringList{"age"}));
+    QCOMPARE(runScript(m_page, "document.getElementById('overlap-views') === null").toBool(), true);
+    QCOMPARE(runScript(m_page, jsList("#hierarchy-views h2")).toStringList(),
+             (QStringList{"Zelbi Hierarchy: Rot \"quoted\" </script>"}));
+    QTRY_COMPARE(runScript(m_page, "document.querySelector('#hierarchy-views img').naturalWidth").toInt(), 40);
+    QCOMPARE(runScript(m_page, "document.getElementById('main_canvas_default_num').naturalWidth").toInt(), 40);
+
+    // Quote text is text: only its format tags become markup.
+    QCOMPARE(runScript(m_page, "document.querySelectorAll('#report img[src=\"x\"]').length").toInt(), 0);
+    const QStringList quotes = runScript(m_page, jsList("#text-by-code .quote-text")).toStringList();
+    QVERIFY(quotes.contains("<img src=x onerror=alert(1)>a<b c bold end"));
+    QCOMPARE(runScript(m_page, jsList("#text-by-code .quote-text b")).toStringList(), (QStringList{"fett", "bold"}));
+    QCOMPARE(runScript(m_page, jsList("#memos-by-source .memo-text")).toStringList(),
+             (QStringList{"Memo ü <script>x</script>"}));
+    QVERIFY(runScript(m_page, jsList("#text-by-source .quote-theme")).toStringList().contains("Theme: Child [NO DESCRIPTION]"));
+    // The chain of titles after a by-theme heading.
+    QVERIFY(runScript(m_page, jsList("#text-by-code .hierarchy")).toStringList().contains(
+            QString::fromUtf8("[\"Rot \"quoted\" </script>\" → \"Child\" → \"Grandchild\"]")));
+    QCOMPARE(runScript(m_page, "typeof window.generateDocx").toString(), QString("function"));
+    QVERIFY(runScript(m_page, "typeof DocxBundle.docx.Document === 'function' && typeof DocxBundle.filesaver.saveAs === 'function'")
+                    .toBool());
+}
+
+void TestReportPage::singleQuestionHidesQuestionSection()
+{
+    EmptyProject project;
+    QVERIFY(project.isReady());
+    QVERIFY(!openReport(false, false).isEmpty());
+    QCOMPARE(runScript(m_page, "document.getElementById('opt-text-by-question') === null").toBool(), true);
+    QCOMPARE(runScript(m_page, "document.getElementById('opt-include-hierarchy') === null").toBool(), true);
+    QCOMPARE(runScript(m_page, "document.querySelectorAll('#zelbis-summary .zelbi-row').length").toInt(), 0);
+}
+
+void TestReportPage::wordCloudDrawsWords()
+{
+    ReportProject project;
+    QVERIFY(project.isReady());
+    QVERIFY(!openWordCloud().isEmpty());
+    // "The" of one source and "the" of another would merge; here the long run of letters wins.
+    const QVariantList top = runScript(m_page, "velkaroWordCloudScope.wordlist[0]").toList();
+    QCOMPARE(top.value(0).toString(), QString::fromUtf8("àéîõü"));
+    QCOMPARE(top.value(1).toInt(), 500);
+    QCOMPARE(runScript(m_page, "velkaroWordCloudScope.weight").toInt(), 10);
+    QCOMPARE(runScript(m_page, "velkaroWordCloudScope.stopWords.length").toInt(), 47);
+    QVERIFY(runScript(m_page, "velkaroWordCloudScope.wordlist.every(function (p) { return p[0] !== 'and'; })").toBool());
+
+    // Adding a stop word that was switched off switches it on again; a new one joins the sorted list.
+    runScript(m_page, "var s = velkaroWordCloudScope; s.$apply(function () { s.stopWords.forEach(function (e) { "
+                      "if (e.word === 'and') e.stop = false; }); s.newStopWord = 'AND'; s.addStopWord(); "
+                      "s.newStopWord = 'grüße'; s.addStopWord(); });");
+    QCOMPARE(runScript(m_page, "velkaroWordCloudScope.stopWords.length").toInt(), 48);
+    QCOMPARE(runScript(m_page, "velkaroWordCloudScope.stopWords.filter(function (e) { return e.word === 'and' && e.stop; }).length")
+                     .toInt(), 1);
+    QVERIFY(runScript(m_page, "velkaroWordCloudScope.stopWords.every(function (e, i, a) { return !i || a[i - 1].word <= e.word; })")
+                    .toBool());
+    QVERIFY(runScript(m_page, "velkaroWordCloudScope.wordlist.every(function (p) { return p[0] !== 'grüße'; })").toBool());
+
+    // The largest word size draws visible words.
+    const QString inkScript =
+            "(function () { var c = document.getElementById('canvas'); var d = c.getContext('2d').getImageData(0, 0, "
+            "c.width, c.height).data; var n = 0; for (var i = 0; i < d.length; i += 4) if (d[i] < 200) ++n; return n; })()";
+    runScript(m_page, "var s = velkaroWordCloudScope; s.$apply(function () { s.weight = 100; s.redraw(); });");
+    QTest::qWait(500);
+    QCOMPARE(runScript(m_page, "document.getElementById('canvas').width").toInt(), 800);
+    QVERIFY(runScript(m_page, inkScript).toInt() > 0);
+}
+
+void TestReportPage::wordCloudWithoutWords()
+{
+    EmptyProject project;
+    QVERIFY(project.isReady());
+    QVERIFY(!openWordCloud().isEmpty());
+    QCOMPARE(runScript(m_page, "velkaroWordCloudScope.wordlist.length").toInt(), 0);
+    runScript(m_page, "var s = velkaroWordCloudScope; s.$apply(function () { s.weight = 100; s.redraw(); });");
+    QTest::qWait(200);
+}
+
+VELKARO_WEBENGINE_TEST_MAIN(TestReportPage)
+#include "tst_reportpage.moc"

@@ -1,0 +1,73 @@
+import QtQuick 2.12
+import QtQuick.Controls 1.4
+import QtTest 1.2
+import "qrc:///qml/singletons"
+import "qrc:///qml/common"
+
+TestCase {
+    id: test
+    name: "ApplicationStyle"
+    when: windowShown
+
+    Component { id: orangeButton; OrangeButton { text: "Save" } }
+    Component { id: whiteButton; Button { text: "List"; style: ApplicationStyle.whiteListButtonStyle } }
+    Component { id: lightButton; Button { text: "Light"; style: ApplicationStyle.lightButtonStyle } }
+    Component { id: checkBox; CheckBox { text: "Tick"; checked: true; style: ApplicationStyle.checkBoxStyle } }
+    Component { id: toggle; Switch { checked: true; style: ApplicationStyle.switchStyle } }
+    Component { id: progress; ProgressBar { value: 0.5; style: ApplicationStyle.progressBarStyle } }
+    Component { id: scrollView; ScrollView { style: ApplicationStyle.scrollViewStyle; Item { width: 500; height: 500 } } }
+    Component { id: plainScrollView; ScrollView { style: ApplicationStyle.plainScrollViewStyle } }
+
+    // Every shared style draws a control of a real size.
+    function test_stylesMakeControls_data() {
+        return [
+            { tag: "orange button", component: orangeButton },
+            { tag: "white list button", component: whiteButton },
+            { tag: "light button", component: lightButton },
+            { tag: "check box", component: checkBox },
+            { tag: "switch", component: toggle },
+            { tag: "progress bar", component: progress },
+            { tag: "scroll view", component: scrollView },
+            { tag: "plain scroll view", component: plainScrollView }
+        ]
+    }
+
+    function test_stylesMakeControls(data) {
+        var control = createTemporaryObject(data.component, test)
+        verify(control)
+        waitForRendering(control)
+        verify(control.implicitWidth > 0 || control.width > 0)
+    }
+
+    function test_switchGrooveIsFiftyByTwentyFour() {
+        var control = createTemporaryObject(toggle, test)
+        waitForRendering(control)
+        compare(control.implicitWidth, Units.dp(50))
+        compare(control.implicitHeight, Units.dp(24))
+    }
+
+    function test_themesRecolour_data() {
+        return [
+            { tag: "dark", dark: true, canvas: "#0f1140", text: "#facf6e", dialog: "#181a5f" },
+            { tag: "light", dark: false, canvas: "#dcdcff", text: "#130057", dialog: "#c8c8f0" }
+        ]
+    }
+
+    function test_themesRecolour(data) {
+        CentralManager.darkTheme = data.dark
+        verify(Qt.colorEqual(ApplicationStyle.canvas_background_color, data.canvas))
+        verify(Qt.colorEqual(ApplicationStyle.dialog_text_color, data.text))
+        verify(Qt.colorEqual(ApplicationStyle.dialog_background_color, data.dialog))
+        CentralManager.darkTheme = true
+    }
+
+    function test_unitsFollowThePixelDensity() {
+        var density = Units.__pixelDensity
+        Units.__pixelDensity = 320 / 25.4
+        compare(Units.dpi, 320)
+        compare(Units.dp(20), 40)
+        Units.__pixelDensity = 1.0
+        compare(Units.dp(20), 20)
+        Units.__pixelDensity = density
+    }
+}

@@ -1,0 +1,272 @@
+import QtQuick 2.12
+import QtTest 1.2
+import QtQuick.Dialogs 1.3
+import VelkaroDialogs 1.0
+import "qrc:///qml/singletons"
+import "qrc:///qml/Utils.js" as Utils
+
+// Opening projects: from the recent list, with a password, past the open lock, a file
+// gone from disk, and a QDPX archive that is imported rather than opened.
+OpenDialogTestCase {
+    id: openTest
+    name: "OpenProject"
+
+    // The open-lock question is answered while the open waits for it.
+    property var lockAnswer: null
+
+    Timer {
+        id: answerLater
+        interval: 20
+        onTriggered: openTest.lockAnswer(DialogStandIns.last("message"))
+    }
+
+    Connections {
+        target: DialogStandIns
+        function onDialogOpened(opened) {
+            if (opened.standInKind === "message" && openTest.lockAnswer)
+                answerLater.start()
+        }
+    }
+
+    function initTestCase() {
+        createWindow()
+    }
+
+    function cleanupTestCase() {
+        destroyWindow()
+    }
+
+    function init() {
+        bzxFile.close()
+        DialogStandIns.clear()
+        lockAnswer = null
+        showDialog()
+        type("authorField", "Ann")
+    }
+
+
+    function listRecent(paths) {
+        dialog.recentFiles = JSON.stringify(paths.map(function (path) {
+            return { name: Utils.getFileName(path, true), path: path }
+        }))
+    }
+
+    function recentRow(index) {
+        var list = part("recentList")
+        tryVerify(function () { return list.itemAtIndex(index) !== null }, 2000, "row " + index + " is made")
+        return list.itemAtIndex(index)
+    }
+
+    function openRecent(index) {
+        mouseClick(recentRow(index))
+        compare(part("recentList").currentIndex, index)
+        click("openSelectedButton")
+    }
+
+    function test_protectedProjectFromTheRecents() {
+        var plain = makeProject("plain")
+        var guarded = makeProject("guarded", "s3cret")
+        var name = Utils.getFileName(guarded, false)
+        listRecent([plain, guarded])
+        openRecent(1)
+
+        compare(errorLine(), name + " is password protected.")
+        compare(dialog.secondaryPart, "password")
+        var panel = dialog.secondaryItem
+        verify(showsText(panel, "Password required"))
+        verify(showsText(panel, "File: " + name))
+        compare(part("openDialogPanel").opacity, 0.2)
+        var field = findChild(panel, "panelPasswordField")
+        compare(field.echoMode, TextInput.Password)
+        verify(field.activeFocus)
+
+        keyClick("x")
+        mouseClick(findChild(panel, "panelOpenButton"))
+        compare(findChild(panel, "panelErrorLine").text, "Incorrect password")
+        compare(field.text, "")
+        verify(!bzxFile.isOpened)
+        compare(dialog.secondaryPart, "password")
+
+        type("panelPasswordField", "s3cret")
+        keyClick(Qt.Key_Return)
+        waitUntilClosed()
+        compare(openProject(), guarded)
+        showDialog()
+        compare(recentPaths(), [guarded, plain])
+    }
+
+    function test_passwordPanelCancelOpensNothing() {
+        var guarded = makeProject("guarded", "pw")
+        listRecent([guarded])
+        openRecent(0)
+        compare(dialog.secondaryPart, "password")
+        mouseClick(findChild(dialog.secondaryItem, "panelCancelButton"))
+        compare(dialog.secondaryPart, "")
+        compare(part("openDialogPanel").opacity, 1)
+        verify(!bzxFile.isOpened)
+    }
+
+    function test_doubleClickOpensAnEntry() {
+        var first = makeProject("first")
+        var second = makeProject("second")
+        listRecent([first, second])
+        mouseDoubleClickSequence(recentRow(1))
+        waitUntilClosed()
+        compare(openProject(), second)
+    }
+
+    function test_openLock_data() {
+        return [
+            { tag: "Yes opens", answer: function (box) { box.click(StandardButton.Yes) }, opens: true },
+            { tag: "No keeps it closed", answer: function (box) { box.click(StandardButton.No) }, opens: false },
+            { tag: "closing the box keeps it closed", answer: function (box) { box.reject() }, opens: false }
+        ]
+    }
+
+    function test_openLock(data) {
+        var path = makeProject("locked")
+        verify(fixture.markOpenElsewhere(path))
+        listRecent([path])
+        var asked = null
+        lockAnswer = function (box) {
+            asked = { title: box.title, text: box.text, buttons: box.standardButtons,
+                      panelEnabled: part("openDialogPanel").enabled }
+            data.answer(box)
+        }
+        openRecent(0)
+        verify(asked, "the open-lock question was asked")
+        compare(asked.title, "File Already Opened")
+        compare(asked.text, "Please check that the project file is not open in another window.\n"
+                + "If this is not the case, it is safe to continue.")
+        compare(asked.buttons, StandardButton.Yes | StandardButton.No)
+        // No second open can start while this one waits for the answer.
+        verify(!asked.panelEnabled)
+        if (data.opens) {
+            waitUntilClosed()
+            compare(openProject(), path)
+            verify(bzxFile.isOpened)
+        } else {
+            verify(!bzxFile.isOpened)
+            verify(CentralManager.showOpenFileDialog)
+            verify(fixture.isMarkedOpen(path))
+            compare(JSON.parse(dialog.recentFiles).length, 1)
+        }
+    }
+
+    function test_fileGoneFromDiskShowsTheStoreError() {
+        var kept = makeProject("kept")
+        var gone = makeProject("gone")
+        verify(fixture.removeFile(gone))
+        listRecent([gone, kept])
+        var before = dialog.recentFiles
+        openRecent(0)
+        verify(!bzxFile.isOpened)
+        compare(errorLine(), bzxFile.getLastOpenError())
+        verify(/^\[\d+\] /.test(errorLine()), errorLine())
+        compare(dialog.recentFiles, before)
+        compare(dialog.secondaryPart, "")
+        verify(CentralManager.showOpenFileDialog)
+    }
+
+    function test_otherProjectThroughTheFileDialog() {
+        var path = makeProject("other")
+        click("openOtherButton")
+        chooseFile(path)
+        waitUntilClosed()
+        compare(openProject(), path)
+    }
+
+    // An archive is imported into a new project, never opened as one.
+    function test_archiveShowsTheImportPanel_data() {
+        return [
+            { tag: "lower case", file: "field notes.qdpx" },
+            { tag: "upper case", file: "FIELD.QDPX" }
+        ]
+    }
+
+    function test_archiveShowsTheImportPanel(data) {
+        var archive = fixture.folder + "/" + data.file
+        verify(fixture.writeTextFile(archive, "not really an archive"))
+        var digest = fixture.fileDigest(archive)
+        click("openOtherButton")
+        chooseFile(archive)
+        compare(dialog.secondaryPart, "qdpx")
+        var panel = dialog.secondaryItem
+        verify(showsText(panel, "You are about to import data from the following QDPX exchange file into a new Velkaro project file:"))
+        var shownName = findChild(panel, "qdpxArchiveName")
+        compare(shownName.text, data.file)
+        verify(shownName.font.italic)
+        compare(shownName.textFormat, Text.PlainText)
+        compare(part("openDialogPanel").opacity, 0.2)
+        verify(!bzxFile.isOpened)
+
+        mouseClick(findChild(panel, "qdpxCancelButton"))
+        compare(dialog.secondaryPart, "")
+        verify(!dialog.openState.qdpxImport)
+        verify(!bzxFile.isOpened)
+        compare(fixture.fileDigest(archive), digest)
+    }
+
+    SignalSpy {
+        id: alertSpy
+        target: CentralManager
+        signalName: "showAlert"
+    }
+
+    // "Save as" creates the project, and the archive goes into it; an archive that cannot
+    // be read leaves the new project as it is and says so.
+    function test_archiveImportedIntoANewProject_data() {
+        return [
+            { tag: "exported archive", exported: true },
+            { tag: "not an archive", exported: false }
+        ]
+    }
+
+    function test_archiveImportedIntoANewProject(data) {
+        if (typeof appHelper.importQDPX !== "function" || typeof appHelper.exportQDPX !== "function")
+            skip("This build's application helper cannot import or export QDPX archives yet")
+        var archive = fixture.folder + "/exchange-" + data.exported + "-" + Date.now() + ".qdpx"
+        if (data.exported) {
+            verify(fixture.reopen())
+            // The export reads the project as its lists show it, once they are loaded.
+            tryVerify(function () { return bzxFile.zelbiIds().length === 3 })
+            verify(appHelper.exportQDPX(archive))
+            bzxFile.close()
+        } else {
+            verify(fixture.writeTextFile(archive, "not really an archive"))
+        }
+        alertSpy.clear()
+
+        click("openOtherButton")
+        chooseFile(archive)
+        compare(dialog.secondaryPart, "qdpx")
+        mouseClick(findChild(dialog.secondaryItem, "qdpxSaveAsButton"))
+        var fileDialog = DialogStandIns.last("file")
+        compare(fileDialog.title, "Create New Project")
+        compare(fileDialog.nameFilters, ["Zelbi Files (*.bzx *.BZX)"])
+        var path = newPath("imported")
+        chooseFile(path)
+        waitUntilClosed()
+        compare(openProject(), path)
+        verify(CentralManager.singleQuestionMode)
+        compare(alertSpy.count, data.exported ? 0 : 1)
+        if (!data.exported)
+            compare(alertSpy.signalArguments[0][0], "QDPX Import")
+    }
+
+    // The project to be made from an archive is never made over an existing file either.
+    function test_archiveSaveAsRefusesAnExistingFile() {
+        var existing = makeProject("existing")
+        var digest = fixture.fileDigest(existing)
+        var archive = fixture.folder + "/refused.qdpx"
+        verify(fixture.writeTextFile(archive, "archive"))
+        click("openOtherButton")
+        chooseFile(archive)
+        mouseClick(findChild(dialog.secondaryItem, "qdpxSaveAsButton"))
+        chooseFile(existing)
+        compare(dialog.secondaryPart, "qdpx")
+        compare(findChild(dialog.secondaryItem, "qdpxErrorLine").text, "File already exists! Choose another name.")
+        compare(fixture.fileDigest(existing), digest)
+        verify(!bzxFile.isOpened)
+    }
+}
