@@ -70,9 +70,17 @@ Item {
         }
     }
 
+    // Codings change the quotes; a batch of them is read once.
     Connections {
         target: CentralManager
-        function onNotifyHighlightsChanged() { hierarchyView.refreshQuotes() }
+        function onNotifyHighlightsChanged() { quotesRefresh.restart() }
+        function onNotifyHighlightsCountChanged() { quotesRefresh.restart() }
+    }
+
+    Timer {
+        id: quotesRefresh
+        interval: 0
+        onTriggered: hierarchyView.refreshQuotes()
     }
 
     Flickable {

@@ -98,9 +98,17 @@ Item {
         onLayoutChanged: overlapView.layout()
     }
 
+    // Codings change the quotes; a batch of them is read once.
     Connections {
         target: CentralManager
-        function onNotifyHighlightsChanged() { overlapView.refreshQuotes() }
+        function onNotifyHighlightsChanged() { quotesRefresh.restart() }
+        function onNotifyHighlightsCountChanged() { quotesRefresh.restart() }
+    }
+
+    Timer {
+        id: quotesRefresh
+        interval: 0
+        onTriggered: overlapView.refreshQuotes()
     }
 
     Connections {

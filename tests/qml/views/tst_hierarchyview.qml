@@ -132,6 +132,10 @@ TestCase {
         tryCompare(view, "rowCount", 2)
         tryVerify(function () { return view.selectedZelbiIds.length === 2 })
         compare(view.partialAnswers.length, 2)
+        // Whatever an earlier view left there, this one adds nothing.
+        ZelbiQuotes.clear()
+        clickCircle(view, 1)
+        same(view.partialAnswers, bzxFile.partialAnswersForZelbis([hope]))
         same(ZelbiQuotes.partialAnswers, [])
         same(ZelbiQuotes.zelbiIds, [])
     }
@@ -139,6 +143,10 @@ TestCase {
     function test_textDroppedOnACircleCodesIt() {
         var view = showView(trust)
         tryCompare(view, "rowCount", 2)
+        // The model settles its rows 500 ms after the project's first notifications; a
+        // drag must not start on circles about to be rebuilt.
+        tryVerify(function () { return view.selectedZelbiIds.length === 2 })
+        wait(600)
         var before = bzxFile.highlightsCountForZelbi(hope)
         var component = Qt.createComponent("qrc:///qml/canvas/TextDragItem.qml")
         compare(component.status, Component.Ready, component.errorString())
