@@ -35,9 +35,10 @@ DropArea {
     // though it may be level0 while the drag is over its own ring.
     readonly property Item target: level2 ? level2 : (level1 ? level1 : (level0 && level0.zelbiId !== draggedZelbiId
                                                                            ? level0 : null))
-    readonly property bool textDrag: containsDrag && dragSource !== null && dragSource.type === "text"
-    readonly property bool circleDrag: containsDrag && dragSource !== null && dragSource.type !== "text"
-    readonly property int draggedZelbiId: circleDrag ? dragSource.zelbiId : -1
+    readonly property bool __textSource: dragSource !== null && dragSource.type === "text"
+    readonly property bool textDrag: containsDrag && __textSource
+    readonly property bool circleDrag: containsDrag && dragSource !== null && !__textSource
+    readonly property int draggedZelbiId: dragSource !== null && !__textSource ? dragSource.zelbiId : -1
 
     property ZelbiEdits edits: ZelbiEdits {}
 
@@ -55,7 +56,7 @@ DropArea {
     }
 
     function track(x, y) {
-        if (textDrag && newZelbiButton && __under(newZelbiButton, x, y)) {
+        if (__textSource && newZelbiButton && __under(newZelbiButton, x, y)) {
             clear()
             overNewZelbiButton = true
             return

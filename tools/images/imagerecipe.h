@@ -18,5 +18,7 @@ struct ImageRecipe {
 
 // The pictures of the application frame: splash, logo, buttons, switch and tick box.
 QList<ImageRecipe> frameImageRecipes();
+// The pictures of the zelbi canvas: the text drag symbol and the new-zelbi button.
+QList<ImageRecipe> canvasImageRecipes();
 // The pictures of the zelbi views: the arrow that marks the picked zelbi.
 QList<ImageRecipe> viewImageRecipes();

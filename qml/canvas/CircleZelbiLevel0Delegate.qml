@@ -1,0 +1,117 @@
+import QtQuick 2.12
+import QtQml 2.14
+import "../singletons"
+
+// A top-level zelbi on the canvas: its circle at its stored or automatic position, and
+// the ring of its children. The delegate is as large as the canvas content, so the
+// circle's position is in content coordinates.
+Item {
+    id: slot
+
+    property Item canvas: null
+    property var dataSource: null
+    property int row: 0
+    property int rowCount: 1
+    readonly property alias circle: circle
+    readonly property var __autoPosition: CentralManager.getAutoposition(row, rowCount)
+
+    visible: dataSource !== null && (dataSource.visible || bzxFile.anyVisibleChildren(circle.zelbiId))
+
+    CircleParentZelbi {
+        id: circle
+
+        readonly property bool __auto: CentralManager.autoArrangeZelbis || forceAutoPosition
+        readonly property real __canvasX: __auto ? canvasXAuto : canvasX
+        readonly property real __canvasY: __auto ? canvasYAuto : canvasY
+        readonly property real __scale: CentralManager.canvasBaseScale
+
+        dataSource: slot.dataSource
+        canvasXAuto: slot.__autoPosition.x
+        canvasYAuto: slot.__autoPosition.y
+        isDragging: slot.canvas !== null && slot.canvas.draggedItem === circle
+        hovered: slot.canvas !== null && slot.canvas.pointedCircle === circle
+        expanded: slot.canvas !== null && slot.canvas.focusLevel0 === circle
+        childPath: ringLoader.item
+        // One of its children shows its own children: the parent steps back.
+        opacity: expanded && slot.canvas.focusLevel1 !== null && slot.canvas.focusLevel1.hasChildren
+                 ? 0.1 : 1
+
+        // The circle follows its position unless the user holds it.
+        Binding on x {
+            when: !circle.isDragging && !circle.manualPosition
+            value: circle.__canvasX * circle.__scale - circle.scaledR
+            restoreMode: Binding.RestoreNone
+        }
+        Binding on y {
+            when: !circle.isDragging && !circle.manualPosition
+            value: circle.__canvasY * circle.__scale - circle.scaledR
+            restoreMode: Binding.RestoreNone
+        }
+        Behavior on x {
+            enabled: CentralManager.animationsOn && !circle.isDragging
+            NumberAnimation { duration: 200 }
+        }
+        Behavior on y {
+            enabled: CentralManager.animationsOn && !circle.isDragging
+            NumberAnimation { duration: 200 }
+        }
+        Behavior on opacity {
+            enabled: CentralManager.animationsOn
+            NumberAnimation { duration: 200 }
+        }
+    }
+
+    // The ring stays at the circle's home while the circle is dragged, so a circle cannot
+    // be carried off with its own children under it.
+    Loader {
+        id: ringLoader
+        active: circle.hasChildren
+        x: circle.__canvasX * circle.__scale - width / 2
+        y: circle.__canvasY * circle.__scale - height / 2
+        z: -1
+        sourceComponent: CirclePath {
+            canvas: slot.canvas
+            parentCircle: circle
+            pathLevel: 1
+            expanded: circle.expanded
+            delegate: CircleZelbiLevel1Delegate {
+                canvas: slot.canvas
+                dataSource: model
+            }
+        }
+    }
+
+    readonly property var __drop: canvas ? canvas.dropTracker : null
+    readonly property bool __dropOnThis: __drop !== null && __drop.level0 === circle
+
+    states: [
+        State {
+            name: "dragging"
+            when: circle.isDragging
+            PropertyChanges { target: slot; z: 2 }
+            PropertyChanges { target: circle; opacity: 0.5 }
+        },
+        State {
+            name: "circleDropTarget"
+            when: slot.__dropOnThis && slot.__drop.level1 === null && slot.__drop.mayTake(circle.zelbiId)
+            PropertyChanges { target: slot; z: 1 }
+            PropertyChanges { target: circle; greyed: true }
+        },
+        State {
+            name: "textDropTarget"
+            when: slot.__dropOnThis && slot.__drop.level1 === null && slot.__drop.textDrag
+            PropertyChanges { target: slot; z: 1 }
+            PropertyChanges { target: circle; greyed: true }
+        },
+        State {
+            name: "hovered"
+            when: slot.canvas !== null && slot.canvas.mouseTracker.level0 === circle
+            PropertyChanges { target: slot; z: 2 }
+        },
+        State {
+            name: "dropTracked"
+            when: slot.__dropOnThis
+            PropertyChanges { target: slot; z: 1 }
+        }
+    ]
+}

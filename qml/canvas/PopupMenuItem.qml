@@ -1,0 +1,32 @@
+import QtQuick 2.12
+import "../singletons"
+
+// One entry of a PopupMenu.
+Rectangle {
+    id: entry
+
+    property string text: ""
+
+    signal triggered()
+
+    width: parent ? parent.width : implicitWidth
+    implicitWidth: label.implicitWidth + 2 * ApplicationStyle.default_margin
+    height: label.implicitHeight + Units.dp(10)
+    color: mouse.containsMouse ? ApplicationStyle.dialog_highlight_color : "transparent"
+
+    Text {
+        id: label
+        anchors.verticalCenter: parent.verticalCenter
+        x: ApplicationStyle.default_margin
+        text: entry.text
+        color: ApplicationStyle.dialog_text_color_alternative
+        font.pixelSize: ApplicationStyle.dialog_text_font_size_small
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: entry.triggered()
+    }
+}

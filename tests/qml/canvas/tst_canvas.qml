@@ -1,0 +1,333 @@
+import QtQuick 2.12
+import QtTest 1.2
+import "qrc:///qml/singletons"
+import "qrc:///qml/canvas"
+
+// The circle canvas on the fixture project: "Trust" (1) and "Doubt" (2) at the top,
+// "Hope" (3) a child of Trust, one highlight each.
+TestCase {
+    id: test
+    name: "ZelbiCanvas"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 800
+
+    property var canvas: null
+    readonly property int trust: 1
+    readonly property int doubt: 2
+    readonly property int hope: 3
+
+    Component {
+        id: canvasComponent
+        ZelbiCanvas {}
+    }
+
+    Component {
+        id: textDragComponent
+        TextDragItem {}
+    }
+
+    Component {
+        id: buttonComponent
+        NewZelbiButton {}
+    }
+
+    function init() {
+        verify(fixture.reopen())
+        CentralManager.canvasBaseScale = 1
+        CentralManager.autoArrangeZelbis = false
+        CentralManager.showNumberOfCodingsInZelbis = false
+        CentralManager.showPreferencesDialogForZelbi = -1
+        CentralManager.showHierarchyViewForZelbi = -1
+        canvas = createTemporaryObject(canvasComponent, test)
+        tryVerify(function () { return canvas.circleFor(trust) !== null && canvas.circleFor(doubt) !== null })
+    }
+
+    function cleanup() {
+        mouseMove(test, 990, 790)
+        CentralManager.showPreferencesDialogForZelbi = -1
+        CentralManager.showHierarchyViewForZelbi = -1
+    }
+
+    function circle(zelbiId) {
+        return canvas.circleFor(zelbiId)
+    }
+
+    function centreOf(item) {
+        return item.mapToItem(test, item.width / 2, item.height / 2)
+    }
+
+    // A point of the logical canvas in the test's coordinates.
+    function logicalPoint(x, y) {
+        return canvas.content.mapToItem(test, x * CentralManager.canvasBaseScale, y * CentralManager.canvasBaseScale)
+    }
+
+    function record(zelbiId) {
+        return bzxFile.zelbi(zelbiId)
+    }
+
+    function highlightsOf(zelbiId) {
+        return bzxFile.highlightIdsByZelbiId(zelbiId).map(function (id) { return bzxFile.highlight(id) })
+    }
+
+    function dragText(to, start, length) {
+        var item = textDragComponent.createObject(test, { start: start, length: length, sourceId: 1, questionId: 1 })
+        item.begin(990, 790)
+        wait(10)
+        item.moveTo(to.x - 3, to.y - 3)
+        wait(10)
+        item.moveTo(to.x, to.y)
+        wait(10)
+        return item.finish()
+    }
+
+    // Presses on the point, moves in steps to the target and releases there.
+    function dragMouse(from, to) {
+        mousePress(test, from.x, from.y)
+        var steps = 8
+        for (var i = 1; i <= steps; ++i)
+            mouseMove(test, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps, 10,
+                      Qt.LeftButton)
+        mouseRelease(test, to.x, to.y)
+    }
+
+    // Rests the pointer on Trust until its ring opens, and gives Hope's circle.
+    function openTrustRing() {
+        var p = centreOf(circle(trust))
+        mouseMove(test, p.x, p.y)
+        wait(600)
+        mouseMove(test, p.x + 1, p.y)
+        tryVerify(function () { return circle(trust).childPath !== null && circle(trust).childPath.open })
+        var ring = circle(trust).childPath
+        tryVerify(function () { return ring.count === 1 && ring.children.length > 0 })
+        var hopeCircle = null
+        tryVerify(function () {
+            for (var i = 0; i < ring.children.length; ++i) {
+                var c = ring.children[i].circle
+                if (c && c.zelbiId === hope)
+                    hopeCircle = c
+            }
+            return hopeCircle !== null
+        })
+        return hopeCircle
+    }
+
+    function test_circlesAtStoredPositionsWithTitles() {
+        var p = centreOf(circle(trust))
+        var expected = logicalPoint(140, 105)
+        fuzzyCompare(p.x, expected.x, 0.5)
+        fuzzyCompare(p.y, expected.y, 0.5)
+        compare(circle(trust).title, "Trust")
+        compare(canvas.circles.count, 2)
+    }
+
+    function test_autoArrangeUsesSlots() {
+        CentralManager.autoArrangeZelbis = true
+        var p = centreOf(circle(trust))
+        var expected = logicalPoint(140, 262.5)
+        var q = centreOf(circle(doubt))
+        var expectedDoubt = logicalPoint(560, 262.5)
+        fuzzyCompare(p.x, expected.x, 0.5)
+        fuzzyCompare(q.x, expectedDoubt.x, 0.5)
+    }
+
+    // The user's text is never read as markup, and an empty title shows "Untitled".
+    function test_titlesArePlainText() {
+        var z = record(doubt)
+        z.title = "<b>bold</b>"
+        undoManager.updateZelbi(z)
+        tryCompare(circle(doubt), "title", "<b>bold</b>")
+        z.title = ""
+        undoManager.updateZelbi(z)
+        tryCompare(circle(doubt), "title", "Untitled")
+    }
+
+    function test_textDropCodesTheSpanInOneStep() {
+        var before = highlightsOf(trust).length
+        verify(dragText(centreOf(circle(trust)), 40, 5))
+        var list = highlightsOf(trust)
+        compare(list.length, before + 1)
+        var coded = list.filter(function (h) { return h.start === 40 })
+        compare(coded.length, 1)
+        compare(coded[0].end, 45)
+        undoManager.undo()
+        compare(highlightsOf(trust).length, before)
+    }
+
+    function test_textDropOnEmptyCanvasDoesNothing() {
+        var total = bzxFile.totalHighlightsCount()
+        var steps = undoManager.count
+        dragText(logicalPoint(350, 400), 6, 5)
+        compare(bzxFile.totalHighlightsCount(), total)
+        compare(undoManager.count, steps)
+    }
+
+    function test_textDropOnButtonCodesIntoNewZelbi() {
+        var button = createTemporaryObject(buttonComponent, test, { x: 560, y: 300, z: 10 })
+        canvas.newZelbiButton = button
+        var newId = Number(bzxFile.nextZelbiId())
+        var total = bzxFile.totalHighlightsCount()
+        verify(dragText(centreOf(button), 6, 5))
+        compare(record(newId).zelbiId, newId)
+        compare(highlightsOf(newId).length, 1)
+        compare(CentralManager.showPreferencesDialogForZelbi, newId)
+        compare(undoManager.undoText, "Code into new Zelbi.")
+        undoManager.undo()
+        verify(record(newId).zelbiId !== newId)
+        compare(bzxFile.totalHighlightsCount(), total)
+    }
+
+    function test_buttonAddsUntitledAndOpensItLater() {
+        var button = createTemporaryObject(buttonComponent, test, { x: 900, y: 20 })
+        var newId = Number(bzxFile.nextZelbiId())
+        mouseClick(button)
+        var z = record(newId)
+        compare(z.zelbiId, newId)
+        // The undo manager stores no title; every view shows an empty one as "Untitled".
+        tryVerify(function () { return canvas.circleFor(newId) !== null })
+        compare(canvas.circleFor(newId).title, "Untitled")
+        verify(z.x >= 0 && z.x <= 650 && z.y >= 0 && z.y <= 475, z.x + "," + z.y)
+        compare(CentralManager.showPreferencesDialogForZelbi, -1)
+        tryCompare(CentralManager, "showPreferencesDialogForZelbi", newId, 1500)
+    }
+
+    function test_addZelbiHere() {
+        var newId = Number(bzxFile.nextZelbiId())
+        var p = logicalPoint(300, 400)
+        mouseClick(test, p.x, p.y, Qt.RightButton)
+        tryCompare(canvas.canvasMenu, "opened", true)
+        fuzzyCompare(canvas.canvasMenu.logicalX, 300, 1)
+        fuzzyCompare(canvas.canvasMenu.logicalY, 400, 1)
+        canvas.canvasMenu.addZelbiHere()
+        var z = record(newId)
+        compare(z.zelbiId, newId)
+        tryVerify(function () { return canvas.circleFor(newId) !== null })
+        compare(canvas.circleFor(newId).title, "Untitled")
+        fuzzyCompare(z.x, 300, 1)
+        fuzzyCompare(z.y, 400, 1)
+        compare(CentralManager.showPreferencesDialogForZelbi, newId)
+        canvas.canvasMenu.close()
+    }
+
+    function test_circleMenu_data() {
+        return [
+            { tag: "Overview", item: 0, flag: "showHierarchyViewForZelbi" },
+            { tag: "Overlap", item: 1, flag: "showOverlapViewForZelbiId" },
+            { tag: "Edit", item: 3, flag: "showPreferencesDialogForZelbi" },
+            { tag: "Merge", item: 5, flag: "showMergeDialogForZelbiId" }
+        ]
+    }
+
+    function test_circleMenu(data) {
+        var p = centreOf(circle(doubt))
+        mouseMove(test, p.x, p.y)
+        mouseClick(test, p.x, p.y, Qt.RightButton)
+        var menu = canvas.circleMenu
+        tryCompare(menu, "opened", true)
+        verify(circle(doubt).showContextMenu)
+        compare(menu.itemAt(data.item).text, data.tag)
+        menu.itemAt(data.item).triggered()
+        compare(CentralManager[data.flag], doubt)
+        menu.close()
+        tryCompare(circle(doubt), "showContextMenu", false)
+        CentralManager[data.flag] = data.flag === "showOverlapViewForZelbiId" ? 0 : -1
+    }
+
+    function test_duplicateAndDeleteFromMenu() {
+        var menu = canvas.circleMenu
+        var p = centreOf(circle(doubt))
+        mouseMove(test, p.x, p.y)
+        mouseClick(test, p.x, p.y, Qt.RightButton)
+        tryCompare(menu, "opened", true)
+        compare(menu.itemAt(6).text, "Duplicate")
+        compare(menu.itemAt(8).text, "Delete")
+        var count = bzxFile.zelbiIds().length
+        menu.itemAt(6).triggered()
+        compare(bzxFile.zelbiIds().length, count + 1)
+        menu.itemAt(8).triggered()
+        compare(bzxFile.zelbiIds().length, count)
+        verify(record(doubt).zelbiId !== doubt)
+        menu.close()
+    }
+
+    function test_doubleClickOpensHierarchy() {
+        var p = centreOf(circle(doubt))
+        mouseMove(test, p.x, p.y)
+        mouseDoubleClickSequence(test, p.x, p.y)
+        compare(CentralManager.showHierarchyViewForZelbi, doubt)
+    }
+
+    function test_circleDroppedOnAnotherNests() {
+        dragMouse(centreOf(circle(doubt)), centreOf(circle(trust)))
+        tryCompare(record(doubt), "parentZelbiId", trust)
+        tryVerify(function () { return canvas.circleFor(doubt) === null })
+    }
+
+    function test_restingOpensTheRingOnlyAfterTheDelay() {
+        var p = centreOf(circle(trust))
+        mouseMove(test, p.x, p.y)
+        wait(200)
+        verify(circle(trust).childPath === null || !circle(trust).childPath.open)
+        mouseMove(test, 990, 790)
+        wait(400)
+        verify(circle(trust).childPath === null || !circle(trust).childPath.open)
+        var hopeCircle = openTrustRing()
+        verify(hopeCircle.visible)
+    }
+
+    function test_countsSumChildren() {
+        CentralManager.showNumberOfCodingsInZelbis = true
+        compare(circle(trust).codingText, "1 (2)")
+        compare(circle(doubt).codingText, "1")
+        dragMouse(centreOf(circle(doubt)), centreOf(circle(trust)))
+        tryCompare(circle(trust), "codingText", "1 (3)")
+    }
+
+    function test_circleDroppedOnItsOwnChildStays() {
+        var hopeCircle = openTrustRing()
+        var from = centreOf(circle(trust))
+        var to = centreOf(hopeCircle)
+        dragMouse(from, to)
+        compare(record(trust).parentZelbiId <= 0, true)
+        compare(record(trust).x, 140)
+        compare(record(trust).y, 105)
+        var back = centreOf(circle(trust))
+        fuzzyCompare(back.x, from.x, 0.5)
+        fuzzyCompare(back.y, from.y, 0.5)
+    }
+
+    function test_childDraggedToEmptyCanvasBecomesTopLevel() {
+        var hopeCircle = openTrustRing()
+        var from = centreOf(hopeCircle)
+        mouseMove(test, from.x, from.y)
+        mouseMove(test, from.x + 1, from.y)
+        tryVerify(function () { return canvas.mouseTracker.level1 === hopeCircle })
+        dragMouse(from, logicalPoint(400, 420))
+        tryVerify(function () { return record(hope).parentZelbiId <= 0 })
+        fuzzyCompare(record(hope).x, 400, 2)
+        fuzzyCompare(record(hope).y, 420, 2)
+        tryVerify(function () { return canvas.circleFor(hope) !== null })
+    }
+
+    function test_circleMovedAndReleasedOffCanvas() {
+        dragMouse(centreOf(circle(doubt)), logicalPoint(500, 300))
+        fuzzyCompare(record(doubt).x, 500, 2)
+        fuzzyCompare(record(doubt).y, 300, 2)
+        var before = centreOf(circle(doubt))
+        dragMouse(before, Qt.point(test.width - 5, test.height - 5))
+        fuzzyCompare(record(doubt).x, 500, 2)
+        var back = centreOf(circle(doubt))
+        fuzzyCompare(back.x, before.x, 0.5)
+        fuzzyCompare(back.y, before.y, 0.5)
+    }
+
+    function test_autoArrangedDragRearranges() {
+        CentralManager.autoArrangeZelbis = true
+        tryCompare(canvas.zelbisModel, "manualSort", true)
+        tryVerify(function () { return canvas.zelbisModel.manualSortOrder.length === 2 })
+        dragMouse(centreOf(circle(trust)), logicalPoint(600, 262))
+        tryVerify(function () { return Number(canvas.zelbisModel.manualSortOrder[1]) === trust })
+        compare(record(trust).x, 140)
+    }
+}
