@@ -8,10 +8,19 @@ import "../canvas"
 Item {
     id: treeCanvas
 
-    // The canvas area the tree is shown in (the host sets it; its parent by default).
-    property real areaWidth: parent ? parent.width : 0
-    property real areaHeight: parent ? parent.height : 0
+    // The canvas area the tree is shown in: the scroll view's, when the tree is inside
+    // one (its viewport lacks the scroll bars), else the parent's. Never the content's
+    // own size, which follows the tree.
+    property real areaWidth: __flickable ? __flickable.width + __scrollBar : (parent ? parent.width : 0)
+    property real areaHeight: __flickable ? __flickable.height + __scrollBar : (parent ? parent.height : 0)
     readonly property real __scrollBar: ApplicationStyle.scroll_bar_size
+    readonly property Item __flickable: {
+        for (var item = parent; item; item = item.parent) {
+            if (item.contentHeight !== undefined && item.flick !== undefined)
+                return item
+        }
+        return null
+    }
     readonly property real margin: Units.dp(20)
     readonly property alias tooltip: tip
     readonly property alias menu: menu

@@ -141,6 +141,30 @@ TestCase {
         compare(CentralManager.showHierarchyViewForZelbi, hope)
     }
 
+    Component {
+        id: scrollHost
+        Flickable {
+            width: 500
+            height: 300
+        }
+    }
+
+    // Inside a scroll view the tree fills the visible area and grows past it with the
+    // labels: it follows the view's size, never its own content's.
+    function test_treeFillsItsScrollViewAndGrowsWithTheLabels() {
+        var host = createTemporaryObject(scrollHost, test)
+        var component = Qt.createComponent("qrc:///qml/views/TreeViewCanvas.qml")
+        var tree = createTemporaryObject(component, host.contentItem)
+        tryCompare(tree, "count", 2)
+        compare(tree.width, 500)
+        compare(tree.height, 300)
+        for (var i = 0; i < 12; ++i)
+            undoManager.addZelbi({ x: 100, y: 100, title: "Z" + i })
+        tryCompare(tree, "count", 14)
+        tryVerify(function () { return tree.height > 300 }, 2000, "the column grew past the view")
+        compare(tree.areaHeight, 300 + ApplicationStyle.scroll_bar_size)
+    }
+
     function test_rightClickOpensTheZelbiMenu() {
         var tree = showTree()
         var label = labelOf(tree, doubt)
