@@ -45,7 +45,10 @@ function updateZelbi(store, undoManager, zelbiId, change) {
     undoManager.updateZelbi(zelbi)
 }
 
-// The zelbi records come from the store's models, which load after the project opens.
+// The zelbi and highlight records come from the store's models, which load after the
+// project opens.
 function waitForZelbis(testCase, store) {
-    testCase.tryVerify(function () { return store.zelbi(1).zelbiId === 1 }, 3000, "the zelbis are loaded")
+    testCase.tryVerify(function () {
+        return store.zelbi(1).zelbiId === 1 && store.partialAnswersForZelbis([1]).length === 1
+    }, 3000, "the zelbis and their codings are loaded")
 }
