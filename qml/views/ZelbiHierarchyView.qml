@@ -23,6 +23,7 @@ Item {
     property var selectedZelbiIds: []
     readonly property alias model: hierarchy
     readonly property alias dropTracker: dropTracker
+    readonly property alias tooltip: tip
     readonly property int rowCount: rows.count
 
     function rowAt(index) {

@@ -19,6 +19,8 @@ GeneralZelbiToolTip {
                 hide()
             return
         }
+        if (target !== item)
+            shown = false
         target = item
         var point = area.mapFromItem(item, px === undefined ? item.width / 2 : px,
                                      py === undefined ? item.height / 2 : py)

@@ -127,6 +127,21 @@ TestCase {
         same(view.partialAnswers, bzxFile.partialAnswersForZelbis([trust, hope, doubt]))
     }
 
+    function test_hoveringACircleShowsItsTip() {
+        var view = showView(trust)
+        tryCompare(view, "rowCount", 2)
+        tryVerify(function () { return view.selectedZelbiIds.length === 2 })
+        wait(600)
+        var circle = view.rowAt(1).circle
+        mouseMove(circle, circle.width / 2, circle.height / 2)
+        tryVerify(function () { return view.tooltip.shown }, 1000, "the tip follows at once")
+        compare(view.tooltip.zelbiId, hope)
+        compare(view.tooltip.title, "Hope")
+        compare(view.tooltip.overlappingCodes, -1)
+        mouseMove(view, 5, view.height - 5)
+        tryVerify(function () { return !view.tooltip.shown })
+    }
+
     function test_reportDrawingLeavesTheRightColumnAlone() {
         var view = showView(trust, { noBindings: true })
         tryCompare(view, "rowCount", 2)
