@@ -66,6 +66,14 @@ bool QueryProject::loadModels()
     store->initModels(factory);
     m_modelsLoaded = true;
     QSqlDatabase db = m_fixture.file().db();
+    // An earlier project's rows, or a load of them still running, could pass for this
+    // project's when the counts agree: let the loads end and start from empty lists.
+    store->waitForProjectWorkers();
+    store->sourceModelAccess()->setList({});
+    store->questionModelAccess()->setList({});
+    store->questionAnswerMainModelAccess()->setList({});
+    store->sourceMetadataModelAccess()->setList({});
+    store->sourceMetadataValueModelAccess()->setList({});
     store->zelbiModelAccess()->setList(Zelbi::findAll());
     emit store->fileOpened();
     const bool loaded = QTest::qWaitFor([store, db] {

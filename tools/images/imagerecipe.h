@@ -22,3 +22,5 @@ QList<ImageRecipe> frameImageRecipes();
 QList<ImageRecipe> canvasImageRecipes();
 // The pictures of the zelbi views: the arrow that marks the picked zelbi.
 QList<ImageRecipe> viewImageRecipes();
+// The introduction's picture of the main window and its nine overlays, under slides/.
+QList<ImageRecipe> slideImageRecipes();

@@ -6,6 +6,7 @@
 #include "imagerecipe.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -26,7 +27,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const QList<ImageRecipe> recipes = frameImageRecipes() + canvasImageRecipes() + viewImageRecipes();
+    const QList<ImageRecipe> recipes =
+            frameImageRecipes() + slideImageRecipes() + canvasImageRecipes() + viewImageRecipes();
     for (const ImageRecipe &recipe : recipes) {
         QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -36,6 +38,11 @@ int main(int argc, char *argv[])
         recipe.paint(painter, recipe.size);
         painter.end();
         const QString path = folder.filePath(recipe.fileName);
+        // Some pictures live in a subfolder of their own.
+        if (!QFileInfo(path).dir().mkpath(QStringLiteral("."))) {
+            err << "cannot create the folder of " << path << "\n";
+            return 1;
+        }
         if (!image.save(path, "PNG")) {
             err << "cannot write " << path << "\n";
             return 1;

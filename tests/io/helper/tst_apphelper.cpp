@@ -458,12 +458,13 @@ void TestAppHelper::servicesAreReachedFromQml()
     connect(m_helper.get(), &AppHelper::searchStarted, this, [&order] { order << QStringLiteral("started"); });
     connect(m_helper.get(), &AppHelper::searchResultsAvailable, this,
             [&order](const QVariantList &results) { order << QStringLiteral("results %1").arg(results.size()); });
-    QSignalSpy finished(m_helper.get(), &AppHelper::searchFinished);
+    connect(m_helper.get(), &AppHelper::searchFinished, this, [&order] { order << QStringLiteral("finished"); });
     QVERIFY(QMetaObject::invokeMethod(m_helper.get(), "search", Q_ARG(QString, QStringLiteral("interviewee")),
                                       Q_ARG(int, -1), Q_ARG(bool, true), Q_ARG(bool, false), Q_ARG(bool, false),
                                       Q_ARG(QStringList, {}), Q_ARG(QVariantList, {}), Q_ARG(bool, false)));
-    QVERIFY(finished.wait(10000));
-    QCOMPARE(order, QStringList({QStringLiteral("started"), QStringLiteral("results 0")}));
+    // Queued to this thread in the order the worker emitted them.
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, 10000);
+    QCOMPARE(order, QStringList({QStringLiteral("started"), QStringLiteral("results 0"), QStringLiteral("finished")}));
 }
 
 QTEST_MAIN(TestAppHelper)

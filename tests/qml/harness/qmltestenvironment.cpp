@@ -22,6 +22,8 @@ char *applicationArgv[] = {applicationName, nullptr};
 QmlTestEnvironment::QmlTestEnvironment()
 {
     qputenv("XDG_CONFIG_HOME", m_configDir.path().toLocal8Bit());
+    // A report shown by a test closes itself once loaded instead of waiting for a user.
+    qputenv("VELKARO_REPORT_VIEWER_AUTOCLOSE", "1");
 }
 
 QmlTestEnvironment::~QmlTestEnvironment()

@@ -1,0 +1,137 @@
+import QtQuick 2.12
+import QtQuick.Controls 1.4
+import "../singletons"
+
+// One side of a query's result: the zelbis with their counts and, for the chosen one,
+// its matching quotes.
+Item {
+    id: panel
+
+    property var result: []
+    property int largest: 0
+    property alias zelbiList: list
+    readonly property alias quotes: quoteRepeater
+    property int chosenIndex: -1
+    readonly property var chosenHighlights: chosenIndex >= 0 && chosenIndex < result.length
+                                            ? result[chosenIndex].highlights : []
+    readonly property bool allSelected: {
+        if (quoteRepeater.count === 0)
+            return false
+        for (var i = 0; i < quoteRepeater.count; ++i) {
+            var item = quoteRepeater.itemAt(i)
+            if (!item || !item.selected)
+                return false
+        }
+        return true
+    }
+
+    onResultChanged: chosenIndex = -1
+
+    function choose(index) {
+        chosenIndex = chosenIndex === index ? -1 : index
+    }
+
+    function setAllSelected(selected) {
+        for (var i = 0; i < quoteRepeater.count; ++i)
+            quoteRepeater.itemAt(i).selected = selected
+    }
+
+    // The selected quotes as plain text, one paragraph each, onto the clipboard.
+    function copySelected() {
+        var parts = []
+        for (var i = 0; i < quoteRepeater.count; ++i) {
+            var item = quoteRepeater.itemAt(i)
+            if (item.selected)
+                parts.push(item.plainText)
+        }
+        if (parts.length > 0)
+            appHelper.setClipboardText(parts.join("\n\n"))
+        return parts.length
+    }
+
+    ListView {
+        id: list
+        objectName: "zelbiList"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: Math.max(Units.dp(250), Math.min(Units.dp(400), parent.width / 2))
+        clip: true
+        model: panel.result
+        delegate: QueryResultEntry {
+            width: list.width
+            zelbi: modelData.zelbi
+            count: modelData.highlights.length
+            largest: panel.largest
+            chosen: panel.chosenIndex === index
+            onClicked: panel.choose(index)
+        }
+
+        Text {
+            anchors.centerIn: parent
+            visible: list.count === 0
+            text: qsTr("No Zelbis to Display")
+            color: "#bbbbbb"
+            font.pixelSize: Units.dp(16)
+        }
+    }
+
+    Item {
+        id: quotesArea
+        anchors.left: list.right
+        anchors.leftMargin: Units.dp(8)
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+
+        Text {
+            anchors.centerIn: parent
+            visible: panel.chosenIndex < 0 && list.count > 0
+            text: qsTr("Select Zelbi to See Quotes")
+            color: "#bbbbbb"
+            font.pixelSize: Units.dp(16)
+        }
+
+        Row {
+            id: quoteTools
+            visible: quoteRepeater.count > 0
+            spacing: Units.dp(8)
+            Button {
+                objectName: "copyButton"
+                text: qsTr("Copy Selected Parts")
+                onClicked: panel.copySelected()
+            }
+            CheckBox {
+                objectName: "selectAllCheck"
+                text: panel.allSelected ? qsTr("Deselect All") : qsTr("Select All")
+                checked: panel.allSelected
+                onClicked: {
+                    panel.setAllSelected(checked)
+                    checked = Qt.binding(function () { return panel.allSelected })
+                }
+            }
+        }
+
+        Flickable {
+            anchors.top: quoteTools.bottom
+            anchors.topMargin: Units.dp(6)
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            clip: true
+            contentHeight: quoteColumn.height
+            Column {
+                id: quoteColumn
+                width: parent.width
+                Repeater {
+                    id: quoteRepeater
+                    model: panel.chosenHighlights
+                    QueryQuote {
+                        width: quoteColumn.width
+                        highlight: modelData
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,169 @@
+import QtQuick 2.12
+import QtTest 1.2
+import "qrc:///qml/singletons"
+import "qrc:///qml/properties"
+
+TestCase {
+    id: test
+    name: "PropertiesEditor"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 900
+
+    StubDialogBase { id: base }
+
+    readonly property url editorDocument: "qrc:///qml/dialogs/MetadataDialogs/MetadataEditorDialogImplementation.qml"
+    readonly property url promptDocument: "qrc:///qml/dialogs/PromptDialogs/PromptDialogImplementation.qml"
+
+    Component {
+        id: overviewComponent
+        MetadataSummaryPanel { width: 500; height: 600 }
+    }
+
+    // One project for the file: the fresh copy must finish loading before the first edit.
+    function initTestCase() {
+        verify(fixture.reopen())
+        tryVerify(function () { return bzxFile.source(1).title === "Interview Ann" }, 5000)
+        wait(500)
+    }
+
+    function cleanup() {
+        CentralManager.promptDialogData = null
+        CentralManager.showMetadataForZelbi = false
+    }
+
+    function openEditor() {
+        var editor = createTemporaryObject(Qt.createComponent(editorDocument), test,
+                                           { dialogBase: base, width: 1000, height: 900 })
+        verify(editor)
+        return editor
+    }
+
+    function keyNamed(name) {
+        var keys = bzxFile.metadataKeys()
+        for (var i = 0; i < keys.length; ++i) {
+            if (keys[i].key === name)
+                return keys[i]
+        }
+        return null
+    }
+
+    function addKey(name, values) {
+        undoManager.addMetadataKeyAndValues(name, values)
+        tryVerify(function () { return keyNamed(name) !== null }, 5000)
+        return keyNamed(name).keyId
+    }
+
+    function test_0_emptyTexts() {
+        var editor = openEditor()
+        compare(editor.keyList.emptyText, "No Properties to Display")
+        compare(editor.valueList.emptyText, "Select a Property to Display Values")
+    }
+
+    // A blank name or another key's name is refused and the stored name comes back.
+    function test_renameRules() {
+        var colour = addKey("Colour", ["red"])
+        addKey("Size", ["big"])
+        var editor = openEditor()
+        editor.selectedKeyId = colour
+        tryVerify(function () { return editor.keyList.rowFor(colour) !== null }, 5000)
+        var row = editor.keyList.rowFor(colour)
+        verify(!row.nameField.readOnly)
+
+        row.nameField.text = "Size"
+        compare(row.nameField.textColor, ApplicationStyle.orrange_button_color)
+        row.nameField.editingFinished()
+        compare(row.nameField.text, "Colour")
+
+        row.nameField.text = "   "
+        row.nameField.editingFinished()
+        compare(row.nameField.text, "Colour")
+
+        row.nameField.text = "  Hue "
+        row.nameField.editingFinished()
+        tryVerify(function () { return keyNamed("Hue") !== null }, 5000)
+        verify(keyNamed("Colour") === null)
+    }
+
+    function test_undoStaysWithinTheDialog() {
+        addKey("Mood", ["calm"])
+        var editor = openEditor()
+        verify(!editor.undoButton.enabled)
+        editor.selectedKeyId = keyNamed("Mood").keyId
+        editor.multipleChoiceSwitch.checked = true
+        editor.storeSwitches()
+        tryVerify(function () { return keyNamed("Mood").multipleChoice == true }, 5000)
+        verify(editor.undoButton.enabled)
+        verify(!editor.redoButton.enabled)
+        editor.undo()
+        tryVerify(function () { return keyNamed("Mood").multipleChoice == false }, 5000)
+        verify(!editor.undoButton.enabled)
+        verify(editor.redoButton.enabled)
+    }
+
+    function test_addValueThroughThePrompt() {
+        var keyId = addKey("Drink", ["tea"])
+        var editor = openEditor()
+        editor.selectedKeyId = keyId
+        tryVerify(function () { return editor.values.rowCount() === 1 }, 5000)
+        editor.addValue()
+        compare(CentralManager.promptDialogData.id, "__addMetadataValue")
+        var prompt = createTemporaryObject(Qt.createComponent(promptDocument), test,
+                                           { dialogBase: base, width: 1000, height: 900 })
+        prompt.valueField.text = "tea"
+        compare(prompt.errorLabel.text, "Value already exists!")
+        verify(!prompt.okButton.enabled)
+        prompt.valueField.text = " coffee "
+        prompt.accept()
+        tryVerify(function () { return editor.values.rowCount() === 2 }, 5000)
+        verify(editor.values.hasValue("coffee"))
+    }
+
+    function test_valueRenameRefusesDuplicates() {
+        var keyId = addKey("Fruit", ["apple", "pear"])
+        var editor = openEditor()
+        editor.selectedKeyId = keyId
+        tryVerify(function () { return editor.values.rowCount() === 2 }, 5000)
+        var apple = -1
+        var items = editor.values.getAllItems()
+        for (var i = 0; i < items.length; ++i) {
+            if (items[i].value === "apple")
+                apple = items[i].valueId
+        }
+        verify(!editor.renameValue(apple, "pear"))
+        verify(!editor.renameValue(apple, "  "))
+        verify(editor.renameValue(apple, " plum "))
+        tryVerify(function () { return editor.values.hasValue("plum") }, 5000)
+    }
+
+    function test_overviewOfKeyWithoutLinks() {
+        var keyId = addKey("Unused", ["a", "b"])
+        var overview = createTemporaryObject(overviewComponent, test)
+        var block = null
+        tryVerify(function () {
+            for (var i = 0; i < overview.blocks.length; ++i) {
+                if (overview.blocks[i].keyId === keyId)
+                    block = overview.blocks[i]
+            }
+            return block !== null
+        }, 5000)
+        compare(block.rows.length, 1)
+        compare(block.rows[0].value, "Not Defined")
+        verify(findChild(overview, "closeButton").visible)
+        CentralManager.showMetadataForZelbi = true
+        verify(!findChild(overview, "closeButton").visible)
+        verify(!findChild(overview, "closeOverviewButton").visible)
+    }
+
+    function test_overviewFollowsLinks() {
+        var keyId = addKey("Team", ["north"])
+        var valueId = bzxFile.metadataValues(keyId)[0].valueId
+        var overview = createTemporaryObject(overviewComponent, test)
+        undoManager.addMetadata(keyId, valueId, 1)
+        tryVerify(function () {
+            var blocks = overview.blocks.filter(function (entry) { return entry.keyId === keyId })
+            return blocks.length === 1 && blocks[0].rows.some(function (row) { return row.value === "north" })
+        }, 5000)
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick 2.12
+
+// Stands in for the application helper in the generation dialogs: forwards every call to
+// the real one and records the writes, with which pictures were in the folder by then.
+QtObject {
+    property var calls: []
+    property var picturesAtWrite: []
+    // The pictures to look for when the report is written.
+    property var expectedPictures: []
+
+    function createPath(path) { return appHelper.createPath(path) }
+    function saveGrabbedItem(result, path) { return appHelper.saveGrabbedItem(result, path) }
+
+    function writeReportData(folder, criteria, hierarchy, overlap) {
+        var present = []
+        for (var i = 0; i < expectedPictures.length; ++i) {
+            if (fixture.fileExists(folder + "/data/" + expectedPictures[i]))
+                present.push(expectedPictures[i])
+        }
+        picturesAtWrite = present
+        calls = calls.concat([{ name: "writeReportData", folder: folder, criteria: criteria,
+                                hierarchy: hierarchy, overlap: overlap }])
+        return appHelper.writeReportData(folder, criteria, hierarchy, overlap)
+    }
+
+    function writeWordCloudData(folder) {
+        calls = calls.concat([{ name: "writeWordCloudData", folder: folder }])
+        return appHelper.writeWordCloudData(folder)
+    }
+}

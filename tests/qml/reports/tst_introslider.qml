@@ -1,0 +1,87 @@
+import QtQuick 2.12
+import QtTest 1.2
+import Qt.labs.settings 1.0
+import "qrc:///qml/singletons"
+
+TestCase {
+    id: test
+    name: "IntroSlider"
+    when: windowShown
+
+    property var window: null
+    readonly property var host: window ? window.firstDialogHost : null
+    readonly property var slider: host && host.item ? host.item.implementation : null
+
+    function writeShowIntro(value) {
+        var settings = Qt.createQmlObject("import Qt.labs.settings 1.0; Settings { property bool showFirstTimeIntro: true }",
+                                          test)
+        settings.showFirstTimeIntro = value
+        settings.destroy()
+        wait(0)
+    }
+
+    function createWindow() {
+        CentralManager.showOpenFileDialog = false
+        var component = Qt.createComponent("qrc:///qml/MainWindow.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.show()
+    }
+
+    function destroyWindow() {
+        window.destroy()
+        window = null
+        wait(50)
+    }
+
+    function cleanup() {
+        if (window)
+            destroyWindow()
+        CentralManager.showIntroSlider = false
+    }
+
+    function waitForSlider() {
+        tryVerify(function () { return slider !== null && slider !== undefined }, 5000, "the introduction appears")
+        compare(host.activeName, "introSlider")
+        tryCompare(host.item, "opacity", 1)
+        tryCompare(slider, "opacity", 1)
+    }
+
+    function test_stepsStayInRange() {
+        writeShowIntro(true)
+        createWindow()
+        waitForSlider()
+        compare(slider.currentStep, 0)
+        mouseClick(findChild(slider, "previousButton"))
+        compare(slider.currentStep, 0)
+        for (var i = 0; i < 12; ++i)
+            mouseClick(findChild(slider, "nextButton"))
+        compare(slider.currentStep, 8)
+        tryCompare(findChild(slider, "heading"), "text", "Return to Main View")
+        mouseClick(findChild(slider, "stepButton3"))
+        compare(slider.currentStep, 2)
+        tryCompare(findChild(slider, "heading"), "text", "Browse Sources")
+    }
+
+    function test_closedStaysAwayUntilAskedFor() {
+        writeShowIntro(true)
+        createWindow()
+        waitForSlider()
+        mouseClick(findChild(slider, "closeButton"))
+        tryCompare(host, "item", null, 3000)
+        compare(window.showFirstTimeIntro, false)
+        destroyWindow()
+
+        // The next start keeps it away.
+        createWindow()
+        wait(300)
+        compare(host.activeName, "")
+        // "Show Introduction" brings it back.
+        CentralManager.showIntroSlider = true
+        waitForSlider()
+        mouseClick(findChild(slider, "closeButton"))
+        tryCompare(host, "item", null, 3000)
+        compare(CentralManager.showIntroSlider, false)
+    }
+}

@@ -1,0 +1,209 @@
+import QtQuick 2.12
+import QtTest 1.2
+import "qrc:///qml/singletons"
+import "qrc:///qml/search"
+
+TestCase {
+    id: test
+    name: "Quotes"
+    when: windowShown
+    visible: true
+    width: 800
+    height: 900
+
+    StubSearchBackend { id: stubBackend }
+
+    Component {
+        id: itemComponent
+        SearchResultsItem { width: 700 }
+    }
+
+    Component {
+        id: resultsComponent
+        SearchResultsPanel {
+            width: 750
+            height: 800
+            backend: stubBackend
+        }
+    }
+
+    Component {
+        id: partialComponent
+        PartialAnswersPanel {
+            width: 750
+            height: 800
+        }
+    }
+
+    TextEdit { id: clipboardProbe }
+
+    function clipboardText() {
+        clipboardProbe.text = ""
+        clipboardProbe.paste()
+        return clipboardProbe.text
+    }
+
+    function repeated(length) {
+        return new Array(length + 1).join("x")
+    }
+
+    function test_moreBeforeDisabledAtStart() {
+        var item = createTemporaryObject(itemComponent, test)
+        item.sourceId = 1
+        item.questionId = 1
+        item.showPiece("We trusted them", 0)
+        verify(!item.canExpandBefore)
+        verify(!item.moreBeforeButton.enabled)
+    }
+
+    // Widening asks for the span the formulas give and shows what comes back.
+    function test_moreBefore() {
+        var asked = []
+        var item = createTemporaryObject(itemComponent, test)
+        item.fetchPiece = function (sourceId, questionId, start, length) {
+            asked.push([start, length])
+            return { answer: repeated(length) }
+        }
+        item.showPiece(repeated(100), 500)
+        compare(item.shownLength, 100)
+        item.expandBefore()
+        compare(asked, [[400, 200]])
+        compare(item.offset, 400)
+        compare(item.shownLength, 200)
+    }
+
+    function test_moreBeforeNearTheStart() {
+        var asked = []
+        var item = createTemporaryObject(itemComponent, test)
+        item.fetchPiece = function (sourceId, questionId, start, length) {
+            asked.push([start, length])
+            return { answer: repeated(length) }
+        }
+        item.showPiece(repeated(10), 5)
+        item.expandBefore()
+        compare(asked, [[0, 15]])
+        compare(item.offset, 0)
+        verify(!item.moreBeforeButton.enabled)
+    }
+
+    function test_moreAfter() {
+        var asked = []
+        var grows = true
+        var item = createTemporaryObject(itemComponent, test)
+        item.fetchPiece = function (sourceId, questionId, start, length) {
+            asked.push([start, length])
+            return { answer: repeated(grows ? length : 100) }
+        }
+        item.showPiece(repeated(100), 500)
+        item.expandAfter()
+        compare(asked, [[500, 140]])
+        compare(item.shownLength, 140)
+        verify(item.moreAfterButton.enabled)
+        grows = false
+        item.showPiece(repeated(100), 500)
+        item.expandAfter()
+        verify(!item.moreAfterButton.enabled)
+    }
+
+    function test_searchResultsWidenThroughTheHelper() {
+        var page = createTemporaryObject(resultsComponent, test)
+        page.setRows([{ sourceId: 1, questionId: 1, text: repeated(30), startIndex: 50, sourceTitle: "S1" }])
+        tryVerify(function () { return page.quoteAt(0) !== null }, 3000)
+        page.quoteAt(0).expandBefore()
+        compare(stubBackend.pieces, [{ start: 20, length: 60 }])
+    }
+
+    function test_listSelectionCopiesWithSeparators() {
+        var page = createTemporaryObject(resultsComponent, test)
+        page.setRows([{ sourceId: 1, questionId: 1, text: "a", startIndex: 0, sourceTitle: "S1" },
+                      { sourceId: 2, questionId: 1, text: "b", startIndex: 0, sourceTitle: "S2" }])
+        tryVerify(function () { return page.quoteAt(0) !== null && page.quoteAt(1) !== null }, 3000)
+        verify(!page.hasSelectedText)
+        page.selectAll()
+        verify(page.hasSelectedText)
+        compare(page.selectedText(), "a\n\n-- S1 --\n\n\nb\n\n-- S2 --\n\n\n")
+        page.copySelection()
+        compare(clipboardText(), "a\n\n-- S1 --\n\n\nb\n\n-- S2 --\n\n\n")
+        page.quoteAt(0).copy(false)
+        compare(clipboardText(), "a")
+        page.deselectAll()
+        verify(!page.hasSelectedText)
+    }
+
+    function test_selectAllBoxFollowsSelection() {
+        var item = createTemporaryObject(itemComponent, test)
+        item.showPiece("whole quote", 0)
+        verify(!item.selectAllBox.checked)
+        mouseClick(item.selectAllBox)
+        verify(item.allSelected)
+        verify(item.selectAllBox.checked)
+        mouseClick(item.selectAllBox)
+        verify(!item.hasSelectedText)
+    }
+
+    function test_manyResultsAllLoad() {
+        var rows = []
+        for (var i = 0; i < 250; ++i)
+            rows.push({ sourceId: 1, questionId: 1, text: "quote " + i, startIndex: i, sourceTitle: "Interview Ann" })
+        var page = createTemporaryObject(resultsComponent, test)
+        page.setRows(rows)
+        tryCompare(page.quotes, "completeCount", 250, 30000)
+        compare(page.loadedCount, 250)
+    }
+
+    function test_emptyTexts() {
+        var results = createTemporaryObject(resultsComponent, test)
+        verify(results.emptyLabel.visible)
+        compare(results.emptyLabel.text, "No Results to Display")
+        var partial = createTemporaryObject(partialComponent, test)
+        compare(partial.emptyLabel.text, "No Quotes to Display")
+    }
+
+    function test_busyWhileSearching() {
+        var page = createTemporaryObject(resultsComponent, test)
+        stubBackend.searchStarted()
+        verify(page.searching)
+        verify(!page.emptyLabel.visible)
+        stubBackend.searchResultsAvailable([{ sourceId: 1, questionId: 1, text: "x", startIndex: 0, sourceTitle: "S" }])
+        stubBackend.searchFinished()
+        verify(!page.searching)
+        compare(page.rows.count, 1)
+    }
+
+    function test_partialAnswerRow() {
+        var page = createTemporaryObject(partialComponent, test)
+        page.setRows([{ sourceId: 2, questionId: 1, answer: "hoped it would", start: 2 },
+                      { sourceId: 2, questionId: 1, answer: "hoped it would", start: 2 }])
+        tryVerify(function () { return page.quoteAt(0) !== null && page.quoteAt(1) !== null }, 3000)
+        compare(page.quoteAt(0).sourceTitle, "Interview Ben")
+        compare(page.quoteAt(0).offset, 2)
+        compare(page.rows.count, 2)
+    }
+
+    // Only the stored formatting tags and the hit mark are read; other markup is text.
+    function test_quoteShowsOtherTagsAsText() {
+        var item = createTemporaryObject(itemComponent, test)
+        item.showPiece("a <b><u><font color=\"orange\">hit</font></u></b> <img src=\"http://127.0.0.1:9/a\"><i>x</i>", 0)
+        compare(item.textView.getText(0, item.textView.length),
+                "a hit <img src=\"http://127.0.0.1:9/a\">x")
+        item.sourceTitle = "<b>x</b>"
+        item.question = "<b>q</b>"
+        var texts = []
+        var labels = findPlainTextLabels(item)
+        verify(labels.indexOf("<b>x</b>") >= 0)
+        verify(labels.indexOf("<b>q</b>") >= 0)
+    }
+
+    function findPlainTextLabels(root) {
+        var found = []
+        var stack = [root]
+        while (stack.length > 0) {
+            var node = stack.pop()
+            if (node.textFormat === Text.PlainText && node.text !== undefined)
+                found.push(node.text)
+            for (var i = 0; i < node.children.length; ++i)
+                stack.push(node.children[i])
+        }
+        return found
+    }
+}
