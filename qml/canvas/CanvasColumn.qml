@@ -35,12 +35,12 @@ Item {
 
     DocumentLoader {
         anchors.fill: parent
-        document: column.showOverlap ? "views/OverlapView.qml" : ""
+        document: column.showOverlap ? "views/ZelbiOverlapView.qml" : ""
     }
 
     DocumentLoader {
         anchors.fill: parent
-        document: column.showHierarchy ? "views/HierarchyView.qml" : ""
+        document: column.showHierarchy ? "views/ZelbiHierarchyView.qml" : ""
     }
 
     ScrollView {
@@ -63,7 +63,7 @@ Item {
         }
 
         DocumentLoader {
-            document: column.showScrollView && CentralManager.showAsTreeView ? "views/ZelbiTreeView.qml" : ""
+            document: column.showScrollView && CentralManager.showAsTreeView ? "views/TreeViewCanvas.qml" : ""
             width: column.width - ApplicationStyle.scroll_bar_size
         }
     }

@@ -22,3 +22,5 @@ QList<ImageRecipe> frameImageRecipes();
 QList<ImageRecipe> slideImageRecipes();
 // The pictures of the zelbi canvas: the text drag symbol and the new-zelbi button.
 QList<ImageRecipe> canvasImageRecipes();
+// The pictures of the zelbi views: the arrow that marks the picked zelbi.
+QList<ImageRecipe> viewImageRecipes();
