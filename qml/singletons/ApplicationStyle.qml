@@ -48,12 +48,15 @@ QtObject {
     }
 
     property Component orangeButtonStyle: ButtonStyle {
-        background: BorderImage {
-            source: "qrc:///qml/images/button_dark_orange.png"
-            border { left: 8; right: 8; top: 8; bottom: 8 }
+        background: Item {
             implicitWidth: Units.dp(100)
             implicitHeight: Units.dp(32)
-            opacity: control.pressed ? 0.8 : (control.enabled ? 1.0 : 0.5)
+            BorderImage {
+                anchors.fill: parent
+                source: "qrc:///qml/images/button_dark_orange.png"
+                border { left: 8; right: 8; top: 8; bottom: 8 }
+                opacity: control.pressed ? 0.8 : (control.enabled ? 1.0 : 0.5)
+            }
         }
         label: Text {
             text: control.text
@@ -101,10 +104,13 @@ QtObject {
     }
 
     property Component switchStyle: SwitchStyle {
-        groove: Image {
+        groove: Item {
             implicitWidth: Units.dp(50)
             implicitHeight: Units.dp(24)
-            source: control.checked ? "qrc:///qml/images/switch_on.png" : "qrc:///qml/images/switch_off.png"
+            Image {
+                anchors.fill: parent
+                source: control.checked ? "qrc:///qml/images/switch_on.png" : "qrc:///qml/images/switch_off.png"
+            }
         }
         handle: Item {
             implicitWidth: Units.dp(25)
@@ -157,10 +163,14 @@ QtObject {
     }
 
     property Component checkBoxStyle: CheckBoxStyle {
-        indicator: Image {
+        indicator: Item {
             implicitWidth: Units.dp(18)
             implicitHeight: Units.dp(18)
-            source: control.checked ? "qrc:///qml/images/tickbox_checked.png" : "qrc:///qml/images/tickbox_unchecked.png"
+            Image {
+                anchors.fill: parent
+                source: control.checked ? "qrc:///qml/images/tickbox_checked.png"
+                                        : "qrc:///qml/images/tickbox_unchecked.png"
+            }
         }
         label: Text {
             text: control.text

@@ -18,3 +18,5 @@ struct ImageRecipe {
 
 // The pictures of the application frame: splash, logo, buttons, switch and tick box.
 QList<ImageRecipe> frameImageRecipes();
+// The pictures of the source column: source icons, grip and memo icon.
+QList<ImageRecipe> sourceImageRecipes();

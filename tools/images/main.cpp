@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const QList<ImageRecipe> recipes = frameImageRecipes();
+    const QList<ImageRecipe> recipes = frameImageRecipes() + sourceImageRecipes();
     for (const ImageRecipe &recipe : recipes) {
         QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

@@ -104,8 +104,10 @@ bool FixtureProject::write()
         qWarning() << "The fixture project cannot be created:" << store->getLastOpenError();
         return false;
     }
-    const bool written =
-            store->saveQuestion(question(questionId, QStringLiteral("How did the project go?"))) >= 0
+    // A new structured project comes with its first question.
+    const bool hasQuestion = store->questionIds().contains(questionId)
+            || store->saveQuestion(question(questionId, QStringLiteral("How did the project go?"))) >= 0;
+    const bool written = hasQuestion
             && store->saveSource(source(firstSourceId, QStringLiteral("Interview Ann"), QStringLiteral("Ann"))) >= 0
             && store->saveSource(source(secondSourceId, QStringLiteral("Interview Ben"), QStringLiteral("Ben"))) >= 0
             && store->saveAnswer(answer(1, firstSourceId, questionId,

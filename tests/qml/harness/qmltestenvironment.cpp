@@ -2,6 +2,7 @@
 
 #include "bzxfile.h"
 #include "contextobjects.h"
+#include "desktopdrag.h"
 #include "fixturehelper.h"
 #include "fixtureproject.h"
 #include "startup.h"
@@ -26,6 +27,7 @@ QmlTestEnvironment::QmlTestEnvironment()
 
 QmlTestEnvironment::~QmlTestEnvironment()
 {
+    m_drag.reset();
     m_helper.reset();
     if (m_application)
         BZXFile::instance()->close();
@@ -54,6 +56,7 @@ bool QmlTestEnvironment::start()
     m_objects = std::make_unique<ContextObjects>(BZXFile::instance());
     m_application->setAppHelper(m_objects->appHelper());
     m_helper = std::make_unique<FixtureHelper>(m_project.get());
+    m_drag = std::make_unique<DesktopDrag>();
     return true;
 }
 
@@ -62,5 +65,6 @@ bool QmlTestEnvironment::prepare(QQmlEngine *engine)
     engine->addImportPath(QStringLiteral(VELKARO_QML_STANDINS_DIR));
     m_objects->publish(engine->rootContext());
     engine->rootContext()->setContextProperty(QStringLiteral("fixture"), m_helper.get());
+    engine->rootContext()->setContextProperty(QStringLiteral("desktopDrag"), m_drag.get());
     return m_helper->reopen();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class ContextObjects;
+class DesktopDrag;
 class FixtureHelper;
 class FixtureProject;
 class QQmlEngine;
@@ -27,8 +28,8 @@ public:
     // Makes the application object and runs the start-up registration; builds the
     // fixture project and the context objects. False when any of it failed.
     bool start();
-    // Opens a fresh copy of the fixture and publishes the context objects, "fixture"
-    // and the stand-in dialogs on the engine.
+    // Opens a fresh copy of the fixture and publishes the context objects, "fixture",
+    // "desktopDrag" and the stand-in dialogs on the engine.
     bool prepare(QQmlEngine *engine);
 
     ContextObjects *contextObjects() const { return m_objects.get(); }
@@ -41,4 +42,5 @@ private:
     std::unique_ptr<FixtureProject> m_project;
     std::unique_ptr<ContextObjects> m_objects;
     std::unique_ptr<FixtureHelper> m_helper;
+    std::unique_ptr<DesktopDrag> m_drag;
 };
