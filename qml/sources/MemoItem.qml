@@ -21,6 +21,9 @@ Item {
     property string storedContent: content
 
     signal nextMemoRequested()
+    // The memo column removes it: the removal runs a nested event loop in which this item
+    // goes away, so it must not run inside this item's own handler.
+    signal removeRequested()
 
     function commit() {
         if (memoId <= 0 || !bzxFile.isOpened || editor.text === storedContent)
@@ -157,7 +160,7 @@ Item {
         id: menu
         MenuItem {
             text: qsTr("Remove Memo")
-            onTriggered: undoManager.deleteMemo(memo.memoId)
+            onTriggered: memo.removeRequested()
         }
     }
 }

@@ -46,6 +46,19 @@ Item {
         return -1
     }
 
+    property int __memoToRemove: -1
+
+    Timer {
+        id: removal
+        interval: 0
+        onTriggered: {
+            var memoId = bar.__memoToRemove
+            bar.__memoToRemove = -1
+            if (memoId > 0)
+                undoManager.deleteMemo(memoId)
+        }
+    }
+
     MouseArea {
         anchors.fill: parent
         onDoubleClicked: CentralManager.showMemosPanel = !CentralManager.showMemosPanel
@@ -76,6 +89,10 @@ Item {
             memoId: model.memoId
             content: model.content === undefined || model.content === null ? "" : model.content
             noteShown: bar.notesShown
+            onRemoveRequested: {
+                bar.__memoToRemove = memoId
+                removal.restart()
+            }
             onNextMemoRequested: {
                 var next = bar.nextMemoAtSameHeight(memoId)
                 if (next > 0)

@@ -14,7 +14,7 @@ Item {
     readonly property alias headerRow: headerRow
     readonly property alias pages: pages
     readonly property alias sourcePanel: sourcePanel
-    readonly property alias textDrag: textDrag
+    readonly property alias textDrag: dragCarrier
     readonly property alias fileDrop: fileDrop
     readonly property alias searchPanel: searchPanel
     readonly property alias grip: grip
@@ -73,7 +73,7 @@ Item {
     // The first page of the stack.
     SourcePanel {
         id: sourcePanel
-        textDrag: textDrag
+        textDrag: dragCarrier
     }
 
     SourceTabsState {
@@ -186,6 +186,6 @@ Item {
     }
 
     TextDrag {
-        id: textDrag
+        id: dragCarrier
     }
 }

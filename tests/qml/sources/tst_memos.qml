@@ -132,18 +132,18 @@ TestCase {
         // No focus change: the items of the old source simply go.
         column.tabs.switchToSource(secondSource, firstSource)
         tryCompare(CentralManager, "currentSourceId", secondSource)
-        tryCompare(bzxFile.memo(memoId), "content", "Keep me")
+        tryVerify(function () { return bzxFile.memo(memoId).content === "Keep me" }, 2000)
     }
 
     function test_typedTextSurvivesAWindowClose() {
         var memoId = typeIntoNewMemo("Closing")
         window.close()
-        tryCompare(bzxFile.memo(memoId), "content", "Closing")
+        tryVerify(function () { return bzxFile.memo(memoId).content === "Closing" }, 2000)
     }
 
     function test_typedTextIsStoredShortlyAfterTyping() {
         var memoId = typeIntoNewMemo("Paused")
-        tryCompare(bzxFile.memo(memoId), "content", "Paused", 2000)
+        tryVerify(function () { return bzxFile.memo(memoId).content === "Paused" }, 2000)
         var path = bzxFile.fileName
         bzxFile.close()
         verify(bzxFile.openFile(path, false, "", false))
