@@ -4,7 +4,6 @@
 #include "contextobjects.h"
 #include "desktopstandin.h"
 #include "testdocuments.h"
-#include "desktopdrag.h"
 #include "fixturehelper.h"
 #include "fixtureproject.h"
 #include "startup.h"
@@ -31,7 +30,6 @@ QmlTestEnvironment::QmlTestEnvironment()
 
 QmlTestEnvironment::~QmlTestEnvironment()
 {
-    m_drag.reset();
     m_helper.reset();
     if (m_application) {
         // The close's own task patches the models through this thread: let it finish
@@ -66,7 +64,6 @@ bool QmlTestEnvironment::start()
     // Installs itself as the desktop services until it goes.
     m_desktop = std::make_unique<DesktopStandIn>();
     m_documents = std::make_unique<TestDocuments>();
-    m_drag = std::make_unique<DesktopDrag>();
     return true;
 }
 
@@ -77,6 +74,5 @@ bool QmlTestEnvironment::prepare(QQmlEngine *engine)
     engine->rootContext()->setContextProperty(QStringLiteral("fixture"), m_helper.get());
     engine->rootContext()->setContextProperty(QStringLiteral("desktop"), m_desktop.get());
     engine->rootContext()->setContextProperty(QStringLiteral("documents"), m_documents.get());
-    engine->rootContext()->setContextProperty(QStringLiteral("desktopDrag"), m_drag.get());
     return m_helper->reopen();
 }
