@@ -19,7 +19,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -128,10 +127,7 @@ void AppHelper::grab(QObject *window, const QString &outputFile)
 
 bool AppHelper::createPath(const QString &path) const
 {
-    const QString folder = localPathOf(path);
-    if (folder.isEmpty())
-        return false;
-    return QDir(folder).exists() || QDir().mkpath(folder);
+    return ReportFolders::createPath(path);
 }
 
 void AppHelper::setCurrentAuthor(const QString &author)
