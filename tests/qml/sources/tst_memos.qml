@@ -15,6 +15,7 @@ TestCase {
     readonly property int questionId: 1
     property var window: null
     property var column: null
+    property bool windowGone: true
 
     Component {
         id: windowComponent
@@ -23,6 +24,7 @@ TestCase {
             width: 900
             height: 800
             visible: true
+            Component.onDestruction: test.windowGone = true
             SourceColumn {
                 id: column
                 anchors.fill: parent
@@ -37,13 +39,17 @@ TestCase {
         CentralManager.switchToDefaultView()
         window = windowComponent.createObject(null)
         verify(window)
+        windowGone = false
         waitForRendering(window.contentItem)
         column = window.column
     }
 
     function cleanup() {
+        // Gone before the project is replaced: a window half taken down while the project
+        // changes would still be making answer items.
         if (window)
             window.destroy()
+        tryVerify(function () { return test.windowGone })
         window = null
         column = null
         CentralManager.showMemosPanel = false
