@@ -148,12 +148,14 @@ TestCase {
     }
 
     function test_titleFollowsTheSource() {
-        skip("Not passing yet: the tab does not hear of a title change; see the branch report")
         openFive()
         tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]])
         undoManager.updateSourceTitle(ids[1], "<b>Renamed</b>")
         tryVerify(function () { return column.tabBar.tabAt(1).title === "<b>Renamed</b>" })
         compare(column.tabBar.tabAt(1).sourceId, ids[1])
+        // A renamed source is no new source: the tabs keep their order and their choice.
+        compare(column.tabs.currentIds, [ids[0], ids[1], ids[2]])
+        compare(CentralManager.currentSourceId, ids[0])
     }
 
     function test_removeAsksFirst_data() {
