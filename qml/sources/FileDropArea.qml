@@ -8,48 +8,49 @@ DropArea {
     id: area
 
     readonly property var importableExtensions: ["txt", "rtf", "docx", "pdf"]
-    property var acceptedFiles: []
+    // The dragged files that will be imported: their urls as dragged, and their local paths.
+    property var acceptedUrls: []
+    readonly property var acceptedFiles: acceptedUrls.map(function (url) { return Utils.filePathFromUrl(url) })
     readonly property bool acceptsFiles: bzxFile.isOpened && CentralManager.singleQuestionMode
     readonly property alias veil: veil
     readonly property alias fileList: fileList
 
-    // The local paths of the urls whose extension, in lower case, can be imported.
-    function importableFiles(urls) {
-        var files = []
+    // The urls whose file name extension, in lower case, can be imported.
+    function importableUrls(urls) {
+        var accepted = []
         for (var i = 0; i < urls.length; ++i) {
-            var path = Utils.filePathFromUrl(urls[i])
-            var name = Utils.getFileName(path, true)
+            var name = Utils.getFileName(Utils.filePathFromUrl(urls[i]), true)
             var dot = name.lastIndexOf(".")
             if (dot > 0 && importableExtensions.indexOf(name.substring(dot + 1).toLowerCase()) >= 0)
-                files.push(path)
+                accepted.push(urls[i])
         }
-        return files
+        return accepted
     }
 
-    function importFiles(files) {
+    // The number of sources imported; the import reports its summary itself.
+    function importFiles(urls) {
         if (typeof appHelper.batchImportQuestions !== "function") {
             console.warn("The source import is not available")
-            return false
+            return 0
         }
-        appHelper.batchImportQuestions(files, "", "", true)
-        return true
+        return appHelper.batchImportQuestions(urls, "", "", true)
     }
 
     // Only drags of files from outside: text drags within the window pass through.
     keys: ["text/uri-list"]
 
     onEntered: {
-        acceptedFiles = acceptsFiles && drag.hasUrls ? importableFiles(drag.urls) : []
-        drag.accepted = acceptedFiles.length > 0
+        acceptedUrls = acceptsFiles && drag.hasUrls ? importableUrls(drag.urls) : []
+        drag.accepted = acceptedUrls.length > 0
     }
-    onExited: acceptedFiles = []
+    onExited: acceptedUrls = []
     onDropped: {
-        var files = acceptsFiles && drop.hasUrls ? importableFiles(drop.urls) : []
-        acceptedFiles = []
-        if (files.length === 0)
+        var urls = acceptsFiles && drop.hasUrls ? importableUrls(drop.urls) : []
+        acceptedUrls = []
+        if (urls.length === 0)
             return
         drop.accept(Qt.CopyAction)
-        importFiles(files)
+        importFiles(urls)
     }
 
     Rectangle {

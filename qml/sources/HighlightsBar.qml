@@ -76,6 +76,8 @@ Item {
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         property bool held: false
+        // The pointer may come to rest on a bar as it enters, with no move after that.
+        onEntered: bar.hover(mouseX, mouseY)
         onPositionChanged: bar.hover(mouse.x, mouse.y)
         onExited: bar.hover(-1, -1)
         onPressed: held = false

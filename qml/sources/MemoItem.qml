@@ -5,8 +5,8 @@ import "../singletons"
 
 // A memo beside the text it belongs to: a yellow note with its editable text while the
 // memos panel is shown, and always its icon. The typed text is stored shortly after the
-// typing stops, when the note loses the focus, and when the note goes away or the window
-// closes, since neither of those last two paths passes through a focus change.
+// typing stops, when the note loses the focus, and when the note goes away, the project
+// closes or the window closes, since none of those last paths passes through a focus change.
 Item {
     id: memo
 
@@ -65,6 +65,11 @@ Item {
         target: memo.Window.window
         ignoreUnknownSignals: true
         function onWindowClosing() { memo.commit() }
+    }
+
+    Connections {
+        target: bzxFile
+        function onAboutToClose() { memo.commit() }
     }
 
     Timer {

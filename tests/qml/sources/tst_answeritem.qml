@@ -8,6 +8,8 @@ TestCase {
     id: test
     name: "AnswerItem"
     when: windowShown
+    // Input reaches only what is shown.
+    visible: true
     width: 1000
     height: 800
 
@@ -90,7 +92,6 @@ TestCase {
     }
 
     function test_blankSourcePlaceholderAndEditing() {
-        skip("Not passing yet in the offscreen harness; see the branch report")
         Projects.open(CentralManager, true, [], test)
         column = createTemporaryObject(columnComponent, test)
         column.tabBar.newSourceMenu.items[0].trigger()
@@ -171,7 +172,6 @@ TestCase {
     }
 
     function test_hoverShowsZelbiTitle() {
-        skip("Not passing yet in the offscreen harness; see the branch report")
         undoManager.setZelbiShortcut("A", trust)
         var item = showHelloWorld()
         item.textView.select(0, 5)
@@ -202,7 +202,6 @@ TestCase {
     }
 
     function test_textDragCodesWhereDropped() {
-        skip("Not passing yet in the offscreen harness; see the branch report")
         var item = showHelloWorld()
         item.textView.select(6, 11)
         var inside = pointOfPosition(item, 8)
@@ -220,7 +219,6 @@ TestCase {
     }
 
     function test_quickClickOnSelectionOnlyClearsIt() {
-        skip("Not passing yet in the offscreen harness; see the branch report")
         var item = showHelloWorld()
         item.textView.select(6, 11)
         var inside = pointOfPosition(item, 8)

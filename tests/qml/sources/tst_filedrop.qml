@@ -8,6 +8,8 @@ TestCase {
     id: test
     name: "FileDrop"
     when: windowShown
+    // Input reaches only what is shown.
+    visible: true
     width: 600
     height: 700
 
@@ -40,22 +42,28 @@ TestCase {
         return names
     }
 
-    function test_freeFlowProjectListsImportableFiles() {
-        skip("Not passing yet: the synthetic drag does not reach the drop area; see the branch report")
+    function sourceTitles() {
+        return bzxFile.sources().map(function (source) { return source.title }).sort()
+    }
+
+    function test_freeFlowProjectListsAndImportsImportableFiles() {
         Projects.open(CentralManager, true, [], test)
+        var files = paths(["a.TXT", "b.png", "c.pdf"])
+        verify(fixture.writeTextFile(files[0], "Plain words from a text file."))
+        verify(fixture.writeTextFile(files[1], "not an image"))
+        verify(documents.writePdf(files[2], ["Words from a PDF."]))
         column = createTemporaryObject(columnComponent, test)
-        verify(desktopDrag.enter(column.fileDrop, paths(["a.TXT", "b.png", "c.pdf"])))
+        verify(desktopDrag.enter(column.fileDrop, files))
         verify(column.fileDrop.veil.visible)
         compare(column.fileDrop.veil.opacity, 0.5)
         compare(listed(), ["1. a.TXT", "2. c.pdf"])
-        compare(column.fileDrop.acceptedFiles, paths(["a.TXT", "c.pdf"]))
-        if (typeof appHelper.batchImportQuestions !== "function") {
-            desktopDrag.leave()
-            verify(!column.fileDrop.veil.visible)
-            skip("appHelper.batchImportQuestions is not wired yet: the import of dropped files is not tested")
-        }
+        compare(column.fileDrop.acceptedFiles, [files[0], files[2]])
+        compare(sourceTitles(), [])
         verify(desktopDrag.drop())
         verify(!column.fileDrop.veil.visible)
+        tryVerify(function () { return sourceTitles().length === 2 })
+        compare(sourceTitles(), ["a", "c"])
+        files.forEach(function (file) { fixture.removeFile(file) })
     }
 
     function test_refused_data() {
@@ -77,12 +85,12 @@ TestCase {
         verify(!desktopDrag.drop())
     }
 
+    // A file name cannot hold a slash, so the markup is one that needs none.
     function test_namesShowAsTyped() {
-        skip("Not passing yet: the synthetic drag does not reach the drop area; see the branch report")
         Projects.open(CentralManager, true, [], test)
         column = createTemporaryObject(columnComponent, test)
-        verify(desktopDrag.enter(column.fileDrop, paths(["<b>x</b>.txt"])))
-        compare(listed(), ["1. <b>x</b>.txt"])
+        verify(desktopDrag.enter(column.fileDrop, paths(["<b>x<br>&amp;.txt"])))
+        compare(listed(), ["1. <b>x<br>&amp;.txt"])
         compare(column.fileDrop.fileList.itemAt(0).textFormat, Text.PlainText)
     }
 }

@@ -150,11 +150,16 @@ TestCase {
     function test_typedTextIsStoredShortlyAfterTyping() {
         var memoId = typeIntoNewMemo("Paused")
         tryVerify(function () { return bzxFile.memo(memoId).content === "Paused" }, 2000)
-        skip("Reopening right after the close is not passing yet; see the branch report")
-        var path = bzxFile.fileName
+        compare(bzxFile.memo(memoId).author, CentralManager.currentAuthor)
+    }
+
+    // Closed right after the typing, before the pause that stores it.
+    function test_typedTextSurvivesAProjectClose() {
+        var memoId = typeIntoNewMemo("Before closing")
+        var path = fixture.projectPath
         bzxFile.close()
         verify(bzxFile.openFile(path, false, "", false))
-        compare(bzxFile.memo(memoId).content, "Paused")
+        compare(bzxFile.memo(memoId).content, "Before closing")
         compare(bzxFile.memo(memoId).author, CentralManager.currentAuthor)
     }
 

@@ -10,6 +10,8 @@ TestCase {
     id: test
     name: "SourceTabs"
     when: windowShown
+    // Input reaches only what is shown.
+    visible: true
     width: 700
     height: 800
 
