@@ -216,8 +216,9 @@ public:
     Q_INVOKABLE QVariantList sources() const;
 
     Q_INVOKABLE Zelbi zelbi(int zelbiId) const;
-    // Kept for the QML callers; always an empty map.
-    Q_INVOKABLE QVariantMap zelbi(const QVariant &zelbiId) const;
+    // What QML gets when it calls with an id that is not a whole number (a text, a
+    // double): the same record as the int form, so every caller can read and edit it.
+    Q_INVOKABLE QVariant zelbi(const QVariant &zelbiId) const;
     // A copy, like sourceRef: a reference into the model's list could dangle.
     Zelbi zelbiRef(int zelbiId) const;
     Q_INVOKABLE QVariantList zelbiIds() const;

@@ -143,6 +143,29 @@ TestCase {
         tryCompare(circle(doubt), "title", "Untitled")
     }
 
+    // However QML holds the id, the lookup gives the zelbi, and the record it gives can
+    // be edited and stored.
+    function test_zelbiLookupFromQml_data() {
+        return [
+            { tag: "number", id: function () { return trust } },
+            { tag: "text", id: function () { return "1" } },
+            { tag: "double", id: function () { return 2.0 / 2 } },
+            { tag: "from a list", id: function () { return bzxFile.zelbiIds()[0] } },
+            { tag: "from a circle", id: function () { return circle(trust).zelbiId } }
+        ]
+    }
+
+    function test_zelbiLookupFromQml(data) {
+        var zelbi = bzxFile.zelbi(data.id())
+        compare(zelbi.zelbiId, trust)
+        compare(zelbi.title, "Trust")
+        zelbi.title = "Faith"
+        undoManager.updateZelbi(zelbi)
+        compare(record(trust).title, "Faith")
+        undoManager.undo()
+        compare(bzxFile.zelbi("x").zelbiId, -1)
+    }
+
     function test_textDropCodesTheSpanInOneStep() {
         var before = highlightsOf(trust).length
         verify(dragText(centreOf(circle(trust)), 40, 5))
@@ -181,15 +204,21 @@ TestCase {
     function test_buttonAddsUntitledAndOpensItLater() {
         var button = createTemporaryObject(buttonComponent, test, { x: 900, y: 20 })
         var newId = Number(bzxFile.nextZelbiId())
+        var steps = undoManager.count
         mouseClick(button)
         var z = record(newId)
         compare(z.zelbiId, newId)
-        // The undo manager stores no title; every view shows an empty one as "Untitled".
+        // Stored with the title, so the properties dialog finds it there to select.
+        compare(z.title, "Untitled")
+        compare(undoManager.count, steps + 1)
         tryVerify(function () { return canvas.circleFor(newId) !== null })
         compare(canvas.circleFor(newId).title, "Untitled")
         verify(z.x >= 0 && z.x <= 650 && z.y >= 0 && z.y <= 475, z.x + "," + z.y)
         compare(CentralManager.showPreferencesDialogForZelbi, -1)
         tryCompare(CentralManager, "showPreferencesDialogForZelbi", newId, 1500)
+        CentralManager.showPreferencesDialogForZelbi = -1
+        undoManager.undo()
+        verify(record(newId).zelbiId !== newId)
     }
 
     function test_addZelbiHere() {
@@ -202,6 +231,7 @@ TestCase {
         canvas.canvasMenu.addZelbiHere()
         var z = record(newId)
         compare(z.zelbiId, newId)
+        compare(z.title, "Untitled")
         tryVerify(function () { return canvas.circleFor(newId) !== null })
         compare(canvas.circleFor(newId).title, "Untitled")
         fuzzyCompare(z.x, 300, 1)
