@@ -143,7 +143,8 @@ public:
     QString decrypt(const QString &text, bool force, bool *ok = nullptr) const override;
     QString decryptBytes(const QByteArray &bytes, bool force, bool *ok = nullptr) const override;
     QString questionTitle(int questionId) const override;
-    QString sourceTitle(int sourceId) const override;
+    // Also the quote lists' source line.
+    Q_INVOKABLE QString sourceTitle(int sourceId) const override;
 
     // The write rule of every record save: a record saved before, or of a type that
     // replaces on save, has its row deleted and inserted again, as one atomic step.
@@ -298,7 +299,8 @@ public:
     // another open waits for the open-lock answer.
     Q_INVOKABLE bool openFile(const QUrl &filePath, bool createNew, const QString &password, bool singleQuestion);
     Q_INVOKABLE bool openFile(const QString &filePath, bool createNew, const QString &password, bool singleQuestion);
-    // Releases the open lock this process holds, closes the project and forgets its password.
+    // Releases the open lock this process holds, closes the project and forgets its password;
+    // emits isOpenedChanged at once and fileClosed once the models are emptied.
     Q_INVOKABLE void close();
     Q_INVOKABLE QString getLastOpenError() const;
     // Copies the open project to outputFile (".bzx" added when missing) and continues in
