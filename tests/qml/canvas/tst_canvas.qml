@@ -327,6 +327,45 @@ TestCase {
         fuzzyCompare(back.y, from.y, 0.5)
     }
 
+    // Deeper down too: a child let go on its own child stays where it is, and so does
+    // the grandchild.
+    function test_childDroppedOnItsOwnChildStays() {
+        var grandchildId = Number(bzxFile.nextZelbiId())
+        undoManager.addZelbi({ x: 10, y: 10, title: "Faith" })
+        var grandchild = record(grandchildId)
+        grandchild.parentZelbiId = hope
+        undoManager.updateZelbi(grandchild)
+        var steps = undoManager.count
+        var hopeCircle = openTrustRing()
+        tryVerify(function () { return hopeCircle.hasChildren })
+        var from = centreOf(hopeCircle)
+        mouseMove(test, from.x, from.y)
+        mouseMove(test, from.x + 1, from.y)
+        tryVerify(function () { return canvas.mouseTracker.level1 === hopeCircle })
+        var ring = hopeCircle.childPath
+        tryVerify(function () { return ring !== null && ring.open && ring.children.length > 0 })
+        var faithCircle = null
+        tryVerify(function () {
+            for (var i = 0; i < ring.children.length; ++i) {
+                if (ring.children[i].zelbiId === grandchildId)
+                    faithCircle = ring.children[i]
+            }
+            return faithCircle !== null && faithCircle.visible
+        })
+        // Its children stay in view while it is dragged, and the drag is over its child.
+        var to = centreOf(faithCircle)
+        mousePress(test, from.x, from.y)
+        for (var step = 1; step <= 8; ++step)
+            mouseMove(test, from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8, 10,
+                      Qt.LeftButton)
+        tryVerify(function () { return canvas.dropTracker.target === faithCircle })
+        verify(ring.open)
+        mouseRelease(test, to.x, to.y)
+        compare(record(hope).parentZelbiId, trust)
+        compare(record(grandchildId).parentZelbiId, hope)
+        compare(undoManager.count, steps)
+    }
+
     function test_childDraggedToEmptyCanvasBecomesTopLevel() {
         var hopeCircle = openTrustRing()
         var from = centreOf(hopeCircle)
