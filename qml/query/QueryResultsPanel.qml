@@ -108,11 +108,14 @@ Item {
             spacing: Units.dp(8)
             Button {
                 objectName: "copyButton"
+                style: ApplicationStyle.orangeButtonStyle
                 text: qsTr("Copy Selected Parts")
                 onClicked: panel.copySelected()
             }
             CheckBox {
                 objectName: "selectAllCheck"
+                anchors.verticalCenter: parent.verticalCenter
+                style: ApplicationStyle.checkBoxStyle
                 text: panel.allSelected ? qsTr("Deselect All") : qsTr("Select All")
                 checked: panel.allSelected
                 onClicked: {
