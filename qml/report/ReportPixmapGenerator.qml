@@ -27,7 +27,8 @@ Item {
     // Grabs tried and grabs that could not be saved, for the failure alert.
     property int grabsTried: 0
     property int grabsFailed: 0
-    // What holds the hierarchy and the overlap view of the current step.
+    // What holds the canvas, the hierarchy and the overlap view of the current step.
+    readonly property alias canvasSurface: canvas
     readonly property alias hierarchyHolder: hierarchyView
     readonly property alias overlapHolder: overlapView
 

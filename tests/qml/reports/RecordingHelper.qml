@@ -12,6 +12,9 @@ QtObject {
     property var generator: null
     // Per view picture: {file, mainZelbiId, showNumberOfCodings, noBindings, startAngle, rows}.
     property var viewStates: []
+    // Per canvas picture: {file, circles: [{zelbiId, title, counts, x, y}]}, x and y the
+    // circle's centre on the surface.
+    property var canvasStates: []
 
     function createPath(path) { return appHelper.createPath(path) }
 
@@ -19,6 +22,17 @@ QtObject {
         var file = path.substring(path.lastIndexOf("/") + 1)
         var holder = !generator ? null : file.indexOf("hierarchy_") === 0 ? generator.hierarchyHolder
                                        : file.indexOf("overlap_") === 0 ? generator.overlapHolder : null
+        if (generator && file.indexOf("main_canvas_") === 0) {
+            var surface = generator.canvasSurface
+            var circles = []
+            for (var i = 0; i < surface.count; ++i) {
+                var circle = surface.circleAt(i)
+                if (circle)
+                    circles.push({ zelbiId: circle.zelbiId, title: circle.title, counts: circle.showNumberOfCodings,
+                                   x: circle.x + circle.scaledR, y: circle.y + circle.scaledR })
+            }
+            canvasStates = canvasStates.concat([{ file: file, circles: circles }])
+        }
         if (holder && holder.view) {
             var view = holder.view
             viewStates = viewStates.concat([{ file: file, mainZelbiId: view.mainZelbiId,

@@ -27,12 +27,42 @@ GenerationTestCase {
         return dialog
     }
 
+    // The centre of a circle at its automatic place on the picture (scale 1.6).
+    function autoCentre(row, count) {
+        var p = CentralManager.getAutoposition(row, count)
+        return Qt.point(p.x * 1.6, p.y * 1.6)
+    }
+
     function test_tenCanvasPicturesWithPreferencesOff() {
         var dialog = startReport(canvasPictures.concat(["hierarchy_1.png", "overlap_1.png"]))
         compare(dialog.generator.totalSteps, 10)
         tryCompare(test, "closeCount", 1, 30000)
         compare(writes("writeReportData").length, 1)
         compare(helper.picturesAtWrite, canvasPictures)
+
+        // The canvas's own circles, Trust (1) and Doubt (2) at the top level: at their
+        // stored places first, then in the automatic places of each order.
+        var states = helper.canvasStates
+        compare(states.map(function (state) { return state.file }), canvasPictures)
+        for (var i = 0; i < states.length; ++i) {
+            var circles = {}
+            states[i].circles.forEach(function (circle) { circles[circle.zelbiId] = circle })
+            compare(Object.keys(circles).sort(), ["1", "2"], states[i].file)
+            compare(circles[1].title + "," + circles[2].title, "Trust,Doubt", states[i].file)
+            compare(circles[1].counts, states[i].file.indexOf("_num") > 0, states[i].file)
+            var first = null
+            if (states[i].file.indexOf("alpha_asc") > 0)
+                first = circles[2]
+            else if (states[i].file.indexOf("alpha_desc") > 0)
+                first = circles[1]
+            if (first !== null) {
+                var place = autoCentre(0, 2)
+                fuzzyCompare(first.x, place.x, 0.5)
+                fuzzyCompare(first.y, place.y, 0.5)
+            }
+        }
+        fuzzyCompare(states[0].circles.filter(function (c) { return c.zelbiId === 1 })[0].x, 140 * 1.6, 0.5)
+        fuzzyCompare(states[0].circles.filter(function (c) { return c.zelbiId === 1 })[0].y, 105 * 1.6, 0.5)
         var last = progressSpy.signalArguments[progressSpy.count - 1]
         compare(last[0], 100)
         compare(progressSpy.signalArguments[0][1], "Generating main canvas views...")
