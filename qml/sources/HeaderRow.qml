@@ -9,8 +9,8 @@ import "MemoDrop.js" as MemoDrop
 Rectangle {
     id: row
 
-    // The page on top of the stack; a result list offers hasSelectedText, copySelected()
-    // and selectAll(bool).
+    // The page on top of the stack; a quote list offers hasSelectedText, copySelection(),
+    // selectAll() and deselectAll().
     property var currentPage: null
     readonly property bool showsResults: CentralManager.showSearchPanel || CentralManager.showingOverlapOrHierarchy
     readonly property bool searchEnabled: !CentralManager.showingOverlapOrHierarchy
@@ -26,6 +26,10 @@ Rectangle {
 
     color: ApplicationStyle.bar_background_color
     height: Units.dp(30)
+
+    function offers(functionName) {
+        return currentPage !== null && currentPage !== undefined && typeof currentPage[functionName] === "function"
+    }
 
     Row {
         id: leftButtons
@@ -91,8 +95,8 @@ Rectangle {
             tooltip: qsTr("Copy Selected Parts")
             enabled: row.resultsHaveSelection
             onClicked: {
-                if (row.currentPage && typeof row.currentPage.copySelected === "function")
-                    row.currentPage.copySelected()
+                if (row.offers("copySelection"))
+                    row.currentPage.copySelection()
             }
         }
         CheckBox {
@@ -101,8 +105,9 @@ Rectangle {
             text: checked ? qsTr("Deselect All") : qsTr("Select All")
             style: ApplicationStyle.checkBoxStyle
             onClicked: {
-                if (row.currentPage && typeof row.currentPage.selectAll === "function")
-                    row.currentPage.selectAll(checked)
+                var action = checked ? "selectAll" : "deselectAll"
+                if (row.offers(action))
+                    row.currentPage[action]()
             }
         }
     }

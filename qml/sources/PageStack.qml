@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Controls 1.4
 import "../singletons"
 import "../common"
+import "../views/quotes"
 
 // The pages of the right column: the source panel at the bottom, and above it whichever
 // of the properties, search results, properties overview and quote pages the shared state
@@ -47,10 +48,45 @@ StackView {
     }
 
 
+    // The quote list hands each row to an item it makes in the background. A stored answer
+    // row stays a reference into the list's model, which an item made after a project
+    // change would read freed: the list gets plain copies.
+    function plainQuote(row) {
+        return { answerId: row.answerId, questionId: row.questionId, sourceId: row.sourceId, answer: row.answer,
+                 offset: row.offset, question: row.question, sourceTitle: row.sourceTitle }
+    }
+
+    // Hands a loaded page what it shows: the zelbis' quotes and the zelbis whose sources'
+    // properties are summed up come from the hierarchy and overlap views.
+    function feed(pageKey, item) {
+        if (!item)
+            return
+        if (pageKey === "partialAnswers")
+            item.setRows(ZelbiQuotes.partialAnswers.map(plainQuote))
+        else if (pageKey === "zelbiOverview")
+            item.zelbiIds = ZelbiQuotes.zelbiIds
+        else if (pageKey === "overview")
+            item.reload()
+    }
+
     Component {
         id: page
         DocumentLoader {
+            id: pageLoader
             property string pageKey
+            onLoaded: stack.feed(pageKey, item)
+
+            Connections {
+                target: ZelbiQuotes
+                function onPartialAnswersChanged() {
+                    if (pageLoader.pageKey === "partialAnswers")
+                        stack.feed(pageLoader.pageKey, pageLoader.item)
+                }
+                function onZelbiIdsChanged() {
+                    if (pageLoader.pageKey === "zelbiOverview")
+                        stack.feed(pageLoader.pageKey, pageLoader.item)
+                }
+            }
         }
     }
 
