@@ -13,6 +13,16 @@ Item {
     // Room the action bar takes at the top.
     property real actionHeight: 0
     readonly property real leftColumnWidth: leftColumn.width
+    property bool __columnsSized: false
+
+    // The canvas fills what the sources leave. They start with their share of the screen
+    // once it has its width; the splitter sets their width from then on, so no binding.
+    onWidthChanged: {
+        if (!__columnsSized && width > 0) {
+            __columnsSized = true
+            rightColumn.width = Math.max(Units.dp(300), width * 0.45)
+        }
+    }
 
     SplitView {
         anchors.fill: parent
