@@ -226,6 +226,9 @@ void BZXFile::close()
         qWarning("Close refused: an open is waiting for the open-lock answer");
         return;
     }
+    // Views holding edits of their own (a memo being typed) store them while they still can.
+    if (isOpened())
+        emit aboutToClose();
     closeProject(false);
     emit isOpenedChanged();
 }
