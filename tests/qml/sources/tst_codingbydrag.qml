@@ -1,0 +1,95 @@
+import QtQuick 2.12
+import QtTest 1.2
+import "qrc:///qml/singletons"
+import "qrc:///qml/canvas"
+import "qrc:///qml/sources"
+
+// Text dragged from an answer onto the real zelbi canvas beside it, as on the main screen.
+TestCase {
+    id: test
+    name: "CodingByDrag"
+    when: windowShown
+    visible: true
+    width: 1400
+    height: 800
+
+    readonly property int trust: 1
+    property var screen: null
+
+    Component {
+        id: screenComponent
+        Item {
+            property alias canvasColumn: canvasColumn
+            property alias sourceColumn: sourceColumn
+            width: 1400
+            height: 800
+            CanvasColumn {
+                id: canvasColumn
+                width: 800
+                height: parent.height
+            }
+            SourceColumn {
+                id: sourceColumn
+                x: 800
+                width: 600
+                height: parent.height
+            }
+        }
+    }
+
+    function init() {
+        CentralManager.switchToDefaultView()
+        screen = createTemporaryObject(screenComponent, test)
+    }
+
+    function cleanup() {
+        screen = null
+        verify(fixture.reopen())
+    }
+
+    function shownItem() {
+        var panel = screen.sourceColumn.sourcePanel
+        tryVerify(function () { var item = panel.answerItem(0); return item !== null && item.loaded })
+        return panel.answerItem(0)
+    }
+
+    function circleOf(zelbiId) {
+        var canvas = null
+        tryVerify(function () { canvas = screen.canvasColumn.canvas; return canvas !== null && canvas.circleFor(zelbiId) })
+        return canvas.circleFor(zelbiId)
+    }
+
+    function codedSpans(zelbiId) {
+        return bzxFile.highlightIdsByZelbiId(zelbiId).map(function (id) { return bzxFile.highlight(id) })
+    }
+
+    // Presses inside the selection and moves the pointer in steps to the target.
+    function dragSelection(item, target, holdMs) {
+        var text = item.textView
+        var rect = text.positionToRectangle(text.selectionStart + 1)
+        var from = { x: rect.x + 2, y: rect.y + rect.height / 2 }
+        mousePress(text, from.x, from.y)
+        verify(item.dragArea.dragging)
+        var to = target.mapToItem(text, target.width / 2, target.height / 2)
+        var steps = 6
+        for (var i = 1; i <= steps; ++i)
+            mouseMove(text, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps, 10)
+        wait(holdMs)
+        mouseRelease(text, to.x, to.y)
+    }
+
+    function test_selectionDroppedOnACircleIsCodedThere() {
+        var item = shownItem()
+        var before = codedSpans(trust).length
+        // Not coded into Trust yet: a span inside one of its codings would merge with it.
+        item.textView.select(40, 46)
+        dragSelection(item, circleOf(trust), 850)
+        tryVerify(function () { return codedSpans(trust).length === before + 1 })
+        var coded = codedSpans(trust).filter(function (h) { return h.start === 40 + item.styledOffset && h.length === 6 })
+        compare(coded.length, 1)
+        compare(coded[0].sourceId, item.sourceId)
+        // A held drag keeps the selection; the symbol goes.
+        compare(item.textView.selectionStart, 40)
+        compare(screen.sourceColumn.textDrag.active, false)
+    }
+}
