@@ -80,12 +80,19 @@ Item {
             ? Window.window.height * 0.9
             : questionRow.height + (showsPlaceholder ? placeholder.height : 0) + textView.preferredHeight + Units.dp(250)
 
-    onQuestionIdChanged: answerUpdate.restart()
-    onSourceIdChanged: answerUpdate.restart()
-    onAnswerChanged: answerUpdate.restart()
-    onPlainOffsetChanged: answerUpdate.restart()
-    onStyledOffsetChanged: answerUpdate.restart()
-    Component.onCompleted: answerUpdate.restart()
+    // An item that moves to another answer (another source with as many answers keeps its
+    // items) is loaded again once its text view reports it.
+    function reload() {
+        loaded = false
+        answerUpdate.restart()
+    }
+
+    onQuestionIdChanged: reload()
+    onSourceIdChanged: reload()
+    onAnswerChanged: reload()
+    onPlainOffsetChanged: reload()
+    onStyledOffsetChanged: reload()
+    Component.onCompleted: reload()
 
     Timer {
         id: answerUpdate

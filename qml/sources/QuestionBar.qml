@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 1.4
 import "../singletons"
+import "../search"
 
 // Goes from question to question of the shown source: previous, next, or one picked from
 // the list of its questions.
@@ -49,7 +50,8 @@ Rectangle {
             enabled: bar.chosenIndex < bar.questions.length - 1
             onClicked: bar.choose(bar.chosenIndex + 1)
         }
-        ComboBox {
+        // Questions are the user's own text: listed as they stand.
+        PlainTextComboBox {
             id: combo
             width: parent.width - previous.width - next.width - 2 * parent.spacing
             height: parent.height

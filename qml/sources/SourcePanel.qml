@@ -19,12 +19,25 @@ Item {
     readonly property alias questionBar: questionBar
     readonly property alias scrollAnimation: scrollAnimation
     readonly property int itemCount: repeater.count
+    // The answer items whose text and columns are in place.
     property int loadedCount: 0
     readonly property bool allLoaded: repeater.count > 0 && loadedCount >= repeater.count
     readonly property bool showsEmptyText: bzxFile.questionModel.count === 0 || currentSourceId <= 0
     readonly property string emptyText: CentralManager.singleQuestionMode || currentSourceId <= 0
             ? qsTr("No Source to Display\n\nYou can create or import a source\nusing the (+) icon in the tab bar.")
             : qsTr("No Questions to Display\n\nEither import new data\n or use the questions editor (top right icon above).")
+
+    // Counted from the items: another source with as many answers keeps the same items,
+    // which load again without being made again.
+    function recountLoaded() {
+        var loaded = 0
+        for (var i = 0; i < repeater.count; ++i) {
+            var item = answerItem(i)
+            if (item && item.loaded)
+                ++loaded
+        }
+        loadedCount = loaded
+    }
 
     function answerItem(index) {
         var loader = repeater.itemAt(index)
@@ -41,7 +54,8 @@ Item {
         scrollPositions = kept
     }
 
-    // The answer item at the top of the view and the text position at that height.
+    // The answer item at the top of the view and the text position at that height; -1
+    // while the top is above the item's text (its question).
     function currentPosition() {
         var top = flickable.contentY
         for (var i = 0; i < repeater.count; ++i) {
@@ -51,7 +65,7 @@ Item {
             if (loader.y + loader.height > top) {
                 var text = loader.item.textView
                 var inText = text.mapFromItem(column, 0, top)
-                return [i, Math.max(0, text.positionAt(0, Math.max(0, inText.y)))]
+                return [i, inText.y < 0 ? -1 : Math.max(0, text.positionAt(0, inText.y))]
             }
         }
         return null
@@ -77,8 +91,8 @@ Item {
             return
         }
         var text = item.textView
-        var rect = text.positionToRectangle(position[1])
-        var y = text.mapToItem(column, 0, rect.y).y
+        var y = position[1] < 0 ? repeater.itemAt(position[0]).y
+                                : text.mapToItem(column, 0, text.positionToRectangle(position[1]).y).y
         flickable.contentY = Math.min(maxContentY(), Math.max(0, y))
     }
 
@@ -95,8 +109,8 @@ Item {
         target: CentralManager
         function onCurrentSourceIdChanged() {
             panel.savePosition(panel.currentSourceId)
-            panel.loadedCount = 0
             panel.currentSourceId = CentralManager.currentSourceId
+            panel.recountLoaded()
         }
     }
 
@@ -121,7 +135,7 @@ Item {
     AnswerModel {
         id: answerModel
         sourceId: panel.currentSourceId
-        onModelReset: panel.loadedCount = 0
+        onModelReset: panel.recountLoaded()
     }
 
     // The column backgrounds run the whole height, behind the items.
@@ -196,10 +210,7 @@ Item {
                         question: loader.question
                         answer: model.answer === undefined ? "" : model.answer
                         textDrag: panel.textDrag
-                        onLoadedChanged: {
-                            if (loaded)
-                                panel.loadedCount += 1
-                        }
+                        onLoadedChanged: panel.recountLoaded()
                     }
                 }
             }
