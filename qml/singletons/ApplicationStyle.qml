@@ -172,10 +172,11 @@ QtObject {
                                         : "qrc:///qml/images/tickbox_unchecked.png"
             }
         }
+        // Named by the singleton: in a control's style, "style" is the control's own.
         label: Text {
             text: control.text
-            color: style.dialog_text_color
-            font.pixelSize: style.label_font_size
+            color: ApplicationStyle.dialog_text_color
+            font.pixelSize: ApplicationStyle.label_font_size
         }
     }
 
