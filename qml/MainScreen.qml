@@ -13,6 +13,8 @@ Item {
     // Room the action bar takes at the top.
     property real actionHeight: 0
     readonly property real leftColumnWidth: leftColumn.width
+    readonly property alias rightColumn: rightColumn
+    readonly property bool leftColumnEnabled: leftColumn.enabled
     property bool __columnsSized: false
 
     // The canvas fills what the sources leave. They start with their share of the screen
