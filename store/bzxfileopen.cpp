@@ -71,6 +71,9 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
         return false;
     }
 
+    // Pending edits go to the project being replaced while its password is still known.
+    if (isOpened())
+        emit aboutToClose();
     clearPassword();
     m_openConfirmed = false;
     if (isOpened()) {
