@@ -78,7 +78,6 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     m_openConfirmed = false;
     if (isOpened()) {
         // The reset announces the close, as close() would.
-        emit aboutToClose();
         closeProject(false);
         resetAndWait(waitAfterClosingMs);
     }
