@@ -8,12 +8,32 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QQuickItem>
+#include <QRandomGenerator>
 #include <QTextStream>
 
 namespace {
 
 constexpr int viewLimitMs = 60 * 1000;
 constexpr double hierarchyTargetMs = 1000.0;
+constexpr double switchMedianTargetMs = 300.0;
+constexpr double switchP99TargetMs = 1000.0;
+constexpr quint32 switchSeed = 31;
+
+// Whether the source panel shows the source with every answer item loaded.
+bool answersLoaded(QQuickItem *panel, int sourceId)
+{
+    if (!panel || panel->property("currentSourceId").toInt() != sourceId)
+        return false;
+    const int items = panel->property("itemCount").toInt();
+    if (items == 0)
+        return false;
+    for (int i = 0; i < items; ++i) {
+        QObject *item = QmlSession::call(panel, "answerItem", {i}).value<QObject *>();
+        if (!item || !item->property("loaded").toBool())
+            return false;
+    }
+    return true;
+}
 
 // The zelbi whose hierarchy view shows the most zelbis (itself, its children and
 // grandchildren), with that number.
@@ -47,7 +67,46 @@ QmlViewBench::QmlViewBench(QmlSession *session, BZXFile *store, const BenchProfi
 
 bool QmlViewBench::run()
 {
-    return measureHierarchy();
+    return measureSourceSwitching() && measureHierarchy();
+}
+
+bool QmlViewBench::measureSourceSwitching()
+{
+    QQuickItem *panel = m_session->firstItemOfType(QStringLiteral("SourcePanel"));
+    if (!panel) {
+        QTextStream(stderr) << m_profile.name << ": this build has no source panel, so source switching is not measured\n";
+        return true;
+    }
+    const QVariantList sources = m_store->sourceIds();
+    if (sources.size() < 2)
+        return false;
+    QObject *manager = m_session->manager();
+    QRandomGenerator random(switchSeed);
+    QList<double> samples;
+    int current = manager->property("currentSourceId").toInt();
+    const int switches = qMax(5, m_profile.latencySpans / 2);
+    while (samples.size() < switches) {
+        const int sourceId = sources.at(int(random.bounded(quint32(sources.size())))).toInt();
+        if (sourceId == current)
+            continue;
+        QElapsedTimer timer;
+        timer.start();
+        manager->setProperty("currentSourceId", sourceId);
+        if (!QmlSession::waitUntil([&] { return answersLoaded(panel, sourceId); }, viewLimitMs)) {
+            QTextStream(stderr) << "the answers of source " << sourceId << " did not load\n";
+            return false;
+        }
+        samples.append(BenchReport::milliseconds(timer));
+        current = sourceId;
+    }
+    const QString name = m_profile.name + QStringLiteral("_source_switch_answers_loaded");
+    m_report->percentiles(name, samples, QStringLiteral("ms"));
+    const double median = BenchReport::percentile(samples, 0.5);
+    const double p99 = BenchReport::percentile(samples, 0.99);
+    if (median > switchMedianTargetMs || p99 > switchP99TargetMs)
+        QTextStream(stderr) << name << " median " << median << " ms, 99th percentile " << p99
+                            << " ms (targets under 300 ms and under 1 s)\n";
+    return true;
 }
 
 bool QmlViewBench::measureHierarchy()

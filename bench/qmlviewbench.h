@@ -6,8 +6,10 @@
 class BZXFile;
 class QmlSession;
 
-// The views of the main window on the open project: the hierarchy view of the zelbi that
-// shows the most zelbis, from asking for it until its partial answers are set.
+// The views of the main window on the open project: switching the current source until
+// every answer item of the source panel has loaded its answer, and the hierarchy view of
+// the zelbi that shows the most zelbis, from asking for it until its partial answers are
+// set. A build without the source column leaves the switching out, and says so.
 class QmlViewBench
 {
 public:
@@ -17,6 +19,7 @@ public:
     bool run();
 
 private:
+    bool measureSourceSwitching();
     bool measureHierarchy();
 
     QmlSession *m_session;
