@@ -74,7 +74,8 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     clearPassword();
     m_openConfirmed = false;
     if (isOpened()) {
-        close();
+        // The reset announces the close, as close() would.
+        closeProject(false);
         resetAndWait(waitAfterClosingMs);
     }
     // The previous close's reset of the models and counters must not land on this project.
@@ -226,6 +227,7 @@ void BZXFile::close()
         return;
     }
     closeProject(false);
+    emit isOpenedChanged();
 }
 
 void BZXFile::closeProject(bool keepPassword)

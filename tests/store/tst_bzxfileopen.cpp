@@ -156,6 +156,7 @@ private slots:
     void upgradeBackupIsTheFileBeforeOpening_data();
     void upgradeBackupIsTheFileBeforeOpening();
     void idsDrawnWhileOpeningAreFree();
+    void closeAnnouncesTheClosedState();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -676,6 +677,34 @@ void TestBZXFileOpen::idsDrawnWhileOpeningAreFree()
     QCOMPARE(drawn, 4);
     QCOMPARE(IdManager::instance().nextZelbiId(), 5);
     QCOMPARE(IdManager::instance().maxSourceId(), 7);
+}
+
+// isOpened's notification comes with the close itself, when isOpened reads false, and
+// once per close; the models' emptying follows with fileClosed.
+void TestBZXFileOpen::closeAnnouncesTheClosedState()
+{
+    const QString file = m_dir.filePath(QStringLiteral("announced.bzx"));
+    QVERIFY(m_store->openFile(file, true, QString(), false));
+    m_store->waitForProjectTasks();
+    QVERIFY(m_store->isOpened());
+
+    QList<bool> openedWhenAnnounced;
+    const auto connection = connect(m_store, &BZXFile::isOpenedChanged, this,
+                                    [this, &openedWhenAnnounced] { openedWhenAnnounced.append(m_store->isOpened()); });
+    QSignalSpy closed(m_store, &BZXFile::fileClosed);
+    m_store->close();
+    QCOMPARE(openedWhenAnnounced, QList<bool>{false});
+    m_store->waitForProjectTasks();
+    QTRY_COMPARE(closed.count(), 1);
+
+    // Opening another project over an open one announces its close and its open.
+    QVERIFY(m_store->openFile(file, false, QString(), false));
+    m_store->waitForProjectTasks();
+    openedWhenAnnounced.clear();
+    QVERIFY(m_store->openFile(file, false, QString(), false));
+    m_store->waitForProjectTasks();
+    QCOMPARE(openedWhenAnnounced, (QList<bool>{false, true}));
+    disconnect(connection);
 }
 
 QTEST_GUILESS_MAIN(TestBZXFileOpen)

@@ -35,8 +35,14 @@ TestCase {
         function onShowAlert(title, message) { test.alerts = test.alerts.concat([{ title: title, message: message }]) }
     }
 
-    function createDialog(document, expectedPictures) {
+    // prepare, when given, changes the reopened project before the dialog is made;
+    // expectedPictures may be a function, asked after that.
+    function createDialog(document, expectedPictures, prepare) {
         verify(fixture.reopen())
+        if (prepare)
+            prepare()
+        if (typeof expectedPictures === "function")
+            expectedPictures = expectedPictures()
         closeCount = 0
         alerts = []
         helper = helperComponent.createObject(test, { expectedPictures: expectedPictures || [] })
@@ -51,6 +57,11 @@ TestCase {
         if (dialog)
             dialog.destroy()
         dialog = null
+        // The stand-in helper never hands the folders to a viewer, which would delete them.
+        if (CentralManager.reportOutputFolder !== "")
+            appHelper.deleteFolder(CentralManager.reportOutputFolder)
+        if (CentralManager.wordCloudOutputFolder !== "")
+            appHelper.deleteFolder(CentralManager.wordCloudOutputFolder)
         CentralManager.generateHierarchyViews = false
         CentralManager.generateOverlapViews = false
         CentralManager.reportOutputFolder = ""
