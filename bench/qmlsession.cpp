@@ -115,7 +115,11 @@ bool QmlSession::start()
         return false;
     }
     m_window->show();
-    return waitUntil([this] { return m_window->isExposed(); }, 10000) && waitForFrame(10000);
+    if (!waitUntil([this] { return m_window->isExposed(); }, 10000) || !waitForFrame(10000)) {
+        QTextStream(stderr) << "the main window was not shown\n";
+        return false;
+    }
+    return true;
 }
 
 QQuickWindow *QmlSession::window() const
