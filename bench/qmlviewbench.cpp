@@ -3,12 +3,15 @@
 #include "bzxfile.h"
 #include "qmlcanvasbench.h"
 #include "qmlsession.h"
+#include "velkarotextedit.h"
 #include "zelbi.h"
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
 #include <QQuickItem>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTextStream>
 
 namespace {
@@ -19,21 +22,57 @@ constexpr double switchMedianTargetMs = 300.0;
 constexpr double switchP99TargetMs = 1000.0;
 constexpr quint32 switchSeed = 31;
 
-// Whether the source panel shows the source with every answer item loaded.
-bool answersLoaded(QQuickItem *panel, int sourceId)
+// Follows one switch of the source panel: each answer item of the new source counts once
+// its text view has announced the answer loaded after the switch. Items are reused or
+// made anew as the panel likes, so each is watched from when it first shows the source.
+class SwitchWatch
 {
-    if (!panel || panel->property("currentSourceId").toInt() != sourceId)
-        return false;
-    const int items = panel->property("itemCount").toInt();
-    if (items == 0)
-        return false;
-    for (int i = 0; i < items; ++i) {
-        QObject *item = QmlSession::call(panel, "answerItem", {i}).value<QObject *>();
-        if (!item || !item->property("loaded").toBool())
-            return false;
+public:
+    explicit SwitchWatch(int sourceId)
+        : m_sourceId(sourceId)
+    {
     }
-    return true;
-}
+    ~SwitchWatch()
+    {
+        for (const QMetaObject::Connection &connection : qAsConst(m_connections))
+            QObject::disconnect(connection);
+    }
+
+    bool allLoaded(QQuickItem *panel)
+    {
+        if (!panel || panel->property("currentSourceId").toInt() != m_sourceId)
+            return false;
+        const int items = panel->property("itemCount").toInt();
+        bool all = items > 0;
+        for (int i = 0; i < items; ++i) {
+            QObject *item = QmlSession::call(panel, "answerItem", {i}).value<QObject *>();
+            if (!item || item->property("sourceId").toInt() != m_sourceId) {
+                all = false;
+                continue;
+            }
+            watch(item);
+            all = all && m_loaded.contains(item);
+        }
+        return all;
+    }
+
+private:
+    void watch(QObject *item)
+    {
+        if (m_watched.contains(item))
+            return;
+        m_watched.insert(item);
+        auto *view = qobject_cast<VelkaroTextEdit *>(QmlSession::objectProperty(item, "textView"));
+        if (view)
+            m_connections.append(QObject::connect(view, &VelkaroTextEdit::answerLoaded,
+                                                 [this, item] { m_loaded.insert(item); }));
+    }
+
+    int m_sourceId;
+    QSet<QObject *> m_watched;
+    QSet<QObject *> m_loaded;
+    QList<QMetaObject::Connection> m_connections;
+};
 
 // The zelbi whose hierarchy view shows the most zelbis (itself, its children and
 // grandchildren), with that number.
@@ -72,7 +111,7 @@ bool QmlViewBench::run()
 
 bool QmlViewBench::measureSourceSwitching()
 {
-    QQuickItem *panel = m_session->firstItemOfType(QStringLiteral("SourcePanel"));
+    QPointer<QQuickItem> panel = m_session->firstItemOfType(QStringLiteral("SourcePanel"));
     if (!panel) {
         QTextStream(stderr) << m_profile.name << ": this build has no source panel, so source switching is not measured\n";
         return true;
@@ -91,8 +130,15 @@ bool QmlViewBench::measureSourceSwitching()
             continue;
         QElapsedTimer timer;
         timer.start();
+        SwitchWatch watch(sourceId);
         manager->setProperty("currentSourceId", sourceId);
-        if (!QmlSession::waitUntil([&] { return answersLoaded(panel, sourceId); }, viewLimitMs)) {
+        const bool loaded = QmlSession::waitUntil([&] {
+            // The column may make its panel anew; the tree is searched only then.
+            if (!panel)
+                panel = m_session->firstItemOfType(QStringLiteral("SourcePanel"));
+            return watch.allLoaded(panel);
+        }, viewLimitMs);
+        if (!loaded) {
             QTextStream(stderr) << "the answers of source " << sourceId << " did not load\n";
             return false;
         }
@@ -123,8 +169,10 @@ bool QmlViewBench::measureHierarchy()
         QElapsedTimer timer;
         timer.start();
         manager->setProperty("showHierarchyViewForZelbi", largest.first);
+        QPointer<QQuickItem> view;
         const bool set = QmlSession::waitUntil([&] {
-            QQuickItem *view = m_session->firstItemOfType(QStringLiteral("ZelbiHierarchyView"));
+            if (!view)
+                view = m_session->firstItemOfType(QStringLiteral("ZelbiHierarchyView"));
             return view && view->property("selectedZelbiIds").toList().size() == largest.second
                     && !view->property("partialAnswers").toList().isEmpty();
         }, viewLimitMs);
