@@ -405,6 +405,8 @@ signals:
     void zelbiAppeared(int x, int y);
     void highlightsModelAsyncFetched(int sourceId, int questionId, int offset, int length, QVariantList highlights);
     void fileOpened();
+    // Right before the open project is closed, while it can still be written.
+    void aboutToClose();
     void fileClosed();
     void highlightSaved(Highlight highlight);
     void highlightDeleted(Highlight highlight);

@@ -71,6 +71,9 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
         return false;
     }
 
+    // Pending edits go to the project being replaced while its password is still known.
+    if (isOpened())
+        emit aboutToClose();
     clearPassword();
     m_openConfirmed = false;
     if (isOpened()) {
@@ -226,6 +229,9 @@ void BZXFile::close()
         qWarning("Close refused: an open is waiting for the open-lock answer");
         return;
     }
+    // Views holding edits of their own (a memo being typed) store them while they still can.
+    if (isOpened())
+        emit aboutToClose();
     closeProject(false);
     emit isOpenedChanged();
 }

@@ -151,6 +151,7 @@ private slots:
     void saveAsRefusals();
     void openingRightAfterClosingKeepsTheNewProject();
     void eachOpenedProjectAnnouncesItsFirstRows();
+    void aboutToCloseComesWhileTheProjectCanBeWritten();
     void refusedFilesStayUntouched_data();
     void refusedFilesStayUntouched();
     void upgradeBackupIsTheFileBeforeOpening_data();
@@ -535,6 +536,36 @@ void TestBZXFileOpen::saveAsRefusals()
     QCOMPARE(m_store->fileName(), QStringLiteral("refusals.bzx"));
     QCOMPARE(fileBytes(occupied), QByteArray("not a project"));
     QCOMPARE(Zelbi::findAll().size(), 1);
+}
+
+// A view stores its pending edit on aboutToClose: the edit must reach the file, whether the
+// project is closed or replaced by another.
+void TestBZXFileOpen::aboutToCloseComesWhileTheProjectCanBeWritten()
+{
+    const QString first = path(QStringLiteral("first.bzx"));
+    const QString second = path(QStringLiteral("second.bzx"));
+    createProject(first);
+    createProject(second);
+    int announced = 0;
+    const QMetaObject::Connection storing = connect(m_store, &BZXFile::aboutToClose, this, [this, &announced] {
+        ++announced;
+        QVERIFY(m_store->isOpened());
+        m_store->savePreference(QStringLiteral("Test.Pending"), QStringLiteral("stored %1").arg(announced));
+    });
+
+    QVERIFY(openAndSettle(first));
+    m_store->close();
+    QCOMPARE(announced, 1);
+    QVERIFY(openAndSettle(first));
+    QCOMPARE(m_store->getPreference(QStringLiteral("Test.Pending"), QString()).toString(), QStringLiteral("stored 1"));
+    QVERIFY(m_store->openFile(second, false, QString(), false));
+    QCOMPARE(announced, 2);
+    m_store->waitForProjectTasks();
+    disconnect(storing);
+    QVERIFY(openAndSettle(first));
+    QCOMPARE(m_store->getPreference(QStringLiteral("Test.Pending"), QString()).toString(), QStringLiteral("stored 2"));
+    m_store->close();
+    QCOMPARE(announced, 2);
 }
 
 void TestBZXFileOpen::openingRightAfterClosingKeepsTheNewProject()
