@@ -3,6 +3,7 @@
 #include "benchrunner.h"
 #include "bzxfile.h"
 #include "importbench.h"
+#include "qmlbench.h"
 #include "recordmetatypes.h"
 #include "sharedmodels.h"
 
@@ -82,6 +83,7 @@ int main(int argc, char *argv[])
     bool ok = runner.run();
     store->close();
     store->waitForProjectTasks();
+    ok = QmlBench(store, profile, folder).run() && ok;
     ok = ImportBench(store, folder, parser.isSet(quickOption)).run() && ok;
     return ok ? 0 : 1;
 }
