@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QString>
+
+// The test's end of the automation socket: one request at a time, each answered by one
+// line. A transport failure answers as a failed request does, with "ok" false and the error.
+class AutomationClient
+{
+public:
+    // Keeps trying until the program listens or the time is up.
+    bool connectTo(const QString &socketPath, int timeoutMs);
+    bool isConnected() const { return m_socket.state() == QLocalSocket::ConnectedState; }
+    void disconnect();
+
+    QJsonObject request(const QJsonObject &request, int timeoutMs = 30000);
+
+private:
+    QLocalSocket m_socket;
+    QByteArray m_buffer;
+};

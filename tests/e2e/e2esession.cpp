@@ -1,0 +1,322 @@
+#include "e2esession.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+namespace {
+// How long a poll waits before asking again: short beside every limit of the program.
+constexpr int pollMs = 25;
+
+// A fresh folder per session under the temporary folder, removed with the session.
+QString makeRoot(const QString &name)
+{
+    QDir temporary(QDir::tempPath());
+    const QString base = QStringLiteral("velkaro-e2e-%1-%2").arg(name).arg(QCoreApplication::applicationPid());
+    temporary.mkpath(base);
+    return temporary.filePath(base);
+}
+} // namespace
+
+ShownItem ShownItem::fromJson(const QJsonObject &json)
+{
+    ShownItem item;
+    item.handle = json.value("handle").toInt();
+    item.objectName = json.value("objectName").toString();
+    item.className = json.value("className").toString();
+    item.text = json.value("text").toString();
+    item.box = QRectF(json.value("x").toDouble(), json.value("y").toDouble(), json.value("width").toDouble(),
+                      json.value("height").toDouble());
+    item.visible = json.value("visible").toBool();
+    item.enabled = json.value("enabled").toBool();
+    return item;
+}
+
+E2eSession::E2eSession(const QString &name)
+    : m_name(name)
+    , m_root(makeRoot(name))
+{
+}
+
+E2eSession::~E2eSession()
+{
+    // A failed test leaves what it saw behind.
+    if (QTest::currentTestFailed())
+        keepArtifacts(QString::fromLatin1(QTest::currentTestFunction()));
+    m_run.reset();
+    QDir(m_root).removeRecursively();
+}
+
+QString E2eSession::documents() const
+{
+    return m_root + QStringLiteral("/home/Documents");
+}
+
+bool E2eSession::start(const QStringList &arguments)
+{
+    m_run = std::make_unique<ProgramRun>(QStringLiteral(VELKARO_PROGRAM), m_root);
+    if (!m_run->start(arguments)) {
+        m_lastError = m_run->error();
+        return false;
+    }
+    return true;
+}
+
+QString E2eSession::error() const
+{
+    return m_lastError;
+}
+
+QJsonObject E2eSession::request(const QJsonObject &request)
+{
+    if (!m_run)
+        return {{"ok", false}, {"error", "the program is not running"}};
+    const QJsonObject reply = m_run->client().request(request);
+    if (!reply.value("ok").toBool())
+        m_lastError = reply.value("error").toString();
+    return reply;
+}
+
+bool E2eSession::closeAndWait(int *exitCode)
+{
+    if (!request({{"cmd", "close"}}).value("ok").toBool())
+        return false;
+    return waitForExit(exitCode);
+}
+
+bool E2eSession::waitForExit(int *exitCode)
+{
+    return m_run && m_run->waitForExit(30000, exitCode);
+}
+
+void E2eSession::kill()
+{
+    if (!m_run)
+        return;
+    m_run->kill();
+    int ignored = 0;
+    m_run->waitForExit(30000, &ignored);
+}
+
+QList<ShownItem> E2eSession::find(const QJsonObject &query)
+{
+    QJsonObject full = query;
+    full.insert("cmd", "find");
+    QList<ShownItem> items;
+    const QJsonArray found = request(full).value("items").toArray();
+    for (const QJsonValue &item : found)
+        items << ShownItem::fromJson(item.toObject());
+    return items;
+}
+
+ShownItem E2eSession::waitFor(const QJsonObject &query, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        const QList<ShownItem> items = find(query);
+        if (!items.isEmpty())
+            return items.first();
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    m_lastError = QStringLiteral("not shown within %1 ms: %2")
+                          .arg(timeoutMs)
+                          .arg(QString::fromUtf8(QJsonDocument(query).toJson(QJsonDocument::Compact)));
+    return ShownItem();
+}
+
+bool E2eSession::waitUntilGone(const QJsonObject &query, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (find(query).isEmpty())
+            return true;
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+ShownItem E2eSession::refresh(const ShownItem &item)
+{
+    return ShownItem::fromJson(request({{"cmd", "item"}, {"handle", item.handle}}).value("item").toObject());
+}
+
+QVariant E2eSession::property(const ShownItem &item, const QString &name)
+{
+    return request({{"cmd", "property"}, {"handle", item.handle}, {"name", name}}).value("value").toVariant();
+}
+
+bool E2eSession::waitForProperty(const ShownItem &item, const QString &name, const QVariant &value, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (property(item, name) == value)
+            return true;
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+bool E2eSession::click(const ShownItem &item, const QString &button)
+{
+    return item.isValid() && clickAt(item.center(), {}, button);
+}
+
+bool E2eSession::clickAt(const QPointF &at, const QStringList &modifiers, const QString &button)
+{
+    return request({{"cmd", "mouse"}, {"action", "click"}, {"x", at.x()}, {"y", at.y()},
+                    {"button", button}, {"modifiers", QJsonArray::fromStringList(modifiers)}})
+            .value("ok")
+            .toBool();
+}
+
+bool E2eSession::doubleClick(const QPointF &at)
+{
+    return request({{"cmd", "mouse"}, {"action", "doubleClick"}, {"x", at.x()}, {"y", at.y()}}).value("ok").toBool();
+}
+
+bool E2eSession::clickText(const QString &text, int timeoutMs)
+{
+    return click(waitForText(text, timeoutMs));
+}
+
+bool E2eSession::press(const QPointF &at)
+{
+    return request({{"cmd", "mouse"}, {"action", "press"}, {"x", at.x()}, {"y", at.y()}}).value("ok").toBool();
+}
+
+bool E2eSession::moveTo(const QPointF &at, int steps)
+{
+    return request({{"cmd", "mouse"}, {"action", "move"}, {"x", at.x()}, {"y", at.y()}, {"steps", steps}})
+            .value("ok")
+            .toBool();
+}
+
+bool E2eSession::release(const QPointF &at)
+{
+    return request({{"cmd", "mouse"}, {"action", "release"}, {"x", at.x()}, {"y", at.y()}}).value("ok").toBool();
+}
+
+bool E2eSession::drag(const QPointF &from, const QPointF &to, int steps)
+{
+    return request({{"cmd", "mouse"}, {"action", "drag"}, {"x", from.x()}, {"y", from.y()}, {"toX", to.x()},
+                    {"toY", to.y()}, {"steps", steps}})
+            .value("ok")
+            .toBool();
+}
+
+bool E2eSession::wheel(const QPointF &at, int dy)
+{
+    return request({{"cmd", "mouse"}, {"action", "wheel"}, {"x", at.x()}, {"y", at.y()}, {"dy", dy}})
+            .value("ok")
+            .toBool();
+}
+
+bool E2eSession::type(const QString &text)
+{
+    return request({{"cmd", "key"}, {"type", text}}).value("ok").toBool();
+}
+
+bool E2eSession::key(const QString &name, const QStringList &modifiers, const QString &text)
+{
+    return request({{"cmd", "key"}, {"key", name}, {"text", text}, {"modifiers", QJsonArray::fromStringList(modifiers)}})
+            .value("ok")
+            .toBool();
+}
+
+bool E2eSession::typeInto(const ShownItem &field, const QString &text)
+{
+    return click(field) && key(QStringLiteral("A"), {QStringLiteral("ctrl")}) && key(QStringLiteral("Delete"))
+            && type(text);
+}
+
+QImage E2eSession::grab(const QString &name)
+{
+    const QString path = QStringLiteral("%1/%2-%3.png").arg(m_root).arg(++m_screenshots, 2, 10, QLatin1Char('0')).arg(name);
+    if (!request({{"cmd", "grab"}, {"path", path}}).value("ok").toBool())
+        return QImage();
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+QVariant E2eSession::central(const QString &name)
+{
+    return request({{"cmd", "central"}, {"name", name}}).value("value").toVariant();
+}
+
+bool E2eSession::waitForCentral(const QString &name, const QVariant &value, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (central(name) == value)
+            return true;
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    m_lastError = QStringLiteral("CentralManager.%1 is %2, not %3")
+                          .arg(name, central(name).toString(), value.toString());
+    return false;
+}
+
+QJsonArray E2eSession::openDialogs()
+{
+    return request({{"cmd", "dialogs"}}).value("dialogs").toArray();
+}
+
+QJsonObject E2eSession::progress()
+{
+    return request({{"cmd", "dialogs"}}).value("progress").toObject();
+}
+
+QJsonObject E2eSession::waitForDialog(const QString &kind, const QString &containing, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        const QJsonArray dialogs = openDialogs();
+        for (const QJsonValue &value : dialogs) {
+            const QJsonObject dialog = value.toObject();
+            if (!kind.isEmpty() && dialog.value("kind").toString() != kind)
+                continue;
+            if (!containing.isEmpty() && !dialog.value("title").toString().contains(containing)
+                && !dialog.value("text").toString().contains(containing))
+                continue;
+            return dialog;
+        }
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    m_lastError = QStringLiteral("no %1 dialog with \"%2\" within %3 ms").arg(kind, containing).arg(timeoutMs);
+    return QJsonObject();
+}
+
+bool E2eSession::answer(const QJsonObject &dialog, const QJsonObject &answer)
+{
+    QJsonObject full = answer;
+    full.insert("cmd", "answer");
+    full.insert("id", dialog.value("id"));
+    return request(full).value("ok").toBool();
+}
+
+void E2eSession::keepArtifacts(const QString &testName)
+{
+    const QString target = QStringLiteral(VELKARO_E2E_ARTIFACTS "/%1/%2").arg(m_name, testName);
+    QDir(target).removeRecursively();
+    QDir().mkpath(target);
+    if (m_run && m_run->programPid() > 0)
+        grab(QStringLiteral("at-failure"));
+    const QStringList kept = QDir(m_root).entryList({QStringLiteral("*.png"), QStringLiteral("*.log")}, QDir::Files);
+    for (const QString &file : kept)
+        QFile::copy(QDir(m_root).filePath(file), QDir(target).filePath(file));
+    qWarning().noquote() << "Screenshots and the program's log kept in" << target;
+}
+
+QString E2eSession::sql(const QString &projectFile, const QString &query)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), projectFile, query});
+    if (!sqlite.waitForFinished(30000) || sqlite.exitCode() != 0)
+        return QStringLiteral("<sqlite3 failed: %1>").arg(QString::fromUtf8(sqlite.readAllStandardError()));
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+}
