@@ -45,6 +45,19 @@ QString AutomationItems::shownText(const QQuickItem *item)
     return text.canConvert<QString>() ? text.toString() : QString();
 }
 
+bool AutomationItems::isA(const QQuickItem *item, const QString &className)
+{
+    // A type declared in a QML document is named after its file with a suffix
+    // ("CircleLabel_QMLTYPE_12"); the document's name is what the test knows.
+    for (const QMetaObject *type = item->metaObject(); type; type = type->superClass()) {
+        const QString name = QString::fromLatin1(type->className());
+        if (name == className || name.startsWith(className + QLatin1String("_QMLTYPE_"))
+            || name.startsWith(className + QLatin1String("_QML_")))
+            return true;
+    }
+    return false;
+}
+
 bool AutomationItems::isShown(const QQuickItem *item)
 {
     if (!item->isVisible())
@@ -123,7 +136,7 @@ void AutomationItems::collect(QQuickItem *item, const Query &query, QJsonArray &
     if (!query.objectName.isEmpty())
         matches = item->objectName() == query.objectName;
     if (matches && !query.className.isEmpty())
-        matches = item->inherits(query.className.toLatin1().constData());
+        matches = isA(item, query.className);
     if (matches && !query.text.isEmpty()) {
         const QString text = shownText(item);
         matches = query.textContains ? text.contains(query.text) : text == query.text;

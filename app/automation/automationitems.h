@@ -41,6 +41,8 @@ public:
     static QString shownText(const QQuickItem *item);
     // Shown: visible, not fully transparent on the way up to the window.
     static bool isShown(const QQuickItem *item);
+    // Whether the item is of the C++ class or QML document of that name, or derives from it.
+    static bool isA(const QQuickItem *item, const QString &className);
     static QJsonValue toJson(const QVariant &value);
 
 private:

@@ -264,7 +264,13 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
                                        {"className", QString::fromLatin1(window->metaObject()->className())},
                                        {"width", window->width()},
                                        {"height", window->height()},
-                                       {"active", window->isActive()}});
+                                       {"active", window->isActive()},
+                                       {"mouseGrabber", window->mouseGrabberItem()
+                                                ? m_items.describe(window->mouseGrabberItem())
+                                                : QJsonObject()},
+                                       {"activeFocusItem", window->activeFocusItem()
+                                                ? m_items.describe(window->activeFocusItem())
+                                                : QJsonObject()}});
         return success({{"windows", windows}});
     }
     if (command == QLatin1String("find")) {
@@ -281,8 +287,15 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
         QQuickItem *item = m_items.item(request.value("handle").toInt());
         if (!item)
             return failure(QStringLiteral("the item is gone"));
-        if (command == QLatin1String("item"))
-            return success({{"item", m_items.describe(item)}});
+        if (command == QLatin1String("item")) {
+            QJsonArray ancestors;
+            for (QQuickItem *up = item->parentItem(); up; up = up->parentItem())
+                ancestors.append(QJsonObject{{"className", QString::fromLatin1(up->metaObject()->className())},
+                                             {"objectName", up->objectName()},
+                                             {"opacity", up->opacity()},
+                                             {"visible", up->isVisible()}});
+            return success({{"item", m_items.describe(item)}, {"ancestors", ancestors}});
+        }
         const QByteArray name = request.value("name").toString().toLatin1();
         return success({{"value", AutomationItems::toJson(item->property(name.constData()))}});
     }

@@ -35,6 +35,7 @@ ShownItem ShownItem::fromJson(const QJsonObject &json)
                       json.value("height").toDouble());
     item.visible = json.value("visible").toBool();
     item.enabled = json.value("enabled").toBool();
+    item.window = json.value("window").toInt();
     return item;
 }
 
@@ -164,15 +165,16 @@ bool E2eSession::waitForProperty(const ShownItem &item, const QString &name, con
 
 bool E2eSession::click(const ShownItem &item, const QString &button)
 {
-    return item.isValid() && clickAt(item.center(), {}, button);
+    return item.isValid() && clickAt(item.center(), {}, button, item.window);
 }
 
-bool E2eSession::clickAt(const QPointF &at, const QStringList &modifiers, const QString &button)
+bool E2eSession::clickAt(const QPointF &at, const QStringList &modifiers, const QString &button, int window)
 {
-    return request({{"cmd", "mouse"}, {"action", "click"}, {"x", at.x()}, {"y", at.y()},
-                    {"button", button}, {"modifiers", QJsonArray::fromStringList(modifiers)}})
-            .value("ok")
-            .toBool();
+    QJsonObject click{{"cmd", "mouse"}, {"action", "click"}, {"x", at.x()}, {"y", at.y()},
+                      {"button", button}, {"modifiers", QJsonArray::fromStringList(modifiers)}};
+    if (window >= 0)
+        click.insert("window", window);
+    return request(click).value("ok").toBool();
 }
 
 bool E2eSession::doubleClick(const QPointF &at)
@@ -297,6 +299,48 @@ bool E2eSession::answer(const QJsonObject &dialog, const QJsonObject &answer)
     full.insert("cmd", "answer");
     full.insert("id", dialog.value("id"));
     return request(full).value("ok").toBool();
+}
+
+bool E2eSession::startAtWelcome()
+{
+    return start() && waitForText(QStringLiteral("Welcome to Velkaro"), 15000).isValid();
+}
+
+bool E2eSession::createProject(const QString &author, const QString &fileName,
+                                 const QString &password)
+{
+    if (!typeInto(waitForName(QStringLiteral("authorField")), author))
+        return false;
+    if (!clickText(QStringLiteral("New Project")) || !waitForText(QStringLiteral("Author:")).isValid())
+        return false;
+    if (!password.isEmpty()) {
+        if (!clickText(QStringLiteral("Password Protected")))
+            return false;
+        if (!typeInto(waitForName(QStringLiteral("passwordField")), password)
+            || !typeInto(waitForName(QStringLiteral("passwordRepeatField")), password))
+            return false;
+    }
+    // The second press of "New Project" asks where the project goes.
+    if (!click(waitFor({{"objectName", "newProjectButton"}, {"text", "New Project"}})))
+        return false;
+    const QJsonObject dialog = waitForDialog(QStringLiteral("file"), QStringLiteral("Create New Project"));
+    return !dialog.isEmpty()
+            && answer(dialog, {{"urls", QJsonArray{documents() + '/' + fileName}}});
+}
+
+bool E2eSession::startWithNewProject(const QString &fileName)
+{
+    if (!startAtWelcome() || !createProject(QStringLiteral("Ann"), fileName) || !waitForCentral(QStringLiteral("hasFileOpen"), true))
+        return false;
+    // A new user's first project brings the introduction; it is closed as a user does.
+    if (!m_introductionSeen && waitForText(QStringLiteral("Introduction"), 3000).isValid()) {
+        // Until it is gone altogether: while it fades out it still takes the clicks.
+        if (!click(waitForName(QStringLiteral("closeButton")))
+            || !waitUntilGone({{"text", "Introduction"}, {"hidden", true}}))
+            return false;
+    }
+    m_introductionSeen = true;
+    return true;
 }
 
 void E2eSession::keepArtifacts(const QString &testName)

@@ -20,6 +20,8 @@ struct ShownItem {
     QRectF box;
     bool visible = false;
     bool enabled = false;
+    // Which of the shown windows holds it (a menu is a window of its own).
+    int window = 0;
 
     bool isValid() const { return handle != 0; }
     QPointF center() const { return box.center(); }
@@ -41,6 +43,13 @@ public:
     QString folder() const { return m_root; }
 
     bool start(const QStringList &arguments = {});
+    // Starts the program and waits for the open dialog after the splash.
+    bool startAtWelcome();
+    // From the welcome panel: author, "New Project" twice, the file dialog answered with a
+    // file in the documents folder.
+    bool createProject(const QString &author, const QString &fileName, const QString &password = QString());
+    // All of it for a new project of "Ann", the introduction closed: the main screen.
+    bool startWithNewProject(const QString &fileName);
     QString error() const;
     // Closes the main window as a user does and waits for the program to end.
     bool closeAndWait(int *exitCode);
@@ -66,7 +75,8 @@ public:
 
     // Input, through the window.
     bool click(const ShownItem &item, const QString &button = QStringLiteral("left"));
-    bool clickAt(const QPointF &at, const QStringList &modifiers = {}, const QString &button = QStringLiteral("left"));
+    bool clickAt(const QPointF &at, const QStringList &modifiers = {}, const QString &button = QStringLiteral("left"),
+                 int window = -1);
     bool doubleClick(const QPointF &at);
     bool clickText(const QString &text, int timeoutMs = 10000);
     bool press(const QPointF &at);
@@ -103,4 +113,5 @@ private:
     std::unique_ptr<ProgramRun> m_run;
     QString m_lastError;
     int m_screenshots = 0;
+    bool m_introductionSeen = false;
 };

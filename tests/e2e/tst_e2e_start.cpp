@@ -15,46 +15,12 @@ private slots:
     void newProjectIsCreatedNeverOverwritten();
     void passwordsMustMatchAndStayHidden();
     void protectedProjectAsksForItsPassword();
-
-private:
-    // Starts the program and waits for the open dialog after the splash.
-    bool startAtWelcome(E2eSession &session);
-    // From the welcome panel: author, New Project, New Project, the file dialog answered.
-    bool createProject(E2eSession &session, const QString &author, const QString &fileName,
-                       const QString &password = QString());
 };
-
-bool TestE2eStart::startAtWelcome(E2eSession &session)
-{
-    return session.start() && session.waitForText(QStringLiteral("Welcome to Velkaro"), 15000).isValid();
-}
-
-bool TestE2eStart::createProject(E2eSession &session, const QString &author, const QString &fileName,
-                                 const QString &password)
-{
-    if (!session.typeInto(session.waitForName(QStringLiteral("authorField")), author))
-        return false;
-    if (!session.clickText(QStringLiteral("New Project")) || !session.waitForText(QStringLiteral("Author:")).isValid())
-        return false;
-    if (!password.isEmpty()) {
-        if (!session.clickText(QStringLiteral("Password Protected")))
-            return false;
-        if (!session.typeInto(session.waitForName(QStringLiteral("passwordField")), password)
-            || !session.typeInto(session.waitForName(QStringLiteral("passwordRepeatField")), password))
-            return false;
-    }
-    // The second press of "New Project" asks where the project goes.
-    if (!session.click(session.waitFor({{"objectName", "newProjectButton"}, {"text", "New Project"}})))
-        return false;
-    const QJsonObject dialog = session.waitForDialog(QStringLiteral("file"), QStringLiteral("Create New Project"));
-    return !dialog.isEmpty()
-            && session.answer(dialog, {{"urls", QJsonArray{session.documents() + '/' + fileName}}});
-}
 
 void TestE2eStart::welcomeNeedsAnAuthor()
 {
     E2eSession session(QStringLiteral("welcome"));
-    QVERIFY2(startAtWelcome(session), qPrintable(session.error()));
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
     QVERIFY(session.waitForText(QStringLiteral("Recent Projects:")).isValid());
     QVERIFY(session.waitForText(QStringLiteral("No Recent Files")).isValid());
     QVERIFY2(!session.isShown({{"text", "Cancel"}}), "nothing to cancel to at start");
@@ -72,8 +38,8 @@ void TestE2eStart::newProjectIsCreatedNeverOverwritten()
     E2eSession session(QStringLiteral("newproject"));
     const QString existing = session.documents() + QStringLiteral("/old.bzx");
     {
-        QVERIFY2(startAtWelcome(session), qPrintable(session.error()));
-        QVERIFY(createProject(session, QStringLiteral("Ann"), QStringLiteral("old.bzx")));
+        QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
+        QVERIFY(session.createProject(QStringLiteral("Ann"), QStringLiteral("old.bzx")));
         QVERIFY2(session.waitForCentral(QStringLiteral("hasFileOpen"), true), qPrintable(session.error()));
         int exitCode = -1;
         QVERIFY(session.closeAndWait(&exitCode));
@@ -84,10 +50,10 @@ void TestE2eStart::newProjectIsCreatedNeverOverwritten()
     const QByteArray before = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
     file.close();
 
-    QVERIFY2(startAtWelcome(session), qPrintable(session.error()));
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
     // The author is remembered; a new project onto the existing file is refused.
     QCOMPARE(session.waitForName(QStringLiteral("authorField")).text, QStringLiteral("Ann"));
-    QVERIFY(createProject(session, QStringLiteral("Ann"), QStringLiteral("old.bzx")));
+    QVERIFY(session.createProject(QStringLiteral("Ann"), QStringLiteral("old.bzx")));
     QVERIFY(session.waitForText(QStringLiteral("File already exists! Choose another name.")).isValid());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256), before);
@@ -107,7 +73,7 @@ void TestE2eStart::newProjectIsCreatedNeverOverwritten()
 void TestE2eStart::passwordsMustMatchAndStayHidden()
 {
     E2eSession session(QStringLiteral("passwords"));
-    QVERIFY2(startAtWelcome(session), qPrintable(session.error()));
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
     QVERIFY(session.typeInto(session.waitForName(QStringLiteral("authorField")), QStringLiteral("Ann")));
     QVERIFY(session.clickText(QStringLiteral("New Project")));
     QVERIFY(session.clickText(QStringLiteral("Password Protected")));
@@ -140,15 +106,15 @@ void TestE2eStart::protectedProjectAsksForItsPassword()
     int exitCode = -1;
     // p.bzx with a password, then q.bzx, so that p is not the newest recent project.
     for (const QString &name : {QStringLiteral("p.bzx"), QStringLiteral("q.bzx")}) {
-        QVERIFY2(startAtWelcome(session), qPrintable(session.error()));
-        QVERIFY(createProject(session, QStringLiteral("Ann"), name,
+        QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
+        QVERIFY(session.createProject(QStringLiteral("Ann"), name,
                               name == QLatin1String("p.bzx") ? QStringLiteral("secret") : QString()));
         QVERIFY2(session.waitForCentral(QStringLiteral("hasFileOpen"), true), qPrintable(session.error()));
         QVERIFY(session.closeAndWait(&exitCode));
         QCOMPARE(exitCode, 0);
     }
 
-    QVERIFY2(startAtWelcome(session), qPrintable(session.error()));
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
     QList<ShownItem> recent = session.find({{"objectName", "recentName"}});
     QCOMPARE(recent.size(), 2);
     QCOMPARE(recent.first().text, QStringLiteral("q.bzx"));
@@ -167,7 +133,7 @@ void TestE2eStart::protectedProjectAsksForItsPassword()
     QVERIFY2(session.waitForCentral(QStringLiteral("hasFileOpen"), true), qPrintable(session.error()));
     QVERIFY(session.closeAndWait(&exitCode));
 
-    QVERIFY2(startAtWelcome(session), qPrintable(session.error()));
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
     recent = session.find({{"objectName", "recentName"}});
     QVERIFY(!recent.isEmpty());
     QCOMPARE(recent.first().text, QStringLiteral("p.bzx"));
