@@ -6,8 +6,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-// The zelbi canvas: new zelbis and their properties, nesting, groups, the overview and the
-// query screen.
+// The zelbi canvas: new zelbis and their properties, nesting, groups and the overview.
 class TestE2eCanvas : public QObject
 {
     Q_OBJECT
@@ -17,7 +16,6 @@ private slots:
     void circleDroppedOnCircleBecomesItsChild();
     void groupsFilterTheCanvas();
     void overviewShowsOneZelbi();
-    void queryCountsTheHighlights();
 
 private:
     // The new-zelbi button, then its properties: the title typed, "Save". The circle's label.
@@ -170,12 +168,27 @@ void TestE2eCanvas::groupsFilterTheCanvas()
 
 void TestE2eCanvas::overviewShowsOneZelbi()
 {
-    QSKIP("written below");
-}
+    E2eSession session(QStringLiteral("overview"));
+    QVERIFY2(session.startWithNewProject(QStringLiteral("canvas.bzx")), qPrintable(session.error()));
+    const ShownItem trust = addZelbi(session, QStringLiteral("Trust"));
+    QVERIFY(trust.isValid());
+    QVERIFY(session.waitFor({{"text", "Undo"}, {"className", "VelkaroToolButton"}}).enabled);
 
-void TestE2eCanvas::queryCountsTheHighlights()
-{
-    QSKIP("written below");
+    QVERIFY(session.click(trust, QStringLiteral("right")));
+    QVERIFY(session.clickText(QStringLiteral("Overview")));
+    QVERIFY(session.waitUntilGone({{"text", "Groups"}, {"className", "VelkaroToolButton"}}));
+    for (const char *hidden : {"Query", "Export"})
+        QVERIFY2(!session.isShown({{"text", hidden}, {"className", "VelkaroToolButton"}}), hidden);
+    QVERIFY(!session.isShown({{"objectName", "newZelbiButton"}}));
+    // What was done before the overview is not undone from there.
+    QVERIFY(!session.waitFor({{"text", "Undo"}, {"className", "VelkaroToolButton"}}).enabled);
+
+    const ShownItem top = session.waitFor({{"text", "Trust"}, {"className", "CircleLabel"}});
+    QVERIFY(top.isValid());
+    QVERIFY(session.doubleClick(top.center()));
+    QVERIFY(session.waitFor({{"text", "Groups"}, {"className", "VelkaroToolButton"}}).isValid());
+    QVERIFY(session.waitForName(QStringLiteral("newZelbiButton")).isValid());
+    QVERIFY(session.waitFor({{"text", "Undo"}, {"className", "VelkaroToolButton"}}).enabled);
 }
 
 VELKARO_E2E_MAIN(TestE2eCanvas)
