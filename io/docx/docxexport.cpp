@@ -1,5 +1,7 @@
 #include "docxexport.h"
 
+#include "localpath.h"
+
 #include "bzxfile.h"
 #include "desktopservices.h"
 #include "docxsourceexporter.h"
@@ -26,19 +28,9 @@ bool canExport(BZXFile *store, const QString &path)
 
 } // namespace
 
-QString localPath(const QUrl &url)
-{
-    if (url.isLocalFile())
-        return url.toLocalFile();
-    // A drive letter reads as a one-letter scheme.
-    if (url.scheme().isEmpty() || url.scheme().size() == 1)
-        return QUrl::fromPercentEncoding(url.toString(QUrl::FullyEncoded).toUtf8());
-    return QString();
-}
-
 bool exportDocx(BZXFile *store, const QUrl &docxURL)
 {
-    QString path = localPath(docxURL);
+    QString path = LocalPath::of(docxURL);
     if (!canExport(store, path))
         return false;
     if (QFileInfo(path).isDir()) {
@@ -57,7 +49,7 @@ bool exportDocx(BZXFile *store, const QUrl &docxURL)
 
 bool exportDocxWithSeparateSources(BZXFile *store, const QUrl &outFolder, bool open, bool useGUID, bool includeTitle)
 {
-    const QString folder = localPath(outFolder);
+    const QString folder = LocalPath::of(outFolder);
     if (!canExport(store, folder))
         return false;
 

@@ -21,8 +21,4 @@ bool exportDocx(BZXFile *store, const QUrl &docxURL);
 bool exportDocxWithSeparateSources(BZXFile *store, const QUrl &outFolder, bool open = true, bool useGUID = false,
                                    bool includeTitle = true);
 
-// The local path a URL names: a file URL's path, a URL without a scheme taken as a plain
-// path; empty for any other URL.
-QString localPath(const QUrl &url);
-
 } // namespace DocxExport

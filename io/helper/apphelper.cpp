@@ -120,7 +120,7 @@ void AppHelper::grab(QObject *window, const QString &outputFile)
     const QImage image = quickWindow->grabWindow();
     qDebug() << "ww" << image;
     processEvents();
-    const bool saved = ImageCrop::saveCropped(image, Qt::white, localPathOf(outputFile));
+    const bool saved = ImageCrop::saveCropped(image, Qt::white, LocalPath::of(outputFile));
     qDebug() << Q_FUNC_INFO << outputFile << "saved:" << saved;
     processEvents();
 }
@@ -161,7 +161,7 @@ bool AppHelper::saveGrabbedItem(QQuickItemGrabResult *grabResult, const QString 
 {
     if (!grabResult || grabResult->image().isNull())
         return false;
-    return ImageCrop::saveCropped(grabResult->image(), Qt::transparent, localPathOf(outputFile));
+    return ImageCrop::saveCropped(grabResult->image(), Qt::transparent, LocalPath::of(outputFile));
 }
 
 void AppHelper::setClipboardText(const QString &text)
@@ -171,7 +171,7 @@ void AppHelper::setClipboardText(const QString &text)
 
 bool AppHelper::isDirectoryWritable(const QString &path) const
 {
-    const QFileInfo info(localPathOf(path));
+    const QFileInfo info(LocalPath::of(path));
     return info.isWritable() && info.isDir();
 }
 

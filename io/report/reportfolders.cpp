@@ -1,5 +1,7 @@
 #include "reportfolders.h"
 
+#include "localpath.h"
+
 #include "bzxfile.h"
 #include "contrastcolor.h"
 #include "datascriptwriter.h"
@@ -51,12 +53,6 @@ QByteArray plainJson(const QVariantList &list)
     return ReportBuilder::toJson(QJsonArray::fromVariantList(list));
 }
 
-QString localPath(const QString &pathOrUrl)
-{
-    const QUrl url(pathOrUrl);
-    return url.isLocalFile() ? url.toLocalFile() : pathOrUrl;
-}
-
 } // namespace
 
 ReportFolders::ReportFolders(BZXFile *file)
@@ -87,7 +83,7 @@ QString ReportFolders::createWordCloudFolder() const
 
 bool ReportFolders::deleteFolder(const QString &path)
 {
-    const QString local = localPath(path);
+    const QString local = LocalPath::of(path);
     if (local.isEmpty() || !QDir::isAbsolutePath(local))
         return false;
     const QFileInfo folder(QDir::cleanPath(local));
@@ -104,7 +100,7 @@ bool ReportFolders::deleteFolder(const QString &path)
 
 bool ReportFolders::createPath(const QString &path)
 {
-    const QString local = localPath(path);
+    const QString local = LocalPath::of(path);
     return !local.isEmpty() && (QDir(local).exists() || QDir().mkpath(local));
 }
 
@@ -179,7 +175,7 @@ bool ReportFolders::writeReportScript(const QString &path, const QVariantList &c
 bool ReportFolders::fillFolder(const QString &reportFolder, const PageFiles &files,
                                const std::function<bool(const QString &)> &writeData)
 {
-    const QString folder = localPath(reportFolder);
+    const QString folder = LocalPath::of(reportFolder);
     const QString scripts = folder + QStringLiteral("/data/js");
     const QString styles = folder + QStringLiteral("/data/css");
     for (const QString &path : {scripts, styles}) {

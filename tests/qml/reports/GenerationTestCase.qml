@@ -51,6 +51,11 @@ TestCase {
         if (dialog)
             dialog.destroy()
         dialog = null
+        // The stand-in helper never hands the folders to a viewer, which would delete them.
+        if (CentralManager.reportOutputFolder !== "")
+            appHelper.deleteFolder(CentralManager.reportOutputFolder)
+        if (CentralManager.wordCloudOutputFolder !== "")
+            appHelper.deleteFolder(CentralManager.wordCloudOutputFolder)
         CentralManager.generateHierarchyViews = false
         CentralManager.generateOverlapViews = false
         CentralManager.reportOutputFolder = ""
