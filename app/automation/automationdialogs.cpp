@@ -20,6 +20,8 @@ void AutomationDialogs::onStandInOpened(const QVariant &dialog)
     QObject *standIn = dialog.value<QObject *>();
     if (!standIn)
         return;
+    // The program may wait for this answer inside the request that opened it.
+    emit waiting();
     for (const auto &known : qAsConst(m_standIns)) {
         if (known.second == standIn)
             return;

@@ -39,7 +39,7 @@ public:
     QString answer(const QJsonObject &answer);
 
 signals:
-    // A native question waits for its answer from now on.
+    // A dialog waits for its answer from now on; the program itself may be waiting for it.
     void waiting();
 
 private slots:

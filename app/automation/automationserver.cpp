@@ -136,6 +136,14 @@ void AutomationServer::onNewConnection()
 
 void AutomationServer::onReadyRead()
 {
+    // Handled from the event loop, not inside this signal: a socket does not announce new
+    // data while a slot of its readyRead still runs, and a request may wait in a nested
+    // event loop (an open waiting for its question's answer) for the next request.
+    QMetaObject::invokeMethod(this, &AutomationServer::handlePending, Qt::QueuedConnection);
+}
+
+void AutomationServer::handlePending()
+{
     while (m_client && m_client->canReadLine()) {
         const QByteArray line = m_client->readLine();
         QJsonParseError error;

@@ -42,6 +42,7 @@ private:
     explicit AutomationServer(const QString &socketPath);
     void onNewConnection();
     void onReadyRead();
+    void handlePending();
     void send(const QJsonObject &reply);
     void replyEarly();
     QObject *probe(const char *expression);

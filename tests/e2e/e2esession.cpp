@@ -306,8 +306,8 @@ bool E2eSession::startAtWelcome()
     return start() && waitForText(QStringLiteral("Welcome to Velkaro"), 15000).isValid();
 }
 
-bool E2eSession::createProject(const QString &author, const QString &fileName,
-                                 const QString &password)
+bool E2eSession::createProject(const QString &author, const QString &fileName, const QString &password,
+                               bool structured)
 {
     if (!typeInto(waitForName(QStringLiteral("authorField")), author))
         return false;
@@ -320,6 +320,8 @@ bool E2eSession::createProject(const QString &author, const QString &fileName,
             || !typeInto(waitForName(QStringLiteral("passwordRepeatField")), password))
             return false;
     }
+    if (structured && !clickText(QStringLiteral("Structured Questions")))
+        return false;
     // The second press of "New Project" asks where the project goes.
     if (!click(waitFor({{"objectName", "newProjectButton"}, {"text", "New Project"}})))
         return false;
@@ -340,7 +342,7 @@ bool E2eSession::startWithNewProject(const QString &fileName)
             return false;
     }
     m_introductionSeen = true;
-    return true;
+    return waitForNoDialog();
 }
 
 void E2eSession::keepArtifacts(const QString &testName)

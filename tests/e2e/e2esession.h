@@ -47,7 +47,8 @@ public:
     bool startAtWelcome();
     // From the welcome panel: author, "New Project" twice, the file dialog answered with a
     // file in the documents folder.
-    bool createProject(const QString &author, const QString &fileName, const QString &password = QString());
+    bool createProject(const QString &author, const QString &fileName, const QString &password = QString(),
+                       bool structured = false);
     // All of it for a new project of "Ann", the introduction closed: the main screen.
     bool startWithNewProject(const QString &fileName);
     QString error() const;
@@ -68,6 +69,9 @@ public:
         return waitFor({{"objectName", name}}, timeoutMs);
     }
     bool waitUntilGone(const QJsonObject &query, int timeoutMs = 10000);
+    // Until no dialog of the main window is shown, not even fading out: until then the
+    // dialog's backdrop takes every click.
+    bool waitForNoDialog(int timeoutMs = 10000) { return waitUntilGone({{"className", "DialogBase"}}, timeoutMs); }
     bool isShown(const QJsonObject &query) { return !find(query).isEmpty(); }
     ShownItem refresh(const ShownItem &item);
     QVariant property(const ShownItem &item, const QString &name);
