@@ -4,6 +4,11 @@
 #include <QJsonDocument>
 #include <QThread>
 
+namespace {
+// Between two questions: short beside every time the program takes.
+constexpr int pollMs = 10;
+} // namespace
+
 bool AutomationClient::connectTo(const QString &socketPath, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
@@ -44,4 +49,34 @@ QJsonObject AutomationClient::request(const QJsonObject &request, int timeoutMs)
     const QByteArray line = m_buffer.left(end);
     m_buffer.remove(0, end + 1);
     return QJsonDocument::fromJson(line).object();
+}
+
+QJsonArray AutomationClient::find(const QJsonObject &query)
+{
+    QJsonObject full = query;
+    full.insert("cmd", "find");
+    return request(full).value("items").toArray();
+}
+
+QJsonObject AutomationClient::waitFor(const QJsonObject &query, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        const QJsonArray items = find(query);
+        if (!items.isEmpty())
+            return items.first().toObject();
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    return QJsonObject();
+}
+
+bool AutomationClient::waitUntilGone(const QJsonObject &query, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (find(query).isEmpty())
+            return true;
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QString>
@@ -15,6 +16,13 @@ public:
     void disconnect();
 
     QJsonObject request(const QJsonObject &request, int timeoutMs = 30000);
+
+    // The items a "find" request names (object name, shown text, class...).
+    QJsonArray find(const QJsonObject &query);
+    // Asks until an item fits the query or the time is up: the first such item, or an empty
+    // object. Asking is all it does: no wait is longer than the program's own doing.
+    QJsonObject waitFor(const QJsonObject &query, int timeoutMs);
+    bool waitUntilGone(const QJsonObject &query, int timeoutMs);
 
 private:
     QLocalSocket m_socket;

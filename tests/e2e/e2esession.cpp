@@ -107,10 +107,10 @@ void E2eSession::kill()
 
 QList<ShownItem> E2eSession::find(const QJsonObject &query)
 {
-    QJsonObject full = query;
-    full.insert("cmd", "find");
     QList<ShownItem> items;
-    const QJsonArray found = request(full).value("items").toArray();
+    if (!m_run)
+        return items;
+    const QJsonArray found = m_run->client().find(query);
     for (const QJsonValue &item : found)
         items << ShownItem::fromJson(item.toObject());
     return items;
@@ -118,28 +118,19 @@ QList<ShownItem> E2eSession::find(const QJsonObject &query)
 
 ShownItem E2eSession::waitFor(const QJsonObject &query, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    do {
-        const QList<ShownItem> items = find(query);
-        if (!items.isEmpty())
-            return items.first();
-        QThread::msleep(pollMs);
-    } while (!deadline.hasExpired());
-    m_lastError = QStringLiteral("not shown within %1 ms: %2")
-                          .arg(timeoutMs)
-                          .arg(QString::fromUtf8(QJsonDocument(query).toJson(QJsonDocument::Compact)));
-    return ShownItem();
+    if (!m_run)
+        return ShownItem();
+    const QJsonObject found = m_run->client().waitFor(query, timeoutMs);
+    if (found.isEmpty())
+        m_lastError = QStringLiteral("not shown within %1 ms: %2")
+                              .arg(timeoutMs)
+                              .arg(QString::fromUtf8(QJsonDocument(query).toJson(QJsonDocument::Compact)));
+    return ShownItem::fromJson(found);
 }
 
 bool E2eSession::waitUntilGone(const QJsonObject &query, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    do {
-        if (find(query).isEmpty())
-            return true;
-        QThread::msleep(pollMs);
-    } while (!deadline.hasExpired());
-    return false;
+    return m_run && m_run->client().waitUntilGone(query, timeoutMs);
 }
 
 ShownItem E2eSession::refresh(const ShownItem &item)
