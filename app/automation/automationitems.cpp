@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 #include <QRectF>
 #include <QUrl>
+#include <private/qquicktextedit_p.h>
+#include <private/qquicktextinput_p.h>
 #include <private/qquickwindow_p.h>
 
 QList<QQuickWindow *> AutomationItems::windows()
@@ -164,4 +166,16 @@ QJsonArray AutomationItems::find(const Query &query)
         collect(window->contentItem(), query, found);
     }
     return found;
+}
+
+QRectF AutomationItems::characterBox(QQuickItem *item, int position)
+{
+    QRectF box;
+    if (auto *edit = qobject_cast<QQuickTextEdit *>(item))
+        box = edit->positionToRectangle(position);
+    else if (auto *input = qobject_cast<QQuickTextInput *>(item))
+        box = input->positionToRectangle(position);
+    else
+        return QRectF();
+    return item->mapRectToScene(box);
 }

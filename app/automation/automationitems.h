@@ -44,6 +44,9 @@ public:
     // Whether the item is of the C++ class or QML document of that name, or derives from it.
     static bool isA(const QQuickItem *item, const QString &className);
     static QJsonValue toJson(const QVariant &value);
+    // Where a text item shows the character at that position, in scene coordinates, as the
+    // cursor would stand before it; null for items without editable text.
+    static QRectF characterBox(QQuickItem *item, int position);
 
 private:
     int handleOf(QQuickItem *item);

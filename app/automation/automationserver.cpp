@@ -291,7 +291,8 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
         query.under = request.value("under").toInt();
         return success({{"items", m_items.find(query)}});
     }
-    if (command == QLatin1String("item") || command == QLatin1String("property")) {
+    if (command == QLatin1String("item") || command == QLatin1String("property")
+        || command == QLatin1String("characterBox")) {
         QQuickItem *item = m_items.item(request.value("handle").toInt());
         if (!item)
             return failure(QStringLiteral("the item is gone"));
@@ -303,6 +304,12 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
                                              {"opacity", up->opacity()},
                                              {"visible", up->isVisible()}});
             return success({{"item", m_items.describe(item)}, {"ancestors", ancestors}});
+        }
+        if (command == QLatin1String("characterBox")) {
+            const QRectF box = AutomationItems::characterBox(item, request.value("position").toInt());
+            if (box.isNull())
+                return failure(QStringLiteral("the item shows no editable text"));
+            return success({{"x", box.x()}, {"y", box.y()}, {"width", box.width()}, {"height", box.height()}});
         }
         const QByteArray name = request.value("name").toString().toLatin1();
         return success({{"value", AutomationItems::toJson(item->property(name.constData()))}});

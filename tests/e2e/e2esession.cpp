@@ -143,6 +143,19 @@ QVariant E2eSession::property(const ShownItem &item, const QString &name)
     return request({{"cmd", "property"}, {"handle", item.handle}, {"name", name}}).value("value").toVariant();
 }
 
+bool E2eSession::waitForDialogShown(int timeoutMs)
+{
+    const ShownItem dialog = waitFor({{"className", "DialogBase"}}, timeoutMs);
+    return dialog.isValid() && waitForProperty(dialog, QStringLiteral("opacity"), 1.0, timeoutMs);
+}
+
+QRectF E2eSession::characterBox(const ShownItem &item, int position)
+{
+    const QJsonObject box = request({{"cmd", "characterBox"}, {"handle", item.handle}, {"position", position}});
+    return QRectF(box.value("x").toDouble(), box.value("y").toDouble(), box.value("width").toDouble(),
+                  box.value("height").toDouble());
+}
+
 bool E2eSession::waitForProperty(const ShownItem &item, const QString &name, const QVariant &value, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
@@ -334,6 +347,26 @@ bool E2eSession::startWithNewProject(const QString &fileName)
     }
     m_introductionSeen = true;
     return waitForNoDialog();
+}
+
+ShownItem E2eSession::addZelbi(const QString &title)
+{
+    const int before = findText(QStringLiteral("Untitled")).size();
+    if (!click(waitForName(QStringLiteral("newZelbiButton"))))
+        return ShownItem();
+    const QDeadlineTimer deadline(5000);
+    while (findText(QStringLiteral("Untitled")).size() <= before) {
+        if (deadline.hasExpired())
+            return ShownItem();
+        QThread::msleep(pollMs);
+    }
+    if (!waitForText(QStringLiteral("Zelbi Properties"), 5000).isValid())
+        return ShownItem();
+    const ShownItem field = waitForName(QStringLiteral("titleField"));
+    if (!waitForProperty(field, QStringLiteral("activeFocus"), true) || !type(title)
+        || !click(waitFor({{"objectName", "saveButton"}, {"text", "Save"}})) || !waitForNoDialog())
+        return ShownItem();
+    return waitFor({{"text", title}, {"className", "CircleLabel"}});
 }
 
 void E2eSession::keepArtifacts(const QString &testName)

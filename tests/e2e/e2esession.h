@@ -51,6 +51,8 @@ public:
                        bool structured = false);
     // All of it for a new project of "Ann", the introduction closed: the main screen.
     bool startWithNewProject(const QString &fileName);
+    // The new-zelbi button, then its properties: the title typed, "Save". The circle's label.
+    ShownItem addZelbi(const QString &title);
     QString error() const;
     // Closes the main window as a user does and waits for the program to end.
     bool closeAndWait(int *exitCode);
@@ -72,9 +74,13 @@ public:
     // Until no dialog of the main window is shown, not even fading out: until then the
     // dialog's backdrop takes every click.
     bool waitForNoDialog(int timeoutMs = 10000) { return waitUntilGone({{"className", "DialogBase"}}, timeoutMs); }
+    // Until a dialog of the main window has faded in completely, as a user waits before typing.
+    bool waitForDialogShown(int timeoutMs = 10000);
     bool isShown(const QJsonObject &query) { return !find(query).isEmpty(); }
     ShownItem refresh(const ShownItem &item);
     QVariant property(const ShownItem &item, const QString &name);
+    // Where an editable text shows the character at that position (the cursor before it).
+    QRectF characterBox(const ShownItem &item, int position);
     bool waitForProperty(const ShownItem &item, const QString &name, const QVariant &value, int timeoutMs = 10000);
 
     // Input, through the window.

@@ -2,7 +2,6 @@
 #include "e2esession.h"
 
 #include <QColor>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -16,10 +15,6 @@ private slots:
     void circleDroppedOnCircleBecomesItsChild();
     void groupsFilterTheCanvas();
     void overviewShowsOneZelbi();
-
-private:
-    // The new-zelbi button, then its properties: the title typed, "Save". The circle's label.
-    static ShownItem addZelbi(E2eSession &session, const QString &title);
 };
 
 namespace {
@@ -38,27 +33,6 @@ QString project(E2eSession &session)
 }
 
 } // namespace
-
-ShownItem TestE2eCanvas::addZelbi(E2eSession &session, const QString &title)
-{
-    const int before = session.findText(QStringLiteral("Untitled")).size();
-    if (!session.click(session.waitForName(QStringLiteral("newZelbiButton"))))
-        return ShownItem();
-    QDeadlineTimer deadline(5000);
-    while (session.findText(QStringLiteral("Untitled")).size() <= before) {
-        if (deadline.hasExpired())
-            return ShownItem();
-        QTest::qWait(25);
-    }
-    if (!session.waitForText(QStringLiteral("Zelbi Properties"), 5000).isValid())
-        return ShownItem();
-    const ShownItem field = session.waitForName(QStringLiteral("titleField"));
-    if (!session.waitForProperty(field, QStringLiteral("activeFocus"), true) || !session.type(title)
-        || !session.click(session.waitFor({{"objectName", "saveButton"}, {"text", "Save"}})))
-        return ShownItem();
-    session.waitUntilGone({{"text", "Zelbi Properties"}});
-    return session.waitFor({{"text", title}, {"className", "CircleLabel"}});
-}
 
 void TestE2eCanvas::newZelbiIsNamedInItsProperties()
 {
@@ -102,9 +76,9 @@ void TestE2eCanvas::circleDroppedOnCircleBecomesItsChild()
 {
     E2eSession session(QStringLiteral("nesting"));
     QVERIFY2(session.startWithNewProject(QStringLiteral("canvas.bzx")), qPrintable(session.error()));
-    const ShownItem a = addZelbi(session, QStringLiteral("A"));
+    const ShownItem a = session.addZelbi(QStringLiteral("A"));
     QVERIFY2(a.isValid(), qPrintable(session.error()));
-    const ShownItem b = addZelbi(session, QStringLiteral("B"));
+    const ShownItem b = session.addZelbi(QStringLiteral("B"));
     QVERIFY2(b.isValid(), qPrintable(session.error()));
 
     QVERIFY(session.drag(b.center(), a.center()));
@@ -129,8 +103,8 @@ void TestE2eCanvas::groupsFilterTheCanvas()
 {
     E2eSession session(QStringLiteral("groups"));
     QVERIFY2(session.startWithNewProject(QStringLiteral("canvas.bzx")), qPrintable(session.error()));
-    QVERIFY(addZelbi(session, QStringLiteral("Trust")).isValid());
-    const ShownItem other = addZelbi(session, QStringLiteral("Doubt"));
+    QVERIFY(session.addZelbi(QStringLiteral("Trust")).isValid());
+    const ShownItem other = session.addZelbi(QStringLiteral("Doubt"));
     QVERIFY(other.isValid());
 
     QVERIFY(session.clickText(QStringLiteral("Groups")));
@@ -170,7 +144,7 @@ void TestE2eCanvas::overviewShowsOneZelbi()
 {
     E2eSession session(QStringLiteral("overview"));
     QVERIFY2(session.startWithNewProject(QStringLiteral("canvas.bzx")), qPrintable(session.error()));
-    const ShownItem trust = addZelbi(session, QStringLiteral("Trust"));
+    const ShownItem trust = session.addZelbi(QStringLiteral("Trust"));
     QVERIFY(trust.isValid());
     QVERIFY(session.waitFor({{"text", "Undo"}, {"className", "VelkaroToolButton"}}).enabled);
 
