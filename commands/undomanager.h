@@ -83,7 +83,8 @@ public:
     Q_INVOKABLE void deleteMemo(int id);
 
     // Zelbi, group and shortcut-key edits (undomanagerzelbientries.cpp).
-    // A blank zelbi at the map's "x" and "y" (0 when missing), on the worker.
+    // A top-level zelbi titled with the map's "title" at its "x" and "y" (0 when missing),
+    // on the worker.
     Q_INVOKABLE void addZelbi(const QVariantMap &data);
     // One undo step that adds the zelbi and codes the span with it, on the worker.
     Q_INVOKABLE void addHighlightToNewZelbi(const Highlight &highlight, const Zelbi &zelbi);

@@ -37,9 +37,14 @@ ZelbiGroup findLink(BZXFile *file, int zelbiId, int groupId)
 
 void UndoManager::addZelbi(const QVariantMap &data)
 {
-    const int x = data.value(QStringLiteral("x")).toInt();
-    const int y = data.value(QStringLiteral("y")).toInt();
-    runCommandEntry(EntryMode::Async, [this, x, y] { return new AddZelbiCommand(x, y, file(), nullptr); });
+    // Built as a record, so the title the caller gives (the canvas's "Untitled") is kept;
+    // the command gives it a fresh id and the palette colour.
+    Zelbi zelbi;
+    zelbi.setParentZelbiId(-1);
+    zelbi.setX(data.value(QStringLiteral("x")).toInt());
+    zelbi.setY(data.value(QStringLiteral("y")).toInt());
+    zelbi.setTitle(data.value(QStringLiteral("title")).toString());
+    runCommandEntry(EntryMode::Async, [this, zelbi] { return new AddZelbiCommand(zelbi, file(), nullptr); });
 }
 
 void UndoManager::addHighlightToNewZelbi(const Highlight &highlight, const Zelbi &zelbi)

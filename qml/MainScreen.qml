@@ -25,6 +25,8 @@ Item {
             width: parent.width * 0.55
             Layout.minimumWidth: Units.dp(540)
             Layout.fillWidth: true
+            // The search panel lies over the canvas while it is fully out.
+            enabled: CentralManager.canvasEnabled
 
             DocumentLoader {
                 anchors.fill: parent

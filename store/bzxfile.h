@@ -143,7 +143,8 @@ public:
     QString decrypt(const QString &text, bool force, bool *ok = nullptr) const override;
     QString decryptBytes(const QByteArray &bytes, bool force, bool *ok = nullptr) const override;
     QString questionTitle(int questionId) const override;
-    QString sourceTitle(int sourceId) const override;
+    // Also the quote lists' source line.
+    Q_INVOKABLE QString sourceTitle(int sourceId) const override;
 
     // The write rule of every record save: a record saved before, or of a type that
     // replaces on save, has its row deleted and inserted again, as one atomic step.
@@ -216,8 +217,9 @@ public:
     Q_INVOKABLE QVariantList sources() const;
 
     Q_INVOKABLE Zelbi zelbi(int zelbiId) const;
-    // Kept for the QML callers; always an empty map.
-    Q_INVOKABLE QVariantMap zelbi(const QVariant &zelbiId) const;
+    // What QML gets when it calls with an id that is not a whole number (a text, a
+    // double): the same record as the int form, so every caller can read and edit it.
+    Q_INVOKABLE QVariant zelbi(const QVariant &zelbiId) const;
     // A copy, like sourceRef: a reference into the model's list could dangle.
     Zelbi zelbiRef(int zelbiId) const;
     Q_INVOKABLE QVariantList zelbiIds() const;
@@ -297,7 +299,8 @@ public:
     // another open waits for the open-lock answer.
     Q_INVOKABLE bool openFile(const QUrl &filePath, bool createNew, const QString &password, bool singleQuestion);
     Q_INVOKABLE bool openFile(const QString &filePath, bool createNew, const QString &password, bool singleQuestion);
-    // Releases the open lock this process holds, closes the project and forgets its password.
+    // Releases the open lock this process holds, closes the project and forgets its password;
+    // emits isOpenedChanged at once and fileClosed once the models are emptied.
     Q_INVOKABLE void close();
     Q_INVOKABLE QString getLastOpenError() const;
     // Copies the open project to outputFile (".bzx" added when missing) and continues in
@@ -398,6 +401,8 @@ signals:
     void zelbiAppeared(int x, int y);
     void highlightsModelAsyncFetched(int sourceId, int questionId, int offset, int length, QVariantList highlights);
     void fileOpened();
+    // Right before the open project is closed, while it can still be written.
+    void aboutToClose();
     void fileClosed();
     void highlightSaved(Highlight highlight);
     void highlightDeleted(Highlight highlight);

@@ -331,10 +331,11 @@ Zelbi BZXFile::zelbi(int zelbiId) const
     return isOpened() ? recordByKey(m_zelbiModel, zelbiId) : Zelbi();
 }
 
-QVariantMap BZXFile::zelbi(const QVariant &zelbiId) const
+QVariant BZXFile::zelbi(const QVariant &zelbiId) const
 {
-    Q_UNUSED(zelbiId)
-    return QVariantMap();
+    bool isNumber = false;
+    const int id = zelbiId.toInt(&isNumber);
+    return QVariant::fromValue(isNumber ? zelbi(id) : Zelbi());
 }
 
 Zelbi BZXFile::zelbiRef(int zelbiId) const

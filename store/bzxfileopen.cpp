@@ -71,10 +71,14 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
         return false;
     }
 
+    // Pending edits go to the project being replaced while its password is still known.
+    if (isOpened())
+        emit aboutToClose();
     clearPassword();
     m_openConfirmed = false;
     if (isOpened()) {
-        close();
+        // The reset announces the close, as close() would.
+        closeProject(false);
         resetAndWait(waitAfterClosingMs);
     }
     // The previous close's reset of the models and counters must not land on this project.
@@ -225,7 +229,11 @@ void BZXFile::close()
         qWarning("Close refused: an open is waiting for the open-lock answer");
         return;
     }
+    // Views holding edits of their own (a memo being typed) store them while they still can.
+    if (isOpened())
+        emit aboutToClose();
     closeProject(false);
+    emit isOpenedChanged();
 }
 
 void BZXFile::closeProject(bool keepPassword)

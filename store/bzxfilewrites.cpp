@@ -109,6 +109,9 @@ int BZXFile::saveMemo(Memo data)
 
 int BZXFile::saveSource(Source source)
 {
+    // Only a source the project did not hold is new: a renamed one must not take the
+    // first tab and become the current source.
+    const bool isNew = !sourceExists(source.sourceId());
     const int key = writeAndKey(source);
     if (key < 0)
         return -1;
@@ -117,7 +120,8 @@ int BZXFile::saveSource(Source source)
         return key;
     patchModel(m_sourceModel, source);
     const int sourceId = source.sourceId();
-    DeferredSignals::post([this, sourceId] { emit newSourceAdded(sourceId); });
+    if (isNew)
+        DeferredSignals::post([this, sourceId] { emit newSourceAdded(sourceId); });
     return key;
 }
 

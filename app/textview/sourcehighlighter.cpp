@@ -2,6 +2,7 @@
 
 #include "bzxfile.h"
 #include "contrastcolor.h"
+#include "searchmark.h"
 #include "textviewlogging.h"
 #include "velkarotextedit.h"
 
@@ -167,6 +168,29 @@ void SourceHighlighter::highlightBlock(const QString &text)
 
     if (m_currentHighlight.isValid() && m_currentHighlight.start() < blockEnd && blockStart < m_currentHighlight.end())
         paint(m_currentHighlight, blockStart, blockEnd);
+
+    if (m_target->showsSearchMarks())
+        keepSearchMarkColour();
+}
+
+void SourceHighlighter::keepSearchMarkColour()
+{
+    // A coded span's text colour would hide the hit: the hit keeps its own colour on the
+    // span's background.
+    const int blockStart = currentBlock().position();
+    for (QTextBlock::iterator it = currentBlock().begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || !fragment.charFormat().boolProperty(SearchMark::formatProperty))
+            continue;
+        const int end = fragment.position() + fragment.length() - blockStart;
+        for (int i = fragment.position() - blockStart; i < end; ++i) {
+            QTextCharFormat painted = format(i);
+            if (!painted.hasProperty(QTextFormat::ForegroundBrush))
+                continue;
+            painted.setForeground(SearchMark::color());
+            setFormat(i, 1, painted);
+        }
+    }
 }
 
 void SourceHighlighter::paint(const Highlight &highlight, int blockStart, int blockEnd)

@@ -92,6 +92,8 @@ private:
     bool canPaint() const;
     void paint(const Highlight &highlight, int blockStart, int blockEnd);
     void paintRange(int from, int to, int blockStart, int blockEnd, const QColor &background);
+    // Gives the search's hits in the current block their colour back over painted spans.
+    void keepSearchMarkColour();
     void updateOverlappingRanges();
     // The kept highlight with that id, or the empty highlight.
     Highlight keptHighlight(int highlightId) const;

@@ -97,6 +97,14 @@ void VelkaroTextEdit::setLineHeight(double value)
         m_highlightsModel->setLineHeight(value);
 }
 
+void VelkaroTextEdit::setShowsSearchMarks(bool value)
+{
+    if (value == m_showsSearchMarks)
+        return;
+    m_showsSearchMarks = value;
+    emit showsSearchMarksChanged();
+}
+
 QTextDocument *VelkaroTextEdit::document() const
 {
     return const_cast<VelkaroTextEdit *>(this)->textDocument()->textDocument();
@@ -142,7 +150,9 @@ void VelkaroTextEdit::doSetAnswer()
         if (textFormat() == PlainText)
             setText(markup);
         else
-            AnswerMarkupLoader::load(doc, markup);
+            AnswerMarkupLoader::load(doc, markup,
+                                     m_showsSearchMarks ? AnswerMarkupLoader::Marks::StoredTagsAndSearchMarks
+                                                        : AnswerMarkupLoader::Marks::StoredTags);
     }
 
     const bool questionIdChanged = request.questionId != m_questionId;

@@ -31,6 +31,9 @@ class VelkaroTextEdit : public QQuickTextEdit
     Q_PROPERTY(bool autoRefreshHighlights READ autoRefreshHighlights WRITE setAutoRefreshHighlights
                        NOTIFY autoRefreshHighlightsChanged)
     Q_PROPERTY(double lineHeight READ lineHeight WRITE setLineHeight NOTIFY lineHeightChanged)
+    // The answers given are excerpts of search results: the search's hit mark in them is
+    // painted as a hit instead of being shown as text. Off for stored answers.
+    Q_PROPERTY(bool showsSearchMarks READ showsSearchMarks WRITE setShowsSearchMarks NOTIFY showsSearchMarksChanged)
 
 public:
     explicit VelkaroTextEdit(QQuickItem *parent = nullptr);
@@ -52,6 +55,8 @@ public:
     void setAutoRefreshHighlights(bool value);
     double lineHeight() const;
     void setLineHeight(double value);
+    bool showsSearchMarks() const { return m_showsSearchMarks; }
+    void setShowsSearchMarks(bool value);
     QTextDocument *document() const;
 
     Q_INVOKABLE void setAnswer(int questionId, int sourceId, const QString &answer, int plainOffset,
@@ -77,6 +82,7 @@ signals:
     void sourceIdChanged();
     void questionIdChanged();
     void lineHeightChanged();
+    void showsSearchMarksChanged();
     void offsetChanged();
     void answerLoaded();
     void answerPreloaded();
@@ -117,4 +123,5 @@ private:
     int m_styledOffset = 0;
     bool m_memosArrived = false;
     bool m_highlightsArrived = false;
+    bool m_showsSearchMarks = false;
 };

@@ -150,6 +150,11 @@ void AppHelper::goToWebsite() const
         qDebug() << "Failed to open website url...";
 }
 
+QUrl AppHelper::manualUrl() const
+{
+    return ProductInfo::manualUrl();
+}
+
 QVariant AppHelper::calculateNewZelbiPosition(int canvasWidth, int canvasHeight) const
 {
     const QPoint position =

@@ -34,6 +34,8 @@ class AppHelper : public QObject
     Q_PROPERTY(bool clipboardContainsText READ clipboardContainsText NOTIFY clipboardContainsTextChanged)
     Q_PROPERTY(QString userInvokedFile READ userInvokedFile NOTIFY userInvokedFileChanged)
     Q_PROPERTY(bool isTouchEnabledDevice READ isTouchEnabledDevice NOTIFY dummySignal)
+    // Where "Download Manual" goes.
+    Q_PROPERTY(QUrl manualUrl READ manualUrl CONSTANT)
 
 public:
     AppHelper(UndoManager *undoManager, BZXFile *file, QObject *parent = nullptr);
@@ -117,6 +119,7 @@ public:
     // The notices shown in the about box; empty when they cannot be read.
     Q_INVOKABLE QString aboutDialogContent() const;
     Q_INVOKABLE void goToWebsite() const;
+    QUrl manualUrl() const;
     // {"x": x, "y": y}: where a new top-level zelbi goes on a canvas of that size.
     Q_INVOKABLE QVariant calculateNewZelbiPosition(int canvasWidth, int canvasHeight) const;
     // Saves the grabbed picture of an item, its transparent margin cut off, as PNG.

@@ -27,4 +27,9 @@ QUrl website()
     return QUrl(QStringLiteral("https://") + organisationDomain() + QLatin1Char('/'));
 }
 
+QUrl manualUrl()
+{
+    return website().resolved(QUrl(QStringLiteral("manual/Velkaro-Manual.pdf")));
+}
+
 } // namespace ProductInfo

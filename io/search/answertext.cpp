@@ -1,5 +1,6 @@
 #include "answertext.h"
 
+#include "searchmark.h"
 #include "termpattern.h"
 
 namespace Search {
@@ -38,12 +39,12 @@ AnswerText::AnswerText(const QuestionAnswer &answer) : m_answer(answer)
 
 QString AnswerText::markOpening()
 {
-    return QStringLiteral("<b><u><font color=\"orange\">");
+    return SearchMark::opening();
 }
 
 QString AnswerText::markClosing()
 {
-    return QStringLiteral("</font></u></b>");
+    return SearchMark::closing();
 }
 
 int AnswerText::storedStart(int plainPosition) const

@@ -1,6 +1,7 @@
 #include "answermarkuploader.h"
 
 #include "questionanswer.h"
+#include "searchmark.h"
 
 #include <QFont>
 #include <QRegularExpression>
@@ -19,9 +20,26 @@ struct OpenTags
     int bold = 0;
     int italic = 0;
     int underline = 0;
+    int searchMark = 0;
 
     void apply(const QStringRef &tag)
     {
+        static const QString markOpening = SearchMark::opening();
+        static const QString markClosing = SearchMark::closing();
+        if (tag == markOpening) {
+            ++bold;
+            ++underline;
+            ++searchMark;
+            return;
+        }
+        if (tag == markClosing) {
+            if (searchMark == 0)
+                return;
+            --searchMark;
+            bold = qMax(0, bold - 1);
+            underline = qMax(0, underline - 1);
+            return;
+        }
         if (tag.size() < 3 || tag.size() > 4 || tag.startsWith(QLatin1String("<body")))
             return;
         const bool closing = tag.at(1) == QLatin1Char('/');
@@ -47,15 +65,28 @@ struct OpenTags
             format.setFontItalic(true);
         if (underline > 0)
             format.setFontUnderline(true);
+        if (searchMark > 0) {
+            format.setForeground(SearchMark::color());
+            format.setProperty(SearchMark::formatProperty, true);
+        }
         return format;
     }
 };
 
+const QRegularExpression &tagExpression(AnswerMarkupLoader::Marks marks)
+{
+    static const QRegularExpression stored(answerTagPattern);
+    // The whole mark first, so its b and u tags are not taken one by one.
+    static const QRegularExpression withSearchMarks(QRegularExpression::escape(SearchMark::opening()) + QLatin1Char('|')
+                                                    + QRegularExpression::escape(SearchMark::closing())
+                                                    + QLatin1Char('|') + answerTagPattern);
+    return marks == AnswerMarkupLoader::Marks::StoredTagsAndSearchMarks ? withSearchMarks : stored;
+}
+
 // Calls emitRun(text, openTags) for each stretch of text between tags, in order.
 template <class EmitRun>
-void forEachRun(const QString &markup, EmitRun emitRun)
+void forEachRun(const QString &markup, AnswerMarkupLoader::Marks marks, EmitRun emitRun)
 {
-    static const QRegularExpression tagExpression(answerTagPattern);
     int from = markup.startsWith(QuestionAnswer::bodyPrefix()) ? QuestionAnswer::bodyPrefix().length() : 0;
     // The line break before the closing body tag belongs to the template, not to the text.
     const int to = markup.endsWith(kSuffix) && markup.length() - kSuffix.length() >= from
@@ -63,7 +94,7 @@ void forEachRun(const QString &markup, EmitRun emitRun)
             : markup.length();
     const QStringRef content = markup.leftRef(to);
     OpenTags open;
-    QRegularExpressionMatchIterator matches = tagExpression.globalMatch(content, from);
+    QRegularExpressionMatchIterator matches = tagExpression(marks).globalMatch(content, from);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         if (match.capturedStart() > from)
@@ -77,7 +108,7 @@ void forEachRun(const QString &markup, EmitRun emitRun)
 
 } // namespace
 
-void AnswerMarkupLoader::load(QTextDocument *document, const QString &markup)
+void AnswerMarkupLoader::load(QTextDocument *document, const QString &markup, Marks marks)
 {
     if (!document)
         return;
@@ -86,7 +117,7 @@ void AnswerMarkupLoader::load(QTextDocument *document, const QString &markup)
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     document->clear();
-    forEachRun(markup, [&cursor](const QStringRef &text, const OpenTags &open) {
+    forEachRun(markup, marks, [&cursor](const QStringRef &text, const OpenTags &open) {
         QString run = text.toString();
         // A cursor turns "\r\n" into one block break; one break per character keeps the
         // document's positions those of the stored text.
@@ -97,10 +128,10 @@ void AnswerMarkupLoader::load(QTextDocument *document, const QString &markup)
     document->setUndoRedoEnabled(undoRedo);
 }
 
-QString AnswerMarkupLoader::shownText(const QString &markup)
+QString AnswerMarkupLoader::shownText(const QString &markup, Marks marks)
 {
     QString shown;
-    forEachRun(markup, [&shown](const QStringRef &text, const OpenTags &) { shown += text; });
+    forEachRun(markup, marks, [&shown](const QStringRef &text, const OpenTags &) { shown += text; });
     // As a document reads its text back.
     for (QChar &c : shown) {
         switch (c.unicode()) {

@@ -10,12 +10,17 @@ class QTextDocument;
 // stays five characters, nothing is fetched, and each document position is the text
 // position that the answer record's tag map gives. The pre-wrap body around the content
 // is left out; a closing tag with nothing open changes nothing.
+//
+// An excerpt of search results also carries the search's hit mark (searchmark.h); read
+// with StoredTagsAndSearchMarks, the mark is a tag too and its text is painted as a hit.
 class AnswerMarkupLoader
 {
 public:
+    enum class Marks { StoredTags, StoredTagsAndSearchMarks };
+
     // Replaces the document's content in one edit, outside its undo history.
-    static void load(QTextDocument *document, const QString &markup);
+    static void load(QTextDocument *document, const QString &markup, Marks marks = Marks::StoredTags);
 
     // The text load() would put into a document, without building one.
-    static QString shownText(const QString &markup);
+    static QString shownText(const QString &markup, Marks marks = Marks::StoredTags);
 };

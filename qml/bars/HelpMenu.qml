@@ -5,8 +5,8 @@ import "../singletons"
 Menu {
     id: menu
 
-    // The manual is a PDF on the maker's web site.
-    property string manualUrl: "https://velkaro.org/manual/Velkaro-Manual.pdf"
+    // The manual is a PDF on the maker's web site; the application helper knows where.
+    readonly property url manualUrl: appHelper.manualUrl
 
     MenuItem {
         text: qsTr("Show Introduction")

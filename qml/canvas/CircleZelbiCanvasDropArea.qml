@@ -32,9 +32,8 @@ DropArea {
     property bool overNewZelbiButton: false
     property var dragSource: null
     // The deepest circle the drag is over. The dragged circle itself is never a target,
-    // though it may be level0 while the drag is over its own ring.
-    readonly property Item target: level2 ? level2 : (level1 ? level1 : (level0 && level0.zelbiId !== draggedZelbiId
-                                                                           ? level0 : null))
+    // though it may be level0 or level1 while the drag is over its own ring.
+    readonly property Item target: level2 ? level2 : (__isTarget(level1) ? level1 : (__isTarget(level0) ? level0 : null))
     readonly property bool __textSource: dragSource !== null && dragSource.type === "text"
     readonly property bool textDrag: containsDrag && __textSource
     readonly property bool circleDrag: containsDrag && dragSource !== null && !__textSource
@@ -49,6 +48,10 @@ DropArea {
         level1 = null
         level2 = null
         overNewZelbiButton = false
+    }
+
+    function __isTarget(circle) {
+        return circle !== null && circle.zelbiId !== draggedZelbiId
     }
 
     function __under(item, x, y) {
@@ -68,9 +71,14 @@ DropArea {
         overNewZelbiButton = false
         var excluded = draggedZelbiId
         var hit0 = Helper.firstCircleAt(canvas, tracker, x, y, 0, excluded)
-        // Over the open ring of the dragged circle: its children are under the drag.
+        // Over the open ring of the dragged circle: its children are under the drag. A
+        // dragged child keeps its own ring open the same way, as a circle of the ring of
+        // its parent, so its children stay in view and are targets (which never take it).
         var own = mouseTracker ? mouseTracker.level0 : null
-        if (!hit0 && own && own.zelbiId === excluded && __underRing(own.childPath, x, y))
+        var ownChild = mouseTracker && mouseTracker.level1 && mouseTracker.level1.zelbiId === excluded
+                ? mouseTracker.level1 : null
+        var overOwnChildren = ownChild !== null && __underRing(ownChild.childPath, x, y)
+        if (!hit0 && own && (own.zelbiId === excluded && __underRing(own.childPath, x, y) || overOwnChildren))
             hit0 = own
         if (hit0) {
             if (hit0 !== level0) {
@@ -84,6 +92,8 @@ DropArea {
         if (!level0 || !mouseTracker)
             return
         var hit1 = Helper.firstCircleAt(level0.childPath, tracker, x, y, 1, excluded)
+        if (!hit1 && overOwnChildren && level0 === own)
+            hit1 = ownChild
         if (hit1) {
             if (hit1 !== level1) {
                 level1 = hit1

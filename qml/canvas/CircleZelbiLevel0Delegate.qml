@@ -12,6 +12,10 @@ Item {
     property var dataSource: null
     property int row: 0
     property int rowCount: 1
+    // What the canvas shares through the central state; a report's picture sets its own.
+    property real canvasBaseScale: CentralManager.canvasBaseScale
+    property bool forceAutoPosition: false
+    property bool showNumberOfCodings: CentralManager.showNumberOfCodingsInZelbis
     readonly property alias circle: circle
     readonly property var __autoPosition: CentralManager.getAutoposition(row, rowCount)
 
@@ -23,9 +27,11 @@ Item {
         readonly property bool __auto: CentralManager.autoArrangeZelbis || forceAutoPosition
         readonly property real __canvasX: __auto ? canvasXAuto : canvasX
         readonly property real __canvasY: __auto ? canvasYAuto : canvasY
-        readonly property real __scale: CentralManager.canvasBaseScale
+        readonly property real __scale: slot.canvasBaseScale
 
         dataSource: slot.dataSource
+        forceAutoPosition: slot.forceAutoPosition
+        showNumberOfCodings: slot.showNumberOfCodings
         canvasXAuto: slot.__autoPosition.x
         canvasYAuto: slot.__autoPosition.y
         isDragging: slot.canvas !== null && slot.canvas.draggedItem === circle

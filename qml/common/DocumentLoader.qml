@@ -18,9 +18,22 @@ Loader {
             setSource(folder + document, documentProperties)
     }
 
-    onDocumentChanged: __load()
-    onFolderChanged: __load()
-    Component.onCompleted: __load()
+    // Loaded once it is complete: a document handed in as the loader is made (a page pushed
+    // with its properties) would otherwise be made twice.
+    property bool __completed: false
+
+    onDocumentChanged: {
+        if (__completed)
+            __load()
+    }
+    onFolderChanged: {
+        if (__completed)
+            __load()
+    }
+    Component.onCompleted: {
+        __completed = true
+        __load()
+    }
     onStatusChanged: {
         if (status === Loader.Error)
             console.warn("Document not available, its place stays empty:", document)

@@ -99,6 +99,12 @@ Item {
             // An empty list would show as "0": an empty entry stands in until there are keys.
             model: row.type.code !== "PR" ? [row.type.text]
                    : row.keys.length > 0 ? row.keys.map(function (key) { return key.key }) : [""]
+
+            ComboPlaceholder {
+                objectName: "propertyPlaceholder"
+                empty: propertyCombo.currentText === ""
+                text: qsTr("Select property...")
+            }
         }
         ComboBox {
             id: operatorCombo
@@ -112,6 +118,12 @@ Item {
             width: Units.dp(180)
             editable: row.type.typed
             model: row.choices.length > 0 ? row.choices.map(function (choice) { return String(choice.text) }) : [""]
+
+            ComboPlaceholder {
+                objectName: "valuePlaceholder"
+                empty: row.valueText === "" && !(valueCombo.editable && valueCombo.activeFocus)
+                text: qsTr("Select or input value...")
+            }
         }
         ComboBox {
             id: junctionCombo

@@ -1,6 +1,8 @@
 import QtQuick 2.12
 import QtQuick.Controls 1.4
 import "../singletons"
+import "../search"
+import "../search/QuoteSelection.js" as QuoteSelection
 
 // One side of a query's result: the zelbis with their counts and, for the chosen one,
 // its matching quotes.
@@ -14,12 +16,13 @@ Item {
     property int chosenIndex: -1
     readonly property var chosenHighlights: chosenIndex >= 0 && chosenIndex < result.length
                                             ? result[chosenIndex].highlights : []
+    // Every quote is selected whole.
     readonly property bool allSelected: {
         if (quoteRepeater.count === 0)
             return false
         for (var i = 0; i < quoteRepeater.count; ++i) {
             var item = quoteRepeater.itemAt(i)
-            if (!item || !item.selected)
+            if (!item || !item.allSelected)
                 return false
         }
         return true
@@ -31,22 +34,29 @@ Item {
         chosenIndex = chosenIndex === index ? -1 : index
     }
 
-    function setAllSelected(selected) {
-        for (var i = 0; i < quoteRepeater.count; ++i)
-            quoteRepeater.itemAt(i).selected = selected
+    function quoteAt(index) {
+        return quoteRepeater.itemAt(index)
     }
 
-    // The selected quotes as plain text, one paragraph each, onto the clipboard.
-    function copySelected() {
-        var parts = []
+    function setAllSelected(selected) {
         for (var i = 0; i < quoteRepeater.count; ++i) {
-            var item = quoteRepeater.itemAt(i)
-            if (item.selected)
-                parts.push(item.plainText)
+            if (selected)
+                quoteRepeater.itemAt(i).selectAll()
+            else
+                quoteRepeater.itemAt(i).deselectAll()
         }
-        if (parts.length > 0)
-            appHelper.setClipboardText(parts.join("\n\n"))
-        return parts.length
+    }
+
+    // The selected parts of the quotes onto the clipboard, as a list of quotes copies
+    // them; the number of quotes with a selection.
+    function copySelected() {
+        var items = []
+        for (var i = 0; i < quoteRepeater.count; ++i)
+            items.push(quoteRepeater.itemAt(i))
+        var text = QuoteSelection.selectedText(items)
+        if (text !== "")
+            appHelper.setClipboardText(text)
+        return items.filter(function (item) { return item.hasSelectedText }).length
     }
 
     ListView {
@@ -98,11 +108,14 @@ Item {
             spacing: Units.dp(8)
             Button {
                 objectName: "copyButton"
+                style: ApplicationStyle.orangeButtonStyle
                 text: qsTr("Copy Selected Parts")
                 onClicked: panel.copySelected()
             }
             CheckBox {
                 objectName: "selectAllCheck"
+                anchors.verticalCenter: parent.verticalCenter
+                style: ApplicationStyle.checkBoxStyle
                 text: panel.allSelected ? qsTr("Deselect All") : qsTr("Select All")
                 checked: panel.allSelected
                 onClicked: {
@@ -123,12 +136,25 @@ Item {
             Column {
                 id: quoteColumn
                 width: parent.width
+                spacing: Units.dp(20)
                 Repeater {
                     id: quoteRepeater
                     model: panel.chosenHighlights
-                    QueryQuote {
+                    SearchResultsItem {
                         width: quoteColumn.width
-                        highlight: modelData
+                        queryMode: true
+                        expandable: false
+                        Component.onCompleted: {
+                            var highlight = modelData
+                            var piece = bzxFile.partialAnswer(highlight.sourceId, highlight.questionId,
+                                                              highlight.start, highlight.length)
+                            sourceId = highlight.sourceId
+                            questionId = highlight.questionId
+                            sourceTitle = bzxFile.sourceTitle(highlight.sourceId)
+                            question = piece && piece.question !== undefined ? piece.question : ""
+                            showPiece(piece && piece.answer !== undefined ? String(piece.answer) : "",
+                                      highlight.start)
+                        }
                     }
                 }
             }

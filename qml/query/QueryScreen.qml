@@ -91,10 +91,10 @@ Rectangle {
 
     Connections {
         target: bzxFile
-        function onFileClosed() { screen.clearResults() }
         function onIsOpenedChanged() {
             screen.clearResults()
-            screen.loadLists()
+            if (bzxFile.isOpened)
+                screen.loadLists()
         }
     }
 

@@ -2,9 +2,11 @@ import QtQuick 2.12
 import Velkaro 1.4
 import "../singletons"
 
-// The off-screen canvas of a report picture: 2000 × 2000 units scaled by 3, holding one
-// level-0 circle per top-level zelbi of the model. The circle document is loaded by name;
-// while it is missing the surface still draws its background and is grabbed as it is.
+// The off-screen canvas of a report picture: 2000 × 2000 units scaled by 3, holding the
+// canvas's own level-0 circle delegate per top-level zelbi of the model, given its row,
+// the picture's scale, counts and forced automatic positions. The circle document is
+// loaded by name; while it is missing the surface still draws its background and is
+// grabbed as it is.
 Item {
     id: surface
 
@@ -15,7 +17,14 @@ Item {
     property url folder: Qt.resolvedUrl("../")
     // Every delegate has finished loading (or failed to).
     readonly property bool ready: repeater.count === (model ? model.count : 0) && __pending === 0
+    readonly property int count: repeater.count
     property int __pending: 0
+
+    // The circle drawn for the model's row, or null.
+    function circleAt(row) {
+        var loader = repeater.itemAt(row)
+        return loader && loader.item ? loader.item.circle : null
+    }
 
     width: 2000
     height: 2000
@@ -41,12 +50,12 @@ Item {
             Component.onCompleted: {
                 surface.__pending += 1
                 setSource(surface.folder + surface.delegateDocument, {
+                    dataSource: model,
                     canvasBaseScale: 1.6,
                     showNumberOfCodings: Qt.binding(function () { return surface.showCounts }),
-                    forceAutoArrange: Qt.binding(function () { return surface.forceAutoArrange }),
-                    rowIndex: Qt.binding(function () { return circle.row }),
-                    rowCount: Qt.binding(function () { return repeater.count }),
-                    zelbiId: model.id
+                    forceAutoPosition: Qt.binding(function () { return surface.forceAutoArrange }),
+                    row: Qt.binding(function () { return circle.row }),
+                    rowCount: Qt.binding(function () { return repeater.count })
                 })
             }
             onStatusChanged: {

@@ -2,6 +2,7 @@ import QtQuick 2.12
 import Velkaro 1.4
 import "../singletons"
 import "ReportCanvasSteps.js" as Steps
+import "../views/OverlapGeometry.js" as OverlapGeometry
 
 // Draws the pictures of a report off screen with the views the user sees and saves them
 // into outputFolder: ten canvas pictures, then two per hierarchy zelbi and two per overlap
@@ -26,6 +27,10 @@ Item {
     // Grabs tried and grabs that could not be saved, for the failure alert.
     property int grabsTried: 0
     property int grabsFailed: 0
+    // What holds the canvas, the hierarchy and the overlap view of the current step.
+    readonly property alias canvasSurface: canvas
+    readonly property alias hierarchyHolder: hierarchyView
+    readonly property alias overlapHolder: overlapView
 
     signal progress(int percent, string status)
     signal completed(bool cancelled)
@@ -105,6 +110,8 @@ Item {
         } else if (step > mainCanvasSteps && step <= mainCanvasSteps + hierarchyZelbis.length) {
             __startView(hierarchyView, hierarchyZelbis[step - mainCanvasSteps - 1])
         } else if (step > mainCanvasSteps + hierarchyZelbis.length && step <= totalSteps) {
+            // Every overlap picture starts turning from 0, whatever views were open before.
+            OverlapGeometry.resetLastAngle()
             __startView(overlapView, zelbisWithOverlaps[step - mainCanvasSteps - hierarchyZelbis.length - 1])
         }
     }

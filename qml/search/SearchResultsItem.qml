@@ -4,7 +4,6 @@ import QtQuick.Layouts 1.12
 import Velkaro 1.2
 import "../singletons"
 import "QuoteRange.js" as QuoteRange
-import "QuoteMarkup.js" as QuoteMarkup
 
 // One quote of a list: a piece of an answer that the user can widen, select and copy.
 Item {
@@ -22,6 +21,11 @@ Item {
     property string sourceTitle: ""
     property string question: ""
     property bool expandable: true
+    // The pieces are search results: the search's hit mark in them is painted as a hit.
+    property bool searchMarks: false
+    // In the query screen: no memo column, no widening and no row above the quote (the
+    // screen's own buttons act on all quotes).
+    property bool queryMode: false
     property bool canExpandAfter: true
     // Fetches a wider piece: function (sourceId, questionId, start, length) returning a
     // map with the piece's markup in answer (or text).
@@ -38,7 +42,7 @@ Item {
     readonly property bool hasSelectedText: textView.selectedText !== ""
     readonly property bool allSelected: textView.length > 0 && textView.selectionStart === 0
                                         && textView.selectionEnd === textView.length
-    readonly property real textIndent: (CentralManager.showMemosPanel ? CentralManager.memoColumnSize : 0)
+    readonly property real textIndent: (CentralManager.showMemosPanel && !queryMode ? CentralManager.memoColumnSize : 0)
                                        + Units.dp(25) + CentralManager.highlightsColumnWidth
 
     implicitHeight: column.implicitHeight
@@ -58,7 +62,7 @@ Item {
     function showPiece(markup, offsetOfPiece) {
         answer = markup
         offset = offsetOfPiece
-        textView.setAnswer(questionId, sourceId, QuoteMarkup.forTextView(answer), offset, offset)
+        textView.setAnswer(questionId, sourceId, answer, offset, offset)
     }
 
     function __fetch(range) {
@@ -72,7 +76,7 @@ Item {
     }
 
     function expandBefore() {
-        if (!canExpandBefore)
+        if (!canExpandBefore || queryMode)
             return
         var range = QuoteRange.before(offset, shownLength)
         var markup = __fetch(range)
@@ -81,7 +85,7 @@ Item {
     }
 
     function expandAfter() {
-        if (!canExpandAfter)
+        if (!canExpandAfter || queryMode)
             return
         var before = shownLength
         var markup = __fetch(QuoteRange.after(offset, shownLength))
@@ -108,6 +112,7 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: item.textIndent
             spacing: Units.dp(6)
+            visible: !item.queryMode
 
             Button {
                 id: moreBefore
@@ -167,6 +172,7 @@ Item {
                 width: parent.width - item.textIndent - Units.dp(8)
                 readOnly: true
                 selectByMouse: true
+                showsSearchMarks: item.searchMarks
                 textFormat: TextEdit.RichText
                 wrapMode: TextEdit.Wrap
                 color: ApplicationStyle.source_text_color
@@ -184,7 +190,7 @@ Item {
 
             Button {
                 id: moreAfter
-                visible: item.expandable
+                visible: item.expandable && !item.queryMode
                 enabled: item.canExpandAfter
                 text: "\u25bc"
                 Layout.preferredWidth: Units.dp(24)

@@ -13,6 +13,7 @@ SearchResultsPanelBase {
     quoteComponent: SearchResultsItem {
         id: quote
         opacity: 0
+        searchMarks: true
         fetchPiece: function (sourceId, questionId, start, length) {
             return page.backend.extendedSearchResult(sourceId, questionId, start, length)
         }

@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import Velkaro 1.4
 import "../singletons"
+import "QuoteSelection.js" as QuoteSelection
 
 // A list of quotes. The rows are made into items a batch at a time, the next batch once
 // every item made so far is complete, so a long list shows its first quotes at once.
@@ -46,9 +47,6 @@ Rectangle {
         return quotes.quoteAt(index)
     }
 
-    function separator(quote) {
-        return "\n\n-- " + quote.sourceTitle + " --\n\n\n"
-    }
 
     function selectAll() {
         for (var i = 0; i < quotes.count; ++i) {
@@ -68,13 +66,10 @@ Rectangle {
 
     // Every quote's selection in list order, each followed by its separator.
     function selectedText() {
-        var text = ""
-        for (var i = 0; i < quotes.count; ++i) {
-            var quote = quotes.quoteAt(i)
-            if (quote && quote.hasSelectedText)
-                text += quote.selectedText() + separator(quote)
-        }
-        return text
+        var items = []
+        for (var i = 0; i < quotes.count; ++i)
+            items.push(quotes.quoteAt(i))
+        return QuoteSelection.selectedText(items)
     }
 
     function copySelection() {

@@ -16,13 +16,7 @@ Item {
     property bool darkTheme: true
     property int currentSourceId: -1
     property string currentFile: bzxFile.fileName
-    // The store announces a close only with fileClosed, not with isOpenedChanged: the
-    // counter makes the binding read isOpened again after either.
-    property int __openStateChanges: 0
-    readonly property bool hasFileOpen: {
-        __openStateChanges
-        return bzxFile.isOpened
-    }
+    readonly property bool hasFileOpen: bzxFile.isOpened
     property string currentAuthor: ""
     readonly property bool singleQuestionMode: bzxFile.singleQuestionMode
 
@@ -223,7 +217,6 @@ Item {
 
     // Opening or closing a project empties the undo stack and returns to the default view.
     function __projectOpenedOrClosed() {
-        __openStateChanges += 1
         undoManager.clearStack()
         switchToDefaultView()
     }
@@ -306,7 +299,6 @@ Item {
         function onHighlightDeleted() { manager.refreshHighlightCounts() }
         function onNewSourceAdded(sourceId) { manager.notifyNewSourceAdded(sourceId) }
         function onIsOpenedChanged() { manager.__projectOpenedOrClosed() }
-        function onFileClosed() { manager.__projectOpenedOrClosed() }
     }
 
     Connections {

@@ -170,10 +170,12 @@ void TestZelbiCommands::addingAtAPositionRoundTrips()
 {
     UndoManager *manager = m_project->manager();
     QStringList after;
+    // The canvas adds its zelbis titled "Untitled": one step stores the title with them.
     pushAndRoundTrip([manager] { manager->addZelbi({{QStringLiteral("x"), 140}, {QStringLiteral("y"), QStringLiteral("60")},
-                                                    {QStringLiteral("title"), QStringLiteral("ignored")}}); },
+                                                    {QStringLiteral("title"), QStringLiteral("Untitled")}}); },
                      &after);
-    QVERIFY(after.contains(QStringLiteral("zelbi list: 4 parent -1  #8120e1 at 140,60 by Bea")));
+    QVERIFY(after.contains(QStringLiteral("zelbi list: 4 parent -1 Untitled #8120e1 at 140,60 by Bea")));
+    QCOMPARE(BZXFile::instance()->zelbi(4).title(), QStringLiteral("Untitled"));
 
     // A map without a position places the zelbi at the origin, with a new id.
     manager->addZelbi({});

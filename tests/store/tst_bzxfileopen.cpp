@@ -148,11 +148,13 @@ private slots:
     void saveAsContinuesInTheCopy();
     void saveAsRefusals();
     void openingRightAfterClosingKeepsTheNewProject();
+    void aboutToCloseComesWhileTheProjectCanBeWritten();
     void refusedFilesStayUntouched_data();
     void refusedFilesStayUntouched();
     void upgradeBackupIsTheFileBeforeOpening_data();
     void upgradeBackupIsTheFileBeforeOpening();
     void idsDrawnWhileOpeningAreFree();
+    void closeAnnouncesTheClosedState();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -533,6 +535,36 @@ void TestBZXFileOpen::saveAsRefusals()
     QCOMPARE(Zelbi::findAll().size(), 1);
 }
 
+// A view stores its pending edit on aboutToClose: the edit must reach the file, whether the
+// project is closed or replaced by another.
+void TestBZXFileOpen::aboutToCloseComesWhileTheProjectCanBeWritten()
+{
+    const QString first = path(QStringLiteral("first.bzx"));
+    const QString second = path(QStringLiteral("second.bzx"));
+    createProject(first);
+    createProject(second);
+    int announced = 0;
+    const QMetaObject::Connection storing = connect(m_store, &BZXFile::aboutToClose, this, [this, &announced] {
+        ++announced;
+        QVERIFY(m_store->isOpened());
+        m_store->savePreference(QStringLiteral("Test.Pending"), QStringLiteral("stored %1").arg(announced));
+    });
+
+    QVERIFY(openAndSettle(first));
+    m_store->close();
+    QCOMPARE(announced, 1);
+    QVERIFY(openAndSettle(first));
+    QCOMPARE(m_store->getPreference(QStringLiteral("Test.Pending"), QString()).toString(), QStringLiteral("stored 1"));
+    QVERIFY(m_store->openFile(second, false, QString(), false));
+    QCOMPARE(announced, 2);
+    m_store->waitForProjectTasks();
+    disconnect(storing);
+    QVERIFY(openAndSettle(first));
+    QCOMPARE(m_store->getPreference(QStringLiteral("Test.Pending"), QString()).toString(), QStringLiteral("stored 2"));
+    m_store->close();
+    QCOMPARE(announced, 2);
+}
+
 void TestBZXFileOpen::openingRightAfterClosingKeepsTheNewProject()
 {
     const QString first = path(QStringLiteral("first.bzx"));
@@ -643,6 +675,34 @@ void TestBZXFileOpen::idsDrawnWhileOpeningAreFree()
     QCOMPARE(drawn, 4);
     QCOMPARE(IdManager::instance().nextZelbiId(), 5);
     QCOMPARE(IdManager::instance().maxSourceId(), 7);
+}
+
+// isOpened's notification comes with the close itself, when isOpened reads false, and
+// once per close; the models' emptying follows with fileClosed.
+void TestBZXFileOpen::closeAnnouncesTheClosedState()
+{
+    const QString file = m_dir.filePath(QStringLiteral("announced.bzx"));
+    QVERIFY(m_store->openFile(file, true, QString(), false));
+    m_store->waitForProjectTasks();
+    QVERIFY(m_store->isOpened());
+
+    QList<bool> openedWhenAnnounced;
+    const auto connection = connect(m_store, &BZXFile::isOpenedChanged, this,
+                                    [this, &openedWhenAnnounced] { openedWhenAnnounced.append(m_store->isOpened()); });
+    QSignalSpy closed(m_store, &BZXFile::fileClosed);
+    m_store->close();
+    QCOMPARE(openedWhenAnnounced, QList<bool>{false});
+    m_store->waitForProjectTasks();
+    QTRY_COMPARE(closed.count(), 1);
+
+    // Opening another project over an open one announces its close and its open.
+    QVERIFY(m_store->openFile(file, false, QString(), false));
+    m_store->waitForProjectTasks();
+    openedWhenAnnounced.clear();
+    QVERIFY(m_store->openFile(file, false, QString(), false));
+    m_store->waitForProjectTasks();
+    QCOMPARE(openedWhenAnnounced, (QList<bool>{false, true}));
+    disconnect(connection);
 }
 
 QTEST_GUILESS_MAIN(TestBZXFileOpen)

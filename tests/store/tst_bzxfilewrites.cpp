@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -125,6 +126,8 @@ struct RecordCase
     // Empty for types that no shared model holds.
     std::function<QVariant()> modelValue;
     QString savedSignal;
+    // Announced when a saved record is saved over; the saved signal unless set.
+    std::optional<QString> savedOverSignal;
     QString deletedSignal;
 };
 
@@ -219,11 +222,15 @@ RecordCase recordCase(const QString &type)
                 makeMemo(5, 1, 1, "first"), int(MemoField::Content), [](Memo &m) { m.setContent("changed"); },
                 [s](const Memo &m) { return s->saveMemo(m); }, [s](const Memo &m) { return s->deleteMemo(m); },
                 "memoSaved", "memoDeleted");
-    if (type == "source")
-        return modelCase(
+    if (type == "source") {
+        // A source saved over is not new again.
+        RecordCase c = modelCase(
                 s->sourceModelAccess(), makeSource(5, "first"), int(SourceField::Title),
                 [](Source &r) { r.setTitle("changed"); }, [s](const Source &r) { return s->saveSource(r); },
                 [s](const Source &r) { return s->deleteSource(r.id()); }, "newSourceAdded", QString());
+        c.savedOverSignal = QString();
+        return c;
+    }
     if (type == "answer")
         return modelCase(
                 s->questionAnswerMainModelAccess(), makeAnswer(5, 1, 2, "first"), int(QuestionAnswerField::Answer),
@@ -414,7 +421,7 @@ void TestBzxFileWrites::saveChangeAndDelete()
     QCOMPARE(fileColumn(c, c.changedColumn), QVariantList{c.changedValue});
     if (c.modelValue)
         QCOMPARE(c.modelValue(), c.changedValue);
-    QCOMPARE(emitted.emitted(), expected(c.savedSignal));
+    QCOMPARE(emitted.emitted(), expected(c.savedOverSignal.value_or(c.savedSignal)));
     emitted.clear();
 
     QVERIFY(c.remove());

@@ -24,3 +24,5 @@ QList<ImageRecipe> slideImageRecipes();
 QList<ImageRecipe> canvasImageRecipes();
 // The pictures of the zelbi views: the arrow that marks the picked zelbi.
 QList<ImageRecipe> viewImageRecipes();
+// The pictures of the source column: source icons, grip and memo icon.
+QList<ImageRecipe> sourceImageRecipes();

@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     }
 
     const QList<ImageRecipe> recipes = frameImageRecipes() + slideImageRecipes() + actionBarImageRecipes()
-            + canvasImageRecipes() + viewImageRecipes();
+            + canvasImageRecipes() + viewImageRecipes() + sourceImageRecipes();
     for (const ImageRecipe &recipe : recipes) {
         QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

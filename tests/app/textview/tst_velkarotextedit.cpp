@@ -3,6 +3,7 @@
 #include "memosmodel.h"
 #include "questionanswer.h"
 #include "recordmetatypes.h"
+#include "searchmark.h"
 #include "sourcehighlighter.h"
 #include "textviewhost.h"
 #include "textviewproject.h"
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -48,6 +50,8 @@ private slots:
     void readOnlyViewIgnoresOtherReports();
     void rehighlightKeepsTheHighlights();
     void savedHighlightIsPaintedWhereItBelongs();
+    void searchHitsArePaintedInTheMarkColour();
+    void searchMarkIsTextInStoredAnswers();
 
 private:
     // A read-only view of answer (1, 1) that has reported it loaded.
@@ -338,6 +342,67 @@ void TestVelkaroTextEdit::savedHighlightIsPaintedWhereItBelongs()
     QCOMPARE(paintedRuns(view->document()),
              (QStringList{"3-10 " + kYellow, QStringLiteral("16-18 #0000ff/#ffffff")}));
     QCOMPARE(view->highlights()->rowCount(), 2);
+}
+
+namespace {
+// The answer with its words "trust" and "them" marked as a search marks its hits.
+QString markedExcerpt()
+{
+    QString excerpt = kAnswer;
+    excerpt.replace(QStringLiteral("them"), SearchMark::opening() + QStringLiteral("them") + SearchMark::closing());
+    excerpt.replace(QStringLiteral("trust"), SearchMark::opening() + QStringLiteral("trust") + SearchMark::closing());
+    return excerpt;
+}
+
+QTextCharFormat formatAt(QTextDocument *document, int position)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+} // namespace
+
+// Search results show each hit in the mark's colour, bold and underlined, also inside a
+// coded span, whose background stays; the text around a hit keeps the span's colours.
+void TestVelkaroTextEdit::searchHitsArePaintedInTheMarkColour()
+{
+    VelkaroTextEdit *view = m_host->createView(true, [](VelkaroTextEdit *created) {
+        created->setShowsSearchMarks(true);
+    });
+    QVERIFY(view);
+    QSignalSpy loaded(view, &VelkaroTextEdit::answerLoaded);
+    view->setAnswer(1, 1, markedExcerpt(), 0, 0);
+    QVERIFY(loaded.wait(5000));
+
+    QCOMPARE(view->document()->toPlainText(), kAnswer);
+    const QString orange = QColor(QStringLiteral("orange")).name();
+    QCOMPARE(SearchMark::color().name(), orange);
+    // "them", outside every coded span.
+    const int them = kAnswer.indexOf(QStringLiteral("them"));
+    for (int position : {3, 7, them, them + 3}) {
+        const QTextCharFormat format = formatAt(view->document(), position);
+        QCOMPARE(format.foreground().color().name(), orange);
+        QCOMPARE(format.fontWeight(), int(QFont::Bold));
+        QVERIFY(format.fontUnderline());
+    }
+    QCOMPARE(formatAt(view->document(), 9).foreground().style(), Qt::NoBrush);
+    QCOMPARE(formatAt(view->document(), 9).fontWeight(), int(QFont::Normal));
+    // The coded span over "trusted" (3 to 10): the hit "trust" keeps its colour on the
+    // span's background, "ed" takes the span's text colour.
+    const QStringList painted{QStringLiteral("3-8 #ffff00/") + orange, QStringLiteral("8-10 ") + kYellow};
+    QTRY_COMPARE(paintedRuns(view->document()), painted);
+    view->rehighlight();
+    QCOMPARE(paintedRuns(view->document()), painted);
+}
+
+// A stored answer never holds the mark: there, the same characters are the user's text.
+void TestVelkaroTextEdit::searchMarkIsTextInStoredAnswers()
+{
+    VelkaroTextEdit *view = m_host->createView(true);
+    QVERIFY(view);
+    view->setAnswer(1, 1, markedExcerpt(), 0, 0);
+    QVERIFY(view->document()->toPlainText().contains(QStringLiteral("<font color=\"orange\">them</font>")));
+    QCOMPARE(formatAt(view->document(), 0).foreground().style(), Qt::NoBrush);
 }
 
 QTEST_MAIN(TestVelkaroTextEdit)

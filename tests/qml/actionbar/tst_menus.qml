@@ -31,6 +31,15 @@ ActionBarTestCase {
         resetFlags()
     }
 
+    // The manual's address is the helper's, the one the about box's web site is on.
+    function test_downloadManualOpensTheManual() {
+        desktop.clear()
+        compare(String(appHelper.manualUrl), "https://velkaro.org/manual/Velkaro-Manual.pdf")
+        entry(bar.helpMenu, "Download Manual").trigger()
+        compare(desktop.openedUrls, ["https://velkaro.org/manual/Velkaro-Manual.pdf"])
+        desktop.clear()
+    }
+
     function test_withoutCurrentSourceOnlyOpeningIsOffered() {
         CentralManager.currentSourceId = -1
         var menus = [bar.projectMenu, bar.exportMenu]

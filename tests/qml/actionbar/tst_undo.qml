@@ -44,8 +44,11 @@ ActionBarTestCase {
         edit("There")
         verify(undoButton.enabled)
         verify(!redoButton.enabled)
+        compare(groupTitles(), "First,Second,There")
         undoButton.clicked()
         tryCompare(undoManager, "index", 2)
+        // The group added here goes, and only that one.
+        compare(groupTitles(), "First,Second")
         verify(!undoButton.enabled)
         verify(redoButton.enabled, "what was undone here can be redone")
 

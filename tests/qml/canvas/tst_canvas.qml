@@ -143,6 +143,29 @@ TestCase {
         tryCompare(circle(doubt), "title", "Untitled")
     }
 
+    // However QML holds the id, the lookup gives the zelbi, and the record it gives can
+    // be edited and stored.
+    function test_zelbiLookupFromQml_data() {
+        return [
+            { tag: "number", id: function () { return trust } },
+            { tag: "text", id: function () { return "1" } },
+            { tag: "double", id: function () { return 2.0 / 2 } },
+            { tag: "from a list", id: function () { return bzxFile.zelbiIds()[0] } },
+            { tag: "from a circle", id: function () { return circle(trust).zelbiId } }
+        ]
+    }
+
+    function test_zelbiLookupFromQml(data) {
+        var zelbi = bzxFile.zelbi(data.id())
+        compare(zelbi.zelbiId, trust)
+        compare(zelbi.title, "Trust")
+        zelbi.title = "Faith"
+        undoManager.updateZelbi(zelbi)
+        compare(record(trust).title, "Faith")
+        undoManager.undo()
+        compare(bzxFile.zelbi("x").zelbiId, -1)
+    }
+
     function test_textDropCodesTheSpanInOneStep() {
         var before = highlightsOf(trust).length
         verify(dragText(centreOf(circle(trust)), 40, 5))
@@ -181,15 +204,21 @@ TestCase {
     function test_buttonAddsUntitledAndOpensItLater() {
         var button = createTemporaryObject(buttonComponent, test, { x: 900, y: 20 })
         var newId = Number(bzxFile.nextZelbiId())
+        var steps = undoManager.count
         mouseClick(button)
         var z = record(newId)
         compare(z.zelbiId, newId)
-        // The undo manager stores no title; every view shows an empty one as "Untitled".
+        // Stored with the title, so the properties dialog finds it there to select.
+        compare(z.title, "Untitled")
+        compare(undoManager.count, steps + 1)
         tryVerify(function () { return canvas.circleFor(newId) !== null })
         compare(canvas.circleFor(newId).title, "Untitled")
         verify(z.x >= 0 && z.x <= 650 && z.y >= 0 && z.y <= 475, z.x + "," + z.y)
         compare(CentralManager.showPreferencesDialogForZelbi, -1)
         tryCompare(CentralManager, "showPreferencesDialogForZelbi", newId, 1500)
+        CentralManager.showPreferencesDialogForZelbi = -1
+        undoManager.undo()
+        verify(record(newId).zelbiId !== newId)
     }
 
     function test_addZelbiHere() {
@@ -202,6 +231,7 @@ TestCase {
         canvas.canvasMenu.addZelbiHere()
         var z = record(newId)
         compare(z.zelbiId, newId)
+        compare(z.title, "Untitled")
         tryVerify(function () { return canvas.circleFor(newId) !== null })
         compare(canvas.circleFor(newId).title, "Untitled")
         fuzzyCompare(z.x, 300, 1)
@@ -295,6 +325,45 @@ TestCase {
         var back = centreOf(circle(trust))
         fuzzyCompare(back.x, from.x, 0.5)
         fuzzyCompare(back.y, from.y, 0.5)
+    }
+
+    // Deeper down too: a child let go on its own child stays where it is, and so does
+    // the grandchild.
+    function test_childDroppedOnItsOwnChildStays() {
+        var grandchildId = Number(bzxFile.nextZelbiId())
+        undoManager.addZelbi({ x: 10, y: 10, title: "Faith" })
+        var grandchild = record(grandchildId)
+        grandchild.parentZelbiId = hope
+        undoManager.updateZelbi(grandchild)
+        var steps = undoManager.count
+        var hopeCircle = openTrustRing()
+        tryVerify(function () { return hopeCircle.hasChildren })
+        var from = centreOf(hopeCircle)
+        mouseMove(test, from.x, from.y)
+        mouseMove(test, from.x + 1, from.y)
+        tryVerify(function () { return canvas.mouseTracker.level1 === hopeCircle })
+        var ring = hopeCircle.childPath
+        tryVerify(function () { return ring !== null && ring.open && ring.children.length > 0 })
+        var faithCircle = null
+        tryVerify(function () {
+            for (var i = 0; i < ring.children.length; ++i) {
+                if (ring.children[i].zelbiId === grandchildId)
+                    faithCircle = ring.children[i]
+            }
+            return faithCircle !== null && faithCircle.visible
+        })
+        // Its children stay in view while it is dragged, and the drag is over its child.
+        var to = centreOf(faithCircle)
+        mousePress(test, from.x, from.y)
+        for (var step = 1; step <= 8; ++step)
+            mouseMove(test, from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8, 10,
+                      Qt.LeftButton)
+        tryVerify(function () { return canvas.dropTracker.target === faithCircle })
+        verify(ring.open)
+        mouseRelease(test, to.x, to.y)
+        compare(record(hope).parentZelbiId, trust)
+        compare(record(grandchildId).parentZelbiId, hope)
+        compare(undoManager.count, steps)
     }
 
     function test_childDraggedToEmptyCanvasBecomesTopLevel() {

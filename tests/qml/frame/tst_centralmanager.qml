@@ -189,8 +189,12 @@ TestCase {
     function test_closingAProjectReturnsToTheDefaultView() {
         CentralManager.showSearchPanel = true
         CentralManager.showHierarchyViewForZelbi = 1
+        undoManager.addZelbi({ x: 10, y: 10, title: "Gone" })
+        verify(undoManager.canUndo)
+        // The store announces the close as it happens, with its opened state.
         bzxFile.close()
-        tryVerify(function () { return !CentralManager.hasFileOpen })
+        verify(!CentralManager.hasFileOpen)
+        verify(!undoManager.canUndo)
         verify(!CentralManager.showSearchPanel)
         compare(CentralManager.showHierarchyViewForZelbi, -1)
         verify(fixture.reopen())

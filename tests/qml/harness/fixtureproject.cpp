@@ -9,7 +9,9 @@
 #include "zelbi.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QFile>
 
@@ -137,14 +139,44 @@ QString FixtureProject::copy()
     return QFile::copy(m_pristinePath, path) ? path : QString();
 }
 
+// The store announces an opened project from a task of its own, and the shared models read
+// it on their pools after that; an edit made before they are done races their first load,
+// which may replace a list with rows read before the edit was committed. A person sees the
+// project once it has loaded, and so do the tests.
+bool FixtureProject::waitUntilLoaded(const bool &opened)
+{
+    QDeadlineTimer deadline(10000);
+    while (!opened) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // A delivered load may start another (the coding figures after the answers).
+    for (int pass = 0; pass < 3; ++pass) {
+        BZXFile::instance()->waitForProjectWorkers();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+    return true;
+}
+
 QString FixtureProject::openFreshCopy()
 {
     BZXFile *store = BZXFile::instance();
     if (store->isOpened())
         store->close();
     const QString path = copy();
-    if (path.isEmpty() || !store->openFile(path, false, QString(), false)) {
+    bool opened = false;
+    const QMetaObject::Connection announced
+            = QObject::connect(store, &BZXFile::fileOpened, store, [&opened] { opened = true; });
+    const bool ok = !path.isEmpty() && store->openFile(path, false, QString(), false);
+    const bool loaded = ok && waitUntilLoaded(opened);
+    QObject::disconnect(announced);
+    if (!ok) {
         qWarning() << "The fixture project cannot be opened:" << store->getLastOpenError();
+        return QString();
+    }
+    if (!loaded) {
+        qWarning() << "The fixture project's models did not load";
         return QString();
     }
     return path;

@@ -28,6 +28,7 @@ public:
 
 private:
     bool write();
+    static bool waitUntilLoaded(const bool &opened);
 
     QTemporaryDir m_dir;
     QString m_pristinePath;

@@ -4,6 +4,7 @@
 #include "contextobjects.h"
 #include "desktopstandin.h"
 #include "testdocuments.h"
+#include "desktopdrag.h"
 #include "fixturehelper.h"
 #include "fixtureproject.h"
 #include "startup.h"
@@ -30,6 +31,7 @@ QmlTestEnvironment::QmlTestEnvironment()
 
 QmlTestEnvironment::~QmlTestEnvironment()
 {
+    m_drag.reset();
     m_helper.reset();
     if (m_application) {
         // The close's own task patches the models through this thread: let it finish
@@ -64,6 +66,7 @@ bool QmlTestEnvironment::start()
     // Installs itself as the desktop services until it goes.
     m_desktop = std::make_unique<DesktopStandIn>();
     m_documents = std::make_unique<TestDocuments>();
+    m_drag = std::make_unique<DesktopDrag>();
     return true;
 }
 
@@ -74,5 +77,6 @@ bool QmlTestEnvironment::prepare(QQmlEngine *engine)
     engine->rootContext()->setContextProperty(QStringLiteral("fixture"), m_helper.get());
     engine->rootContext()->setContextProperty(QStringLiteral("desktop"), m_desktop.get());
     engine->rootContext()->setContextProperty(QStringLiteral("documents"), m_documents.get());
+    engine->rootContext()->setContextProperty(QStringLiteral("desktopDrag"), m_drag.get());
     return m_helper->reopen();
 }

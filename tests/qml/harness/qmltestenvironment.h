@@ -6,6 +6,7 @@
 
 class ContextObjects;
 class DesktopStandIn;
+class DesktopDrag;
 class FixtureHelper;
 class FixtureProject;
 class QQmlEngine;
@@ -29,8 +30,8 @@ public:
     // Makes the application object and runs the start-up registration; builds the
     // fixture project and the context objects. False when any of it failed.
     bool start();
-    // Opens a fresh copy of the fixture and publishes the context objects, "fixture"
-    // and the stand-in dialogs on the engine.
+    // Opens a fresh copy of the fixture and publishes the context objects, "fixture",
+    // "desktopDrag" and the stand-in dialogs on the engine.
     bool prepare(QQmlEngine *engine);
 
     ContextObjects *contextObjects() const { return m_objects.get(); }
@@ -45,4 +46,5 @@ private:
     std::unique_ptr<FixtureHelper> m_helper;
     std::unique_ptr<DesktopStandIn> m_desktop;
     std::unique_ptr<TestDocuments> m_documents;
+    std::unique_ptr<DesktopDrag> m_drag;
 };

@@ -20,6 +20,14 @@ TestCase {
 
     SignalSpy { id: reportSpy; target: CentralManager; signalName: "reportRequested" }
 
+    TextEdit { id: clipboardProbe; visible: false }
+
+    function clipboardText() {
+        clipboardProbe.text = ""
+        clipboardProbe.paste()
+        return clipboardProbe.text
+    }
+
     function init() {
         verify(fixture.reopen())
         CentralManager.twoPaneQuery = false
@@ -175,6 +183,24 @@ TestCase {
         compare(criterion.operator, ">")
     }
 
+    // An empty property or value shows what the row asks for; a chosen one hides it.
+    function test_placeholders() {
+        var row = screen.leftQuery.row(0)
+        var property = findChild(row, "propertyPlaceholder")
+        var value = findChild(row, "valuePlaceholder")
+        compare(property.text, "Select property...")
+        compare(value.text, "Select or input value...")
+        row.choose("PR")
+        compare(bzxFile.metadataKeys().length, 0)
+        verify(property.visible)
+        verify(value.visible)
+        row.choose("HD", "01.02.2026")
+        verify(!property.visible)
+        verify(!value.visible)
+        row.choose("HD", "")
+        verify(value.visible)
+    }
+
     function test_levelStripToggles() {
         var row = screen.leftQuery.row(0)
         var strip = findChild(row, "levelStrip")
@@ -219,6 +245,8 @@ TestCase {
 
     function test_quotesOfTheChosenZelbi() {
         addHighlights("Doubt", "Ann", 2)
+        // The quotes name their source from the sources list, which loads after opening.
+        tryVerify(function () { return bzxFile.sourceTitle(bzxFile.sources()[0].sourceId) !== "" })
         screen.leftQuery.row(0).choose("HA", "Ann")
         screen.query(false, true)
         var panel = screen.leftResults
@@ -227,12 +255,31 @@ TestCase {
         mouseClick(list.itemAtIndex(0))
         compare(panel.chosenIndex, 0)
         compare(panel.quotes.count, 2)
+        // The quote items of the quote lists, without widening or the row above the text.
+        var source = bzxFile.sources()[0]
+        var expected = ""
+        for (var i = 0; i < 2; ++i) {
+            var quote = panel.quoteAt(i)
+            verify(quote.queryMode)
+            verify(!quote.moreBeforeButton.visible)
+            verify(!quote.moreAfterButton.visible)
+            verify(!quote.selectAllBox.visible)
+            compare(quote.sourceTitle, source.title)
+            tryVerify(function () { return quote.complete })
+            compare(quote.shownLength, 1)
+            compare(quote.offset, panel.chosenHighlights[i].start)
+            expected += quote.textView.getText(0, 1) + "\n\n-- " + source.title + " --\n\n\n"
+        }
         var selectAll = findChild(panel, "selectAllCheck")
         compare(selectAll.text, "Select All")
         mouseClick(selectAll)
         verify(panel.allSelected)
         compare(selectAll.text, "Deselect All")
         compare(panel.copySelected(), 2)
+        compare(clipboardText(), expected)
+        mouseClick(selectAll)
+        verify(!panel.allSelected)
+        compare(panel.copySelected(), 0)
         mouseClick(list.itemAtIndex(0))
         compare(panel.chosenIndex, -1)
         compare(panel.quotes.count, 0)

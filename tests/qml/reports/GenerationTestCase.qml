@@ -35,8 +35,14 @@ TestCase {
         function onShowAlert(title, message) { test.alerts = test.alerts.concat([{ title: title, message: message }]) }
     }
 
-    function createDialog(document, expectedPictures) {
+    // prepare, when given, changes the reopened project before the dialog is made;
+    // expectedPictures may be a function, asked after that.
+    function createDialog(document, expectedPictures, prepare) {
         verify(fixture.reopen())
+        if (prepare)
+            prepare()
+        if (typeof expectedPictures === "function")
+            expectedPictures = expectedPictures()
         closeCount = 0
         alerts = []
         helper = helperComponent.createObject(test, { expectedPictures: expectedPictures || [] })

@@ -8,8 +8,40 @@ QtObject {
     // The pictures to look for when the report is written.
     property var expectedPictures: []
 
+    // The generator whose hierarchy and overlap views are noted at each of their grabs.
+    property var generator: null
+    // Per view picture: {file, mainZelbiId, showNumberOfCodings, noBindings, startAngle, rows}.
+    property var viewStates: []
+    // Per canvas picture: {file, circles: [{zelbiId, title, counts, x, y}]}, x and y the
+    // circle's centre on the surface.
+    property var canvasStates: []
+
     function createPath(path) { return appHelper.createPath(path) }
-    function saveGrabbedItem(result, path) { return appHelper.saveGrabbedItem(result, path) }
+
+    function saveGrabbedItem(result, path) {
+        var file = path.substring(path.lastIndexOf("/") + 1)
+        var holder = !generator ? null : file.indexOf("hierarchy_") === 0 ? generator.hierarchyHolder
+                                       : file.indexOf("overlap_") === 0 ? generator.overlapHolder : null
+        if (generator && file.indexOf("main_canvas_") === 0) {
+            var surface = generator.canvasSurface
+            var circles = []
+            for (var i = 0; i < surface.count; ++i) {
+                var circle = surface.circleAt(i)
+                if (circle)
+                    circles.push({ zelbiId: circle.zelbiId, title: circle.title, counts: circle.showNumberOfCodings,
+                                   x: circle.x + circle.scaledR, y: circle.y + circle.scaledR })
+            }
+            canvasStates = canvasStates.concat([{ file: file, circles: circles }])
+        }
+        if (holder && holder.view) {
+            var view = holder.view
+            viewStates = viewStates.concat([{ file: file, mainZelbiId: view.mainZelbiId,
+                                              showNumberOfCodings: view.showNumberOfCodings,
+                                              noBindings: view.noBindings, startAngle: view.__startAngle,
+                                              rows: view.model.rowCount() }])
+        }
+        return appHelper.saveGrabbedItem(result, path)
+    }
 
     function writeReportData(folder, criteria, hierarchy, overlap) {
         var present = []

@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtTest 1.2
 import "qrc:///qml/singletons"
+import "qrc:///qml/views/quotes"
 
 GenerationTestCase {
     id: test
@@ -16,13 +17,20 @@ GenerationTestCase {
 
     SignalSpy { id: progressSpy; signalName: "progress" }
 
-    function startReport(expected) {
+    function startReport(expected, prepare) {
         CentralManager.reportOutputFolder = appHelper.createReportFolder()
         verify(CentralManager.reportOutputFolder !== "")
-        var dialog = createDialog("dialogs/ReportDialogs/ReportProgressDialogImplementation.qml", expected)
+        var dialog = createDialog("dialogs/ReportDialogs/ReportProgressDialogImplementation.qml", expected, prepare)
+        helper.generator = dialog.generator
         progressSpy.target = dialog.generator
         progressSpy.clear()
         return dialog
+    }
+
+    // The centre of a circle at its automatic place on the picture (scale 1.6).
+    function autoCentre(row, count) {
+        var p = CentralManager.getAutoposition(row, count)
+        return Qt.point(p.x * 1.6, p.y * 1.6)
     }
 
     function test_tenCanvasPicturesWithPreferencesOff() {
@@ -31,6 +39,30 @@ GenerationTestCase {
         tryCompare(test, "closeCount", 1, 30000)
         compare(writes("writeReportData").length, 1)
         compare(helper.picturesAtWrite, canvasPictures)
+
+        // The canvas's own circles, Trust (1) and Doubt (2) at the top level: at their
+        // stored places first, then in the automatic places of each order.
+        var states = helper.canvasStates
+        compare(states.map(function (state) { return state.file }), canvasPictures)
+        for (var i = 0; i < states.length; ++i) {
+            var circles = {}
+            states[i].circles.forEach(function (circle) { circles[circle.zelbiId] = circle })
+            compare(Object.keys(circles).sort(), ["1", "2"], states[i].file)
+            compare(circles[1].title + "," + circles[2].title, "Trust,Doubt", states[i].file)
+            compare(circles[1].counts, states[i].file.indexOf("_num") > 0, states[i].file)
+            var first = null
+            if (states[i].file.indexOf("alpha_asc") > 0)
+                first = circles[2]
+            else if (states[i].file.indexOf("alpha_desc") > 0)
+                first = circles[1]
+            if (first !== null) {
+                var place = autoCentre(0, 2)
+                fuzzyCompare(first.x, place.x, 0.5)
+                fuzzyCompare(first.y, place.y, 0.5)
+            }
+        }
+        fuzzyCompare(states[0].circles.filter(function (c) { return c.zelbiId === 1 })[0].x, 140 * 1.6, 0.5)
+        fuzzyCompare(states[0].circles.filter(function (c) { return c.zelbiId === 1 })[0].y, 105 * 1.6, 0.5)
         var last = progressSpy.signalArguments[progressSpy.count - 1]
         compare(last[0], 100)
         compare(progressSpy.signalArguments[0][1], "Generating main canvas views...")
@@ -52,23 +84,70 @@ GenerationTestCase {
         compare(CentralManager.reportCriteria, null)
     }
 
-    // The fixture has one zelbi with children (Trust): with the preference on, it gets a
-    // picture without and one with counts.
-    function test_hierarchyPicturesPerZelbiWithChildren() {
+    // The program's own hierarchy and overlap views, each given its zelbi: the ten canvas
+    // pictures, then a pair per view, each drawn without touching the right column; every
+    // overlap picture starts from the same angle.
+    function test_realViewsDrawTheirPictures() {
         CentralManager.generateHierarchyViews = true
-        var ids = bzxFile.zelbiIdsForZelbisWithChildren()
-        verify(ids.length > 0)
-        var expected = []
-        for (var i = 0; i < ids.length; ++i)
-            expected.push("hierarchy_" + ids[i] + ".png", "hierarchy_" + ids[i] + "_num.png")
-        var dialog = startReport(expected)
-        dialog.generator.hierarchyDocument = Qt.resolvedUrl("StandInView.qml")
-        compare(dialog.generator.totalSteps, 10 + ids.length)
-        tryCompare(test, "closeCount", 1, 30000)
-        compare(helper.picturesAtWrite, expected)
+        CentralManager.generateOverlapViews = true
+        var hierarchyIds = []
+        var overlapIds = []
+        var dialog = startReport(function () {
+            hierarchyIds = bzxFile.zelbiIdsForZelbisWithChildren()
+            overlapIds = bzxFile.zelbiIdsForZelbisWithOverlaps()
+            var expected = canvasPictures.slice()
+            for (var i = 0; i < hierarchyIds.length; ++i)
+                expected.push("hierarchy_" + hierarchyIds[i] + ".png", "hierarchy_" + hierarchyIds[i] + "_num.png")
+            for (var j = 0; j < overlapIds.length; ++j)
+                expected.push("overlap_" + overlapIds[j] + ".png", "overlap_" + overlapIds[j] + "_num.png")
+            return expected
+        }, function () {
+            // Doubt coded inside Trust's span: the two overlap.
+            var highlight = instantiator.highlight()
+            highlight.zelbiId = 2
+            highlight.sourceId = bzxFile.sources()[0].sourceId
+            highlight.questionId = 1
+            highlight.start = 10
+            highlight.length = 4
+            undoManager.addHighlight(highlight)
+            // A child for Doubt: two zelbis with children.
+            var childId = Number(bzxFile.nextZelbiId())
+            undoManager.addZelbi({ x: 300, y: 300, title: "Worry" })
+            var child = bzxFile.zelbi(childId)
+            child.parentZelbiId = 2
+            undoManager.updateZelbi(child)
+            ZelbiQuotes.publish(["untouched"], [99])
+        })
+        compare(hierarchyIds.map(Number).sort(), [1, 2])
+        compare(overlapIds.length, 2)
+        compare(dialog.generator.totalSteps, 14)
+        tryCompare(test, "closeCount", 1, 60000)
+        compare(alerts.length, 0)
+        compare(helper.picturesAtWrite, helper.expectedPictures)
+        compare(helper.picturesAtWrite.length, 18)
         compare(writes("writeReportData")[0].hierarchy, true)
+        compare(writes("writeReportData")[0].overlap, true)
+
+        var states = helper.viewStates
+        compare(states.map(function (state) { return state.file }), helper.expectedPictures.slice(10))
+        for (var k = 0; k < states.length; ++k) {
+            var state = states[k]
+            var id = Number(state.file.split("_")[1].split(".")[0])
+            compare(state.mainZelbiId, id, state.file)
+            compare(state.showNumberOfCodings, state.file.indexOf("_num") > 0, state.file)
+            verify(state.noBindings, state.file)
+            if (state.file.indexOf("hierarchy_") === 0)
+                compare(state.rows, 2, "the zelbi and its child")
+            else if (state.file.indexOf("_num") < 0)
+                compare(state.startAngle, 0, state.file)
+        }
         var phases = progressSpy.signalArguments.map(function (args) { return args[1] })
         verify(phases.indexOf("Generating hierarchy views...") >= 0)
+        verify(phases.indexOf("Generating overlap views...") >= 0)
+        compare(progressSpy.signalArguments[progressSpy.count - 1][0], 100)
+        compare(ZelbiQuotes.partialAnswers, ["untouched"])
+        compare(CentralManager.showHierarchyViewForZelbi, -1)
+        ZelbiQuotes.clear()
     }
 
     // A view that is not in the bundle yet is skipped: the report still comes.

@@ -170,6 +170,20 @@ TestCase {
         compare(page.rows.count, 1)
     }
 
+    // Results are read with the hit mark; the quotes of zelbis are stored text.
+    function test_onlyResultsReadTheHitMark() {
+        var results = createTemporaryObject(resultsComponent, test)
+        stubBackend.searchResultsAvailable([{ sourceId: 1, questionId: 1, startIndex: 0, sourceTitle: "S",
+                                             text: "a <b><u><font color=\"orange\">hit</font></u></b>" }])
+        tryVerify(function () { return results.quoteAt(0) !== null && results.quoteAt(0).complete }, 3000)
+        verify(results.quoteAt(0).textView.showsSearchMarks)
+        compare(results.quoteAt(0).textView.getText(0, 5), "a hit")
+        var partial = createTemporaryObject(partialComponent, test)
+        partial.setRows([{ sourceId: 2, questionId: 1, answer: "hoped it would", start: 2 }])
+        tryVerify(function () { return partial.quoteAt(0) !== null }, 3000)
+        verify(!partial.quoteAt(0).textView.showsSearchMarks)
+    }
+
     function test_partialAnswerRow() {
         var page = createTemporaryObject(partialComponent, test)
         page.setRows([{ sourceId: 2, questionId: 1, answer: "hoped it would", start: 2 },
@@ -180,12 +194,20 @@ TestCase {
         compare(page.rows.count, 2)
     }
 
-    // Only the stored formatting tags and the hit mark are read; other markup is text.
-    function test_quoteShowsOtherTagsAsText() {
-        var item = createTemporaryObject(itemComponent, test)
+    // Only the stored formatting tags and, in search results, the hit mark are read;
+    // other markup is text.
+    function test_quoteShowsOtherTagsAsText_data() {
+        return [
+            { tag: "search result", searchMarks: true, shown: "a hit <img src=\"http://127.0.0.1:9/a\">x" },
+            { tag: "stored answer", searchMarks: false,
+              shown: "a <font color=\"orange\">hit</font> <img src=\"http://127.0.0.1:9/a\">x" }
+        ]
+    }
+
+    function test_quoteShowsOtherTagsAsText(data) {
+        var item = createTemporaryObject(itemComponent, test, { searchMarks: data.searchMarks })
         item.showPiece("a <b><u><font color=\"orange\">hit</font></u></b> <img src=\"http://127.0.0.1:9/a\"><i>x</i>", 0)
-        compare(item.textView.getText(0, item.textView.length),
-                "a hit <img src=\"http://127.0.0.1:9/a\">x")
+        compare(item.textView.getText(0, item.textView.length), data.shown)
         item.sourceTitle = "<b>x</b>"
         item.question = "<b>q</b>"
         var texts = []

@@ -1,0 +1,214 @@
+import QtQuick 2.12
+import QtQuick.Window 2.12
+import "../singletons"
+
+// One answer of a source: its question, the memo and highlight columns and the text. From
+// the text a selection is coded by a shortcut key, dragged onto a zelbi or the memo
+// column, or copied with the source's title.
+Item {
+    id: item
+
+    property int answerId: -1
+    property int questionId: -1
+    property int sourceId: -1
+    property string question: ""
+    property string answer: ""
+    property int plainOffset: 0
+    readonly property int styledOffset: bzxFile.mapPositionToStyledAnswer(sourceId, questionId, plainOffset)
+    property bool isRichText: true
+    property bool editable: false
+    property bool inQuery: false
+    // Carries text drags over the window (TextDrag.qml); without it the text does not drag.
+    property var textDrag: null
+    property bool loaded: false
+    property bool placeholderAllowed: false
+    readonly property bool showsPlaceholder: placeholderAllowed && textView.length === 0
+    readonly property string sourceTitle: bzxFile.source(sourceId).title
+
+    readonly property alias textView: textView
+    readonly property alias highlightsBar: highlightsBar
+    readonly property alias memosBar: memosBar
+    readonly property alias answerMenu: answerMenu
+    readonly property alias placeholder: placeholder
+    readonly property alias dragArea: dragArea
+
+    // The selection as the clipboard gets it: the text, then the source's title.
+    function copyText() {
+        var selected = textView.selectedText.replace(/[\u2029\u2028]/g, "\n")
+        return selected + "\n\n-- " + sourceTitle + " --\n\n\n"
+    }
+
+    function copy() {
+        appHelper.setClipboardText(copyText())
+    }
+
+    function hasCodableSelection() {
+        return textView.selectionEnd > textView.selectionStart && textView.selectedText.trim() !== ""
+    }
+
+    function selectedSpan() {
+        return { start: textView.selectionStart + styledOffset, length: textView.selectionEnd - textView.selectionStart,
+                 sourceId: sourceId, questionId: questionId }
+    }
+
+    function codeByShortcut(keyText) {
+        var span = selectedSpan()
+        var highlight = instantiator.highlight()
+        highlight.start = span.start
+        highlight.length = span.length
+        highlight.questionId = questionId
+        highlight.sourceId = sourceId
+        undoManager.tryAddHighlightByShortcut(highlight, keyText)
+    }
+
+    function openAnswerMenu(cursor) {
+        answerMenu.answerId = answerId
+        answerMenu.cursor = cursor + plainOffset
+        answerMenu.popup()
+    }
+
+    function selectMemoRange(memoId) {
+        var memo = memosBar.findMemo(memoId)
+        if (!memo)
+            return
+        var start = Math.max(0, memo.start - styledOffset)
+        textView.select(start, start + memo.length)
+    }
+
+    width: parent ? parent.width : 0
+    height: showsPlaceholder && CentralManager.singleQuestionMode && Window.window
+            ? Window.window.height * 0.9
+            : questionRow.height + (showsPlaceholder ? placeholder.height : 0) + textView.preferredHeight + Units.dp(250)
+
+    onQuestionIdChanged: answerUpdate.restart()
+    onSourceIdChanged: answerUpdate.restart()
+    onAnswerChanged: answerUpdate.restart()
+    onPlainOffsetChanged: answerUpdate.restart()
+    onStyledOffsetChanged: answerUpdate.restart()
+    Component.onCompleted: answerUpdate.restart()
+
+    Timer {
+        id: answerUpdate
+        interval: 10
+        onTriggered: textView.setAnswer(item.questionId, item.sourceId, item.answer, item.plainOffset, item.styledOffset)
+    }
+
+    Timer {
+        interval: 600
+        running: true
+        onTriggered: item.placeholderAllowed = true
+    }
+
+    Connections {
+        target: CentralManager
+        function onCurrentMemoIdChanged() {
+            if (CentralManager.currentMemoId > 0 && !CentralManager.hasUserSelectedText)
+                item.selectMemoRange(CentralManager.currentMemoId)
+        }
+    }
+
+    Row {
+        id: questionRow
+        x: CentralManager.highlightsColumnWidth * 1.25
+        width: parent.width - x
+        visible: !CentralManager.singleQuestionMode
+        height: visible ? Math.max(questionLabel.implicitHeight, questionText.contentHeight) + Units.dp(8) : 0
+        spacing: Units.dp(6)
+
+        Text {
+            id: questionLabel
+            text: qsTr("Q:")
+            font.bold: true
+            font.family: ApplicationStyle.source_text_font_family
+            font.pointSize: CentralManager.sourceFontSize
+            color: ApplicationStyle.default_text_color
+        }
+        TextEdit {
+            id: questionText
+            width: parent.width - questionLabel.width - parent.spacing
+            text: item.question
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            font.bold: true
+            font.family: ApplicationStyle.source_text_font_family
+            font.pointSize: CentralManager.sourceFontSize
+            color: ApplicationStyle.default_text_color
+        }
+    }
+
+    Text {
+        id: placeholder
+        anchors.top: questionRow.bottom
+        x: textView.x
+        width: textView.width
+        visible: item.showsPlaceholder
+        height: visible ? implicitHeight + Units.dp(10) : 0
+        text: CentralManager.singleQuestionMode
+              ? qsTr("-- This source does not have any text yet. You can edit it by clicking on this placeholder. --")
+              : qsTr("-- This question does not have an answer yet. You can edit the answer by clicking on this text. --")
+        wrapMode: Text.Wrap
+        font.italic: true
+        font.family: ApplicationStyle.source_text_font_family
+        font.pointSize: CentralManager.sourceFontSize
+        color: ApplicationStyle.default_text_color
+        opacity: 0.7
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: item.openAnswerMenu(0)
+        }
+    }
+
+    MemosBar {
+        id: memosBar
+        anchors.top: placeholder.bottom
+        x: 0
+        width: item.inQuery ? 0 : Units.dp(25) + (CentralManager.showMemosPanel ? CentralManager.memoColumnSize : 0)
+        height: Math.max(textView.height, Units.dp(40))
+        visible: !item.inQuery
+        notesShown: CentralManager.showMemosPanel && !item.inQuery
+        textView: textView
+    }
+
+    HighlightsBar {
+        id: highlightsBar
+        anchors.top: placeholder.bottom
+        anchors.left: memosBar.right
+        width: CentralManager.highlightsColumnWidth
+        height: textView.height
+        textView: textView
+    }
+
+    VelkaroTextEdit {
+        id: textView
+        anchors.top: placeholder.bottom
+        anchors.left: highlightsBar.right
+        anchors.leftMargin: Units.dp(8)
+        anchors.right: parent.right
+        anchors.rightMargin: Units.dp(8)
+        height: preferredHeight
+
+        onAnswerLoaded: item.loaded = true
+        onSelectedTextChanged: CentralManager.hasUserSelectedText = CentralManager.currentMemoId < 0 && selectedText !== ""
+
+        Keys.onReleased: {
+            if (event.text.length > 0 && event.text.charCodeAt(0) > 32 && event.modifiers === Qt.NoModifier
+                    && item.hasCodableSelection()) {
+                item.codeByShortcut(event.text)
+                event.accepted = true
+            }
+        }
+
+        TextDragArea {
+            id: dragArea
+            anchors.fill: parent
+            answer: item
+        }
+    }
+
+    AnswerMenu {
+        id: answerMenu
+    }
+}

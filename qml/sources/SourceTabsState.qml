@@ -1,0 +1,94 @@
+import QtQuick 2.12
+import "../singletons"
+import "SourceTabs.js" as SourceTabs
+
+// The source tabs of the open project: which sources they show, which one is current, and
+// the tab list kept in the project's preferences.
+QtObject {
+    id: tabs
+
+    readonly property string preferenceKey: "SourcesList.CurrentIds"
+    readonly property int maxCurrentTabs: SourceTabs.maxCurrentTabs
+    // The sources list's model: its rows fill the tabs up in their order.
+    property var model: null
+    property var currentIds: []
+    // The tab shown as selected.
+    property int selectedId: -1
+
+    function rowIds() {
+        var ids = []
+        if (!model)
+            return ids
+        for (var i = 0; i < model.count; ++i)
+            ids.push(model.get(i, "sourceId"))
+        return ids
+    }
+
+    function save() {
+        if (bzxFile.isOpened)
+            bzxFile.savePreference(preferenceKey, JSON.stringify(currentIds))
+    }
+
+    function setIds(ids) {
+        if (SourceTabs.sameIds(ids, currentIds))
+            return
+        currentIds = ids
+        save()
+    }
+
+    function switchToSource(sourceId, oldSourceId) {
+        if (sourceId <= 0 || (sourceId === CentralManager.currentSourceId && sourceId === selectedId))
+            return
+        setIds(SourceTabs.switched(currentIds, sourceId))
+        selectedId = sourceId
+        CentralManager.currentSourceId = sourceId
+    }
+
+    // Reads the saved tabs, drops sources that are gone, fills up from the list and
+    // switches to the selected tab (or the first). A cleaned list is saved again.
+    function restore() {
+        var stored = bzxFile.isOpened ? bzxFile.getPreference(preferenceKey, JSON.stringify(currentIds)) : "[]"
+        var ids = SourceTabs.cleaned(SourceTabs.parseSaved(stored), function (id) {
+            return bzxFile.sourceExists(id)
+        }, rowIds())
+        if (!SourceTabs.sameIds(ids, currentIds))
+            currentIds = ids
+        if (ids.length === 0) {
+            selectedId = -1
+            CentralManager.currentSourceId = -1
+        } else {
+            switchToSource(ids.indexOf(selectedId) >= 0 ? selectedId : ids[0], CentralManager.currentSourceId)
+        }
+        if (JSON.stringify(ids) !== String(stored))
+            save()
+    }
+
+    function addNewSource(sourceId) {
+        setIds(SourceTabs.withNewSource(currentIds, sourceId))
+        switchToSource(sourceId, CentralManager.currentSourceId)
+    }
+
+    property Connections __model: Connections {
+        target: tabs.model
+        // Later, when the store's own lookups have caught up with the list's change.
+        function onCountChanged() { Qt.callLater(tabs.restore) }
+    }
+
+    property Connections __manager: Connections {
+        target: CentralManager
+        function onNotifyNewSourceAdded(sourceId) { tabs.addNewSource(sourceId) }
+        function onCurrentSourceIdChanged() {
+            if (CentralManager.currentSourceId > 0)
+                tabs.switchToSource(CentralManager.currentSourceId, tabs.selectedId)
+        }
+    }
+
+    property Connections __store: Connections {
+        target: bzxFile
+        function onIsOpenedChanged() {
+            tabs.selectedId = -1
+            tabs.currentIds = []
+            tabs.restore()
+        }
+    }
+}
