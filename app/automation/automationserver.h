@@ -18,8 +18,24 @@ class QQuickWindow;
 // The hook through which an end-to-end test drives the real program. It exists only when
 // the environment variable VELKARO_AUTOMATION_SOCKET names a socket path inside a folder
 // that the test made for itself (owned by this user, closed to everyone else); then it
-// serves that one socket, one client, one JSON object per line each way. See
-// automationprotocol.md beside this file for the requests.
+// serves that one socket, one client, one JSON object per line each way. Every reply has
+// "ok" (and "error" when false). Requests, by "cmd":
+//   hello                      -> pid
+//   windows                    -> the shown windows (index = position in this list)
+//   find {objectName, text, contains, className, hidden, under}
+//                              -> items: handle, objectName, className, text, x, y, width,
+//                                 height (scene), visible, enabled, window
+//   item {handle}, property {handle, name}, characterBox {handle, position}
+//   mouse {action: press|release|move|click|doubleClick|drag|wheel, x, y, toX, toY, steps,
+//          button, modifiers, dx, dy, window}
+//   key {key, text, modifiers, action: press|release|click} or key {type: "text"}
+//   grab {path, window}        -> the window as a PNG file
+//   central {name}             -> a property of CentralManager
+//   dialogs                    -> the open seam dialogs and the progress box
+//   answer {id, button | urls | color | cancel} or answer {progress: "cancel"}
+//   close {window}             -> the window system's close request
+// A request whose input opens a dialog is answered at once with "waiting": the program
+// may wait for that dialog inside the request.
 class AutomationServer : public QObject
 {
     Q_OBJECT
