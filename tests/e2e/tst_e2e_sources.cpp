@@ -17,6 +17,7 @@ class TestE2eSources : public QObject
 private slots:
     void newBlankSourceGetsItsText();
     void textDraggedOntoAZelbiIsCoded();
+    void codingCountsIncludeTheChildren();
     void queryCountsTheHighlights();
     void csvExportRefusesAnUnwritableFolder();
     void mergeRefusesAStructuredProject();
@@ -134,6 +135,37 @@ void TestE2eSources::textDraggedOntoAZelbiIsCoded()
     QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")), QStringLiteral("0"));
     const QImage undone = session.grab(QStringLiteral("undone"));
     QVERIFY(!near(undone.pixel(int(word.left()) + 1, int(word.top()) + 1), colour));
+}
+
+void TestE2eSources::codingCountsIncludeTheChildren()
+{
+    E2eSession session(QStringLiteral("codingcounts"));
+    START_WITH_SOURCES(session, QStringLiteral("sources.bzx"));
+    const ShownItem a = session.addZelbi(QStringLiteral("A"));
+    const ShownItem b = session.addZelbi(QStringLiteral("B"));
+    const ShownItem view = addSource(session, QStringLiteral("hello world"));
+    QVERIFY2(a.isValid() && b.isValid() && view.isValid(), qPrintable(session.error()));
+    // "hello" into A, "world" into B, then B into A.
+    QVERIFY(dragText(session, view, 0, 5, a.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")),
+                              QStringLiteral("1"), 5000);
+    QVERIFY(dragText(session, view, 6, 11, b.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")),
+                              QStringLiteral("2"), 5000);
+    QVERIFY(session.drag(b.center(), a.center()));
+    QVERIFY(session.waitUntilGone({{"text", "B"}, {"className", "CircleLabel"}}));
+
+    QVERIFY(chooseFromMenu(session, QStringLiteral("View"), QStringLiteral("Show Number of Codings")));
+    QVERIFY2(session.waitFor({{"text", "1 (2)"}, {"className", "CircleLabel"}}).isValid(), qPrintable(session.error()));
+
+    int exitCode = -1;
+    QVERIFY(session.closeAndWait(&exitCode));
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
+    QVERIFY(session.click(session.waitFor({{"objectName", "recentName"}, {"text", "sources.bzx"}})));
+    QVERIFY(session.clickText(QStringLiteral("Open Selected")));
+    QVERIFY(session.waitForCentral(QStringLiteral("hasFileOpen"), true));
+    QVERIFY2(session.waitFor({{"text", "1 (2)"}, {"className", "CircleLabel"}}).isValid(), qPrintable(session.error()));
 }
 
 void TestE2eSources::queryCountsTheHighlights()
