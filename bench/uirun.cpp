@@ -124,15 +124,17 @@ bool UiRun::openSelected(AutomationClient &client)
     client.request({{"cmd", "mouse"}, {"action", "click"},
                     {"x", button.value("x").toDouble() + button.value("width").toDouble() / 2},
                     {"y", button.value("y").toDouble() + button.value("height").toDouble() / 2}});
-    // Shown: every top-level circle, nothing over them.
+    // Shown: every top-level circle, nothing over them, and where the program shows sources
+    // the first source's text.
+    const bool showsSources = !client.find({{"className", "SourceColumn"}, {"hidden", true}}).isEmpty();
     while (client.find(circleLabels()).size() < m_topLevelZelbis
-           || !client.find({{"className", "DialogBase"}}).isEmpty()) {
+           || !client.find({{"className", "DialogBase"}}).isEmpty()
+           || (showsSources && client.find({{"className", "VelkaroTextEdit"}}).isEmpty())) {
         if (clock.elapsed() > openLimitMs)
             return fail(QStringLiteral("the main screen did not show the project"));
     }
     m_report.measured(QStringLiteral("ui_open_selected_to_main_screen_ms"), BenchReport::milliseconds(clock),
                       QStringLiteral("ms"), m_storeOpenMs);
-    if (client.find({{"className", "SourceColumn"}}).isEmpty())
-        QTextStream(stderr) << "ui run: the program shows no sources; coding through the interface is left out\n";
+    QTextStream(stderr) << "ui run: coding and undoing through the interface are not measured yet\n";
     return true;
 }

@@ -13,8 +13,7 @@ class BZXFile;
 // The real program on a virtual screen, driven through its automation socket as a user
 // drives it: process start to a usable open dialog, "Open Selected" to the main screen
 // showing the project (every top-level circle, and the first source's text where the
-// program shows sources), beside the store's own open of the same file; and, where sources
-// are shown, coding through the interface and undoing it.
+// program shows sources), beside the store's own open of the same file.
 class UiRun
 {
 public:
