@@ -140,7 +140,10 @@ void IModelListBase::deliverIfCurrent(quint64 generation, const std::function<vo
     QMetaObject::invokeMethod(
             this,
             [generation, deliver] {
-                if (generation == currentGeneration())
+                // A load that began after its project's close read no project: its empty
+                // rows would count as the first data of none, and the next project's
+                // first rows would go unannounced.
+                if (generation == currentGeneration() && BZXFile::instance()->isOpened())
                     deliver();
             },
             Qt::QueuedConnection);
