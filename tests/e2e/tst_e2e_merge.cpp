@@ -24,7 +24,9 @@ private:
     static bool createFromMenu(E2eSession &session, const QString &fileName, bool structured);
     static bool waitForWindowTitleEnding(E2eSession &session, const QString &end);
     // A button of the merge dialog, then its file dialog answered with a file of the documents
-    // folder. The file dialog as it was shown, empty when none opened.
+    // folder. The file dialog as it was shown, empty when none opened. The button is found as a
+    // button: once the pointer rested on it, the status line under the dialog repeats its text,
+    // and a click there lands on the dialog's backdrop.
     static QJsonObject chooseFile(E2eSession &session, const QString &button, const QString &fileName);
     static QString zelbiTitles(E2eSession &session, const QString &fileName);
     static QByteArray digest(E2eSession &session, const QString &fileName);
