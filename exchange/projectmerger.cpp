@@ -1,9 +1,11 @@
 #include "projectmerger.h"
 
+#include "bzxfileopenhelper.h"
 #include "progressoutput.h"
 #include "project.h"
 #include "projectfold.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QUrl>
@@ -31,6 +33,17 @@ ProjectMerger::ProjectMerger(QObject *parent) : QObject(parent) {}
 ProjectMerger::~ProjectMerger()
 {
     clearMerger();
+}
+
+QString ProjectMerger::openProblem(const QString &path)
+{
+    BZXFileOpenHelper probe(QUrl::fromLocalFile(path), false);
+    if (!probe.inspect())
+        return probe.errorText();
+    // An empty file passes as a project still to be made; for a merge it holds nothing.
+    if (probe.singleQuestion() == -1)
+        return QCoreApplication::translate("BZXFileOpenHelper", "File is not a Velkaro project.");
+    return QString();
 }
 
 bool ProjectMerger::tryProjectSingleQuestion(const QString &name, const QString &path, bool master)

@@ -25,6 +25,10 @@ public:
     explicit ProjectMerger(QObject *parent = nullptr);
     ~ProjectMerger() override;
 
+    // Why the file cannot be merged as a project at all (it is missing, unreadable, of
+    // another format or no project of this program), as a user reads it; empty when it
+    // can be. Only reads: a refused file is left exactly as it was.
+    Q_INVOKABLE QString openProblem(const QString &path);
     // Whether the file's kind (single or several questions) fits the master's.
     Q_INVOKABLE bool tryProjectSingleQuestion(const QString &name, const QString &path, bool master);
     // Whether password opens the file.

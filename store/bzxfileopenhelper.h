@@ -60,7 +60,11 @@ public:
 
     // "[code] text" of the last failure; empty while nothing failed.
     QString errorString() const;
+    // The text alone, as a user reads it.
+    QString errorText() const { return m_errorText; }
     ErrorCode errorCode() const { return m_errorCode; }
+    // The file-kind preference as inspect() read it; -1 when the file has none.
+    int singleQuestion() const { return m_singleQuestion; }
     QString backupPath() const { return m_backupPath; }
 
     bool executeQuery(const QString &sql, const QVariantList &values = QVariantList());

@@ -185,6 +185,8 @@ private slots:
     void mergeRefusals();
     void failedMergeLeavesNoTarget();
     void probing();
+    void openProblem_data();
+    void openProblem();
     void removeProject();
 };
 
@@ -617,6 +619,50 @@ void TestProjectMerger::probing()
     QVERIFY(merger.tryProjectPassword(QStringLiteral("m"), files.path(QStringLiteral("multi2.bzx")), QString()));
     QVERIFY(!merger.tryProjectPassword(QStringLiteral("x"), files.path(QStringLiteral("missing.bzx")), QString()));
     QVERIFY(!QFileInfo::exists(files.path(QStringLiteral("missing.bzx"))));
+}
+
+void TestProjectMerger::openProblem_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("project") << "project" << "";
+    QTest::newRow("protected project") << "protected" << "";
+    QTest::newRow("missing") << "missing" << "File does not exist.";
+    QTest::newRow("folder") << "folder" << "File does not exist.";
+    QTest::newRow("text file") << "text" << "File is not a Velkaro project.";
+    QTest::newRow("empty file") << "empty" << "File is not a Velkaro project.";
+    QTest::newRow("another program's database") << "foreign" << "File is not a Velkaro project.";
+}
+
+void TestProjectMerger::openProblem()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+    ProjectFiles files;
+    const QString path = files.path(QStringLiteral("probe.bzx"));
+    if (kind == QLatin1String("project") || kind == QLatin1String("protected")) {
+        QVERIFY(files.create(QStringLiteral("probe.bzx"), false,
+                             kind == QLatin1String("protected") ? QStringLiteral("pw") : QString()));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("foreign")) {
+        QVERIFY(files.exec(QStringLiteral("probe.bzx"), QStringLiteral("CREATE TABLE notes (body TEXT)")));
+    } else if (kind != QLatin1String("missing")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (kind == QLatin1String("text"))
+            file.write("Not a database at all.\n");
+    }
+    const auto digest = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = digest();
+
+    ProjectMerger merger;
+    QCOMPARE(merger.openProblem(path), problem);
+    QCOMPARE(digest(), before);
+    QCOMPARE(QFileInfo::exists(path), kind != QLatin1String("missing"));
 }
 
 void TestProjectMerger::removeProject()

@@ -54,61 +54,54 @@ FocusScope {
         errorText = qsTr("Password required.")
     }
 
-    // Makes the project the master. False when it is refused, waits for its password or
-    // the password is wrong.
-    function trySetMaster(path, password) {
-        errorText = ""
+    // Why the project cannot be taken as master or as a project to merge; empty when it
+    // can. Asked before a password is tried, never again with the password.
+    function __refusal(path, master) {
         var name = Utils.getFileName(path, false)
-        if (password === "") {
-            if (__listed(masterList, path)) {
-                errorText = name + qsTr(" is already present as Master.")
-                return false
-            }
-            if (__listed(mergeList, path)) {
-                errorText = name + qsTr(" is already on the list to merge. You need to remove it first to add as Master.")
-                return false
-            }
-            if (!projectMerger.tryProjectSingleQuestion(name, path, true)) {
-                errorText = name + qsTr(" cannot be added because question type is different.")
-                return false
-            }
+        if (__listed(masterList, path))
+            return name + qsTr(" is already present as Master.")
+        if (__listed(mergeList, path)) {
+            return name + (master ? qsTr(" is already on the list to merge. You need to remove it first to add as Master.")
+                                  : qsTr(" is already on the list to merge."))
         }
+        // A file that is missing or no project is named for what it is, not for its kind.
+        var problem = projectMerger.openProblem(path)
+        if (problem !== "")
+            return qsTr("%1 cannot be added: %2").arg(name).arg(problem)
+        if (!projectMerger.tryProjectSingleQuestion(name, path, master))
+            return name + qsTr(" cannot be added because question type is different.")
+        return ""
+    }
+
+    // Takes the project as master or into the merge list. False when it is refused, waits
+    // for its password or the password is wrong.
+    function __take(path, password, master) {
+        errorText = password === "" ? __refusal(path, master) : ""
+        if (errorText !== "")
+            return false
+        var name = Utils.getFileName(path, false)
         if (!projectMerger.tryProjectPassword(name, path, password)) {
-            __askPassword(path, true)
+            __askPassword(path, master)
             return false
         }
-        if (!projectMerger.setMaster(name, path, password))
-            return false
-        masterList = [entryFor(path)]
+        if (master) {
+            if (!projectMerger.setMaster(name, path, password))
+                return false
+            masterList = [entryFor(path)]
+        } else {
+            if (!projectMerger.addProject(name, path, password))
+                return false
+            mergeList = mergeList.concat([entryFor(path)])
+        }
         return true
     }
 
-    // Adds the project to the merge list; false as for the master.
+    function trySetMaster(path, password) {
+        return __take(path, password, true)
+    }
+
     function tryAddProject(path, password) {
-        errorText = ""
-        var name = Utils.getFileName(path, false)
-        if (password === "") {
-            if (__listed(masterList, path)) {
-                errorText = name + qsTr(" is already present as Master.")
-                return false
-            }
-            if (__listed(mergeList, path)) {
-                errorText = name + qsTr(" is already on the list to merge.")
-                return false
-            }
-            if (!projectMerger.tryProjectSingleQuestion(name, path, false)) {
-                errorText = name + qsTr(" cannot be added because question type is different.")
-                return false
-            }
-        }
-        if (!projectMerger.tryProjectPassword(name, path, password)) {
-            __askPassword(path, false)
-            return false
-        }
-        if (!projectMerger.addProject(name, path, password))
-            return false
-        mergeList = mergeList.concat([entryFor(path)])
-        return true
+        return __take(path, password, false)
     }
 
     // Takes the chosen projects one after another until one waits for its password.

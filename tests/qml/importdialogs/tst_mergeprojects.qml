@@ -74,12 +74,21 @@ ImportDialogTestCase {
             { tag: "free-flow as project", action: "add", target: "freeFlow", listed: [],
               message: " cannot be added because question type is different." },
             { tag: "free-flow as master", action: "master", target: "freeFlow", listed: ["plain"],
-              message: " cannot be added because question type is different." }
+              message: " cannot be added because question type is different." },
+            { tag: "a missing file as project", action: "add", target: "missing", listed: [],
+              message: " cannot be added: File does not exist." },
+            { tag: "a missing file as master", action: "master", target: "missing", listed: ["plain"],
+              message: " cannot be added: File does not exist." },
+            { tag: "a text file as project", action: "add", target: "text", listed: [],
+              message: " cannot be added: File is not a Velkaro project." },
+            { tag: "a text file as master", action: "master", target: "text", listed: ["plain"],
+              message: " cannot be added: File is not a Velkaro project." }
         ]
     }
 
     function test_refusals(data) {
-        var paths = { plain: makeProject("plain"), freeFlow: makeProject("free", "", true) }
+        var paths = { plain: makeProject("plain"), freeFlow: makeProject("free", "", true),
+                      missing: newPath("missing", ".bzx"), text: writeFile("notes", ".bzx", "Not a project.\n") }
         showMerge()
         paths.fixture = fixture.projectPath
         if (data.listed.length > 0)
