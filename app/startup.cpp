@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "automationserver.h"
 #include "bzxfile.h"
 #include "contextobjects.h"
 #include "productinfo.h"
@@ -117,7 +118,11 @@ int runSession(VelkaroApplication &application, const QUrl &rootDocument)
     int result = EXIT_FAILURE;
     auto engine = std::make_unique<QQmlApplicationEngine>();
     objects.publish(engine->rootContext());
-    if (loadRootDocument(*engine, rootDocument))
+    // Only a test that asks for it by the environment gets the hook; nobody else.
+    std::unique_ptr<AutomationServer> automation = AutomationServer::fromEnvironment();
+    if (automation)
+        automation->attach(engine.get());
+    if (loadRootDocument(*engine, rootDocument) && (!automation || automation->listen()))
         result = application.exec();
 
     // Nothing is left to save: every edit is already in the file. Closing gives back the
@@ -128,6 +133,7 @@ int runSession(VelkaroApplication &application, const QUrl &rootDocument)
     file->close();
     file->waitForProjectTasks();
     engine.reset();
+    automation.reset();
     application.setAppHelper(nullptr);
     return result;
 }

@@ -57,6 +57,14 @@ void BenchReport::measured(const QString &name, double value, const QString &uni
     print(name, value, unit, reference);
 }
 
+void BenchReport::measuredAgainst(const QString &name, double value, const QString &unit, double limit,
+                                  const QString &target)
+{
+    print(name, value, unit, QVariant());
+    if (value > limit)
+        QTextStream(stderr) << name << " is " << rounded(value) << ' ' << unit << " (target " << target << ")\n";
+}
+
 void BenchReport::percentiles(const QString &name, QList<double> samples, const QString &unit)
 {
     print(name + QStringLiteral("_p50"), percentile(samples, 0.5), unit, QVariant());

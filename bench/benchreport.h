@@ -22,6 +22,9 @@ public:
 
     void measured(const QString &name, double value, const QString &unit);
     void measured(const QString &name, double value, const QString &unit, double reference);
+    // A measurement with an absolute target: over the limit, a note on standard error
+    // names it with the target in words ("under 2 s").
+    void measuredAgainst(const QString &name, double value, const QString &unit, double limit, const QString &target);
     // Median and 99th percentile of the samples, as name_p50 and name_p99.
     void percentiles(const QString &name, QList<double> samples, const QString &unit);
 

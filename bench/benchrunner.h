@@ -22,6 +22,11 @@ public:
     // until then stand.
     bool run();
 
+    // Opens the project and waits until every shared model holds its first rows; the
+    // milliseconds this took, or -1 when the open failed or did not settle. loadMs gets
+    // the part after openFile returned.
+    double openUntilModelsLoaded(const QString &project, const QString &password, double *loadMs);
+
 private:
     bool measureBulkWrite(const QString &project, double storeMs);
     bool measureOpen(const QString &name, const QString &project, const QString &password);
@@ -32,10 +37,6 @@ private:
     bool measureReportData();
     // The project as a REFI-QDA archive, and that archive read into a new project.
     bool measureQdpxExchange();
-    // Opens the project and waits until every shared model holds its first rows; the
-    // milliseconds this took, or -1 when the open failed or did not settle. loadMs gets
-    // the part after openFile returned.
-    double openUntilModelsLoaded(const QString &project, const QString &password, double *loadMs);
     QString path(const QString &name) const;
     void noteTarget(const QString &name, double ratio, double limit);
 

@@ -3,12 +3,15 @@
 #include "benchrunner.h"
 #include "bzxfile.h"
 #include "importbench.h"
+#include "qmlbench.h"
 #include "recordmetatypes.h"
 #include "sharedmodels.h"
+#include "uirun.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -40,7 +43,10 @@ int main(int argc, char *argv[])
             QStringLiteral("Show each measurement of an earlier run's output beside this run's, with the change in percent "
                            "(on standard error)."),
             QStringLiteral("file"));
-    parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption});
+    const QCommandLineOption uiOption(QStringLiteral("ui-program"),
+                                      QStringLiteral("Also run this build of the program on a virtual screen and measure it."),
+                                      QStringLiteral("program"));
+    parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption, uiOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -82,6 +88,9 @@ int main(int argc, char *argv[])
     bool ok = runner.run();
     store->close();
     store->waitForProjectTasks();
+    ok = QmlBench(store, profile, folder).run() && ok;
     ok = ImportBench(store, folder, parser.isSet(quickOption)).run() && ok;
+    if (parser.isSet(uiOption))
+        ok = UiRun(store, profile, folder, QFileInfo(parser.value(uiOption)).absoluteFilePath()).run() && ok;
     return ok ? 0 : 1;
 }

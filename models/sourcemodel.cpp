@@ -106,6 +106,12 @@ void SourceModel::onFileOpened()
     if (!m_answersConnected) {
         if (QuestionAnswerMainModel *answers = answersModel()) {
             connect(answers, &IModelListBase::initialDataSet, this, &SourceModel::updateAllCodingStatsAsync);
+            // The texts' lengths are the figures' base: an answer written, added or removed
+            // (a blank source given its first text) changes them.
+            connect(answers, &QAbstractItemModel::dataChanged, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
+            connect(answers, &QAbstractItemModel::rowsInserted, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
+            connect(answers, &QAbstractItemModel::rowsRemoved, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
+            connect(answers, &QAbstractItemModel::modelReset, this, &SourceModel::delayedUpdateAllCodingStatsAsync);
             m_answersConnected = true;
         }
     }

@@ -346,6 +346,10 @@ public:
     Q_INVOKABLE int totalHighlightsCountByZelbiIdAndSourceId(QVariant zelbiId, QVariant sourceId) const;
     // From the zelbi model's cached counts, without SQL.
     Q_INVOKABLE int highlightsCountForZelbi(int zelbiId) const;
+    // The count plus those of the zelbi's children and grandchildren, as circles and labels
+    // show it; from the zelbi model's rows and counts, without SQL, since every circle asks
+    // again whenever any count changes.
+    Q_INVOKABLE int highlightsCountWithChildren(int zelbiId) const;
     QVariantList metadataForReport(const QVariant &sourceId) const;
     Q_INVOKABLE QVariantList metadataOverviewForKeyId(QVariant keyId) const;
     Q_INVOKABLE QVariantList metadataOverviewForKeyAndZelbiId(QVariant keyId, QList<int> zelbiIds) const;

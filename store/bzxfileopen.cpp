@@ -414,13 +414,16 @@ void BZXFile::finishClose(quint64 generation)
 {
     if (QCoreApplication::closingDown())
         return;
-    emit fileClosed();
     // A project opened since then has its own models and counters.
-    if (m_connections->generation() != generation)
-        return;
-    if (m_zelbiModel)
+    const bool current = m_connections->generation() == generation;
+    // The zelbi list empties before the close is announced, as the other models empty
+    // theirs in their close handlers: the announcement clears the models' first-data
+    // flag, and the next project's rows must find it clear to be announced in turn.
+    if (current && m_zelbiModel)
         m_zelbiModel->setList(QList<Zelbi>());
-    IdManager::instance().reload(false);
+    emit fileClosed();
+    if (current)
+        IdManager::instance().reload(false);
 }
 
 void BZXFile::loadZelbis()

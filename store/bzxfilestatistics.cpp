@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThreadPool>
@@ -227,7 +228,14 @@ int BZXFile::maxHighlightsCount() const
 
 int BZXFile::totalHighlightsCount() const
 {
-    return highlightIds().size();
+    // Counted by SQLite: the interface asks after every coding, and reading every row
+    // of a large project to count them took longer than the coding itself.
+    if (!isOpened())
+        return 0;
+    QSqlQuery query(projectConnection());
+    query.exec(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QStringLiteral("tbl_highlight")));
+    debugQuery(query, QStringLiteral("BZXFile::totalHighlightsCount"), __LINE__);
+    return query.next() ? query.value(0).toInt() : 0;
 }
 
 int BZXFile::totalHighlightsCountByZelbiIdAndSourceId(QVariant zelbiId, QVariant sourceId) const
@@ -238,6 +246,26 @@ int BZXFile::totalHighlightsCountByZelbiIdAndSourceId(QVariant zelbiId, QVariant
 int BZXFile::highlightsCountForZelbi(int zelbiId) const
 {
     return m_zelbiModel ? m_zelbiModel->highlightsCount(zelbiId, QVariant(0)).toInt() : 0;
+}
+
+int BZXFile::highlightsCountWithChildren(int zelbiId) const
+{
+    if (!m_zelbiModel)
+        return 0;
+    const QList<Zelbi> zelbis = m_zelbiModel->records();
+    QSet<int> children;
+    for (const Zelbi &zelbi : zelbis) {
+        if (zelbi.parentZelbiId() == zelbiId)
+            children.insert(zelbi.zelbiId());
+    }
+    int sum = highlightsCountForZelbi(zelbiId);
+    if (children.isEmpty())
+        return sum;
+    for (const Zelbi &zelbi : zelbis) {
+        if (children.contains(zelbi.zelbiId()) || children.contains(zelbi.parentZelbiId()))
+            sum += highlightsCountForZelbi(zelbi.zelbiId());
+    }
+    return sum;
 }
 
 QVariantList BZXFile::metadataForReport(const QVariant &sourceId) const

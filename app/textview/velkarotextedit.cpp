@@ -288,9 +288,11 @@ void VelkaroTextEdit::setHighlights(const QList<Highlight> &highlights)
 void VelkaroTextEdit::setHighlightEnabled(bool enabled)
 {
     m_highlighter->setEnabled(enabled);
-    // Nudging the width makes the item lay its text out and paint it again.
-    setWidth(width() + 10);
-    setWidth(width() - 10);
+    // The item does not notice format changes: it is told to measure its text and draw
+    // all of it again. (Nudging the width did the same with two more layouts of the whole
+    // text, which made a long answer slow to show.)
+    QMetaObject::invokeMethod(this, "updateSize");
+    QMetaObject::invokeMethod(this, "updateWholeDocument");
 }
 
 QString VelkaroTextEdit::wrapInPreWrapBody(const QString &content)

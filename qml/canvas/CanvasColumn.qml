@@ -50,21 +50,29 @@ Item {
         style: ApplicationStyle.scrollViewStyle
         flickableItem.interactive: !(column.canvas && column.canvas.dragging)
 
-        Loader {
-            id: canvasLoader
-            // Made anew whenever the canvas comes back, as the views replace it.
-            active: column.showCircles
-            sourceComponent: ZelbiCanvas {
-                zoom: column.zoom
-                minimumWidth: column.width - ApplicationStyle.scroll_bar_size
-                minimumHeight: column.height - ApplicationStyle.scroll_bar_size
-                newZelbiButton: newZelbiButton
-            }
-        }
+        // One content item: the scroll view gives each of its children a flickable of its
+        // own, and a second one, empty, would lie over the canvas and take its presses.
+        Item {
+            width: canvasLoader.item ? canvasLoader.width : treeLoader.width
+            height: canvasLoader.item ? canvasLoader.height : treeLoader.height
 
-        DocumentLoader {
-            document: column.showScrollView && CentralManager.showAsTreeView ? "views/TreeViewCanvas.qml" : ""
-            width: column.width - ApplicationStyle.scroll_bar_size
+            Loader {
+                id: canvasLoader
+                // Made anew whenever the canvas comes back, as the views replace it.
+                active: column.showCircles
+                sourceComponent: ZelbiCanvas {
+                    zoom: column.zoom
+                    minimumWidth: column.width - ApplicationStyle.scroll_bar_size
+                    minimumHeight: column.height - ApplicationStyle.scroll_bar_size
+                    newZelbiButton: newZelbiButton
+                }
+            }
+
+            DocumentLoader {
+                id: treeLoader
+                document: column.showScrollView && CentralManager.showAsTreeView ? "views/TreeViewCanvas.qml" : ""
+                width: column.width - ApplicationStyle.scroll_bar_size
+            }
         }
     }
 

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import "../singletons"
+import "../views/CodingCount.js" as CodingCount
 
 // One zelbi drawn as a circle: its colour as a gradient, a ring when it has children, its
 // title and, when asked for, its coding count. Levels 0 to 2 share this drawing; the
@@ -42,8 +43,7 @@ Rectangle {
     readonly property bool highlighted: hovered || level === 0
     property bool showNumberOfCodings: CentralManager.showNumberOfCodingsInZelbis
     property int totalCount: ownCount
-    readonly property string codingText: totalCount === ownCount ? String(ownCount)
-                                                                  : "%1 (%2)".arg(ownCount).arg(totalCount)
+    readonly property string codingText: CodingCount.text(ownCount, totalCount)
     property bool showContextMenu: false
     // Set by the drop tracker when a drop took (or refused) this circle, so the release
     // that follows leaves it alone.
@@ -67,15 +67,7 @@ Rectangle {
             totalCount = ownCount
             return
         }
-        var sum = bzxFile.highlightsCountForZelbi(zelbiId)
-        var children = bzxFile.zelbiIds(zelbiId)
-        for (var i = 0; i < children.length; ++i) {
-            sum += bzxFile.highlightsCountForZelbi(children[i])
-            var grandchildren = bzxFile.zelbiIds(children[i])
-            for (var j = 0; j < grandchildren.length; ++j)
-                sum += bzxFile.highlightsCountForZelbi(grandchildren[j])
-        }
-        totalCount = Math.max(sum, ownCount)
+        totalCount = Math.max(CodingCount.total(bzxFile, zelbiId), ownCount)
     }
 
     width: scaledR * 2

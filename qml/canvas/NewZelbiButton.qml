@@ -6,6 +6,7 @@ import "../singletons"
 // drop tracker handles that drop; the button only shows it is the target).
 Image {
     id: button
+    objectName: "newZelbiButton"
 
     property ZelbiEdits edits: ZelbiEdits {}
     // A text drag is over the button.

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import "../singletons"
+import "../bars"
 import "QueryResults.js" as Results
 
 // The query screen: one query, or two side by side, over the zelbis with the number of
@@ -24,6 +25,7 @@ Rectangle {
     readonly property alias rightQuery: rightQuery
     readonly property alias leftResults: leftResults
     readonly property alias rightResults: rightResults
+    readonly property alias statusBar: statusBar
     property var lists: null
 
     color: ApplicationStyle.canvas_background_color
@@ -132,7 +134,7 @@ Rectangle {
         anchors.topMargin: Units.dp(8)
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.bottom: statusBar.top
         anchors.margins: Units.dp(8)
 
         QueryResultsPanel {
@@ -156,6 +158,18 @@ Rectangle {
             result: screen.rightResult
             largest: screen.largestCount
         }
+    }
+
+    // The main window's status line is the main screen's: the query screen shows its totals
+    // in one of its own.
+    StatusBar {
+        id: statusBar
+        objectName: "queryStatusBar"
+        queryMode: true
+        permanentText: screen.permanentStatusText
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
     }
 
     // The two zelbi lists scroll together.

@@ -40,6 +40,7 @@ private slots:
     void setList_data();
     void setList();
     void initialDataSetOncePerOpenedProject();
+    void emptyLoadIsInitialData();
     void addOrUpdateModel();
     void insertPositionKeepsIdOrder();
     void deleteModel_data();
@@ -87,6 +88,18 @@ void TestModelList::setList()
     QCOMPARE(model.rowCount(), after);
     if (after > 0)
         QCOMPARE(model.get(after - 1, "title").toString(), QStringLiteral("new%1").arg(after));
+}
+
+void TestModelList::emptyLoadIsInitialData()
+{
+    // A new project has no rows: loading them still completes the first load.
+    GroupModel model(nullptr);
+    QSignalSpy announced(&model, &IModelListBase::initialDataSet);
+    model.setLoadedList({}, 0);
+    QVERIFY(model.isInitialDataSet());
+    QCOMPARE(announced.count(), 1);
+    model.setLoadedList({}, 0);
+    QCOMPARE(announced.count(), 1);
 }
 
 void TestModelList::initialDataSetOncePerOpenedProject()

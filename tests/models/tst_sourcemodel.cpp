@@ -78,6 +78,7 @@ private slots:
     void codedLength_data();
     void codedLength();
     void figuresFollowHighlightSavesAndDeletes();
+    void figuresFollowTheAnswersText();
     void highlightsOfTwoQuestionsAreSummed();
     void codedCharactersFollowTheView();
     void codedShareCountsTheShownText();
@@ -182,6 +183,18 @@ void TestSourceModel::figuresFollowHighlightSavesAndDeletes()
     emit store->fileClosed();
     QCOMPARE(proxy.globalPercentageCoded(), 0);
     QCOMPARE(model->percentageCoded(3), 0);
+}
+
+void TestSourceModel::figuresFollowTheAnswersText()
+{
+    BZXFile *store = BZXFile::instance();
+    QVERIFY(store->saveHighlight(makeHighlight(1, 1, 3, 1, 0, 3)) > 0);
+    QTRY_COMPARE(percentageOf(3), QVariant(1));
+    // The answer of source 3 shortened to 10 characters: 3 of them are coded now.
+    QVERIFY(m_project->file().exec(QStringLiteral("UPDATE tbl_question_answer SET answer = '%1' WHERE answerId = 4")
+                                           .arg(QString(10, QLatin1Char('x')))));
+    answersModel()->setList(QuestionAnswer::findAll());
+    QTRY_COMPARE(percentageOf(3), QVariant(30));
 }
 
 void TestSourceModel::highlightsOfTwoQuestionsAreSummed()

@@ -2,6 +2,7 @@
 
 #include "fieldcipher.h"
 #include "idmanager.h"
+#include "imodellistbase.h"
 #include "messagecapture.h"
 #include "modelfixture.h"
 #include "passwordkey.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -148,6 +150,7 @@ private slots:
     void saveAsContinuesInTheCopy();
     void saveAsRefusals();
     void openingRightAfterClosingKeepsTheNewProject();
+    void eachOpenedProjectAnnouncesItsFirstRows();
     void aboutToCloseComesWhileTheProjectCanBeWritten();
     void refusedFilesStayUntouched_data();
     void refusedFilesStayUntouched();
@@ -590,6 +593,36 @@ void TestBZXFileOpen::openingRightAfterClosingKeepsTheNewProject()
     QCOMPARE(zelbis->rowCount(), 3);
     QCOMPARE(sources->rowCount(), 1);
     QCOMPARE(IdManager::instance().maxZelbiId(), 3);
+}
+
+// The views wait for a model's first rows of a project; after a close the next project's
+// rows must be announced again, and none before they are there.
+void TestBZXFileOpen::eachOpenedProjectAnnouncesItsFirstRows()
+{
+    const QString first = path(QStringLiteral("announce-a.bzx"));
+    const QString second = path(QStringLiteral("announce-b.bzx"));
+    createProject(first, QString(), 2, 9);
+    createProject(second, QString(), 3, 7);
+    // The models that get rows from these projects: an empty list is not announced.
+    const QList<QObject *> models{m_store->getZelbiModel(), m_store->getSourceModel(), m_store->getQuestionModel()};
+    for (const QString &file : {first, second, first}) {
+        QList<std::shared_ptr<QSignalSpy>> announced;
+        for (QObject *model : models) {
+            auto *list = qobject_cast<IModelListBase *>(model);
+            QVERIFY(list);
+            // The close reaches the models through their thread's events.
+            QTRY_VERIFY2(!list->isInitialDataSet(), model->metaObject()->className());
+            announced.append(std::make_shared<QSignalSpy>(list, &IModelListBase::initialDataSet));
+        }
+        QVERIFY(openAndSettle(file));
+        for (const auto &spy : qAsConst(announced))
+            QTRY_COMPARE(spy->count(), 1);
+        QTRY_COMPARE(m_store->zelbiModelAccess()->itemModel()->rowCount(), file == first ? 2 : 3);
+        m_store->close();
+        m_store->waitForProjectTasks();
+        for (const auto &spy : qAsConst(announced))
+            QCOMPARE(spy->count(), 1);
+    }
 }
 
 void TestBZXFileOpen::refusedFilesStayUntouched_data()

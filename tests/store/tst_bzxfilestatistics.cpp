@@ -86,6 +86,8 @@ private slots:
     void coverage();
     void coverageWithoutHighlights();
     void countsAndPerSourceOverview();
+    void countsWithChildren_data();
+    void countsWithChildren();
     void metadataForReport();
     void metadataOverviewForKeyId_data();
     void metadataOverviewForKeyId();
@@ -295,6 +297,39 @@ void TestBZXFileStatistics::countsAndPerSourceOverview()
     QCOMPARE(toJson(store->highlightsOverviewPerSourceForZelbi(2)),
              toJson(QVariantList{entry("Alpha", 1, 3), entry("Beta", 1, 2)}));
     QCOMPARE(store->highlightsOverviewPerSourceForZelbi(3), QVariantList());
+}
+
+void TestBZXFileStatistics::countsWithChildren_data()
+{
+    QTest::addColumn<int>("zelbiId");
+    QTest::addColumn<int>("count");
+    // Green (2, two highlights) and 4 are children of red (1, three); 5 is 4's child and
+    // 6 is 5's: red counts its grandchildren but not further down.
+    QTest::newRow("children and grandchildren") << 1 << 7;
+    QTest::newRow("middle of a chain") << 4 << 4;
+    QTest::newRow("one child") << 5 << 3;
+    QTest::newRow("leaf") << 6 << 2;
+    QTest::newRow("child without children") << 2 << 2;
+    QTest::newRow("no highlights") << 3 << 0;
+    QTest::newRow("no such zelbi") << 99 << 0;
+}
+
+void TestBZXFileStatistics::countsWithChildren()
+{
+    QFETCH(int, zelbiId);
+    QFETCH(int, count);
+    QueryProject project;
+    QVERIFY(project.isReady());
+    QVERIFY(project.exec(projectSql));
+    QVERIFY(project.exec(
+            "UPDATE tbl_zelbi SET parentZelbiId = 1 WHERE zelbiId = 2;\n"
+            "INSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, timestamp) VALUES"
+            " (4, 1, '#111111', 'four', 20), (5, 4, '#222222', 'five', 30), (6, 5, '#333333', 'six', 40);\n"
+            "INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length, author, timestamp)"
+            " VALUES (6, 4, 1, 1, 30, 2, 'ann', 150), (7, 5, 1, 1, 33, 2, 'ann', 150), (8, 6, 2, 1, 20, 2, 'ann', 150),"
+            " (9, 6, 2, 1, 24, 2, 'ann', 150)"));
+    QVERIFY(project.loadModels());
+    QCOMPARE(BZXFile::instance()->highlightsCountWithChildren(zelbiId), count);
 }
 
 void TestBZXFileStatistics::metadataForReport()

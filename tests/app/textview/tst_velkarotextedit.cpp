@@ -9,6 +9,10 @@
 #include "textviewproject.h"
 #include "velkarotextedit.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -50,6 +54,7 @@ private slots:
     void readOnlyViewIgnoresOtherReports();
     void rehighlightKeepsTheHighlights();
     void savedHighlightIsPaintedWhereItBelongs();
+    void highlightsReachTheScreen();
     void searchHitsArePaintedInTheMarkColour();
     void searchMarkIsTextInStoredAnswers();
 
@@ -342,6 +347,46 @@ void TestVelkaroTextEdit::savedHighlightIsPaintedWhereItBelongs()
     QCOMPARE(paintedRuns(view->document()),
              (QStringList{"3-10 " + kYellow, QStringLiteral("16-18 #0000ff/#ffffff")}));
     QCOMPARE(view->highlights()->rowCount(), 2);
+}
+
+namespace {
+// The pixels of the window's next frame that have the colour, as a screenshot sees them
+// (the window's own grab needs a GPU).
+int pixelsOf(QQuickWindow *window, const QColor &color)
+{
+    window->requestUpdate();
+    QTest::qWait(20);
+    const QImage frame = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            count += qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])) == color.rgb() ? 1 : 0;
+    }
+    return count;
+}
+} // namespace
+
+// The screen follows the highlighter: a loaded answer shows its coded span, a coding
+// added later appears, and another answer without codings shows none of them.
+void TestVelkaroTextEdit::highlightsReachTheScreen()
+{
+    VelkaroTextEdit *view = loadedReadOnlyView();
+    QVERIFY(view);
+    QWindow *window = m_host->window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(pixelsOf(m_host->window(), Qt::yellow) > 0);
+    QCOMPARE(pixelsOf(m_host->window(), Qt::blue), 0);
+
+    m_project->manager()->addHighlight(SpanProjectFixture::highlight({2, 16, 18}));
+    QTRY_VERIFY(pixelsOf(m_host->window(), Qt::blue) > 0);
+
+    QSignalSpy loaded(view, &VelkaroTextEdit::answerLoaded);
+    view->setAnswer(1, 2, wrap(QStringLiteral("Nothing coded here at all.")), 0, 0);
+    QVERIFY(loaded.wait(5000));
+    QTRY_COMPARE(pixelsOf(m_host->window(), Qt::yellow), 0);
+    QCOMPARE(pixelsOf(m_host->window(), Qt::blue), 0);
 }
 
 namespace {

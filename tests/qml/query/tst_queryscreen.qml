@@ -85,6 +85,10 @@ TestCase {
         screen.leftQuery.row(0).choose("HA", "Ann")
         screen.query(false, true)
         compare(screen.permanentStatusText, "Main Query Highlights: 3")
+        // Shown at the foot of the screen.
+        compare(screen.statusBar.permanentText, "Main Query Highlights: 3")
+        verify(screen.statusBar.visible && screen.statusBar.height > 0)
+        compare(screen.statusBar.y + screen.statusBar.height, screen.height)
         compare(titles(screen.leftResult).slice(0, 2), ["Doubt:2", "Hope:1"])
         compare(screen.rightResult, [])
         compare(screen.leftQuery.title, "Main Query:")

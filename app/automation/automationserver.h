@@ -1,0 +1,81 @@
+#pragma once
+
+#include "automationdialogs.h"
+#include "automationinput.h"
+#include "automationitems.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class AutomationDesktopServices;
+class QLocalServer;
+class QLocalSocket;
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+// The hook through which an end-to-end test drives the real program. It exists only when
+// the environment variable VELKARO_AUTOMATION_SOCKET names a socket path inside a folder
+// that the test made for itself (owned by this user, closed to everyone else); then it
+// serves that one socket, one client, one JSON object per line each way. Every reply has
+// "ok" (and "error" when false). Requests, by "cmd":
+//   hello                      -> pid
+//   windows                    -> the shown windows (index = position in this list)
+//   find {objectName, text, contains, className, hidden, under}
+//                              -> items: handle, objectName, className, text, x, y, width,
+//                                 height (scene), visible, enabled, window
+//   item {handle}, property {handle, name}, characterBox {handle, position}
+//   mouse {action: press|release|move|click|doubleClick|drag|wheel, x, y, toX, toY, steps,
+//          button, modifiers, dx, dy, window}
+//   key {key, text, modifiers, action: press|release|click} or key {type: "text"}
+//   grab {path, window}        -> the window as a PNG file
+//   central {name}             -> a property of CentralManager
+//   dialogs                    -> the open seam dialogs and the progress box
+//   answer {id, button | urls | color | cancel} or answer {progress: "cancel"}
+//   close {window}             -> the window system's close request
+// A request whose input opens a dialog is answered at once with "waiting": the program
+// may wait for that dialog inside the request.
+class AutomationServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *environmentVariable = "VELKARO_AUTOMATION_SOCKET";
+
+    // Null unless the variable is set and its folder is private; a refused folder is logged.
+    static std::unique_ptr<AutomationServer> fromEnvironment();
+    ~AutomationServer() override;
+
+    // Before the root document loads: the seams answer to the test from now on.
+    void attach(QQmlApplicationEngine *engine);
+    bool listen();
+
+    // One request, one reply; public for the hook's own test.
+    QJsonObject handle(const QJsonObject &request);
+
+private:
+    explicit AutomationServer(const QString &socketPath);
+    void onNewConnection();
+    void onReadyRead();
+    void handlePending();
+    void send(const QJsonObject &reply);
+    void replyEarly();
+    QObject *probe(const char *expression);
+    QJsonObject handleMouse(QQuickWindow *window, const QJsonObject &request);
+    QJsonObject handleKey(QQuickWindow *window, const QJsonObject &request);
+    QJsonObject handleGrab(QQuickWindow *window, const QJsonObject &request);
+
+    QString m_socketPath;
+    QLocalServer *m_server = nullptr;
+    QPointer<QLocalSocket> m_client;
+    QQmlApplicationEngine *m_engine = nullptr;
+    AutomationItems m_items;
+    AutomationInput m_input;
+    AutomationDialogs m_dialogs;
+    std::unique_ptr<AutomationDesktopServices> m_desktop;
+    QPointer<QObject> m_centralManager;
+    // Per request being handled (nested while a native question waits): whether its reply
+    // is still to be sent.
+    QList<bool> m_replyOwed;
+};

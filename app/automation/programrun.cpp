@@ -1,0 +1,109 @@
+#include "programrun.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
+ProgramRun::ProgramRun(const QString &program, const QString &root)
+    : m_program(program)
+    , m_root(QDir(root).absolutePath())
+    , m_socketFolder(QDir::tempPath() + QStringLiteral("/velkaro-run-XXXXXX"))
+{
+    QDir().mkpath(documents());
+    for (const char *folder : {"config", "data", "cache", "runtime"})
+        QDir().mkpath(m_root + '/' + QLatin1String(folder));
+    QFile::setPermissions(m_root + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+ProgramRun::~ProgramRun()
+{
+    m_client.disconnect();
+    if (m_process.state() != QProcess::NotRunning) {
+        kill();
+        m_process.waitForFinished(10000);
+    }
+}
+
+bool ProgramRun::virtualScreenAvailable()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty();
+}
+
+bool ProgramRun::start(const QStringList &arguments, int timeoutMs)
+{
+    if (!m_socketFolder.isValid()) {
+        m_error = QStringLiteral("cannot make the socket folder");
+        return false;
+    }
+    const QString socketPath = m_socketFolder.path() + QStringLiteral("/automation");
+    QFile::remove(socketPath);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The program runs as a user would start it: on the X screen, with the default scene
+    // graph, whatever the test process itself uses.
+    for (const char *name : {"QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "LC_ALL", "LANGUAGE", "XDG_DOCUMENTS_DIR"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("HOME"), home());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_root + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_root + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root + QStringLiteral("/runtime"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("VELKARO_AUTOMATION_SOCKET"), socketPath);
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0)
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+#endif
+    m_process.setProcessEnvironment(environment);
+    m_process.setWorkingDirectory(home());
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(logPath(), QIODevice::Append);
+    m_process.start(QStringLiteral("xvfb-run"),
+                    QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
+                                m_program}
+                            + arguments);
+    if (!m_process.waitForStarted(timeoutMs)) {
+        m_error = QStringLiteral("xvfb-run did not start: ") + m_process.errorString();
+        return false;
+    }
+    if (!m_client.connectTo(socketPath, timeoutMs)) {
+        m_error = QStringLiteral("the program did not open its automation socket in time");
+        return false;
+    }
+    const QJsonObject hello = m_client.request({{"cmd", "hello"}});
+    m_programPid = qint64(hello.value("pid").toDouble());
+    if (m_programPid <= 0) {
+        m_error = QStringLiteral("the program did not answer");
+        return false;
+    }
+    return true;
+}
+
+bool ProgramRun::waitForExit(int timeoutMs, int *exitCode)
+{
+    m_client.disconnect();
+    if (!m_process.waitForFinished(timeoutMs))
+        return false;
+    *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    return true;
+}
+
+void ProgramRun::kill()
+{
+    m_client.disconnect();
+#ifdef Q_OS_UNIX
+    if (m_programPid > 0)
+        ::kill(pid_t(m_programPid), SIGKILL);
+#endif
+    m_programPid = 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "automationclient.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// One run of the real program on a virtual screen (xvfb-run, 1600 x 1000 x 24), driven
+// through its automation socket. The run has its own home, settings and documents folders,
+// which outlive the program so that a second run can find what the first left there.
+class ProgramRun
+{
+public:
+    // The run's folders live under root (made if missing).
+    explicit ProgramRun(const QString &program, const QString &root);
+    ~ProgramRun();
+
+    static bool virtualScreenAvailable();
+
+    QString home() const { return m_root + QStringLiteral("/home"); }
+    QString documents() const { return home() + QStringLiteral("/Documents"); }
+    QString logPath() const { return m_root + QStringLiteral("/velkaro.log"); }
+
+    // Starts the program and connects to it; false with error() when either fails in time.
+    bool start(const QStringList &arguments = {}, int timeoutMs = 30000);
+    QString error() const { return m_error; }
+    AutomationClient &client() { return m_client; }
+    qint64 programPid() const { return m_programPid; }
+
+    // Waits for the program (and its virtual screen) to end. exitCode is the program's.
+    bool waitForExit(int timeoutMs, int *exitCode);
+    // Ends the program at once, as a crash or a power cut would.
+    void kill();
+
+private:
+    QString m_program;
+    QString m_root;
+    QTemporaryDir m_socketFolder;
+    QProcess m_process;
+    AutomationClient m_client;
+    qint64 m_programPid = 0;
+    QString m_error;
+};

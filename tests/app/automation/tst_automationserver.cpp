@@ -1,0 +1,140 @@
+#include "automationserver.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The test hook: absent unless asked for from a private folder, and once there it finds
+// items, hands input to the window as the window system would, and serves one client.
+class TestAutomationServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void onlyPrivateFoldersGetTheHook_data();
+    void onlyPrivateFoldersGetTheHook();
+    void findsItemsAndDeliversInput();
+    void servesOneClient();
+
+private:
+    QJsonObject first(AutomationServer &server, const QJsonObject &query);
+};
+
+void TestAutomationServer::onlyPrivateFoldersGetTheHook_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<int>("permissions");
+    QTest::addColumn<bool>("expected");
+    const int owner = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QTest::newRow("unset") << false << owner << false;
+    QTest::newRow("private") << true << owner << true;
+    QTest::newRow("group can read") << true << (owner | int(QFileDevice::ReadGroup | QFileDevice::ExeGroup)) << false;
+    QTest::newRow("others can write") << true << (owner | int(QFileDevice::WriteOther | QFileDevice::ExeOther)) << false;
+}
+
+void TestAutomationServer::onlyPrivateFoldersGetTheHook()
+{
+    QFETCH(bool, set);
+    QFETCH(int, permissions);
+    QFETCH(bool, expected);
+    QTemporaryDir folder;
+    QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::Permissions(permissions)));
+    if (set)
+        qputenv(AutomationServer::environmentVariable, (folder.path() + "/socket").toUtf8());
+    else
+        qunsetenv(AutomationServer::environmentVariable);
+    if (set && !expected)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Test automation refused"));
+    QCOMPARE(AutomationServer::fromEnvironment() != nullptr, expected);
+    qunsetenv(AutomationServer::environmentVariable);
+}
+
+QJsonObject TestAutomationServer::first(AutomationServer &server, const QJsonObject &query)
+{
+    QJsonObject request = query;
+    request.insert("cmd", "find");
+    return server.handle(request).value("items").toArray().first().toObject();
+}
+
+void TestAutomationServer::findsItemsAndDeliversInput()
+{
+    QTemporaryDir folder;
+    qputenv(AutomationServer::environmentVariable, (folder.path() + "/socket").toUtf8());
+    std::unique_ptr<AutomationServer> server = AutomationServer::fromEnvironment();
+    qunsetenv(AutomationServer::environmentVariable);
+    QVERIFY(server);
+    QQmlApplicationEngine engine;
+    server->attach(&engine);
+    engine.loadData(R"(
+        import QtQuick 2.12
+        import QtQuick.Window 2.12
+        Window {
+            width: 300; height: 200; visible: true
+            Rectangle {
+                objectName: "button"; x: 20; y: 30; width: 100; height: 40
+                property int clicks: 0
+                property int doubleClicks: 0
+                Text { text: "Press me" }
+                MouseArea { anchors.fill: parent; onClicked: parent.clicks++; onDoubleClicked: parent.doubleClicks++ }
+            }
+            Text { text: "hidden"; visible: false }
+            TextInput { objectName: "field"; x: 20; y: 100; width: 200; height: 30; focus: true }
+        })");
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    const QJsonObject button = first(*server, {{"objectName", "button"}});
+    QCOMPARE(button.value("x").toDouble(), 20.0);
+    QCOMPARE(button.value("height").toDouble(), 40.0);
+    QCOMPARE(first(*server, {{"text", "Press"}, {"contains", true}}).value("text").toString(), QStringLiteral("Press me"));
+    QVERIFY(server->handle({{"cmd", "find"}, {"text", "hidden"}}).value("items").toArray().isEmpty());
+    QCOMPARE(server->handle({{"cmd", "find"}, {"text", "hidden"}, {"hidden", true}}).value("items").toArray().size(), 1);
+
+    // Two clicks in a row stay two clicks; a double click is one.
+    for (const char *action : {"click", "click", "doubleClick"})
+        QVERIFY(server->handle({{"cmd", "mouse"}, {"action", action}, {"x", 50}, {"y", 50}}).value("ok").toBool());
+    const int handle = button.value("handle").toInt();
+    QCOMPARE(server->handle({{"cmd", "property"}, {"handle", handle}, {"name", "doubleClicks"}}).value("value").toInt(), 1);
+    QCOMPARE(server->handle({{"cmd", "property"}, {"handle", handle}, {"name", "clicks"}}).value("value").toInt(), 3);
+
+    QVERIFY(server->handle({{"cmd", "mouse"}, {"action", "click"}, {"x", 50}, {"y", 110}}).value("ok").toBool());
+    QVERIFY(server->handle({{"cmd", "key"}, {"type", "Hi #1"}}).value("ok").toBool());
+    QVERIFY(server->handle({{"cmd", "key"}, {"key", "Backspace"}}).value("ok").toBool());
+    QCOMPARE(first(*server, {{"objectName", "field"}}).value("text").toString(), QStringLiteral("Hi #"));
+    QVERIFY(!server->handle({{"cmd", "key"}, {"key", "NoSuchKey"}}).value("ok").toBool());
+}
+
+void TestAutomationServer::servesOneClient()
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/socket";
+    qputenv(AutomationServer::environmentVariable, path.toUtf8());
+    std::unique_ptr<AutomationServer> server = AutomationServer::fromEnvironment();
+    qunsetenv(AutomationServer::environmentVariable);
+    QVERIFY(server && server->listen());
+
+    QLocalSocket test;
+    test.connectToServer(path);
+    QVERIFY(test.waitForConnected(5000));
+    test.write("{\"cmd\":\"hello\"}\nnot json\n");
+    QTRY_VERIFY(test.bytesAvailable() > 0 && test.canReadLine());
+    QCOMPARE(QJsonDocument::fromJson(test.readLine()).object().value("pid").toInt(), int(QCoreApplication::applicationPid()));
+    QTRY_VERIFY(test.canReadLine());
+    QVERIFY(!QJsonDocument::fromJson(test.readLine()).object().value("ok").toBool());
+
+    // Nobody joins later.
+    QLocalSocket intruder;
+    intruder.connectToServer(path);
+    QVERIFY(!intruder.waitForConnected(500) || !intruder.waitForReadyRead(500));
+}
+
+QTEST_MAIN(TestAutomationServer)
+#include "tst_automationserver.moc"

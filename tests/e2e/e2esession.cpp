@@ -1,0 +1,392 @@
+#include "e2esession.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+namespace {
+// How long a poll waits before asking again: short beside every limit of the program.
+constexpr int pollMs = 25;
+
+// A fresh folder per session under the temporary folder, removed with the session.
+QString makeRoot(const QString &name)
+{
+    QDir temporary(QDir::tempPath());
+    const QString base = QStringLiteral("velkaro-e2e-%1-%2").arg(name).arg(QCoreApplication::applicationPid());
+    temporary.mkpath(base);
+    return temporary.filePath(base);
+}
+} // namespace
+
+ShownItem ShownItem::fromJson(const QJsonObject &json)
+{
+    ShownItem item;
+    item.handle = json.value("handle").toInt();
+    item.objectName = json.value("objectName").toString();
+    item.className = json.value("className").toString();
+    item.text = json.value("text").toString();
+    item.box = QRectF(json.value("x").toDouble(), json.value("y").toDouble(), json.value("width").toDouble(),
+                      json.value("height").toDouble());
+    item.visible = json.value("visible").toBool();
+    item.enabled = json.value("enabled").toBool();
+    item.window = json.value("window").toInt();
+    return item;
+}
+
+E2eSession::E2eSession(const QString &name)
+    : m_name(name)
+    , m_root(makeRoot(name))
+{
+}
+
+E2eSession::~E2eSession()
+{
+    // A failed test leaves what it saw behind.
+    if (QTest::currentTestFailed())
+        keepArtifacts(QString::fromLatin1(QTest::currentTestFunction()));
+    m_run.reset();
+    QDir(m_root).removeRecursively();
+}
+
+QString E2eSession::documents() const
+{
+    return m_root + QStringLiteral("/home/Documents");
+}
+
+bool E2eSession::start(const QStringList &arguments)
+{
+    m_run = std::make_unique<ProgramRun>(QStringLiteral(VELKARO_PROGRAM), m_root);
+    if (!m_run->start(arguments)) {
+        m_lastError = m_run->error();
+        return false;
+    }
+    return true;
+}
+
+QString E2eSession::error() const
+{
+    return m_lastError;
+}
+
+QJsonObject E2eSession::request(const QJsonObject &request)
+{
+    if (!m_run)
+        return {{"ok", false}, {"error", "the program is not running"}};
+    const QJsonObject reply = m_run->client().request(request);
+    if (!reply.value("ok").toBool())
+        m_lastError = reply.value("error").toString();
+    return reply;
+}
+
+bool E2eSession::closeAndWait(int *exitCode)
+{
+    if (!request({{"cmd", "close"}}).value("ok").toBool())
+        return false;
+    return waitForExit(exitCode);
+}
+
+bool E2eSession::waitForExit(int *exitCode)
+{
+    return m_run && m_run->waitForExit(30000, exitCode);
+}
+
+void E2eSession::kill()
+{
+    if (!m_run)
+        return;
+    m_run->kill();
+    int ignored = 0;
+    m_run->waitForExit(30000, &ignored);
+}
+
+QList<ShownItem> E2eSession::find(const QJsonObject &query)
+{
+    QList<ShownItem> items;
+    if (!m_run)
+        return items;
+    const QJsonArray found = m_run->client().find(query);
+    for (const QJsonValue &item : found)
+        items << ShownItem::fromJson(item.toObject());
+    return items;
+}
+
+ShownItem E2eSession::waitFor(const QJsonObject &query, int timeoutMs)
+{
+    if (!m_run)
+        return ShownItem();
+    const QJsonObject found = m_run->client().waitFor(query, timeoutMs);
+    if (found.isEmpty())
+        m_lastError = QStringLiteral("not shown within %1 ms: %2")
+                              .arg(timeoutMs)
+                              .arg(QString::fromUtf8(QJsonDocument(query).toJson(QJsonDocument::Compact)));
+    return ShownItem::fromJson(found);
+}
+
+bool E2eSession::waitUntilGone(const QJsonObject &query, int timeoutMs)
+{
+    return m_run && m_run->client().waitUntilGone(query, timeoutMs);
+}
+
+ShownItem E2eSession::refresh(const ShownItem &item)
+{
+    return ShownItem::fromJson(request({{"cmd", "item"}, {"handle", item.handle}}).value("item").toObject());
+}
+
+QVariant E2eSession::property(const ShownItem &item, const QString &name)
+{
+    return request({{"cmd", "property"}, {"handle", item.handle}, {"name", name}}).value("value").toVariant();
+}
+
+bool E2eSession::waitForDialogShown(int timeoutMs)
+{
+    const ShownItem dialog = waitFor({{"className", "DialogBase"}}, timeoutMs);
+    return dialog.isValid() && waitForProperty(dialog, QStringLiteral("opacity"), 1.0, timeoutMs);
+}
+
+QRectF E2eSession::characterBox(const ShownItem &item, int position)
+{
+    const QJsonObject box = request({{"cmd", "characterBox"}, {"handle", item.handle}, {"position", position}});
+    return QRectF(box.value("x").toDouble(), box.value("y").toDouble(), box.value("width").toDouble(),
+                  box.value("height").toDouble());
+}
+
+bool E2eSession::waitForProperty(const ShownItem &item, const QString &name, const QVariant &value, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (property(item, name) == value)
+            return true;
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+bool E2eSession::click(const ShownItem &item, const QString &button)
+{
+    return item.isValid() && clickAt(item.center(), {}, button, item.window);
+}
+
+bool E2eSession::clickAt(const QPointF &at, const QStringList &modifiers, const QString &button, int window)
+{
+    QJsonObject click{{"cmd", "mouse"}, {"action", "click"}, {"x", at.x()}, {"y", at.y()},
+                      {"button", button}, {"modifiers", QJsonArray::fromStringList(modifiers)}};
+    if (window >= 0)
+        click.insert("window", window);
+    return request(click).value("ok").toBool();
+}
+
+bool E2eSession::doubleClick(const QPointF &at)
+{
+    return request({{"cmd", "mouse"}, {"action", "doubleClick"}, {"x", at.x()}, {"y", at.y()}}).value("ok").toBool();
+}
+
+bool E2eSession::clickText(const QString &text, int timeoutMs)
+{
+    return click(waitForText(text, timeoutMs));
+}
+
+bool E2eSession::press(const QPointF &at)
+{
+    return request({{"cmd", "mouse"}, {"action", "press"}, {"x", at.x()}, {"y", at.y()}}).value("ok").toBool();
+}
+
+bool E2eSession::moveTo(const QPointF &at, int steps)
+{
+    return request({{"cmd", "mouse"}, {"action", "move"}, {"x", at.x()}, {"y", at.y()}, {"steps", steps}})
+            .value("ok")
+            .toBool();
+}
+
+bool E2eSession::release(const QPointF &at)
+{
+    return request({{"cmd", "mouse"}, {"action", "release"}, {"x", at.x()}, {"y", at.y()}}).value("ok").toBool();
+}
+
+bool E2eSession::drag(const QPointF &from, const QPointF &to, int steps)
+{
+    return request({{"cmd", "mouse"}, {"action", "drag"}, {"x", from.x()}, {"y", from.y()}, {"toX", to.x()},
+                    {"toY", to.y()}, {"steps", steps}})
+            .value("ok")
+            .toBool();
+}
+
+bool E2eSession::wheel(const QPointF &at, int dy)
+{
+    return request({{"cmd", "mouse"}, {"action", "wheel"}, {"x", at.x()}, {"y", at.y()}, {"dy", dy}})
+            .value("ok")
+            .toBool();
+}
+
+bool E2eSession::type(const QString &text)
+{
+    return request({{"cmd", "key"}, {"type", text}}).value("ok").toBool();
+}
+
+bool E2eSession::key(const QString &name, const QStringList &modifiers, const QString &text)
+{
+    return request({{"cmd", "key"}, {"key", name}, {"text", text}, {"modifiers", QJsonArray::fromStringList(modifiers)}})
+            .value("ok")
+            .toBool();
+}
+
+bool E2eSession::typeInto(const ShownItem &field, const QString &text)
+{
+    return click(field) && key(QStringLiteral("A"), {QStringLiteral("ctrl")}) && key(QStringLiteral("Delete"))
+            && type(text);
+}
+
+QImage E2eSession::grab(const QString &name)
+{
+    const QString path = QStringLiteral("%1/%2-%3.png").arg(m_root).arg(++m_screenshots, 2, 10, QLatin1Char('0')).arg(name);
+    if (!request({{"cmd", "grab"}, {"path", path}}).value("ok").toBool())
+        return QImage();
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+QVariant E2eSession::central(const QString &name)
+{
+    return request({{"cmd", "central"}, {"name", name}}).value("value").toVariant();
+}
+
+bool E2eSession::waitForCentral(const QString &name, const QVariant &value, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (central(name) == value)
+            return true;
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    m_lastError = QStringLiteral("CentralManager.%1 is %2, not %3")
+                          .arg(name, central(name).toString(), value.toString());
+    return false;
+}
+
+QJsonArray E2eSession::openDialogs()
+{
+    return request({{"cmd", "dialogs"}}).value("dialogs").toArray();
+}
+
+QJsonObject E2eSession::progress()
+{
+    return request({{"cmd", "dialogs"}}).value("progress").toObject();
+}
+
+QJsonObject E2eSession::waitForDialog(const QString &kind, const QString &containing, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        const QJsonArray dialogs = openDialogs();
+        for (const QJsonValue &value : dialogs) {
+            const QJsonObject dialog = value.toObject();
+            if (!kind.isEmpty() && dialog.value("kind").toString() != kind)
+                continue;
+            if (!containing.isEmpty() && !dialog.value("title").toString().contains(containing)
+                && !dialog.value("text").toString().contains(containing))
+                continue;
+            return dialog;
+        }
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    m_lastError = QStringLiteral("no %1 dialog with \"%2\" within %3 ms").arg(kind, containing).arg(timeoutMs);
+    return QJsonObject();
+}
+
+bool E2eSession::answer(const QJsonObject &dialog, const QJsonObject &answer)
+{
+    QJsonObject full = answer;
+    full.insert("cmd", "answer");
+    full.insert("id", dialog.value("id"));
+    return request(full).value("ok").toBool();
+}
+
+bool E2eSession::startAtWelcome()
+{
+    return start() && waitForText(QStringLiteral("Welcome to Velkaro"), 15000).isValid();
+}
+
+bool E2eSession::createProject(const QString &author, const QString &fileName, const QString &password,
+                               bool structured)
+{
+    if (!typeInto(waitForName(QStringLiteral("authorField")), author))
+        return false;
+    if (!clickText(QStringLiteral("New Project")) || !waitForText(QStringLiteral("Author:")).isValid())
+        return false;
+    if (!password.isEmpty()) {
+        if (!clickText(QStringLiteral("Password Protected")))
+            return false;
+        if (!typeInto(waitForName(QStringLiteral("passwordField")), password)
+            || !typeInto(waitForName(QStringLiteral("passwordRepeatField")), password))
+            return false;
+    }
+    if (structured && !clickText(QStringLiteral("Structured Questions")))
+        return false;
+    // The second press of "New Project" asks where the project goes.
+    if (!click(waitFor({{"objectName", "newProjectButton"}, {"text", "New Project"}})))
+        return false;
+    const QJsonObject dialog = waitForDialog(QStringLiteral("file"), QStringLiteral("Create New Project"));
+    return !dialog.isEmpty()
+            && answer(dialog, {{"urls", QJsonArray{documents() + '/' + fileName}}});
+}
+
+bool E2eSession::startWithNewProject(const QString &fileName)
+{
+    if (!startAtWelcome() || !createProject(QStringLiteral("Ann"), fileName) || !waitForCentral(QStringLiteral("hasFileOpen"), true))
+        return false;
+    // A new user's first project brings the introduction; it is closed as a user does.
+    if (!m_introductionSeen && waitForText(QStringLiteral("Introduction"), 3000).isValid()) {
+        // Until it is gone altogether: while it fades out it still takes the clicks.
+        if (!click(waitForName(QStringLiteral("closeButton")))
+            || !waitUntilGone({{"text", "Introduction"}, {"hidden", true}}))
+            return false;
+    }
+    m_introductionSeen = true;
+    return waitForNoDialog();
+}
+
+ShownItem E2eSession::addZelbi(const QString &title)
+{
+    const int before = findText(QStringLiteral("Untitled")).size();
+    if (!click(waitForName(QStringLiteral("newZelbiButton"))))
+        return ShownItem();
+    const QDeadlineTimer deadline(5000);
+    while (findText(QStringLiteral("Untitled")).size() <= before) {
+        if (deadline.hasExpired())
+            return ShownItem();
+        QThread::msleep(pollMs);
+    }
+    if (!waitForText(QStringLiteral("Zelbi Properties"), 5000).isValid())
+        return ShownItem();
+    const ShownItem field = waitForName(QStringLiteral("titleField"));
+    if (!waitForProperty(field, QStringLiteral("activeFocus"), true) || !type(title)
+        || !click(waitFor({{"objectName", "saveButton"}, {"text", "Save"}})) || !waitForNoDialog())
+        return ShownItem();
+    return waitFor({{"text", title}, {"className", "CircleLabel"}});
+}
+
+void E2eSession::keepArtifacts(const QString &testName)
+{
+    const QString target = QStringLiteral(VELKARO_E2E_ARTIFACTS "/%1/%2").arg(m_name, testName);
+    QDir(target).removeRecursively();
+    QDir().mkpath(target);
+    if (m_run && m_run->programPid() > 0)
+        grab(QStringLiteral("at-failure"));
+    const QStringList kept = QDir(m_root).entryList({QStringLiteral("*.png"), QStringLiteral("*.log")}, QDir::Files);
+    for (const QString &file : kept)
+        QFile::copy(QDir(m_root).filePath(file), QDir(target).filePath(file));
+    qWarning().noquote() << "Screenshots and the program's log kept in" << target;
+}
+
+QString E2eSession::sql(const QString &projectFile, const QString &query)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), projectFile, query});
+    if (!sqlite.waitForFinished(30000) || sqlite.exitCode() != 0)
+        return QStringLiteral("<sqlite3 failed: %1>").arg(QString::fromUtf8(sqlite.readAllStandardError()));
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "programrun.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+// What a test tells about one item on the screen.
+struct ShownItem {
+    int handle = 0;
+    QString objectName;
+    QString className;
+    QString text;
+    QRectF box;
+    bool visible = false;
+    bool enabled = false;
+    // Which of the shown windows holds it (a menu is a window of its own).
+    int window = 0;
+
+    bool isValid() const { return handle != 0; }
+    QPointF center() const { return box.center(); }
+    static ShownItem fromJson(const QJsonObject &json);
+};
+
+// A test's hold on the real program: runs it on a virtual screen, finds what it shows,
+// acts on it as a user does and keeps a screenshot and the log when the test fails.
+// Every wait is for a condition, with a limit.
+class E2eSession
+{
+public:
+    // The session's folders (home, settings, documents) stay for the whole test, across
+    // restarts of the program.
+    explicit E2eSession(const QString &name);
+    ~E2eSession();
+
+    QString documents() const;
+    QString folder() const { return m_root; }
+
+    bool start(const QStringList &arguments = {});
+    // Starts the program and waits for the open dialog after the splash.
+    bool startAtWelcome();
+    // From the welcome panel: author, "New Project" twice, the file dialog answered with a
+    // file in the documents folder.
+    bool createProject(const QString &author, const QString &fileName, const QString &password = QString(),
+                       bool structured = false);
+    // All of it for a new project of "Ann", the introduction closed: the main screen.
+    bool startWithNewProject(const QString &fileName);
+    // The new-zelbi button, then its properties: the title typed, "Save". The circle's label.
+    ShownItem addZelbi(const QString &title);
+    QString error() const;
+    // Closes the main window as a user does and waits for the program to end.
+    bool closeAndWait(int *exitCode);
+    void kill();
+    bool waitForExit(int *exitCode);
+
+    QJsonObject request(const QJsonObject &request);
+
+    // Items on the screen. By shown text or object name; `under` limits to one item's tree.
+    QList<ShownItem> find(const QJsonObject &query);
+    QList<ShownItem> findText(const QString &text) { return find({{"text", text}}); }
+    ShownItem waitFor(const QJsonObject &query, int timeoutMs = 10000);
+    ShownItem waitForText(const QString &text, int timeoutMs = 10000) { return waitFor({{"text", text}}, timeoutMs); }
+    ShownItem waitForName(const QString &name, int timeoutMs = 10000)
+    {
+        return waitFor({{"objectName", name}}, timeoutMs);
+    }
+    bool waitUntilGone(const QJsonObject &query, int timeoutMs = 10000);
+    // Until no dialog of the main window is shown, not even fading out: until then the
+    // dialog's backdrop takes every click.
+    bool waitForNoDialog(int timeoutMs = 10000) { return waitUntilGone({{"className", "DialogBase"}}, timeoutMs); }
+    // Until a dialog of the main window has faded in completely, as a user waits before typing.
+    bool waitForDialogShown(int timeoutMs = 10000);
+    bool isShown(const QJsonObject &query) { return !find(query).isEmpty(); }
+    ShownItem refresh(const ShownItem &item);
+    QVariant property(const ShownItem &item, const QString &name);
+    // Where an editable text shows the character at that position (the cursor before it).
+    QRectF characterBox(const ShownItem &item, int position);
+    bool waitForProperty(const ShownItem &item, const QString &name, const QVariant &value, int timeoutMs = 10000);
+
+    // Input, through the window.
+    bool click(const ShownItem &item, const QString &button = QStringLiteral("left"));
+    bool clickAt(const QPointF &at, const QStringList &modifiers = {}, const QString &button = QStringLiteral("left"),
+                 int window = -1);
+    bool doubleClick(const QPointF &at);
+    bool clickText(const QString &text, int timeoutMs = 10000);
+    bool press(const QPointF &at);
+    bool moveTo(const QPointF &at, int steps = 1);
+    bool release(const QPointF &at);
+    bool drag(const QPointF &from, const QPointF &to, int steps = 12);
+    bool wheel(const QPointF &at, int dy);
+    bool type(const QString &text);
+    bool key(const QString &name, const QStringList &modifiers = {}, const QString &text = QString());
+    // Clicks into a text field and replaces what it holds by typing.
+    bool typeInto(const ShownItem &field, const QString &text);
+
+    // The main window as shown; kept in the session folder under name.png.
+    QImage grab(const QString &name);
+    QVariant central(const QString &name);
+    bool waitForCentral(const QString &name, const QVariant &value, int timeoutMs = 10000);
+
+    // The seams' dialogs. waitForDialog returns the first open one that fits (kind "file",
+    // "message", "openFile", "saveFile", "folder"...; title or text containing `containing`).
+    QJsonObject waitForDialog(const QString &kind, const QString &containing = QString(), int timeoutMs = 10000);
+    bool answer(const QJsonObject &dialog, const QJsonObject &answer);
+    QJsonArray openDialogs();
+    QJsonObject progress();
+
+    // Keeps the log and a screenshot in the build tree; call when a test fails.
+    void keepArtifacts(const QString &testName);
+
+    // A query on a project file through the sqlite3 tool: the rows, one per line, "|" between columns.
+    static QString sql(const QString &projectFile, const QString &query);
+
+private:
+    QString m_name;
+    QString m_root;
+    std::unique_ptr<ProgramRun> m_run;
+    QString m_lastError;
+    int m_screenshots = 0;
+    bool m_introductionSeen = false;
+};

@@ -1,0 +1,169 @@
+#include "e2emain.h"
+#include "e2esession.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QTest>
+
+// The zelbi canvas: new zelbis and their properties, nesting, groups and the overview.
+class TestE2eCanvas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newZelbiIsNamedInItsProperties();
+    void circleDroppedOnCircleBecomesItsChild();
+    void groupsFilterTheCanvas();
+    void overviewShowsOneZelbi();
+};
+
+namespace {
+
+// Whether a shown colour is the expected one, allowing for the shading and smoothing of
+// the circles.
+bool near(QRgb shown, const QColor &expected, int tolerance = 40)
+{
+    return qAbs(qRed(shown) - expected.red()) <= tolerance && qAbs(qGreen(shown) - expected.green()) <= tolerance
+            && qAbs(qBlue(shown) - expected.blue()) <= tolerance;
+}
+
+QString project(E2eSession &session)
+{
+    return session.documents() + QStringLiteral("/canvas.bzx");
+}
+
+} // namespace
+
+void TestE2eCanvas::newZelbiIsNamedInItsProperties()
+{
+    E2eSession session(QStringLiteral("newzelbi"));
+    QVERIFY2(session.startWithNewProject(QStringLiteral("canvas.bzx")), qPrintable(session.error()));
+
+    QElapsedTimer clock;
+    QVERIFY(session.click(session.waitForName(QStringLiteral("newZelbiButton"))));
+    clock.start();
+    QVERIFY(session.waitForText(QStringLiteral("Untitled")).isValid());
+    // The properties follow about a second later, not at once.
+    QVERIFY(!session.isShown({{"text", "Zelbi Properties"}}));
+    QVERIFY(session.waitForText(QStringLiteral("Zelbi Properties"), 5000).isValid());
+    QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));
+
+    // The title is selected for overtyping.
+    const ShownItem field = session.waitForName(QStringLiteral("titleField"));
+    QVERIFY(session.waitForProperty(field, QStringLiteral("activeFocus"), true));
+    QCOMPARE(session.property(field, QStringLiteral("selectedText")), session.property(field, QStringLiteral("text")));
+    QVERIFY(session.type(QStringLiteral("Trust")));
+    QVERIFY(session.click(session.waitFor({{"objectName", "saveButton"}, {"text", "Save"}})));
+
+    const ShownItem label = session.waitFor({{"text", "Trust"}, {"className", "CircleLabel"}});
+    QVERIFY2(label.isValid(), qPrintable(session.error()));
+    QVERIFY(session.waitUntilGone({{"text", "Zelbi Properties"}}));
+    QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT title FROM tbl_zelbi")), QStringLiteral("Trust"));
+    const QColor colour(E2eSession::sql(project(session), QStringLiteral("SELECT color FROM tbl_zelbi")));
+    QVERIFY(colour.isValid());
+
+    // Above the label the circle is painted in its colour.
+    const QImage screen = session.grab(QStringLiteral("trust"));
+    const QPointF centre = label.center();
+    for (const int dy : {-8, -10, -12}) {
+        const QRgb shown = screen.pixel(int(centre.x()), int(centre.y()) + dy);
+        QVERIFY2(near(shown, colour), qPrintable(QStringLiteral("%1 at dy %2, not %3")
+                                                        .arg(QColor(shown).name()).arg(dy).arg(colour.name())));
+    }
+}
+
+void TestE2eCanvas::circleDroppedOnCircleBecomesItsChild()
+{
+    E2eSession session(QStringLiteral("nesting"));
+    QVERIFY2(session.startWithNewProject(QStringLiteral("canvas.bzx")), qPrintable(session.error()));
+    const ShownItem a = session.addZelbi(QStringLiteral("A"));
+    QVERIFY2(a.isValid(), qPrintable(session.error()));
+    const ShownItem b = session.addZelbi(QStringLiteral("B"));
+    QVERIFY2(b.isValid(), qPrintable(session.error()));
+
+    QVERIFY(session.drag(b.center(), a.center()));
+    QVERIFY(session.waitUntilGone({{"text", "B"}, {"className", "CircleLabel"}}));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral(
+                                      "SELECT c.parentZelbiId = p.zelbiId FROM tbl_zelbi c, tbl_zelbi p "
+                                      "WHERE c.title = 'B' AND p.title = 'A'")),
+                              QStringLiteral("1"), 5000);
+
+    // Away, then onto A: its child shows only once the pointer has rested there.
+    QVERIFY(session.moveTo(QPointF(a.center().x(), a.center().y() + 300), 4));
+    QVERIFY(session.moveTo(a.center(), 4));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!session.isShown({{"text", "B"}, {"className", "CircleLabel"}}));
+    QVERIFY(clock.elapsed() < 500);
+    QVERIFY(session.waitFor({{"text", "B"}, {"className", "CircleLabel"}}, 3000).isValid());
+    QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestE2eCanvas::groupsFilterTheCanvas()
+{
+    E2eSession session(QStringLiteral("groups"));
+    QVERIFY2(session.startWithNewProject(QStringLiteral("canvas.bzx")), qPrintable(session.error()));
+    QVERIFY(session.addZelbi(QStringLiteral("Trust")).isValid());
+    const ShownItem other = session.addZelbi(QStringLiteral("Doubt"));
+    QVERIFY(other.isValid());
+
+    QVERIFY(session.clickText(QStringLiteral("Groups")));
+    QVERIFY(session.clickText(QStringLiteral("New/Change Group")));
+    QVERIFY(session.waitForText(QStringLiteral("Edit Groups")).isValid());
+    QVERIFY(session.typeInto(session.waitForName(QStringLiteral("nameField")), QStringLiteral("G1")));
+    QVERIFY(session.click(session.waitForName(QStringLiteral("newGroupButton"))));
+    QVERIFY(session.waitFor({{"text", "G1"}, {"contains", true}, {"objectName", "groupLine"}}).isValid());
+    QVERIFY(session.click(session.waitFor({{"text", "Close"}, {"objectName", "closeButton"}})));
+    QVERIFY(session.waitUntilGone({{"text", "Edit Groups"}}));
+
+    // Linked in Trust's properties.
+    const ShownItem trust = session.waitFor({{"text", "Trust"}, {"className", "CircleLabel"}});
+    QVERIFY(session.click(trust, QStringLiteral("right")));
+    QVERIFY(session.clickText(QStringLiteral("Edit")));
+    QVERIFY(session.waitForText(QStringLiteral("Zelbi Properties")).isValid());
+    const ShownItem groups = session.waitForName(QStringLiteral("groupsList"));
+    QVERIFY(session.waitFor({{"text", "G1"}, {"contains", true}, {"under", groups.handle}}).isValid());
+    QVERIFY(session.click(session.waitFor({{"objectName", "groupSwitch"}, {"under", groups.handle}})));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_level_zelbi")),
+                              QStringLiteral("1"), 5000);
+    QVERIFY(session.click(session.waitFor({{"objectName", "saveButton"}, {"text", "Save"}})));
+    QVERIFY(session.waitUntilGone({{"text", "Zelbi Properties"}}));
+
+    // Ticking G1 in Groups leaves only Trust; "Uncheck all" shows all again.
+    QVERIFY(session.clickText(QStringLiteral("Groups")));
+    QVERIFY(session.clickText(QStringLiteral("G1")));
+    QVERIFY(session.waitUntilGone({{"text", "Doubt"}, {"className", "CircleLabel"}}));
+    QVERIFY(session.isShown({{"text", "Trust"}, {"className", "CircleLabel"}}));
+    QVERIFY(session.clickText(QStringLiteral("Groups")));
+    QVERIFY(session.clickText(QStringLiteral("Uncheck all")));
+    QVERIFY(session.waitFor({{"text", "Doubt"}, {"className", "CircleLabel"}}).isValid());
+    QVERIFY(session.isShown({{"text", "Trust"}, {"className", "CircleLabel"}}));
+}
+
+void TestE2eCanvas::overviewShowsOneZelbi()
+{
+    E2eSession session(QStringLiteral("overview"));
+    QVERIFY2(session.startWithNewProject(QStringLiteral("canvas.bzx")), qPrintable(session.error()));
+    const ShownItem trust = session.addZelbi(QStringLiteral("Trust"));
+    QVERIFY(trust.isValid());
+    QVERIFY(session.waitFor({{"text", "Undo"}, {"className", "VelkaroToolButton"}}).enabled);
+
+    QVERIFY(session.click(trust, QStringLiteral("right")));
+    QVERIFY(session.clickText(QStringLiteral("Overview")));
+    QVERIFY(session.waitUntilGone({{"text", "Groups"}, {"className", "VelkaroToolButton"}}));
+    for (const char *hidden : {"Query", "Export"})
+        QVERIFY2(!session.isShown({{"text", hidden}, {"className", "VelkaroToolButton"}}), hidden);
+    QVERIFY(!session.isShown({{"objectName", "newZelbiButton"}}));
+    // What was done before the overview is not undone from there.
+    QVERIFY(!session.waitFor({{"text", "Undo"}, {"className", "VelkaroToolButton"}}).enabled);
+
+    const ShownItem top = session.waitFor({{"text", "Trust"}, {"className", "CircleLabel"}});
+    QVERIFY(top.isValid());
+    QVERIFY(session.doubleClick(top.center()));
+    QVERIFY(session.waitFor({{"text", "Groups"}, {"className", "VelkaroToolButton"}}).isValid());
+    QVERIFY(session.waitForName(QStringLiteral("newZelbiButton")).isValid());
+    QVERIFY(session.waitFor({{"text", "Undo"}, {"className", "VelkaroToolButton"}}).enabled);
+}
+
+VELKARO_E2E_MAIN(TestE2eCanvas)
+#include "tst_e2e_canvas.moc"

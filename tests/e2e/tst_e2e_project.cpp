@@ -1,0 +1,105 @@
+#include "e2emain.h"
+#include "e2esession.h"
+
+#include <QColor>
+#include <QTest>
+
+// The project as a whole: leaving and coming back, the open lock, the colour theme.
+class TestE2eProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void closingReleasesTheOpenLock();
+    void lightThemeStaysAfterARestart();
+
+private:
+    // From the welcome panel: the recent project of that file name, opened.
+    static bool openRecent(E2eSession &session, const QString &fileName);
+    // From the main screen: a menu of the action bar, then one of its entries.
+    static bool chooseFromMenu(E2eSession &session, const QString &menu, const QString &entry);
+};
+
+namespace {
+
+QString lockOf(const QString &project)
+{
+    return E2eSession::sql(project, QStringLiteral("SELECT value FROM tbl_preference WHERE key = '___db_open_lock'"));
+}
+
+// A point of the empty canvas, away from circles and buttons.
+QPointF emptyCanvasPoint(E2eSession &session)
+{
+    const ShownItem button = session.waitForName(QStringLiteral("newZelbiButton"));
+    return QPointF(button.box.left() - 120, button.box.bottom() + 500);
+}
+
+} // namespace
+
+bool TestE2eProject::openRecent(E2eSession &session, const QString &fileName)
+{
+    return session.click(session.waitFor({{"objectName", "recentName"}, {"text", fileName}}))
+            && session.clickText(QStringLiteral("Open Selected"));
+}
+
+bool TestE2eProject::chooseFromMenu(E2eSession &session, const QString &menu, const QString &entry)
+{
+    return session.click(session.waitFor({{"text", menu}, {"className", "VelkaroToolButton"}}))
+            && session.clickText(entry);
+}
+
+void TestE2eProject::closingReleasesTheOpenLock()
+{
+    E2eSession session(QStringLiteral("openlock"));
+    const QString project = session.documents() + QStringLiteral("/p.bzx");
+    QVERIFY2(session.startWithNewProject(QStringLiteral("p.bzx")), qPrintable(session.error()));
+    QCOMPARE(lockOf(project), QStringLiteral("1"));
+    int exitCode = -1;
+    QVERIFY(session.closeAndWait(&exitCode));
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(lockOf(project), QStringLiteral("0"));
+
+    // A run that ends without closing leaves the lock, and the next open asks.
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
+    QVERIFY(openRecent(session, QStringLiteral("p.bzx")));
+    QVERIFY(session.waitForCentral(QStringLiteral("hasFileOpen"), true));
+    session.kill();
+    QCOMPARE(lockOf(project), QStringLiteral("1"));
+
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
+    QVERIFY(openRecent(session, QStringLiteral("p.bzx")));
+    const QJsonObject question = session.waitForDialog(QStringLiteral("message"), QStringLiteral("File Already Opened"));
+    QVERIFY2(!question.isEmpty(), qPrintable(session.error()));
+    QVERIFY(!session.central(QStringLiteral("hasFileOpen")).toBool());
+    QVERIFY(session.answer(question, {{"button", "Yes"}}));
+    QVERIFY(session.waitForCentral(QStringLiteral("hasFileOpen"), true));
+    QVERIFY(session.closeAndWait(&exitCode));
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(lockOf(project), QStringLiteral("0"));
+}
+
+void TestE2eProject::lightThemeStaysAfterARestart()
+{
+    E2eSession session(QStringLiteral("lighttheme"));
+    QVERIFY2(session.startWithNewProject(QStringLiteral("theme.bzx")), qPrintable(session.error()));
+    const QColor light(QStringLiteral("#dcdcff"));
+    const QPointF empty = emptyCanvasPoint(session);
+    QVERIFY(session.grab(QStringLiteral("dark")).pixelColor(empty.toPoint()) != light);
+
+    QVERIFY(chooseFromMenu(session, QStringLiteral("Settings"), QStringLiteral("General Project Preferences")));
+    QVERIFY(session.clickText(QStringLiteral("Use light theme")));
+    QVERIFY(session.click(session.waitFor({{"objectName", "saveButton"}, {"text", "Save"}})));
+    QVERIFY(session.waitUntilGone({{"text", "Use light theme"}, {"hidden", true}}));
+    QCOMPARE(session.grab(QStringLiteral("light")).pixelColor(empty.toPoint()), light);
+
+    int exitCode = -1;
+    QVERIFY(session.closeAndWait(&exitCode));
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
+    QVERIFY(openRecent(session, QStringLiteral("theme.bzx")));
+    QVERIFY(session.waitForCentral(QStringLiteral("hasFileOpen"), true));
+    QVERIFY(session.waitUntilGone({{"text", "Welcome to Velkaro"}, {"hidden", true}}));
+    QCOMPARE(session.grab(QStringLiteral("light-again")).pixelColor(emptyCanvasPoint(session).toPoint()), light);
+}
+
+VELKARO_E2E_MAIN(TestE2eProject)
+#include "tst_e2e_project.moc"

@@ -1,0 +1,47 @@
+import QtQuick 2.12
+import QtTest 1.2
+import "qrc:///qml/singletons"
+import "qrc:///qml/canvas"
+
+// The canvas column around the circle canvas: presses on the canvas reach its circles
+// through the column's scroll view.
+TestCase {
+    id: test
+    name: "CanvasColumn"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 800
+
+    readonly property int trust: 1
+
+    Component {
+        id: columnComponent
+        CanvasColumn {
+            width: test.width
+            height: test.height
+        }
+    }
+
+    function init() {
+        verify(fixture.reopen())
+        CentralManager.autoArrangeZelbis = false
+        CentralManager.showAsTreeView = false
+        CentralManager.showHierarchyViewForZelbi = -1
+        CentralManager.showOverlapViewForZelbiId = -1
+    }
+
+    // A drag on a circle moves it: nothing in the column lies over the canvas.
+    function test_circleDragReachesTheCanvas() {
+        var column = createTemporaryObject(columnComponent, test)
+        tryVerify(function () { return column.canvas !== null && column.canvas.circleFor(trust) !== null })
+        var circle = column.canvas.circleFor(trust)
+        var from = circle.mapToItem(test, circle.width / 2, circle.height / 2)
+        var before = bzxFile.zelbi(trust).x
+        mousePress(test, from.x, from.y)
+        for (var i = 1; i <= 10; ++i)
+            mouseMove(test, from.x + 8 * i, from.y + 4 * i, 10, Qt.LeftButton)
+        mouseRelease(test, from.x + 80, from.y + 40)
+        tryVerify(function () { return bzxFile.zelbi(trust).x > before }, 5000, "the circle was moved")
+    }
+}
