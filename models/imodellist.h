@@ -130,7 +130,7 @@ public:
             // A load that found no rows has loaded all the same: an empty project's lists
             // are its first data, and what waits for them (the coding figures) must not wait
             // until the project is opened again.
-            markInitialDataSet();
+            markLoadedWhileOpen();
         });
     }
 

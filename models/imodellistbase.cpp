@@ -110,6 +110,12 @@ void IModelListBase::markInitialDataSet()
         emit initialDataSet();
 }
 
+void IModelListBase::markLoadedWhileOpen()
+{
+    if (BZXFile::instance()->isOpened())
+        markInitialDataSet();
+}
+
 void IModelListBase::runOnModelThread(const std::function<void()> &work)
 {
     ModelThread::patch(this, work);

@@ -68,6 +68,9 @@ public slots:
 protected:
     // Sets the initial-data flag after a list change, announcing it the first time.
     void markInitialDataSet();
+    // The same for a load's rows, even none, as long as a project is open: a load that ran
+    // while none was (during a close) announces nothing.
+    void markLoadedWhileOpen();
     // Runs work on the model's thread; from another thread this waits for it, so the
     // caller must not hold a model mutex (the model's thread may need it meanwhile).
     void runOnModelThread(const std::function<void()> &work);

@@ -64,8 +64,11 @@ void TestScreenJudge::mainWindow()
     QFETCH(QColor, color);
     QFETCH(bool, passed);
     QImage screen = screenWith(window, color);
-    // A panel in the middle does not matter.
-    QPainter(&screen).fillRect(QRect(400, 200, 400, 300), Qt::white);
+    // Neither a panel in the middle nor the source column on the right matters.
+    QPainter painter(&screen);
+    painter.fillRect(QRect(400, 200, 400, 300), Qt::white);
+    painter.fillRect(QRect(window.width() * 2 / 3, 0, window.width() / 3, window.height()), Qt::black);
+    painter.end();
     const ScreenJudge::Verdict verdict = ScreenJudge::mainWindowBehindBackdrop(screen);
     QVERIFY2(verdict.passed == passed, qPrintable(verdict.detail));
 }

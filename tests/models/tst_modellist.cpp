@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QElapsedTimer>
 #include <QThread>
@@ -92,14 +93,22 @@ void TestModelList::setList()
 
 void TestModelList::emptyLoadIsInitialData()
 {
-    // A new project has no rows: loading them still completes the first load.
     GroupModel model(nullptr);
     QSignalSpy announced(&model, &IModelListBase::initialDataSet);
+    // A load that ran while no project was open (during a close) announces nothing.
     model.setLoadedList({}, 0);
-    QVERIFY(model.isInitialDataSet());
+    QVERIFY(!model.isInitialDataSet());
+
+    // A new project has no rows: loading them still completes the first load, once.
+    QTemporaryDir dir;
+    BZXFile *store = BZXFile::instance();
+    QVERIFY(store->openFile(dir.filePath(QStringLiteral("empty.bzx")), true, QString(), false));
+    QTRY_VERIFY(model.isInitialDataSet());
     QCOMPARE(announced.count(), 1);
     model.setLoadedList({}, 0);
     QCOMPARE(announced.count(), 1);
+    store->close();
+    store->waitForProjectTasks();
 }
 
 void TestModelList::initialDataSetOncePerOpenedProject()

@@ -61,19 +61,18 @@ Verdict mainWindowBehindBackdrop(const QImage &screen, const QColor &canvas, dou
     const double through = 1.0 - backdropOpacity;
     const QRgb expected = qRgb(qRound(canvas.red() * through), qRound(canvas.green() * through),
                                qRound(canvas.blue() * through));
-    // Samples 20 px inside the window's left, right and bottom edges, where no panel of
-    // the opening screen lies.
+    // Samples in the canvas's strip left of the opening screen's panel, between the action
+    // bar and the status bar: the source column takes the window's right-hand part.
     QList<QPoint> samples;
     const QRect inner = area.adjusted(20, 20, -20, -20);
-    for (int i = 1; i < 10; ++i) {
-        const int y = inner.top() + inner.height() * i / 10;
-        const int x = inner.left() + inner.width() * i / 10;
-        samples << QPoint(inner.left(), y) << QPoint(inner.right(), y) << QPoint(x, inner.bottom());
+    for (int i = 2; i < 9; ++i) {
+        const int y = area.top() + area.height() * i / 10;
+        samples << QPoint(inner.left(), y) << QPoint(area.left() + area.width() / 10, y);
     }
     int matching = 0;
     for (const QPoint &sample : samples)
         matching += near(screen.pixel(sample), expected, 4) ? 1 : 0;
-    const bool passed = matching * 10 >= samples.size() * 6;
+    const bool passed = matching * 10 >= samples.size() * 8;
     return {passed, QStringLiteral("%1 shown, %2 of %3 samples show %4 (the canvas behind the backdrop)")
                             .arg(describe(area))
                             .arg(matching)
