@@ -94,6 +94,19 @@ TestCase {
         backOnTheSourcePanel()
     }
 
+    function test_propertiesOverviewOverTheProperties() {
+        CentralManager.showMetadataPanel = true
+        topPage("metadata")
+        CentralManager.showMetadataOverviewPanel = true
+        var overview = topPage("overview")
+        verify(!overview.forZelbis)
+        compare(column.tabBar.height, 0)
+        CentralManager.showMetadataOverviewPanel = false
+        topPage("metadata")
+        CentralManager.showMetadataPanel = false
+        backOnTheSourcePanel()
+    }
+
     function sameRows(actual, expected) {
         compare(actual.length, expected.length)
         for (var i = 0; i < expected.length; ++i) {
