@@ -14,6 +14,8 @@
 #include <QUuid>
 #include <QVector>
 
+#include <algorithm>
+
 // A list model over records T (key K, field enumeration F): one role per field, the whole
 // list replaced with the fewest row notifications, and single rows patched after each
 // save or delete, so the list is never reloaded after an edit. Access is the interface
@@ -107,7 +109,7 @@ public:
         if (m_loadGeneration != generation) {
             m_loadGeneration = generation;
             m_loadsRunning = 0;
-            m_patchesDuringLoads.clear();
+            dropPatchesOfOtherGenerations(generation);
         }
         ++m_loadsRunning;
         return m_patchSerial;
@@ -119,8 +121,11 @@ public:
             QList<T> list = records;
             {
                 QMutexLocker locker(&m_mutex);
+                // Until the first rows arrive every change is kept and applied: one made just
+                // before this load began may be committed only after the load's read.
+                const bool firstRows = !isInitialDataSet();
                 for (const Patch &patch : qAsConst(m_patchesDuringLoads)) {
-                    if (patch.serial > since)
+                    if (patch.serial > since || firstRows)
                         applyPatch(list, patch);
                 }
                 if (m_loadsRunning > 0 && --m_loadsRunning == 0)
@@ -256,6 +261,7 @@ private:
     struct Patch
     {
         quint64 serial;
+        quint64 generation;
         K key;
         T record;
         bool removed;
@@ -270,12 +276,22 @@ private:
     quint64 m_loadGeneration = 0;
     QList<Patch> m_patchesDuringLoads;
 
-    // Called with m_mutex held, right after the row change.
+    // Called with m_mutex held, right after the row change. Changes made before a project's
+    // first rows have arrived are kept as well: the first load may not have begun yet.
     void notePatch(const K &key, const T &record, bool removed)
     {
         ++m_patchSerial;
-        if (m_loadsRunning > 0)
-            m_patchesDuringLoads.append(Patch{m_patchSerial, key, record, removed});
+        if (m_loadsRunning > 0 || !isInitialDataSet())
+            m_patchesDuringLoads.append(Patch{m_patchSerial, currentGeneration(), key, record, removed});
+    }
+
+    void dropPatchesOfOtherGenerations(quint64 generation)
+    {
+        m_patchesDuringLoads.erase(std::remove_if(m_patchesDuringLoads.begin(), m_patchesDuringLoads.end(),
+                                                  [generation](const Patch &patch) {
+                                                      return patch.generation != generation;
+                                                  }),
+                                   m_patchesDuringLoads.end());
     }
 
     static void applyPatch(QList<T> &list, const Patch &patch)

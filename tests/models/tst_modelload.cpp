@@ -85,6 +85,7 @@ private slots:
     void init();
     void cleanup();
     void loadKeepsEditsMadeWhileItRan();
+    void firstLoadKeepsAChangeMadeBeforeItBegan();
     void asyncLoadKeepsASaveMadeBeforeItsRowsArrive_data();
     void asyncLoadKeepsASaveMadeBeforeItsRowsArrive();
 
@@ -149,6 +150,32 @@ void TestModelLoad::loadKeepsEditsMadeWhileItRan()
                      [s](int key) { return s->deleteZelbi(makeZelbi(key, -1, "gone")); },
                      makeZelbi(3, -1, "three"), [](Zelbi &z) { z.setTitle(QStringLiteral("changed")); }),
              QString());
+}
+
+// The store changes a model's row as part of a write, before the write is committed: a
+// project's first load that begins in between reads the file without the change.
+void TestModelLoad::firstLoadKeepsAChangeMadeBeforeItBegan()
+{
+    RecordListAccess<Group> *access = store()->groupModelAccess();
+    auto *list = qobject_cast<IModelListBase *>(store()->getGroupModel());
+    QVERIFY(list);
+    list->resetInitialDataSet();
+    Group changed = access->at(access->indexOfKey(2));
+    changed.setTitle(QStringLiteral("changed"));
+    access->addOrUpdateModel(changed);
+    access->deleteModel(1);
+    access->addOrUpdateModel(makeGroup(3, "three"));
+
+    const quint64 since = access->beginLoad();
+    access->setLoadedList(Group::findAll(QSqlDatabase()), since);
+    QCOMPARE(keysOf(access->records()), (QList<int>{2, 3}));
+    QCOMPARE(access->at(access->indexOfKey(2)).title(), QStringLiteral("changed"));
+
+    // Once the first rows are in, a later load holds what the file holds.
+    QVERIFY(list->isInitialDataSet());
+    const quint64 later = access->beginLoad();
+    access->setLoadedList({}, later);
+    QVERIFY(access->records().isEmpty());
 }
 
 void TestModelLoad::asyncLoadKeepsASaveMadeBeforeItsRowsArrive_data()
