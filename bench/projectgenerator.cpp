@@ -106,8 +106,9 @@ bool ProjectGenerator::writeZelbis()
             zelbi.setDescription(m_text.sentence());
             zelbi.setColor(QColor::fromHsv(randomBelow(360), 120 + randomBelow(120), 160 + randomBelow(90)));
             zelbi.setAuthor(randomAuthor());
-            zelbi.setX(randomBelow(4000));
-            zelbi.setY(randomBelow(3000));
+            // Anywhere on the canvas's logical 700 x 525 area, where a user can place them.
+            zelbi.setX(randomBelow(700));
+            zelbi.setY(randomBelow(525));
             if (m_store->saveZelbi(zelbi) < 0)
                 return false;
             m_zelbiIds.append(zelbi.zelbiId());
