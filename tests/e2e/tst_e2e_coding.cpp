@@ -1,0 +1,255 @@
+#include "e2emain.h"
+#include "e2esession.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QTest>
+
+// Coding as a user codes beyond the plain drag onto a circle: into a new zelbi, overlapping
+// codings, by shortcut key; and what goes with a coded source: properties and search.
+class TestE2eCoding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textDroppedOnTheNewZelbiButtonIsCodedIntoANewZelbi();
+    void overlappingCodingsShowTheOverlapColour();
+    void shortcutKeyCodesTheSelection();
+    void quickPropertyTagsTheSource();
+    void searchMarksTheTermInItsQuotes();
+};
+
+namespace {
+
+QString project(E2eSession &session)
+{
+    return session.documents() + QStringLiteral("/coding.bzx");
+}
+
+QString highlightCount(E2eSession &session)
+{
+    return E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_highlight"));
+}
+
+QColor zelbiColour(E2eSession &session, const QString &title)
+{
+    return QColor(E2eSession::sql(project(session),
+                                  QStringLiteral("SELECT color FROM tbl_zelbi WHERE title = '%1'").arg(title)));
+}
+
+// The area a character of a text view covers on the screen: from its cursor position to the next one.
+QRect characterArea(E2eSession &session, const ShownItem &view, int position)
+{
+    const QRectF box = session.characterBox(view, position);
+    const QRectF next = session.characterBox(view, position + 1);
+    return QRectF(box.left(), box.top(), next.left() - box.left(), box.height()).toAlignedRect().adjusted(1, 1, -1, -1);
+}
+
+// How many pixels of the area look like the colour.
+int pixelsLike(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 40)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += E2eSession::looksLike(image.pixel(x, y), colour, tolerance) ? 1 : 0;
+    }
+    return count;
+}
+
+// Selects characters [start, end) of a text view by dragging over them.
+bool select(E2eSession &session, const ShownItem &view, int start, int end)
+{
+    const QRectF first = session.characterBox(view, start);
+    const QRectF last = session.characterBox(view, end);
+    return session.drag(QPointF(first.left() + 1, first.center().y()), QPointF(last.left() - 1, last.center().y()), 6);
+}
+
+} // namespace
+
+void TestE2eCoding::textDroppedOnTheNewZelbiButtonIsCodedIntoANewZelbi()
+{
+    E2eSession session(QStringLiteral("codenew"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("coding.bzx"));
+    const ShownItem view = session.addSource(QStringLiteral("hello world"));
+    QVERIFY2(view.isValid(), qPrintable(session.error()));
+    const ShownItem button = session.waitForName(QStringLiteral("newZelbiButton"));
+    QVERIFY(session.dragText(view, 6, 11, button.center()));
+    QElapsedTimer clock;
+    clock.start();
+
+    // The properties come at once, not after the button's usual second.
+    QVERIFY2(session.waitForText(QStringLiteral("Zelbi Properties"), 5000).isValid(), qPrintable(session.error()));
+    QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(session.waitFor({{"text", "Untitled"}, {"className", "CircleLabel"}}).isValid());
+    QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT h.start, h.length, z.title FROM tbl_highlight h "
+                                                             "JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId")),
+             QStringLiteral("6|5|Untitled"));
+    const ShownItem undo = session.waitForName(QStringLiteral("Undo"));
+    QCOMPARE(session.property(undo, QStringLiteral("tooltip")).toString(), QStringLiteral("Code into new Zelbi."));
+
+    QVERIFY(session.click(session.waitFor({{"objectName", "saveButton"}, {"text", "Save"}})));
+    QVERIFY(session.waitForNoDialog());
+    const QColor colour = zelbiColour(session, QStringLiteral("Untitled"));
+    QVERIFY(pixelsLike(session.grab(QStringLiteral("coded")), characterArea(session, view, 7), colour) > 0);
+
+    // One undo takes both back.
+    QVERIFY(session.click(session.refresh(undo)));
+    QVERIFY(session.waitUntilGone({{"text", "Untitled"}, {"className", "CircleLabel"}}));
+    QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_zelbi")), QStringLiteral("0"));
+    QCOMPARE(highlightCount(session), QStringLiteral("0"));
+    QVERIFY(pixelsLike(session.grab(QStringLiteral("undone")), characterArea(session, view, 7), colour) == 0);
+}
+
+void TestE2eCoding::overlappingCodingsShowTheOverlapColour()
+{
+    E2eSession session(QStringLiteral("overlap"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("coding.bzx"));
+    const ShownItem a = session.addZelbi(QStringLiteral("A"));
+    const ShownItem b = session.addZelbi(QStringLiteral("B"));
+    const ShownItem view = session.addSource(QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    QVERIFY2(a.isValid() && b.isValid() && view.isValid(), qPrintable(session.error()));
+    QVERIFY(session.dragText(view, 0, 10, a.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(highlightCount(session), QStringLiteral("1"), 5000);
+    QVERIFY(session.dragText(view, 5, 15, b.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(highlightCount(session), QStringLiteral("2"), 5000);
+    // Clicked away, so no selection paints over the text.
+    QVERIFY(session.clickAt(session.characterBox(view, 20).center()));
+
+    const QColor colourA = zelbiColour(session, QStringLiteral("A"));
+    const QColor colourB = zelbiColour(session, QStringLiteral("B"));
+    const QColor overlap(QStringLiteral("#375687"));
+    const QImage shown = session.grab(QStringLiteral("overlap"));
+    for (int position = 0; position < 15; ++position) {
+        const QRect area = characterArea(session, view, position);
+        QVERIFY2(pixelsLike(shown, area, overlap, 12) > 0, qPrintable(QString::number(position)));
+        QVERIFY2(pixelsLike(shown, area, colourA, 12) == 0 && pixelsLike(shown, area, colourB, 12) == 0,
+                 qPrintable(QString::number(position)));
+        if (position != 8 && position != 9 && position != 11) // i, j, l: too thin to count on a white pixel
+            QVERIFY2(pixelsLike(shown, area, Qt::white, 40) > 0, qPrintable(QString::number(position)));
+    }
+    QCOMPARE(pixelsLike(shown, characterArea(session, view, 17), overlap, 12), 0);
+
+    // Pointing at A's bar paints A's whole span in A's colour.
+    const ShownItem bar = session.waitFor({{"className", "HighlightsBar"}});
+    QVERIFY(bar.isValid());
+    ShownItem barOfA;
+    for (const ShownItem &rectangle : session.find({{"className", "QQuickRectangle"}, {"under", bar.handle}})) {
+        if (QColor(session.property(rectangle, QStringLiteral("color")).toString()) == colourA)
+            barOfA = rectangle;
+    }
+    QVERIFY(barOfA.isValid());
+    QVERIFY(session.moveTo(barOfA.center(), 4));
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsLike(session.grab(QStringLiteral("hovered")), characterArea(session, view, 7), colourA, 12) > 0,
+                             5000);
+    const QImage hovered = session.grab(QStringLiteral("hovered"));
+    for (int position : {0, 5, 9})
+        QVERIFY2(pixelsLike(hovered, characterArea(session, view, position), colourA, 12) > 0, qPrintable(QString::number(position)));
+}
+
+void TestE2eCoding::shortcutKeyCodesTheSelection()
+{
+    E2eSession session(QStringLiteral("shortcut"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("coding.bzx"));
+    QVERIFY(session.addZelbi(QStringLiteral("Trust")).isValid());
+    const ShownItem view = session.addSource(QStringLiteral("hello world"));
+    QVERIFY2(view.isValid(), qPrintable(session.error()));
+
+    QVERIFY(session.chooseFromMenu(QStringLiteral("Settings"), QStringLiteral("Zelbi Coding Shortcut Keys")));
+    QVERIFY(session.waitForText(QStringLiteral("Zelbi Shortcut Key Editor")).isValid());
+    QVERIFY(session.waitForDialogShown());
+    // The key's combo is the one beside its label.
+    const ShownItem label = session.waitForText(QStringLiteral("Key\t<b>A</b>:"));
+    QVERIFY(label.isValid());
+    ShownItem combo;
+    for (const ShownItem &shown : session.find({{"objectName", "zelbiCombo"}})) {
+        if (qAbs(shown.center().y() - label.center().y()) < label.box.height())
+            combo = shown;
+    }
+    QVERIFY(session.click(combo));
+    QVERIFY(session.clickText(QStringLiteral("Trust")));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT z.title FROM tbl_zelbi_shortcut_key k JOIN "
+                                                                              "tbl_zelbi z ON z.zelbiId = k.zelbiId "
+                                                                              "WHERE k.shortcutKey = 'a'")),
+                              QStringLiteral("Trust"), 5000);
+    QVERIFY(session.click(session.waitFor({{"objectName", "okButton"}, {"text", "OK"}})));
+    QVERIFY(session.waitForNoDialog());
+
+    // Ctrl+a is no shortcut.
+    QVERIFY(select(session, view, 0, 5));
+    QVERIFY(session.key(QStringLiteral("A"), {QStringLiteral("ctrl")}, QStringLiteral("a")));
+    QVERIFY(select(session, view, 6, 11));
+    QVERIFY(session.key(QStringLiteral("A"), {}, QStringLiteral("a")));
+    QTRY_COMPARE_WITH_TIMEOUT(highlightCount(session), QStringLiteral("1"), 5000);
+    QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT h.start, h.length, z.title FROM tbl_highlight h "
+                                                             "JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId")),
+             QStringLiteral("6|5|Trust"));
+    QVERIFY(session.waitForText(QStringLiteral("hello world")).isValid());
+}
+
+void TestE2eCoding::quickPropertyTagsTheSource()
+{
+    E2eSession session(QStringLiteral("quickproperty"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("coding.bzx"));
+    QVERIFY(session.addSource(QStringLiteral("hello world")).isValid());
+    QVERIFY(session.clickText(QStringLiteral("\u2139")));
+    const auto addProperty = [&session] {
+        return session.click(session.waitFor({{"text", "+"}, {"className", "Button"}})) && session.waitForDialogShown()
+                && session.waitForText(QStringLiteral("Quick Property Editor")).isValid()
+                && session.type(QStringLiteral("Age")) && session.key(QStringLiteral("Tab"))
+                && session.type(QStringLiteral("30"));
+    };
+    QVERIFY(addProperty());
+    QVERIFY(session.clickText(QStringLiteral("OK")));
+    QVERIFY(session.waitForNoDialog());
+    QVERIFY2(session.waitForText(QStringLiteral("30")).isValid(), qPrintable(session.error()));
+
+    QVERIFY(addProperty());
+    QVERIFY(session.waitForText(QStringLiteral("Value already exists!")).isValid());
+    QVERIFY(!session.waitFor({{"text", "OK"}, {"className", "Button"}}).enabled);
+    QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_source_metadata_value")),
+             QStringLiteral("1"));
+}
+
+void TestE2eCoding::searchMarksTheTermInItsQuotes()
+{
+    E2eSession session(QStringLiteral("search"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("coding.bzx"));
+    const ShownItem view = session.addSource(QStringLiteral("hello world"));
+    QVERIFY2(view.isValid(), qPrintable(session.error()));
+    QVERIFY(session.clickText(QStringLiteral("\u2315")));
+    QVERIFY(session.waitForText(QStringLiteral("Search Results")).isValid());
+    const ShownItem field = session.waitFor({{"className", "TextField"}, {"under", session.waitFor({{"className", "SearchPanel"}}).handle}});
+    QVERIFY(session.typeInto(field, QStringLiteral("world")));
+    QVERIFY(session.key(QStringLiteral("Return")));
+
+    // The quote: "world" in the mark's colour, "hello" not.
+    ShownItem quote;
+    QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const ShownItem &shown : session.find({{"className", "VelkaroTextEdit"}, {"text", "world"}, {"contains", true}})) {
+                    if (shown.handle != view.handle)
+                        quote = shown;
+                }
+                return quote.isValid();
+            }(),
+            10000);
+    const QColor mark(QStringLiteral("orange"));
+    const int at = session.property(quote, QStringLiteral("length")).toInt() - 5;
+    // Once the results have faded in.
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsLike(session.grab(QStringLiteral("results")), characterArea(session, quote, at + 1), mark, 30) > 0,
+                             5000);
+    QCOMPARE(pixelsLike(session.grab(QStringLiteral("results")), characterArea(session, quote, 1), mark, 60), 0);
+
+    const ShownItem history = session.waitForName(QStringLiteral("searchHistory"));
+    const QStringList entries = session.property(history, QStringLiteral("model")).toStringList();
+    QCOMPARE(entries.value(1), QStringLiteral("Term: world | ALL: Y | WW: N | SYN: N | ALT: N | CTO: N"));
+
+    // Blanks are nothing to search for.
+    QVERIFY(session.typeInto(session.refresh(field), QStringLiteral("   ")));
+    QVERIFY(session.key(QStringLiteral("Return")));
+    QCOMPARE(session.property(history, QStringLiteral("model")).toStringList(), entries);
+    QVERIFY(session.refresh(quote).visible);
+}
+
+VELKARO_E2E_MAIN(TestE2eCoding)
+#include "tst_e2e_coding.moc"
