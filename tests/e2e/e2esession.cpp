@@ -133,6 +133,20 @@ bool E2eSession::waitUntilGone(const QJsonObject &query, int timeoutMs)
     return m_run && m_run->client().waitUntilGone(query, timeoutMs);
 }
 
+ShownItem E2eSession::waitForPopupEntry(const QString &text, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (const ShownItem &item : findText(text)) {
+            if (item.window > 0)
+                return item;
+        }
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    m_lastError = QStringLiteral("no popup entry \"%1\" within %2 ms").arg(text).arg(timeoutMs);
+    return ShownItem();
+}
+
 ShownItem E2eSession::refresh(const ShownItem &item)
 {
     return ShownItem::fromJson(request({{"cmd", "item"}, {"handle", item.handle}}).value("item").toObject());

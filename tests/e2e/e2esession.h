@@ -86,6 +86,8 @@ public:
         return waitFor({{"objectName", name}}, timeoutMs);
     }
     bool waitUntilGone(const QJsonObject &query, int timeoutMs = 10000);
+    // An entry with the text in an open popup (a window of its own, such as a combo's list).
+    ShownItem waitForPopupEntry(const QString &text, int timeoutMs = 10000);
     // Until no dialog of the main window is shown, not even fading out: until then the
     // dialog's backdrop takes every click.
     bool waitForNoDialog(int timeoutMs = 10000) { return waitUntilGone({{"className", "DialogBase"}}, timeoutMs); }

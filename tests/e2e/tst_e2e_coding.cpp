@@ -85,10 +85,12 @@ void TestE2eCoding::textDroppedOnTheNewZelbiButtonIsCodedIntoANewZelbi()
                                                              "JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId")),
              QStringLiteral("6|5|Untitled"));
     const ShownItem undo = session.waitForName(QStringLiteral("Undo"));
-    QCOMPARE(session.property(undo, QStringLiteral("tooltip")).toString(), QStringLiteral("Code into new Zelbi."));
 
     QVERIFY(session.click(session.waitFor({{"objectName", "saveButton"}, {"text", "Save"}})));
     QVERIFY(session.waitForNoDialog());
+    // Undo's tooltip, in the status bar while the pointer rests on it, names the one step.
+    QVERIFY(session.moveTo(undo.center(), 4));
+    QVERIFY2(session.waitForText(QStringLiteral("Code into new Zelbi.")).isValid(), qPrintable(session.error()));
     const QColor colour = zelbiColour(session, QStringLiteral("Untitled"));
     QVERIFY(pixelsLike(session.grab(QStringLiteral("coded")), characterArea(session, view, 7), colour) > 0);
 
@@ -166,11 +168,11 @@ void TestE2eCoding::shortcutKeyCodesTheSelection()
             combo = shown;
     }
     QVERIFY(session.click(combo));
-    QVERIFY(session.clickText(QStringLiteral("Trust")));
-    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT z.title FROM tbl_zelbi_shortcut_key k JOIN "
-                                                                              "tbl_zelbi z ON z.zelbiId = k.zelbiId "
-                                                                              "WHERE k.shortcutKey = 'a'")),
-                              QStringLiteral("Trust"), 5000);
+    QVERIFY2(session.click(session.waitForPopupEntry(QStringLiteral("Trust"))), qPrintable(session.error()));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT k.shortcutKey, z.title FROM "
+                                                                              "tbl_zelbi_shortcut_key k JOIN tbl_zelbi z "
+                                                                              "ON z.zelbiId = k.zelbiId")),
+                              QStringLiteral("A|Trust"), 5000);
     QVERIFY(session.click(session.waitFor({{"objectName", "okButton"}, {"text", "OK"}})));
     QVERIFY(session.waitForNoDialog());
 
@@ -192,8 +194,12 @@ void TestE2eCoding::quickPropertyTagsTheSource()
     E2E_START_WITH_SOURCES(session, QStringLiteral("coding.bzx"));
     QVERIFY(session.addSource(QStringLiteral("hello world")).isValid());
     QVERIFY(session.clickText(QStringLiteral("\u2139")));
-    const auto addProperty = [&session] {
-        return session.click(session.waitFor({{"text", "+"}, {"className", "Button"}})) && session.waitForDialogShown()
+    // The panel's own "+", not the tab bar's, once the panel has slid in.
+    const ShownItem panel = session.waitFor({{"className", "MetadataPanel"}});
+    QVERIFY(panel.isValid());
+    QVERIFY(session.waitForProperty(session.waitFor({{"className", "PageStack"}}), QStringLiteral("busy"), false));
+    const auto addProperty = [&session, &panel] {
+        return session.click(session.waitFor({{"text", "+"}, {"className", "Button"}, {"under", panel.handle}})) && session.waitForDialogShown()
                 && session.waitForText(QStringLiteral("Quick Property Editor")).isValid()
                 && session.type(QStringLiteral("Age")) && session.key(QStringLiteral("Tab"))
                 && session.type(QStringLiteral("30"));
@@ -240,14 +246,22 @@ void TestE2eCoding::searchMarksTheTermInItsQuotes()
                              5000);
     QCOMPARE(pixelsLike(session.grab(QStringLiteral("results")), characterArea(session, quote, 1), mark, 60), 0);
 
+    const QString entry = QStringLiteral("Term: world | ALL: Y | WW: N | SYN: N | ALT: N | CTO: N");
     const ShownItem history = session.waitForName(QStringLiteral("searchHistory"));
-    const QStringList entries = session.property(history, QStringLiteral("model")).toStringList();
-    QCOMPARE(entries.value(1), QStringLiteral("Term: world | ALL: Y | WW: N | SYN: N | ALT: N | CTO: N"));
+    QVERIFY(session.click(history));
+    // Chosen, the entry runs its search again.
+    QVERIFY2(session.click(session.waitForPopupEntry(entry)), qPrintable(session.error()));
+    QVERIFY(session.waitUntilGone({{"text", entry}}));
 
-    // Blanks are nothing to search for.
+    // Blanks are nothing to search for: the history keeps one entry, the quote stays.
     QVERIFY(session.typeInto(session.refresh(field), QStringLiteral("   ")));
     QVERIFY(session.key(QStringLiteral("Return")));
-    QCOMPARE(session.property(history, QStringLiteral("model")).toStringList(), entries);
+    QVERIFY(session.click(history));
+    QVERIFY(session.waitForPopupEntry(entry).isValid());
+    QVERIFY(!session.isShown({{"text", "Term:    | ALL: Y | WW: N | SYN: N | ALT: N | CTO: N"}}));
+    QVERIFY(!session.isShown({{"text", "Term:  | ALL: Y | WW: N | SYN: N | ALT: N | CTO: N"}}));
+    QVERIFY(session.click(session.waitForPopupEntry(entry)));
+    QVERIFY(session.waitUntilGone({{"text", entry}}));
     QVERIFY(session.refresh(quote).visible);
 }
 
