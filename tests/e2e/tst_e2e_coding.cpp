@@ -176,16 +176,20 @@ void TestE2eCoding::shortcutKeyCodesTheSelection()
     QVERIFY(session.click(session.waitFor({{"objectName", "okButton"}, {"text", "OK"}})));
     QVERIFY(session.waitForNoDialog());
 
-    // Ctrl+a is no shortcut.
-    QVERIFY(select(session, view, 0, 5));
-    QVERIFY(session.key(QStringLiteral("A"), {QStringLiteral("ctrl")}, QStringLiteral("a")));
     QVERIFY(select(session, view, 6, 11));
     QVERIFY(session.key(QStringLiteral("A"), {}, QStringLiteral("a")));
     QTRY_COMPARE_WITH_TIMEOUT(highlightCount(session), QStringLiteral("1"), 5000);
     QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT h.start, h.length, z.title FROM tbl_highlight h "
                                                              "JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId")),
              QStringLiteral("6|5|Trust"));
-    QVERIFY(session.waitForText(QStringLiteral("hello world")).isValid());
+    QVERIFY(session.waitForText(QStringLiteral("Source Coded: 45% (45% total)")).isValid());
+
+    // Ctrl+a is no shortcut.
+    QVERIFY(select(session, view, 0, 5));
+    QVERIFY(session.key(QStringLiteral("A"), {QStringLiteral("ctrl")}, QStringLiteral("a")));
+    QVERIFY(session.key(QStringLiteral("A"), {QStringLiteral("ctrl")}, QStringLiteral("\u0001")));
+    QVERIFY(session.waitForText(QStringLiteral("Source Coded: 45% (45% total)")).isValid());
+    QCOMPARE(highlightCount(session), QStringLiteral("1"));
 }
 
 void TestE2eCoding::quickPropertyTagsTheSource()
