@@ -17,6 +17,8 @@ private slots:
     void shortcutKeyCodesTheSelection();
     void quickPropertyTagsTheSource();
     void searchMarksTheTermInItsQuotes();
+    void editedTextKeepsItsCodings();
+    void memoKeepsWhatIsTyped();
 };
 
 namespace {
@@ -267,6 +269,118 @@ void TestE2eCoding::searchMarksTheTermInItsQuotes()
     QVERIFY(session.click(session.waitForPopupEntry(entry)));
     QVERIFY(session.waitUntilGone({{"text", entry}}));
     QVERIFY(session.refresh(quote).visible);
+}
+
+void TestE2eCoding::editedTextKeepsItsCodings()
+{
+    E2eSession session(QStringLiteral("editcoded"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("coding.bzx"));
+    const ShownItem trust = session.addZelbi(QStringLiteral("Trust"));
+    const ShownItem view = session.addSource(QStringLiteral("hello world"));
+    QVERIFY2(trust.isValid() && view.isValid(), qPrintable(session.error()));
+    QVERIFY(session.dragText(view, 6, 11, trust.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT start, length FROM tbl_highlight")),
+                              QStringLiteral("6|5"), 5000);
+
+    QVERIFY(session.click(view, QStringLiteral("right")));
+    QVERIFY(session.clickText(QStringLiteral("Edit Source Text")));
+    const ShownItem editor = session.waitForName(QStringLiteral("answerTextEdit"));
+    QVERIFY(session.waitForDialogShown());
+    const auto cursorBefore = [&](int position) {
+        const QRectF box = session.characterBox(editor, position);
+        return session.clickAt(QPointF(box.left() + 1, box.center().y()));
+    };
+    // "big " before "world"; ten characters cut to the clipboard and pasted inside "world".
+    QVERIFY(cursorBefore(6));
+    QVERIFY(session.type(QStringLiteral("big ")));
+    QVERIFY(session.type(QStringLiteral("0123456789")));
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(session.key(QStringLiteral("Left"), {QStringLiteral("shift")}));
+    QVERIFY(session.key(QStringLiteral("X"), {QStringLiteral("ctrl")}));
+    QVERIFY(cursorBefore(12));
+    QVERIFY(session.key(QStringLiteral("V"), {QStringLiteral("ctrl")}));
+    QCOMPARE(session.property(editor, QStringLiteral("length")).toInt(), 25);
+    QVERIFY(session.click(session.waitFor({{"text", "Save"}, {"className", "DialogButton"}})));
+    QVERIFY(session.waitForNoDialog());
+
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT start, length FROM tbl_highlight")),
+                              QStringLiteral("10|15"), 5000);
+    const ShownItem edited = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "hello big wo0123456789rld"},
+                                              {"contains", true}});
+    QVERIFY2(edited.isValid(), qPrintable(session.error()));
+    const QColor colour = zelbiColour(session, QStringLiteral("Trust"));
+    const QImage shown = session.grab(QStringLiteral("edited"));
+    QVERIFY(pixelsLike(shown, characterArea(session, edited, 10), colour) > 0);
+    QVERIFY(pixelsLike(shown, characterArea(session, edited, 24), colour) > 0);
+    QCOMPARE(pixelsLike(shown, characterArea(session, edited, 7), colour), 0);
+
+    // One undo brings back the text and its coding.
+    QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT start, length FROM tbl_highlight")),
+                              QStringLiteral("6|5"), 5000);
+    QVERIFY(session.waitUntilGone({{"className", "VelkaroTextEdit"}, {"text", "big"}, {"contains", true}}));
+}
+
+void TestE2eCoding::memoKeepsWhatIsTyped()
+{
+    E2eSession session(QStringLiteral("memo"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("coding.bzx"));
+    const ShownItem view = session.addSource(QStringLiteral("hello world"));
+    QVERIFY2(view.isValid(), qPrintable(session.error()));
+    QVERIFY(session.addSource(QStringLiteral("second source")).isValid());
+    const auto memoCount = [&session] {
+        return E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_memo"));
+    };
+    const auto showSource = [&session](const QString &title) {
+        return session.click(session.waitFor({{"text", title}, {"className", "SourceTab"}}));
+    };
+    QVERIFY(showSource(QStringLiteral("Source 1")));
+    ShownItem first = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "hello world"}, {"contains", true}});
+    QVERIFY(first.isValid());
+
+    // The memo column opens from its button beside the tabs.
+    for (const ShownItem &button : session.find({{"className", "IconButton"}})) {
+        if (session.property(button, QStringLiteral("tooltip")).toString() == QLatin1String("Toggle Memos Panel"))
+            QVERIFY(session.click(button));
+    }
+    const ShownItem column = session.waitFor({{"className", "MemosBar"}});
+    QVERIFY(column.isValid());
+    QVERIFY(session.dragText(first, 0, 5, column.center()));
+    const ShownItem note = session.waitFor({{"className", "MemoItem"}});
+    QVERIFY2(note.isValid(), qPrintable(session.error()));
+    QTRY_COMPARE_WITH_TIMEOUT(memoCount(), QStringLiteral("1"), 5000);
+    const ShownItem editor = session.waitFor({{"className", "TextEdit"}, {"under", note.handle}});
+    QVERIFY(session.waitForProperty(editor, QStringLiteral("activeFocus"), true));
+    QVERIFY(session.type(QStringLiteral("a note")));
+    const QImage shown = session.grab(QStringLiteral("memo"));
+    QVERIFY(E2eSession::looksLike(shown.pixel(int(note.box.right()) - 4, int(note.box.bottom()) - 4), QColor(QStringLiteral("#fff201")),
+                                  30));
+
+    // Another tab and back: the note still says it.
+    QVERIFY(showSource(QStringLiteral("Source 2")));
+    QVERIFY(session.waitUntilGone({{"className", "MemoItem"}}));
+    QVERIFY(showSource(QStringLiteral("Source 1")));
+    QVERIFY(session.waitFor({{"className", "TextEdit"}, {"text", "a note"}}).isValid());
+    QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT content FROM tbl_memo")), QStringLiteral("a note"));
+
+    // "Remove Memo" takes it out of the file.
+    QVERIFY(session.click(session.waitFor({{"className", "MemoItem"}}), QStringLiteral("right")));
+    QVERIFY(session.click(session.waitForPopupEntry(QStringLiteral("Remove Memo"))));
+    QVERIFY(session.waitUntilGone({{"className", "MemoItem"}}));
+    QTRY_COMPARE_WITH_TIMEOUT(memoCount(), QStringLiteral("0"), 5000);
+
+    // Typed and the window closed at once: the text is kept.
+    first = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "hello world"}, {"contains", true}});
+    QVERIFY(session.dragText(first, 6, 11, session.refresh(column).center()));
+    const ShownItem second = session.waitFor({{"className", "MemoItem"}});
+    QVERIFY(session.waitForProperty(session.waitFor({{"className", "TextEdit"}, {"under", second.handle}}),
+                                    QStringLiteral("activeFocus"), true));
+    QVERIFY(session.type(QStringLiteral("kept")));
+    int exitCode = -1;
+    QVERIFY(session.closeAndWait(&exitCode));
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT start, length, content FROM tbl_memo")),
+             QStringLiteral("6|5|kept"));
 }
 
 VELKARO_E2E_MAIN(TestE2eCoding)
