@@ -385,7 +385,12 @@ ShownItem E2eSession::addZelbi(const QString &title)
 
 ShownItem E2eSession::addSource(const QString &text)
 {
-    if (!clickText(QStringLiteral("Click to Add Source >")) || !clickText(QStringLiteral("New Blank Source")))
+    // The tab bar offers its own invitation while it has no tab, its "+" always.
+    const ShownItem invitation = findText(QStringLiteral("Click to Add Source >")).value(0);
+    const ShownItem adder = invitation.isValid()
+            ? invitation
+            : find({{"text", "+"}, {"under", waitFor({{"className", "TabBar"}}).handle}}).value(0);
+    if (!click(adder) || !clickText(QStringLiteral("New Blank Source")))
         return ShownItem();
     const ShownItem placeholder = waitFor(
             {{"text", "-- This source does not have any text yet. You can edit it by clicking on this placeholder. --"}});

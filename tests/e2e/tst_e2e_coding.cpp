@@ -332,35 +332,38 @@ void TestE2eCoding::memoKeepsWhatIsTyped()
         return E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_memo"));
     };
     const auto showSource = [&session](const QString &title) {
-        return session.click(session.waitFor({{"text", title}, {"className", "SourceTab"}}));
+        return session.click(session.waitFor({{"text", title}, {"under", session.waitFor({{"className", "TabBar"}}).handle}}));
     };
     QVERIFY(showSource(QStringLiteral("Source 1")));
     ShownItem first = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "hello world"}, {"contains", true}});
     QVERIFY(first.isValid());
 
     // The memo column opens from its button beside the tabs.
+    ShownItem toggle;
     for (const ShownItem &button : session.find({{"className", "IconButton"}})) {
         if (session.property(button, QStringLiteral("tooltip")).toString() == QLatin1String("Toggle Memos Panel"))
-            QVERIFY(session.click(button));
+            toggle = button;
     }
+    QVERIFY(session.click(toggle));
+    QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), true));
     const ShownItem column = session.waitFor({{"className", "MemosBar"}});
     QVERIFY(column.isValid());
     QVERIFY(session.dragText(first, 0, 5, column.center()));
     const ShownItem note = session.waitFor({{"className", "MemoItem"}});
     QVERIFY2(note.isValid(), qPrintable(session.error()));
     QTRY_COMPARE_WITH_TIMEOUT(memoCount(), QStringLiteral("1"), 5000);
-    const ShownItem editor = session.waitFor({{"className", "TextEdit"}, {"under", note.handle}});
+    const ShownItem editor = session.waitFor({{"className", "QQuickTextEdit"}, {"under", note.handle}});
     QVERIFY(session.waitForProperty(editor, QStringLiteral("activeFocus"), true));
     QVERIFY(session.type(QStringLiteral("a note")));
     const QImage shown = session.grab(QStringLiteral("memo"));
-    QVERIFY(E2eSession::looksLike(shown.pixel(int(note.box.right()) - 4, int(note.box.bottom()) - 4), QColor(QStringLiteral("#fff201")),
-                                  30));
+    const QRect noteArea = session.refresh(note).box.toAlignedRect();
+    QVERIFY(pixelsLike(shown, noteArea, QColor(QStringLiteral("#fff201")), 30) > noteArea.width() * noteArea.height() / 3);
 
     // Another tab and back: the note still says it.
     QVERIFY(showSource(QStringLiteral("Source 2")));
     QVERIFY(session.waitUntilGone({{"className", "MemoItem"}}));
     QVERIFY(showSource(QStringLiteral("Source 1")));
-    QVERIFY(session.waitFor({{"className", "TextEdit"}, {"text", "a note"}}).isValid());
+    QVERIFY(session.waitFor({{"className", "QQuickTextEdit"}, {"text", "a note"}}).isValid());
     QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT content FROM tbl_memo")), QStringLiteral("a note"));
 
     // "Remove Memo" takes it out of the file.
@@ -373,7 +376,7 @@ void TestE2eCoding::memoKeepsWhatIsTyped()
     first = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "hello world"}, {"contains", true}});
     QVERIFY(session.dragText(first, 6, 11, session.refresh(column).center()));
     const ShownItem second = session.waitFor({{"className", "MemoItem"}});
-    QVERIFY(session.waitForProperty(session.waitFor({{"className", "TextEdit"}, {"under", second.handle}}),
+    QVERIFY(session.waitForProperty(session.waitFor({{"className", "QQuickTextEdit"}, {"under", second.handle}}),
                                     QStringLiteral("activeFocus"), true));
     QVERIFY(session.type(QStringLiteral("kept")));
     int exitCode = -1;
