@@ -75,6 +75,11 @@ void TestE2eSources::textDraggedOntoAZelbiIsCoded()
     // "world" on the zelbi's colour; "hello" not.
     QVERIFY2(E2eSession::looksLike(coded.pixel(int(word.left()) + 1, int(word.top()) + 1), colour),
              qPrintable(QColor(coded.pixel(int(word.left()) + 1, int(word.top()) + 1)).name()));
+    // Its bar beside the text, in the zelbi's colour.
+    const ShownItem bar = session.waitFor({{"className", "HighlightsBar"}});
+    const QList<ShownItem> bars = session.find({{"className", "QQuickRectangle"}, {"under", bar.handle}});
+    QCOMPARE(bars.size(), 1);
+    QVERIFY(E2eSession::looksLike(coded.pixel(bars.first().center().toPoint()), colour));
     const QRectF hello = session.characterBox(view, 2);
     QVERIFY(!E2eSession::looksLike(coded.pixel(int(hello.left()) + 1, int(hello.top()) + 1), colour));
 
