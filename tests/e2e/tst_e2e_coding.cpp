@@ -2,7 +2,9 @@
 #include "e2esession.h"
 
 #include <QColor>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 
 // Coding as a user codes beyond the plain drag onto a circle: into a new zelbi, overlapping
@@ -19,6 +21,7 @@ private slots:
     void searchMarksTheTermInItsQuotes();
     void editedTextKeepsItsCodings();
     void memoKeepsWhatIsTyped();
+    void reportDrawsTheCanvas();
 };
 
 namespace {
@@ -384,6 +387,46 @@ void TestE2eCoding::memoKeepsWhatIsTyped()
     QCOMPARE(exitCode, 0);
     QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT start, length, content FROM tbl_memo")),
              QStringLiteral("6|5|kept"));
+}
+
+void TestE2eCoding::reportDrawsTheCanvas()
+{
+    E2eSession session(QStringLiteral("report"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("coding.bzx"));
+    QVERIFY(session.addZelbi(QStringLiteral("Trust")).isValid());
+    QVERIFY(session.addSource(QStringLiteral("hello world")).isValid());
+    // The program's temporary folder is the run's own.
+    const QDir temporary(session.folder() + QStringLiteral("/tmp"));
+    const auto reportFolders = [&temporary] {
+        return temporary.entryList({QStringLiteral("VelkaroReport_*")}, QDir::Dirs);
+    };
+    const auto canvasPictures = [&temporary, &reportFolders] {
+        const QString folder = reportFolders().value(0);
+        return folder.isEmpty() ? QStringList()
+                                : QDir(temporary.filePath(folder) + QStringLiteral("/data"))
+                                          .entryList({QStringLiteral("main_canvas_*.png")}, QDir::Files);
+    };
+
+    QVERIFY(session.chooseFromMenu(QStringLiteral("Export"), QStringLiteral("Create Report")));
+    QVERIFY(session.waitForText(QStringLiteral("Generating Report...")).isValid());
+    QTRY_COMPARE_WITH_TIMEOUT(canvasPictures().size(), 10, 30000);
+    // While it works, the window stays.
+    QVERIFY(session.request({{"cmd", "close"}}).value("ok").toBool());
+    QVERIFY(session.waitForText(QStringLiteral("Generating Report...")).isValid());
+    QVERIFY(session.click(session.waitForName(QStringLiteral("cancelButton"))));
+    QVERIFY(session.waitUntilGone({{"text", "Generating Report..."}}, 30000));
+    QTRY_VERIFY_WITH_TIMEOUT(reportFolders().isEmpty(), 10000);
+
+    // The second goes through to the viewer, which closes itself and takes its folder along.
+    QVERIFY(session.chooseFromMenu(QStringLiteral("Export"), QStringLiteral("Create Report")));
+    QTRY_COMPARE_WITH_TIMEOUT(canvasPictures().size(), 10, 30000);
+    const QString folder = temporary.filePath(reportFolders().value(0));
+    const QImage canvas(folder + QStringLiteral("/data/main_canvas_default.png"));
+    const QColor colour = zelbiColour(session, QStringLiteral("Trust"));
+    QVERIFY(!canvas.isNull());
+    QVERIFY(pixelsLike(canvas.convertToFormat(QImage::Format_RGB32), canvas.rect(), colour, 30) > 50);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder), 60000);
+    QVERIFY(session.waitUntilGone({{"text", "Generating Report..."}}));
 }
 
 VELKARO_E2E_MAIN(TestE2eCoding)
