@@ -8,12 +8,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QPointF>
+#include <QRectF>
 #include <QTextStream>
 
 namespace {
 // Limits of the waits; far above the targets, only to end a run that hangs.
 constexpr int startLimitMs = 30000;
 constexpr int openLimitMs = 120000;
+// What coding and undoing through the interface should take at the 99th percentile.
+constexpr double targetMs = 100;
 
 QJsonObject circleLabels()
 {
@@ -135,6 +139,111 @@ bool UiRun::openSelected(AutomationClient &client)
     }
     m_report.measured(QStringLiteral("ui_open_selected_to_main_screen_ms"), BenchReport::milliseconds(clock),
                       QStringLiteral("ms"), m_storeOpenMs);
-    QTextStream(stderr) << "ui run: coding and undoing through the interface are not measured yet\n";
+    return !showsSources || measureCoding(client);
+}
+
+namespace {
+
+QPointF centreOf(const QJsonObject &item)
+{
+    return QPointF(item.value("x").toDouble() + item.value("width").toDouble() / 2,
+                   item.value("y").toDouble() + item.value("height").toDouble() / 2);
+}
+
+QRectF characterBox(AutomationClient &client, int handle, int position)
+{
+    const QJsonObject box = client.request({{"cmd", "characterBox"}, {"handle", handle}, {"position", position}});
+    return QRectF(box.value("x").toDouble(), box.value("y").toDouble(), box.value("width").toDouble(),
+                  box.value("height").toDouble());
+}
+
+bool mouse(AutomationClient &client, const QString &action, const QPointF &at, const QPointF &to = QPointF(),
+           int steps = 1)
+{
+    return client.request({{"cmd", "mouse"}, {"action", action}, {"x", at.x()}, {"y", at.y()}, {"toX", to.x()},
+                           {"toY", to.y()}, {"steps", steps}})
+            .value("ok").toBool();
+}
+
+// What the bar beside the text shows: one rectangle per highlight, by place and colour.
+QString shownBars(AutomationClient &client, int barHandle)
+{
+    QString shown;
+    const QJsonArray bars = client.find({{"className", "QQuickRectangle"}, {"under", barHandle}});
+    for (const QJsonValue &bar : bars) {
+        const QJsonObject item = bar.toObject();
+        shown += QStringLiteral("%1,%2,%3,%4;").arg(item.value("x").toDouble()).arg(item.value("y").toDouble())
+                         .arg(item.value("width").toDouble()).arg(item.value("height").toDouble());
+    }
+    return shown;
+}
+
+// Asks until the bar shows something else than `before`: the time since the clock started, or -1.
+double untilChanged(AutomationClient &client, int barHandle, const QString &before, const QElapsedTimer &clock)
+{
+    while (clock.elapsed() < startLimitMs) {
+        if (shownBars(client, barHandle) != before)
+            return BenchReport::milliseconds(clock);
+    }
+    return -1;
+}
+
+} // namespace
+
+bool UiRun::measureCoding(AutomationClient &client)
+{
+    const QJsonObject view = client.waitFor({{"className", "VelkaroTextEdit"}}, startLimitMs);
+    const QJsonObject bar = client.waitFor({{"className", "HighlightsBar"}}, startLimitMs);
+    // A circle of its own to drop on, made as a user makes one: the generated ones may lie
+    // anywhere on the canvas.
+    const QJsonObject button = client.waitFor({{"objectName", "newZelbiButton"}}, startLimitMs);
+    if (button.isEmpty() || !mouse(client, QStringLiteral("click"), centreOf(button))
+        || client.waitFor({{"objectName", "saveButton"}, {"text", "Save"}}, startLimitMs).isEmpty()
+        || !mouse(client, QStringLiteral("click"),
+                  centreOf(client.waitFor({{"objectName", "saveButton"}, {"text", "Save"}}, startLimitMs)))
+        || !client.waitUntilGone({{"className", "DialogBase"}}, startLimitMs))
+        return fail(QStringLiteral("cannot add a zelbi"));
+    const QJsonObject circle = client.waitFor({{"className", "CircleLabel"}, {"text", "Untitled"}}, startLimitMs);
+    if (view.isEmpty() || bar.isEmpty() || circle.isEmpty())
+        return fail(QStringLiteral("no text and circle to code with"));
+    const int viewHandle = view.value("handle").toInt();
+    const int barHandle = bar.value("handle").toInt();
+    // The span, a few characters at the start of the first line, coded and undone again
+    // and again: each time the same work for the program.
+    const QRectF first = characterBox(client, viewHandle, 0);
+    const QRectF last = characterBox(client, viewHandle, 4);
+    const QPointF from(first.left() + 1, first.center().y());
+    const QPointF until(last.left() - 1, last.center().y());
+    const QPointF middle((from.x() + until.x()) / 2, from.y());
+    const QPointF target = centreOf(circle);
+    QList<double> coding;
+    QList<double> undoing;
+    for (int i = 0; i < m_profile.latencySpans; ++i) {
+        const QString before = shownBars(client, barHandle);
+        if (!mouse(client, QStringLiteral("drag"), from, until, 4) || !mouse(client, QStringLiteral("press"), middle)
+            || !mouse(client, QStringLiteral("move"), target, QPointF(), 8))
+            return fail(QStringLiteral("cannot drag the text"));
+        QElapsedTimer clock;
+        clock.start();
+        mouse(client, QStringLiteral("release"), target);
+        const double coded = untilChanged(client, barHandle, before, clock);
+        if (coded < 0)
+            return fail(QStringLiteral("the dragged text was not coded"));
+        coding << coded;
+        const QString codedBars = shownBars(client, barHandle);
+        clock.restart();
+        client.request({{"cmd", "key"}, {"key", "Z"}, {"modifiers", QJsonArray{"ctrl"}}});
+        const double undone = untilChanged(client, barHandle, codedBars, clock);
+        if (undone < 0)
+            return fail(QStringLiteral("Ctrl+Z did not take the coding back"));
+        undoing << undone;
+    }
+    const auto report = [this](const QString &name, const QList<double> &samples) {
+        m_report.percentiles(name, samples, QStringLiteral("ms"));
+        if (BenchReport::percentile(samples, 0.99) >= targetMs)
+            QTextStream(stderr) << "ui run: " << name << "_p99 misses its target (under 100 ms)\n";
+    };
+    report(QStringLiteral("ui_release_to_highlight_shown_ms"), coding);
+    report(QStringLiteral("ui_ctrl_z_to_highlight_gone_ms"), undoing);
     return true;
 }

@@ -13,7 +13,8 @@ class BZXFile;
 // The real program on a virtual screen, driven through its automation socket as a user
 // drives it: process start to a usable open dialog, "Open Selected" to the main screen
 // showing the project (every top-level circle, and the first source's text where the
-// program shows sources), beside the store's own open of the same file.
+// program shows sources), beside the store's own open of the same file; then coding by
+// dragging text onto a circle, release to the highlight shown, and Ctrl+Z to it gone.
 class UiRun
 {
 public:
@@ -28,6 +29,7 @@ private:
     bool startProgram(const QString &name, const std::function<bool(AutomationClient &)> &then);
     bool openOther(AutomationClient &client);
     bool openSelected(AutomationClient &client);
+    bool measureCoding(AutomationClient &client);
     bool fail(const QString &what);
 
     BZXFile *m_store;

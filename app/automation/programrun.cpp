@@ -60,6 +60,11 @@ bool ProgramRun::start(const QStringList &arguments, int timeoutMs)
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root + QStringLiteral("/runtime"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("VELKARO_AUTOMATION_SOCKET"), socketPath);
+    // Temporary files (report folders among them) stay in the run's own folder.
+    QDir().mkpath(m_root + QStringLiteral("/tmp"));
+    environment.insert(QStringLiteral("TMPDIR"), m_root + QStringLiteral("/tmp"));
+    // The report viewer closes itself once its page has loaded, so a run can go on.
+    environment.insert(QStringLiteral("VELKARO_REPORT_VIEWER_AUTOCLOSE"), QStringLiteral("1"));
 #ifdef Q_OS_UNIX
     if (::geteuid() == 0)
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));

@@ -64,7 +64,9 @@ Item {
                     zoom: column.zoom
                     minimumWidth: column.width - ApplicationStyle.scroll_bar_size
                     minimumHeight: column.height - ApplicationStyle.scroll_bar_size
-                    newZelbiButton: newZelbiButton
+                    // Through the column: inside the canvas the bare name is the canvas's own
+                    // property, which would bind to itself and stay null.
+                    newZelbiButton: column.newZelbiButton
                 }
             }
 

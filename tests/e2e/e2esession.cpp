@@ -133,6 +133,20 @@ bool E2eSession::waitUntilGone(const QJsonObject &query, int timeoutMs)
     return m_run && m_run->client().waitUntilGone(query, timeoutMs);
 }
 
+ShownItem E2eSession::waitForPopupEntry(const QString &text, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (const ShownItem &item : findText(text)) {
+            if (item.window > 0)
+                return item;
+        }
+        QThread::msleep(pollMs);
+    } while (!deadline.hasExpired());
+    m_lastError = QStringLiteral("no popup entry \"%1\" within %2 ms").arg(text).arg(timeoutMs);
+    return ShownItem();
+}
+
 ShownItem E2eSession::refresh(const ShownItem &item)
 {
     return ShownItem::fromJson(request({{"cmd", "item"}, {"handle", item.handle}}).value("item").toObject());
@@ -369,6 +383,44 @@ ShownItem E2eSession::addZelbi(const QString &title)
     return waitFor({{"text", title}, {"className", "CircleLabel"}});
 }
 
+ShownItem E2eSession::addSource(const QString &text)
+{
+    // The tab bar offers its own invitation while it has no tab, its "+" always.
+    const ShownItem invitation = findText(QStringLiteral("Click to Add Source >")).value(0);
+    const ShownItem adder = invitation.isValid()
+            ? invitation
+            : find({{"text", "+"}, {"under", waitFor({{"className", "TabBar"}}).handle}}).value(0);
+    if (!click(adder) || !clickText(QStringLiteral("New Blank Source")))
+        return ShownItem();
+    const ShownItem placeholder = waitFor(
+            {{"text", "-- This source does not have any text yet. You can edit it by clicking on this placeholder. --"}});
+    if (!click(placeholder) || !clickText(QStringLiteral("Edit Source Text")))
+        return ShownItem();
+    const ShownItem editor = waitForName(QStringLiteral("answerTextEdit"));
+    if (!waitForDialogShown() || !click(editor) || !type(text)
+        || !click(waitFor({{"text", "Save"}, {"className", "DialogButton"}})) || !waitForNoDialog())
+        return ShownItem();
+    return waitFor({{"className", "VelkaroTextEdit"}, {"text", text}, {"contains", true}});
+}
+
+bool E2eSession::dragText(const ShownItem &view, int start, int end, const QPointF &to)
+{
+    const QRectF first = characterBox(view, start);
+    const QRectF last = characterBox(view, end);
+    const QPointF from(first.left() + 1, first.center().y());
+    const QPointF until(last.left() - 1, last.center().y());
+    // Select, then take the selection by its middle.
+    if (!drag(from, until, 6))
+        return false;
+    const QPointF middle((from.x() + until.x()) / 2, from.y());
+    return drag(middle, to, 12);
+}
+
+bool E2eSession::chooseFromMenu(const QString &menu, const QString &entry)
+{
+    return click(waitFor({{"text", menu}, {"className", "VelkaroToolButton"}})) && clickText(entry);
+}
+
 void E2eSession::keepArtifacts(const QString &testName)
 {
     const QString target = QStringLiteral(VELKARO_E2E_ARTIFACTS "/%1/%2").arg(m_name, testName);
@@ -380,6 +432,12 @@ void E2eSession::keepArtifacts(const QString &testName)
     for (const QString &file : kept)
         QFile::copy(QDir(m_root).filePath(file), QDir(target).filePath(file));
     qWarning().noquote() << "Screenshots and the program's log kept in" << target;
+}
+
+bool E2eSession::looksLike(QRgb shown, const QColor &expected, int tolerance)
+{
+    return qAbs(qRed(shown) - expected.red()) <= tolerance && qAbs(qGreen(shown) - expected.green()) <= tolerance
+            && qAbs(qBlue(shown) - expected.blue()) <= tolerance;
 }
 
 QString E2eSession::sql(const QString &projectFile, const QString &query)

@@ -2,6 +2,7 @@
 
 #include "programrun.h"
 
+#include <QColor>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,6 +11,14 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+
+// The main screen of a new project, where the program shows sources (else the test skips).
+#define E2E_START_WITH_SOURCES(session, fileName)                                                           \
+    do {                                                                                                    \
+        QVERIFY2(session.startWithNewProject(fileName), qPrintable(session.error()));                       \
+        if (!session.isShown({{"className", "SourceColumn"}}))                                              \
+            QSKIP("The program shows no source column (qml/sources/SourceColumn.qml is not in this build)"); \
+    } while (false)
 
 // What a test tells about one item on the screen.
 struct ShownItem {
@@ -53,6 +62,12 @@ public:
     bool startWithNewProject(const QString &fileName);
     // The new-zelbi button, then its properties: the title typed, "Save". The circle's label.
     ShownItem addZelbi(const QString &title);
+    // "New Blank Source", then its text typed in "Edit Source Text". The source's text view.
+    ShownItem addSource(const QString &text);
+    // Selects characters [start, end) of the text view with the mouse and drops them on the point.
+    bool dragText(const ShownItem &view, int start, int end, const QPointF &to);
+    // A menu of the action bar, then one of its entries.
+    bool chooseFromMenu(const QString &menu, const QString &entry);
     QString error() const;
     // Closes the main window as a user does and waits for the program to end.
     bool closeAndWait(int *exitCode);
@@ -71,6 +86,8 @@ public:
         return waitFor({{"objectName", name}}, timeoutMs);
     }
     bool waitUntilGone(const QJsonObject &query, int timeoutMs = 10000);
+    // An entry with the text in an open popup (a window of its own, such as a combo's list).
+    ShownItem waitForPopupEntry(const QString &text, int timeoutMs = 10000);
     // Until no dialog of the main window is shown, not even fading out: until then the
     // dialog's backdrop takes every click.
     bool waitForNoDialog(int timeoutMs = 10000) { return waitUntilGone({{"className", "DialogBase"}}, timeoutMs); }
@@ -113,6 +130,9 @@ public:
 
     // Keeps the log and a screenshot in the build tree; call when a test fails.
     void keepArtifacts(const QString &testName);
+
+    // Whether a shown colour is the expected one, allowing for shading and smoothing.
+    static bool looksLike(QRgb shown, const QColor &expected, int tolerance = 40);
 
     // A query on a project file through the sqlite3 tool: the rows, one per line, "|" between columns.
     static QString sql(const QString &projectFile, const QString &query);

@@ -17,7 +17,6 @@ private:
     // From the welcome panel: the recent project of that file name, opened.
     static bool openRecent(E2eSession &session, const QString &fileName);
     // From the main screen: a menu of the action bar, then one of its entries.
-    static bool chooseFromMenu(E2eSession &session, const QString &menu, const QString &entry);
 };
 
 namespace {
@@ -40,12 +39,6 @@ bool TestE2eProject::openRecent(E2eSession &session, const QString &fileName)
 {
     return session.click(session.waitFor({{"objectName", "recentName"}, {"text", fileName}}))
             && session.clickText(QStringLiteral("Open Selected"));
-}
-
-bool TestE2eProject::chooseFromMenu(E2eSession &session, const QString &menu, const QString &entry)
-{
-    return session.click(session.waitFor({{"text", menu}, {"className", "VelkaroToolButton"}}))
-            && session.clickText(entry);
 }
 
 void TestE2eProject::closingReleasesTheOpenLock()
@@ -81,16 +74,26 @@ void TestE2eProject::closingReleasesTheOpenLock()
 void TestE2eProject::lightThemeStaysAfterARestart()
 {
     E2eSession session(QStringLiteral("lighttheme"));
-    QVERIFY2(session.startWithNewProject(QStringLiteral("theme.bzx")), qPrintable(session.error()));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("theme.bzx"));
     const QColor light(QStringLiteral("#dcdcff"));
     const QPointF empty = emptyCanvasPoint(session);
-    QVERIFY(session.grab(QStringLiteral("dark")).pixelColor(empty.toPoint()) != light);
+    // Beside the end of a source's short text: its background.
+    const auto besideText = [&session] {
+        const ShownItem view = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "hello world"}, {"contains", true}});
+        return QPoint(int(view.box.right()) - 10, int(view.box.center().y()));
+    };
+    QVERIFY(session.addSource(QStringLiteral("hello world")).isValid());
+    const QImage dark = session.grab(QStringLiteral("dark"));
+    QVERIFY(dark.pixelColor(empty.toPoint()) != light);
+    QVERIFY(dark.pixelColor(besideText()) != QColor(Qt::white));
 
-    QVERIFY(chooseFromMenu(session, QStringLiteral("Settings"), QStringLiteral("General Project Preferences")));
+    QVERIFY(session.chooseFromMenu(QStringLiteral("Settings"), QStringLiteral("General Project Preferences")));
     QVERIFY(session.clickText(QStringLiteral("Use light theme")));
     QVERIFY(session.click(session.waitFor({{"objectName", "saveButton"}, {"text", "Save"}})));
     QVERIFY(session.waitUntilGone({{"text", "Use light theme"}, {"hidden", true}}));
-    QCOMPARE(session.grab(QStringLiteral("light")).pixelColor(empty.toPoint()), light);
+    const QImage shown = session.grab(QStringLiteral("light"));
+    QCOMPARE(shown.pixelColor(empty.toPoint()), light);
+    QCOMPARE(shown.pixelColor(besideText()), QColor(Qt::white));
 
     int exitCode = -1;
     QVERIFY(session.closeAndWait(&exitCode));
@@ -98,7 +101,9 @@ void TestE2eProject::lightThemeStaysAfterARestart()
     QVERIFY(openRecent(session, QStringLiteral("theme.bzx")));
     QVERIFY(session.waitForCentral(QStringLiteral("hasFileOpen"), true));
     QVERIFY(session.waitUntilGone({{"text", "Welcome to Velkaro"}, {"hidden", true}}));
-    QCOMPARE(session.grab(QStringLiteral("light-again")).pixelColor(emptyCanvasPoint(session).toPoint()), light);
+    const QImage again = session.grab(QStringLiteral("light-again"));
+    QCOMPARE(again.pixelColor(emptyCanvasPoint(session).toPoint()), light);
+    QCOMPARE(again.pixelColor(besideText()), QColor(Qt::white));
 }
 
 VELKARO_E2E_MAIN(TestE2eProject)

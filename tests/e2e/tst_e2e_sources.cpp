@@ -23,11 +23,6 @@ private slots:
     void mergeRefusesAStructuredProject();
 
 private:
-    // "New Blank Source", then its text through "Edit Source Text". The source's text view.
-    static ShownItem addSource(E2eSession &session, const QString &text);
-    // Selects characters [start, end) of the text view with the mouse and drops them on the point.
-    static bool dragText(E2eSession &session, const ShownItem &view, int start, int end, const QPointF &to);
-    static bool chooseFromMenu(E2eSession &session, const QString &menu, const QString &entry);
     // A zelbi "Trust", a source "hello world", and "world" dragged onto Trust. The text view.
     static bool codeWorldIntoTrust(E2eSession &session, ShownItem *view);
 };
@@ -39,72 +34,25 @@ QString project(E2eSession &session, const QString &name = QStringLiteral("sourc
     return session.documents() + '/' + name;
 }
 
-bool near(QRgb shown, const QColor &expected, int tolerance = 40)
-{
-    return qAbs(qRed(shown) - expected.red()) <= tolerance && qAbs(qGreen(shown) - expected.green()) <= tolerance
-            && qAbs(qBlue(shown) - expected.blue()) <= tolerance;
-}
-
 } // namespace
-
-#define START_WITH_SOURCES(session, fileName)                                                               \
-    do {                                                                                                    \
-        QVERIFY2(session.startWithNewProject(fileName), qPrintable(session.error()));                       \
-        if (!session.isShown({{"className", "SourceColumn"}}))                                              \
-            QSKIP("The program shows no source column (qml/sources/SourceColumn.qml is not in this build)"); \
-    } while (false)
-
-ShownItem TestE2eSources::addSource(E2eSession &session, const QString &text)
-{
-    if (!session.clickText(QStringLiteral("Click to Add Source >")) || !session.clickText(QStringLiteral("New Blank Source")))
-        return ShownItem();
-    const ShownItem placeholder = session.waitFor(
-            {{"text", "-- This source does not have any text yet. You can edit it by clicking on this placeholder. --"}});
-    if (!session.click(placeholder) || !session.clickText(QStringLiteral("Edit Source Text")))
-        return ShownItem();
-    const ShownItem editor = session.waitForName(QStringLiteral("answerTextEdit"));
-    if (!session.waitForDialogShown() || !session.click(editor) || !session.type(text)
-        || !session.click(session.waitFor({{"text", "Save"}, {"className", "DialogButton"}})) || !session.waitForNoDialog())
-        return ShownItem();
-    return session.waitFor({{"className", "VelkaroTextEdit"}, {"text", text}, {"contains", true}});
-}
-
-bool TestE2eSources::dragText(E2eSession &session, const ShownItem &view, int start, int end, const QPointF &to)
-{
-    const QRectF first = session.characterBox(view, start);
-    const QRectF last = session.characterBox(view, end);
-    const QPointF from(first.left() + 1, first.center().y());
-    const QPointF until(last.left() - 1, last.center().y());
-    // Select, then take the selection by its middle.
-    if (!session.drag(from, until, 6))
-        return false;
-    const QPointF middle((from.x() + until.x()) / 2, from.y());
-    return session.drag(middle, to, 12);
-}
 
 bool TestE2eSources::codeWorldIntoTrust(E2eSession &session, ShownItem *view)
 {
     const ShownItem trust = session.addZelbi(QStringLiteral("Trust"));
-    *view = addSource(session, QStringLiteral("hello world"));
-    return trust.isValid() && view->isValid() && dragText(session, *view, 6, 11, trust.center());
-}
-
-bool TestE2eSources::chooseFromMenu(E2eSession &session, const QString &menu, const QString &entry)
-{
-    return session.click(session.waitFor({{"text", menu}, {"className", "VelkaroToolButton"}}))
-            && session.clickText(entry);
+    *view = session.addSource(QStringLiteral("hello world"));
+    return trust.isValid() && view->isValid() && session.dragText(*view, 6, 11, trust.center());
 }
 
 void TestE2eSources::newBlankSourceGetsItsText()
 {
     E2eSession session(QStringLiteral("blanksource"));
-    START_WITH_SOURCES(session, QStringLiteral("sources.bzx"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("sources.bzx"));
     QVERIFY(session.waitForText(QStringLiteral("Click to Add Source >")).isValid());
     QVERIFY(session.waitForText(QStringLiteral("No Source to Display\n\nYou can create or import a source\n"
                                                "using the (+) icon in the tab bar."))
                     .isValid());
 
-    const ShownItem view = addSource(session, QStringLiteral("hello world"));
+    const ShownItem view = session.addSource(QStringLiteral("hello world"));
     QVERIFY2(view.isValid(), qPrintable(session.error()));
     QVERIFY(!session.isShown({{"text", "This source does not have any text yet", }, {"contains", true}}));
     QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
@@ -115,7 +63,7 @@ void TestE2eSources::newBlankSourceGetsItsText()
 void TestE2eSources::textDraggedOntoAZelbiIsCoded()
 {
     E2eSession session(QStringLiteral("coding"));
-    START_WITH_SOURCES(session, QStringLiteral("sources.bzx"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("sources.bzx"));
     ShownItem view;
     QVERIFY2(codeWorldIntoTrust(session, &view), qPrintable(session.error()));
     QVERIFY2(session.waitForText(QStringLiteral("Source Coded: 45% (45% total)")).isValid(), qPrintable(session.error()));
@@ -125,37 +73,42 @@ void TestE2eSources::textDraggedOntoAZelbiIsCoded()
     const QRectF word = session.characterBox(view, 8);
     const QImage coded = session.grab(QStringLiteral("coded"));
     // "world" on the zelbi's colour; "hello" not.
-    QVERIFY2(near(coded.pixel(int(word.left()) + 1, int(word.top()) + 1), colour),
+    QVERIFY2(E2eSession::looksLike(coded.pixel(int(word.left()) + 1, int(word.top()) + 1), colour),
              qPrintable(QColor(coded.pixel(int(word.left()) + 1, int(word.top()) + 1)).name()));
+    // Its bar beside the text, in the zelbi's colour.
+    const ShownItem bar = session.waitFor({{"className", "HighlightsBar"}});
+    const QList<ShownItem> bars = session.find({{"className", "QQuickRectangle"}, {"under", bar.handle}});
+    QCOMPARE(bars.size(), 1);
+    QVERIFY(E2eSession::looksLike(coded.pixel(bars.first().center().toPoint()), colour));
     const QRectF hello = session.characterBox(view, 2);
-    QVERIFY(!near(coded.pixel(int(hello.left()) + 1, int(hello.top()) + 1), colour));
+    QVERIFY(!E2eSession::looksLike(coded.pixel(int(hello.left()) + 1, int(hello.top()) + 1), colour));
 
     QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
     QVERIFY(session.waitForText(QStringLiteral("Source Coded: 0% (0% total)")).isValid());
     QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")), QStringLiteral("0"));
     const QImage undone = session.grab(QStringLiteral("undone"));
-    QVERIFY(!near(undone.pixel(int(word.left()) + 1, int(word.top()) + 1), colour));
+    QVERIFY(!E2eSession::looksLike(undone.pixel(int(word.left()) + 1, int(word.top()) + 1), colour));
 }
 
 void TestE2eSources::codingCountsIncludeTheChildren()
 {
     E2eSession session(QStringLiteral("codingcounts"));
-    START_WITH_SOURCES(session, QStringLiteral("sources.bzx"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("sources.bzx"));
     const ShownItem a = session.addZelbi(QStringLiteral("A"));
     const ShownItem b = session.addZelbi(QStringLiteral("B"));
-    const ShownItem view = addSource(session, QStringLiteral("hello world"));
+    const ShownItem view = session.addSource(QStringLiteral("hello world"));
     QVERIFY2(a.isValid() && b.isValid() && view.isValid(), qPrintable(session.error()));
     // "hello" into A, "world" into B, then B into A.
-    QVERIFY(dragText(session, view, 0, 5, a.center()));
+    QVERIFY(session.dragText(view, 0, 5, a.center()));
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")),
                               QStringLiteral("1"), 5000);
-    QVERIFY(dragText(session, view, 6, 11, b.center()));
+    QVERIFY(session.dragText(view, 6, 11, b.center()));
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")),
                               QStringLiteral("2"), 5000);
     QVERIFY(session.drag(b.center(), a.center()));
     QVERIFY(session.waitUntilGone({{"text", "B"}, {"className", "CircleLabel"}}));
 
-    QVERIFY(chooseFromMenu(session, QStringLiteral("View"), QStringLiteral("Show Number of Codings")));
+    QVERIFY(session.chooseFromMenu(QStringLiteral("View"), QStringLiteral("Show Number of Codings")));
     QVERIFY2(session.waitFor({{"text", "1 (2)"}, {"className", "CircleLabel"}}).isValid(), qPrintable(session.error()));
 
     int exitCode = -1;
@@ -171,7 +124,7 @@ void TestE2eSources::codingCountsIncludeTheChildren()
 void TestE2eSources::queryCountsTheHighlights()
 {
     E2eSession session(QStringLiteral("query"));
-    START_WITH_SOURCES(session, QStringLiteral("sources.bzx"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("sources.bzx"));
     ShownItem view;
     QVERIFY2(codeWorldIntoTrust(session, &view), qPrintable(session.error()));
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")),
@@ -220,9 +173,9 @@ void TestE2eSources::csvExportRefusesAnUnwritableFolder()
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });
 
-    START_WITH_SOURCES(session, QStringLiteral("export.bzx"));
-    QVERIFY(addSource(session, QStringLiteral("hello world")).isValid());
-    QVERIFY(chooseFromMenu(session, QStringLiteral("Export"), QStringLiteral("Export Spreadsheet (CSV)")));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("export.bzx"));
+    QVERIFY(session.addSource(QStringLiteral("hello world")).isValid());
+    QVERIFY(session.chooseFromMenu(QStringLiteral("Export"), QStringLiteral("Export Spreadsheet (CSV)")));
     const QJsonObject chooser = session.waitForDialog(QStringLiteral("file"), QStringLiteral("Select CSV export folder."));
     QVERIFY2(!chooser.isEmpty(), qPrintable(session.error()));
     QVERIFY(chooser.value("selectFolder").toBool());
@@ -239,10 +192,10 @@ void TestE2eSources::csvExportRefusesAnUnwritableFolder()
 void TestE2eSources::mergeRefusesAStructuredProject()
 {
     E2eSession session(QStringLiteral("merge"));
-    START_WITH_SOURCES(session, QStringLiteral("master.bzx"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("master.bzx"));
     // The structured one first: the merge is offered from a project with a source shown.
     for (const QString &name : {QStringLiteral("structured.bzx"), QStringLiteral("other.bzx")}) {
-        QVERIFY(chooseFromMenu(session, QStringLiteral("Project"), QStringLiteral("Open New or Existing")));
+        QVERIFY(session.chooseFromMenu(QStringLiteral("Project"), QStringLiteral("Open New or Existing")));
         QVERIFY(session.waitForText(QStringLiteral("Welcome to Velkaro")).isValid());
         QVERIFY(session.createProject(QStringLiteral("Ann"), name, QString(), name.startsWith(QLatin1String("structured"))));
         QTRY_VERIFY_WITH_TIMEOUT(session.request({{"cmd", "windows"}}).value("windows").toArray().first().toObject()
@@ -253,8 +206,8 @@ void TestE2eSources::mergeRefusesAStructuredProject()
                              QStringLiteral("SELECT value FROM tbl_preference WHERE key = '___single_question'")),
              QStringLiteral("0"));
 
-    QVERIFY(addSource(session, QStringLiteral("hello world")).isValid());
-    QVERIFY(chooseFromMenu(session, QStringLiteral("Project"), QStringLiteral("Merge Projects")));
+    QVERIFY(session.addSource(QStringLiteral("hello world")).isValid());
+    QVERIFY(session.chooseFromMenu(QStringLiteral("Project"), QStringLiteral("Merge Projects")));
     const auto choose = [&](const QString &button, const QString &file) {
         if (!session.clickText(button))
             return false;

@@ -16,6 +16,11 @@ TestCase {
     readonly property int trust: 1
 
     Component {
+        id: textDragComponent
+        TextDragItem {}
+    }
+
+    Component {
         id: columnComponent
         CanvasColumn {
             width: test.width
@@ -43,5 +48,27 @@ TestCase {
             mouseMove(test, from.x + 8 * i, from.y + 4 * i, 10, Qt.LeftButton)
         mouseRelease(test, from.x + 80, from.y + 40)
         tryVerify(function () { return bzxFile.zelbi(trust).x > before }, 5000, "the circle was moved")
+    }
+
+    // Text dropped on the column's new-zelbi button is coded into a new zelbi.
+    function test_textDropOnTheNewZelbiButtonCodesIntoANewZelbi() {
+        var column = createTemporaryObject(columnComponent, test)
+        tryVerify(function () { return column.canvas !== null })
+        var button = column.newZelbiButton
+        var to = button.mapToItem(test, button.width / 2, button.height / 2)
+        var newId = Number(bzxFile.nextZelbiId())
+        var item = textDragComponent.createObject(test, { start: 0, length: 5, sourceId: 1, questionId: 1 })
+        item.begin(test.width - 5, test.height - 5)
+        wait(10)
+        item.moveTo(to.x - 3, to.y - 3)
+        wait(10)
+        item.moveTo(to.x, to.y)
+        wait(10)
+        item.finish()
+        item.destroy()
+        compare(bzxFile.zelbi(newId).zelbiId, newId)
+        compare(bzxFile.highlightIdsByZelbiId(newId).length, 1)
+        compare(undoManager.undoText, "Code into new Zelbi.")
+        undoManager.undo()
     }
 }
