@@ -1,4 +1,5 @@
 #include "imagerecipe.h"
+#include "palette.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,9 +10,9 @@
 // units so they stay sharp on dense screens.
 namespace {
 
-const QColor orange(0xfc, 0x8f, 0x00);
+using Palette::orange;
 const QColor darkOrange(0xd9, 0x6a, 0x00);
-const QColor cream(0xfe, 0xff, 0xf5);
+using Palette::cream;
 const QColor navy(0x18, 0x1a, 0x5f);
 
 // A sheet of text lines with a folded corner: a span of text on its way to a zelbi.

@@ -1,4 +1,5 @@
 #include "imagerecipe.h"
+#include "palette.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -9,11 +10,11 @@
 // The palette of the dark theme, so the pictures sit well on it and on the light one.
 namespace {
 
-const QColor orange(0xfc, 0x8f, 0x00);
+using Palette::orange;
 const QColor darkOrange(0xd9, 0x6a, 0x00);
 const QColor navy(0x18, 0x1a, 0x5f);
 const QColor deepNavy(0x0f, 0x11, 0x40);
-const QColor cream(0xfe, 0xff, 0xf5);
+using Palette::cream;
 const QColor gold(0xfa, 0xcf, 0x6e);
 
 QFont lato(int pixelSize, bool bold)

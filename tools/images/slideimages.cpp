@@ -1,4 +1,5 @@
 #include "imagerecipe.h"
+#include "palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -8,7 +9,7 @@
 namespace {
 
 const QSize slideSize(2154, 1600);
-const QColor orange(0xfc, 0x8f, 0x00);
+using Palette::orange;
 const QColor canvasBlue(0x0f, 0x11, 0x40);
 const QColor barGrey(0x3d, 0x3a, 0x35);
 const QColor panelGrey(0x51, 0x51, 0x5e);

@@ -1,4 +1,5 @@
 #include "imagerecipe.h"
+#include "palette.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -7,8 +8,8 @@
 // The pictures of the source column: the source icons, the splitter grip and the memo icon.
 namespace {
 
-const QColor orange(0xfc, 0x8f, 0x00);
-const QColor cream(0xfe, 0xff, 0xf5);
+using Palette::orange;
+using Palette::cream;
 const QColor slate(0x51, 0x51, 0x5e);
 const QColor memoYellow(0xff, 0xf2, 0x01);
 const QColor memoLight(0xff, 0xfb, 0x41);
