@@ -3,6 +3,7 @@
 #include "debugquery.h"
 #include "recordconnection.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
@@ -26,7 +27,8 @@ public:
 };
 
 // The (key, value) rows of a two-column query. A refresh replaces the pairs at once, under
-// a lock of their own, so readers on other threads never see a half-built list.
+// a lock of their own, so readers on other threads never see a half-built list. Lookups
+// go through an index of each key's last pair: views read a value per row.
 template <class K>
 class KeyVariantValueModelList
 {
@@ -77,9 +79,32 @@ public:
         {
             QMutexLocker locker(&m_mutex);
             m_pairs = pairs;
+            rebuildIndexLocked();
         }
         if (m_callback)
             m_callback->dataReady(this);
+    }
+
+    // Sets the value of one key without running the query (its last pair, or a new one);
+    // an invalid value removes the key's pairs, as a refresh would list no row for it.
+    void setValue(const K &key, const QVariant &value)
+    {
+        QMutexLocker locker(&m_mutex);
+        const int i = indexOfLocked(key);
+        if (!value.isValid()) {
+            if (i < 0)
+                return;
+            for (int row = m_pairs.size() - 1; row >= 0; --row) {
+                if (m_pairs.at(row).first == key)
+                    m_pairs.removeAt(row);
+            }
+            rebuildIndexLocked();
+        } else if (i >= 0) {
+            m_pairs[i].second = value;
+        } else {
+            m_index.insert(key, m_pairs.size());
+            m_pairs.append(Pair(key, value));
+        }
     }
 
     // The value stored for the key, searching from the last pair; defaultValue when absent.
@@ -101,6 +126,7 @@ public:
     {
         QMutexLocker locker(&m_mutex);
         m_pairs.clear();
+        m_index.clear();
     }
 
     QList<Pair> pairs() const
@@ -110,13 +136,15 @@ public:
     }
 
 private:
-    int indexOfLocked(const K &key) const
+    int indexOfLocked(const K &key) const { return m_index.value(key, -1); }
+
+    // Later pairs of a key overwrite earlier ones: the last pair answers for the key.
+    void rebuildIndexLocked()
     {
-        for (int i = m_pairs.size() - 1; i >= 0; --i) {
-            if (m_pairs.at(i).first == key)
-                return i;
-        }
-        return -1;
+        m_index.clear();
+        m_index.reserve(m_pairs.size());
+        for (int i = 0; i < m_pairs.size(); ++i)
+            m_index.insert(m_pairs.at(i).first, i);
     }
 
     static bool convertKey(const QVariant &value, K *key)
@@ -135,5 +163,6 @@ private:
     QString m_valueColumn;
     QString m_sql;
     QList<Pair> m_pairs;
+    QHash<K, int> m_index;
     mutable QMutex m_mutex;
 };

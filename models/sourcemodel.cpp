@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <QTimer>
+#include <QVector>
 
 #include <algorithm>
 
@@ -25,6 +26,38 @@ bool batchesIdle()
 int percentOf(qint64 part, qint64 whole)
 {
     return static_cast<int>(static_cast<double>(part) * 100.0 / static_cast<double>(whole));
+}
+
+// Start and end of highlights of one answer.
+using Spans = QVector<QPair<int, int>>;
+
+// Characters covered by at least one span.
+int codedLengthOfSpans(Spans spans)
+{
+    if (spans.isEmpty())
+        return 0;
+    // The highlights' own order: by start, the longer first.
+    std::sort(spans.begin(), spans.end(), [](const QPair<int, int> &a, const QPair<int, int> &b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+    QSet<QPair<int, int>> merged;
+    int spanStart = spans.constFirst().first;
+    int spanEnd = spans.constFirst().second;
+    for (int i = 1; i < spans.size(); ++i) {
+        const QPair<int, int> &span = spans.at(i);
+        if (span.first < spanEnd && span.second > spanStart) {
+            spanEnd = qMax(spanEnd, span.second);
+        } else {
+            merged.insert({spanStart, spanEnd});
+            spanStart = span.first;
+            spanEnd = span.second;
+        }
+    }
+    merged.insert({spanStart, spanEnd});
+    int length = 0;
+    for (const QPair<int, int> &span : qAsConst(merged))
+        length += span.second - span.first;
+    return length;
 }
 
 } // namespace
@@ -152,29 +185,11 @@ int SourceModel::percentageCoded(int sourceId) const
 
 int SourceModel::codedLength(QList<Highlight> highlights)
 {
-    if (highlights.isEmpty())
-        return 0;
-    if (highlights.size() == 1)
-        return highlights.constFirst().length();
-    std::sort(highlights.begin(), highlights.end());
-    QSet<QPair<int, int>> spans;
-    int spanStart = highlights.constFirst().start();
-    int spanEnd = highlights.constFirst().end();
-    for (int i = 1; i < highlights.size(); ++i) {
-        const Highlight &highlight = highlights.at(i);
-        if (highlight.start() < spanEnd && highlight.end() > spanStart) {
-            spanEnd = qMax(spanEnd, highlight.end());
-        } else {
-            spans.insert({spanStart, spanEnd});
-            spanStart = highlight.start();
-            spanEnd = highlight.end();
-        }
-    }
-    spans.insert({spanStart, spanEnd});
-    int length = 0;
-    for (const QPair<int, int> &span : qAsConst(spans))
-        length += span.second - span.first;
-    return length;
+    Spans spans;
+    spans.reserve(highlights.size());
+    for (const Highlight &highlight : qAsConst(highlights))
+        spans.append({highlight.start(), highlight.end()});
+    return codedLengthOfSpans(spans);
 }
 
 int SourceModel::codedCharactersOfSource(int sourceId, const QList<Question> &questions)
@@ -182,32 +197,35 @@ int SourceModel::codedCharactersOfSource(int sourceId, const QList<Question> &qu
     QSet<int> questionIds;
     for (const Question &question : questions)
         questionIds.insert(question.questionId());
-    // One read of the source's rows of the view, without the quotes it would cut: a query
-    // per question cuts them all for every answer. Each read stays short, so the figures of
-    // all sources never keep a write waiting for long.
+    // One read of the source's rows of the view, and only of the columns the figure needs:
+    // neither the quotes it would cut nor whole records. A query per question cuts them all
+    // for every answer. Each read stays short, so the figures of all sources never keep a
+    // write waiting for long (a coding step recomputes its source's figure).
     QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT highlightId, author, length, questionId, sourceId, start, timestamp, zelbiId, "
-                                 "color FROM %1 WHERE sourceId=? ORDER BY questionId")
+    query.prepare(QStringLiteral("SELECT questionId, start, length, zelbiId FROM %1 WHERE sourceId=? ORDER BY questionId")
                           .arg(Highlight::viewName()));
     query.addBindValue(sourceId);
-    if (!query.exec())
+    if (sourceId <= 0 || !query.exec())
         return 0;
-    const QString queryId = QStringLiteral("SourceModel::codedCharactersOfSource");
     int coded = 0;
-    QList<Highlight> answer;
-    const auto addAnswer = [&coded, &answer, &questionIds] {
-        if (!answer.isEmpty() && questionIds.contains(answer.constFirst().questionId()))
-            coded += codedLength(answer);
+    int questionId = 0;
+    Spans answer;
+    const auto addAnswer = [&] {
+        if (!answer.isEmpty() && questionIds.contains(questionId))
+            coded += codedLengthOfSpans(answer);
         answer.clear();
     };
     while (query.next()) {
-        const Highlight highlight(query.record(), queryId);
-        if (!highlight.isValid())
+        // The rows a highlight record would refuse: no zelbi or no question.
+        const int rowQuestionId = query.value(0).toInt();
+        if (rowQuestionId <= 0 || query.value(3).toInt() <= 0)
             continue;
-        if (!answer.isEmpty() && answer.constFirst().questionId() != highlight.questionId())
+        if (rowQuestionId != questionId)
             addAnswer();
-        answer.append(highlight);
+        questionId = rowQuestionId;
+        const int start = query.value(1).toInt();
+        answer.append({start, start + query.value(2).toInt()});
     }
     addAnswer();
     return coded;

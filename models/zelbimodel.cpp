@@ -2,8 +2,11 @@
 
 #include "batchoperationmanager.h"
 #include "bzxfile.h"
+#include "recordconnection.h"
+#include "recordstatements.h"
 
 #include <QDebug>
+#include <QSqlQuery>
 #include <QThreadPool>
 
 const int ZelbiModel::HighlightsCountRole = Zelbi::lastField() + 1;
@@ -22,9 +25,12 @@ ZelbiModel::ZelbiModel(QObject *parent)
     connect(batches, &BatchOperationManager::editAnswerFinished, this, &ZelbiModel::onEditAnswerEnd);
     connect(batches, &BatchOperationManager::highlightsBatchUpdateFinished, this, &ZelbiModel::onHighlightsChanged);
     connect(batches, &BatchOperationManager::batchUpdateZelbisFinished, this, &ZelbiModel::onZelbisBatchFinished);
+    // The counts are held back during an import, like the sources and metadata, and
+    // refreshed once at its end.
+    connect(batches, &BatchOperationManager::sourcesBatchUpdateFinished, this, &ZelbiModel::refreshHighlightsCount);
     BZXFile *store = BZXFile::instance();
-    connect(store, &BZXFile::highlightSaved, this, &ZelbiModel::refreshHighlightsCount);
-    connect(store, &BZXFile::highlightDeleted, this, &ZelbiModel::refreshHighlightsCount);
+    connect(store, &BZXFile::highlightSaved, this, &ZelbiModel::onHighlightSavedOrDeleted);
+    connect(store, &BZXFile::highlightDeleted, this, &ZelbiModel::onHighlightSavedOrDeleted);
 }
 
 ZelbiModel::~ZelbiModel()
@@ -84,10 +90,17 @@ void ZelbiModel::onModelUpdated(int row, const Zelbi &record, const QVector<int>
         emitDataChangedForAllRows({HasChildrenRole});
 }
 
+// Called with m_mutex held.
+bool ZelbiModel::mayRefreshCounts() const
+{
+    const BatchOperationManager *batches = BZXFile::instance()->operationManager();
+    return !m_list.isEmpty() && batches->isIdle() && !batches->sourcesBatchActive();
+}
+
 void ZelbiModel::refreshHighlightsCount()
 {
     QMutexLocker locker(&m_mutex);
-    if (m_list.isEmpty() || !BZXFile::instance()->operationManager()->isIdle())
+    if (!mayRefreshCounts())
         return;
     if (!m_countRefreshQueued.testAndSetOrdered(0, 1))
         return;
@@ -95,6 +108,77 @@ void ZelbiModel::refreshHighlightsCount()
         m_countRefreshQueued.storeRelease(0);
         m_counts->refresh();
     });
+}
+
+// A coded or removed span changes the count of its own zelbi only. Counting that zelbi's
+// rows takes the file's read lock for a moment, where counting every zelbi after each
+// coding step held it long enough to keep the next step's commit waiting.
+void ZelbiModel::onHighlightSavedOrDeleted(const Highlight &highlight)
+{
+    const int zelbiId = highlight.zelbiId();
+    if (zelbiId <= 0) {
+        refreshHighlightsCount();
+        return;
+    }
+    QMutexLocker locker(&m_mutex);
+    if (!mayRefreshCounts())
+        return;
+    m_pool->start([this, zelbiId] {
+        // A whole refresh waiting behind this task reads the change as well.
+        if (m_countRefreshQueued.loadAcquire() == 0)
+            refreshCountOf(zelbiId);
+    });
+}
+
+// Runs on the count pool.
+void ZelbiModel::refreshCountOf(int zelbiId)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_list.isEmpty())
+            return;
+    }
+    const QSqlDatabase db = RecordConnection::resolve(QSqlDatabase());
+    if (!db.isOpen())
+        return;
+    QSqlQuery query = RecordStatements::prepared(
+            db, QStringLiteral("SELECT COUNT(*) FROM tbl_highlight WHERE zelbiId=?"));
+    query.bindValue(0, zelbiId);
+    if (!query.exec() || !query.next()) {
+        query.finish();
+        // Whatever keeps the count from being read, the whole refresh meets it too and
+        // reports it the same way.
+        m_counts->refresh();
+        return;
+    }
+    const QVariant count = query.value(0);
+    query.finish();
+    // A zelbi without highlights has no row in the whole refresh either.
+    m_counts->setValue(zelbiId, count.toInt() > 0 ? count : QVariant());
+    const bool maxChanged = updateMaxCount(m_counts);
+    QMetaObject::invokeMethod(
+            this,
+            [this, zelbiId, maxChanged] {
+                emit highlightsChanged();
+                // The scale of every row follows the largest count.
+                const int row = maxChanged ? -1 : indexOfKey(zelbiId);
+                if (row >= 0)
+                    emit dataChanged(index(row, 0), index(row, 0), {HighlightsCountRole, ScaleRole});
+                else
+                    emitDataChangedForAllRows({HighlightsCountRole, ScaleRole});
+            },
+            Qt::QueuedConnection);
+}
+
+bool ZelbiModel::updateMaxCount(const KeyVariantValueModelList<int> *counts)
+{
+    QMutexLocker locker(&m_mutex);
+    int max = 0;
+    for (const Zelbi &zelbi : qAsConst(m_list))
+        max = qMax(max, counts->value(zelbi.zelbiId(), QVariant()).toInt());
+    const bool changed = max != m_maxCount;
+    m_maxCount = max;
+    return changed;
 }
 
 void ZelbiModel::onHighlightsChanged()
@@ -123,10 +207,7 @@ void ZelbiModel::dataReady(KeyVariantValueModelList<int> *list)
         QMutexLocker locker(&m_mutex);
         if (m_list.isEmpty())
             return;
-        int max = 0;
-        for (const Zelbi &zelbi : qAsConst(m_list))
-            max = qMax(max, list->value(zelbi.zelbiId(), QVariant()).toInt());
-        m_maxCount = max;
+        updateMaxCount(list);
     }
     QMetaObject::invokeMethod(
             this,

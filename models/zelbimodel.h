@@ -1,5 +1,6 @@
 #pragma once
 
+#include "highlight.h"
 #include "imodellist.h"
 #include "keyvariantvaluemodellist.h"
 #include "sharedmodelaccess.h"
@@ -57,6 +58,11 @@ public slots:
 
 private:
     void onZelbisBatchFinished();
+    void onHighlightSavedOrDeleted(const Highlight &highlight);
+    bool mayRefreshCounts() const;
+    void refreshCountOf(int zelbiId);
+    // The largest count of a listed zelbi; true when it changed.
+    bool updateMaxCount(const KeyVariantValueModelList<int> *counts);
     static bool hasChildrenIn(const QList<Zelbi> &list, const Zelbi &zelbi);
 
     QThreadPool *m_pool;

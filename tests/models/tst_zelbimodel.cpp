@@ -1,3 +1,4 @@
+#include "answerwindowfixture.h"
 #include "batchoperationmanager.h"
 #include "bzxfile.h"
 #include "modelfixture.h"
@@ -8,6 +9,23 @@
 #include <QTest>
 
 namespace {
+// The count of each listed row, as the views read it.
+QList<int> counts(const ZelbiModel &model)
+{
+    QList<int> values;
+    for (int row = 0; row < model.rowCount(); ++row)
+        values.append(model.get(row, "highlightsCount").toInt());
+    return values;
+}
+
+QList<double> scales(const ZelbiModel &model)
+{
+    QList<double> values;
+    for (int row = 0; row < model.rowCount(); ++row)
+        values.append(model.get(row, "scale").toDouble());
+    return values;
+}
+
 QList<bool> visibility(const ZelbiModel &model)
 {
     QList<bool> flags;
@@ -30,6 +48,8 @@ private slots:
     void groupFilter();
     void highlightCountsAndScale();
     void failingCountQueryShowsNoHighlights();
+    void countsFollowEachCodedSpan();
+    void countsWaitForTheEndOfAnImport();
     void savedChangesTellTheirReceivers();
 };
 
@@ -167,6 +187,96 @@ void TestZelbiModel::failingCountQueryShowsNoHighlights()
     QCOMPARE(model.maxCount(), 0);
     QCOMPARE(model.get(0, "highlightsCount").toInt(), 0);
     QCOMPARE(model.get(1, "scale").toDouble(), 0.7);
+}
+
+void TestZelbiModel::countsFollowEachCodedSpan()
+{
+    AnswerProjectFixture project;
+    QVERIFY(project.isReady());
+    BZXFile *store = BZXFile::instance();
+    ZelbiModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
+    // Zelbi 3 has no row in the file: it only ever shows no highlights.
+    model.setList({makeZelbi(1, -1, "red one"), makeZelbi(2, -1, "blue one"), makeZelbi(3, -1, "none")});
+    QTRY_COMPARE(refreshed.count(), 1);
+    SignalLog log(&model);
+
+    const QString roles = QStringLiteral("[%1,%2]").arg(ZelbiModel::HighlightsCountRole).arg(ZelbiModel::ScaleRole);
+    const QString allRows = QStringLiteral("changed 0-2 ") + roles;
+    struct Step
+    {
+        bool save;
+        Highlight highlight;
+        QList<int> counts;
+        // A new largest count rescales every row; otherwise only the zelbi's row changes.
+        QString change;
+    };
+    const QList<Step> steps{
+            {true, makeHighlight(1, 1, 1, 1, 0, 5), {1, 0, 0}, allRows},
+            {true, makeHighlight(2, 2, 1, 1, 3, 5), {1, 1, 0}, QStringLiteral("changed 1-1 ") + roles},
+            {true, makeHighlight(3, 1, 2, 1, 0, 5), {2, 1, 0}, allRows},
+            // No answer (2, 2): the store announces no readable record, and the whole
+            // refresh still counts the row.
+            {true, makeHighlight(4, 2, 2, 2, 0, 5), {2, 2, 0}, allRows},
+            {false, makeHighlight(2, 2, 1, 1, 3, 5), {2, 1, 0}, QStringLiteral("changed 1-1 ") + roles},
+            {false, makeHighlight(1, 1, 1, 1, 0, 5), {1, 1, 0}, allRows},
+            {false, makeHighlight(3, 1, 2, 1, 0, 5), {0, 1, 0}, QStringLiteral("changed 0-0 ") + roles},
+            {false, makeHighlight(4, 2, 2, 2, 0, 5), {0, 0, 0}, allRows},
+    };
+    for (int i = 0; i < steps.size(); ++i) {
+        const Step &step = steps.at(i);
+        log.entries.clear();
+        const int before = refreshed.count();
+        if (step.save) {
+            QVERIFY(store->saveHighlight(step.highlight) > 0);
+        } else {
+            QVERIFY(store->deleteHighlight(Highlight(step.highlight)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), before + 1, 2000);
+        QCOMPARE(counts(model), step.counts);
+        QVERIFY2(log.entries == QStringList{step.change},
+                 qPrintable(QStringLiteral("step %1: %2").arg(i).arg(log.entries.join(QStringLiteral("; ")))));
+        // What each step leaves is what counting every zelbi again reads.
+        const QList<double> stepScales = scales(model);
+        const int stepMax = model.maxCount();
+        model.refreshHighlightsCount();
+        QTRY_COMPARE(refreshed.count(), before + 2);
+        QCOMPARE(counts(model), step.counts);
+        QCOMPARE(scales(model), stepScales);
+        QCOMPARE(model.maxCount(), stepMax);
+    }
+    // A zelbi without highlights has no count, as after a whole refresh.
+    QCOMPARE(model.highlightsCount(1, -1).toInt(), -1);
+    AnswerProjectFixture::waitForWorkers();
+}
+
+void TestZelbiModel::countsWaitForTheEndOfAnImport()
+{
+    AnswerProjectFixture project;
+    QVERIFY(project.isReady());
+    BZXFile *store = BZXFile::instance();
+    BatchOperationManager *batches = store->operationManager();
+    ZelbiModel model;
+    QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
+    model.setList({makeZelbi(1, -1, "red one"), makeZelbi(2, -1, "blue one")});
+    QTRY_COMPARE(refreshed.count(), 1);
+
+    QVERIFY(batches->beginSourcesBatch());
+    for (int id = 1; id <= 3; ++id)
+        QVERIFY(store->saveHighlight(makeHighlight(id, id == 3 ? 2 : 1, 1, 1, id * 10, 5)) > 0);
+    batches->beginHighlightsBatch(1, 2);
+    batches->endHighlightsBatch(1, 2);
+    QTest::qWait(50);
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(counts(model), (QList<int>{0, 0}));
+
+    QVERIFY(batches->endSourcesBatch());
+    QTRY_COMPARE(refreshed.count(), 2);
+    QCOMPARE(counts(model), (QList<int>{2, 1}));
+    QTest::qWait(50);
+    QCOMPARE(refreshed.count(), 2);
+    AnswerProjectFixture::waitForWorkers();
 }
 
 void TestZelbiModel::savedChangesTellTheirReceivers()
