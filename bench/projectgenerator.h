@@ -5,14 +5,12 @@
 
 #include <QString>
 
-#include <functional>
-
 class BZXFile;
 
-// Writes a synthetic project of a profile through the store's own record saves, as an
-// import would: the zelbi tree and the metadata keys in one transaction each, then one
-// transaction per source with its answer, metadata, highlights and memos. The same seed
-// gives the same project.
+// Writes a synthetic project of a profile through the store's own record saves, as the
+// program's imports do: one undo step (one transaction) holding the zelbi tree, the groups,
+// the metadata keys and then each source with its answer, metadata, highlights and memos,
+// inside a sources and a metadata batch. The same seed gives the same project.
 class ProjectGenerator
 {
 public:
@@ -21,8 +19,8 @@ public:
     // Creates the file (replacing one that exists) and leaves it open. False when any
     // write failed; writeMilliseconds then says nothing.
     bool generate(const QString &path, const QString &password);
-    // The time taken by the record writes and the models' reload at their end, without
-    // creating the empty project.
+    // The time taken by the record writes, their commit and the models' reload at their
+    // end (counts and coding figures included), without creating the empty project.
     double writeMilliseconds() const { return m_writeMs; }
     // The summed length of every answer, the base of the coverage percentages.
     int totalAnswerLength() const { return m_totalAnswerLength; }
@@ -34,7 +32,6 @@ private:
     bool writeSource(int index);
     // Lets the models finish the reloads that the end of the import asked for.
     void settleModels();
-    bool inTransaction(const std::function<bool()> &writes);
     int randomBelow(int bound) { return int(m_text.random().bounded(quint32(qMax(1, bound)))); }
     QString randomAuthor();
 
