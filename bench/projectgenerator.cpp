@@ -173,6 +173,17 @@ bool ProjectGenerator::writeMetadataKeys()
     return true;
 }
 
+template <class R>
+void ProjectGenerator::placeSpan(R &record, int sourceId, int textLength, int length, int secondsAfterBase)
+{
+    record.setSourceId(sourceId);
+    record.setQuestionId(questionId);
+    record.setStart(randomBelow(textLength - length));
+    record.setLength(length);
+    record.setAuthor(randomAuthor());
+    record.setTimestamp(baseTime().addSecs(secondsAfterBase));
+}
+
 bool ProjectGenerator::writeSource(int index)
 {
     // The counts are spread evenly, the remainder going to the first sources.
@@ -219,27 +230,15 @@ bool ProjectGenerator::writeSource(int index)
         Highlight highlight;
         highlight.setHighlightId(IdManager::instance().nextHighlightId());
         highlight.setZelbiId(m_zelbiIds.at(randomBelow(m_zelbiIds.size())));
-        highlight.setSourceId(sourceId);
-        highlight.setQuestionId(questionId);
-        const int length = 20 + randomBelow(380);
-        highlight.setStart(randomBelow(text.size() - length));
-        highlight.setLength(length);
-        highlight.setAuthor(randomAuthor());
-        highlight.setTimestamp(baseTime().addSecs(index * 3600 + i));
+        placeSpan(highlight, sourceId, text.size(), 20 + randomBelow(380), index * 3600 + i);
         ok = m_store->saveHighlight(highlight) >= 0;
     }
     const int memos = share(m_profile.memos);
     for (int i = 0; ok && i < memos; ++i) {
         Memo memo;
         memo.setMemoId(IdManager::instance().nextMemoId());
-        memo.setSourceId(sourceId);
-        memo.setQuestionId(questionId);
-        const int length = 10 + randomBelow(200);
-        memo.setStart(randomBelow(text.size() - length));
-        memo.setLength(length);
-        memo.setAuthor(randomAuthor());
+        placeSpan(memo, sourceId, text.size(), 10 + randomBelow(200), index * 3600 + i);
         memo.setContent(m_text.paragraphs(80 + randomBelow(400)));
-        memo.setTimestamp(baseTime().addSecs(index * 3600 + i));
         ok = m_store->saveMemo(memo) >= 0;
     }
     batches->endHighlightsBatch(sourceId, questionId);

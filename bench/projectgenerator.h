@@ -34,6 +34,9 @@ private:
     void settleModels();
     int randomBelow(int bound) { return int(m_text.random().bounded(quint32(qMax(1, bound)))); }
     QString randomAuthor();
+    // A highlight's or memo's place in the source's answer, its author and time.
+    template <class R>
+    void placeSpan(R &record, int sourceId, int textLength, int length, int secondsAfterBase);
 
     BZXFile *m_store;
     BenchProfile m_profile;
