@@ -4,6 +4,7 @@
 #include "bzxfile.h"
 #include "questionanswermainmodel.h"
 #include "recordconnection.h"
+#include "recordstatements.h"
 #include "zelbimodel.h"
 
 #include <QDebug>
@@ -21,6 +22,13 @@ namespace {
 bool batchesIdle()
 {
     return BZXFile::instance()->operationManager()->isIdle();
+}
+
+// An import's sources batch reloads the sources at its end, and the new list is given its
+// figures then: a recomputation asked for meanwhile would only be done twice.
+bool sourcesBatchActive()
+{
+    return BZXFile::instance()->operationManager()->sourcesBatchActive();
 }
 
 int percentOf(qint64 part, qint64 whole)
@@ -201,13 +209,16 @@ int SourceModel::codedCharactersOfSource(int sourceId, const QList<Question> &qu
     // neither the quotes it would cut nor whole records. A query per question cuts them all
     // for every answer. Each read stays short, so the figures of all sources never keep a
     // write waiting for long (a coding step recomputes its source's figure).
-    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT questionId, start, length, zelbiId FROM %1 WHERE sourceId=? ORDER BY questionId")
-                          .arg(Highlight::viewName()));
-    query.addBindValue(sourceId);
-    if (sourceId <= 0 || !query.exec())
+    // The statement is kept per connection: the figures of all sources run it once a source.
+    QSqlQuery query = RecordStatements::prepared(
+            RecordConnection::resolve(QSqlDatabase()),
+            QStringLiteral("SELECT questionId, start, length, zelbiId FROM %1 WHERE sourceId=? ORDER BY questionId")
+                    .arg(Highlight::viewName()));
+    query.bindValue(0, sourceId);
+    if (sourceId <= 0 || !query.exec()) {
+        query.finish();
         return 0;
+    }
     int coded = 0;
     int questionId = 0;
     Spans answer;
@@ -227,6 +238,7 @@ int SourceModel::codedCharactersOfSource(int sourceId, const QList<Question> &qu
         const int start = query.value(1).toInt();
         answer.append({start, start + query.value(2).toInt()});
     }
+    query.finish();
     addAnswer();
     return coded;
 }
@@ -241,7 +253,7 @@ void SourceModel::refreshAsync()
 void SourceModel::updateAllCodingStatsAsync()
 {
     m_pendingCodingStatsUpdate = false;
-    if (!batchesIdle())
+    if (!batchesIdle() || sourcesBatchActive())
         return;
     const QList<Source> sources = records();
     startStatsTask([this, sources] { updateAllCodingStats(sources, true); });
@@ -249,7 +261,7 @@ void SourceModel::updateAllCodingStatsAsync()
 
 void SourceModel::delayedUpdateAllCodingStatsAsync()
 {
-    if (m_pendingCodingStatsUpdate || !isOpenedProjectCurrent())
+    if (m_pendingCodingStatsUpdate || !isOpenedProjectCurrent() || sourcesBatchActive())
         return;
     m_pendingCodingStatsUpdate = true;
     if (!m_delayTimer) {
@@ -263,7 +275,7 @@ void SourceModel::delayedUpdateAllCodingStatsAsync()
 
 void SourceModel::onHighlightDeletedOrUpdated(const Highlight &highlight)
 {
-    if (!batchesIdle())
+    if (!batchesIdle() || sourcesBatchActive())
         return;
     const int sourceId = highlight.sourceId();
     if (indexOfKey(sourceId) < 0)

@@ -12,6 +12,7 @@
 #include "zelbi.h"
 
 #include <QAbstractItemModelTester>
+#include <QScopeGuard>
 #include <QScopedPointer>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -84,6 +85,7 @@ private slots:
     void codedShareCountsTheShownText();
     void sourcesListedBeforeAnswersShowZero();
     void busyBatchesDropRequestsAndZelbiChangesRecompute();
+    void importComputesTheFiguresOnceAtItsEnd();
     void staleProjectGetsNoFigures();
     void sortModes_data();
     void sortModes();
@@ -303,6 +305,30 @@ void TestSourceModel::busyBatchesDropRequestsAndZelbiChangesRecompute()
     QTRY_COMPARE(percentageOf(3), QVariant(75));
     settle();
     QCOMPARE(log.entries, QStringList{QStringLiteral("changed 0-2 [262,263]")});
+}
+
+void TestSourceModel::importComputesTheFiguresOnceAtItsEnd()
+{
+    BZXFile *store = BZXFile::instance();
+    SourceModel *model = sourceModel();
+    BatchOperationManager *batches = store->operationManager();
+    SignalLog log(model);
+
+    QVERIFY(batches->beginSourcesBatch());
+    // A failing check must not leave the batch open for the tests that follow.
+    const auto endBatch = qScopeGuard([batches] { batches->endSourcesBatch(); });
+    QVERIFY(store->saveHighlight(makeHighlight(1, 1, 3, 1, 0, 100)) > 0);
+    batches->beginHighlightsBatch(3, 1);
+    batches->endHighlightsBatch(3, 1);
+    model->updateAllCodingStatsAsync();
+    settle();
+    QCOMPARE(percentageOf(3), QVariant(0));
+
+    // The end of the batch reloads the sources, and the new list gets its figures.
+    QVERIFY(batches->endSourcesBatch());
+    QTRY_COMPARE(percentageOf(3), QVariant(50));
+    settle();
+    QCOMPARE(log.entries.count(QStringLiteral("changed 0-2 [262,263]")), 1);
 }
 
 void TestSourceModel::staleProjectGetsNoFigures()
