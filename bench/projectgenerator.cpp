@@ -66,7 +66,8 @@ bool ProjectGenerator::generate(const QString &path, const QString &password)
     batches->endMetadataBatch();
     batches->endSourcesBatch();
     settleModels();
-    m_writeMs = BenchReport::milliseconds(timer);
+    // Making up the texts is the benchmark's own work, which its sqlite3 reference does not do.
+    m_writeMs = BenchReport::milliseconds(timer) - m_textMs;
     if (!ok)
         QTextStream(stderr) << "writing the " << m_profile.name << " project failed\n";
     return ok;
@@ -173,6 +174,15 @@ bool ProjectGenerator::writeMetadataKeys()
     return true;
 }
 
+QString ProjectGenerator::paragraphs(int length)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString text = m_text.paragraphs(length);
+    m_textMs += BenchReport::milliseconds(timer);
+    return text;
+}
+
 template <class R>
 void ProjectGenerator::placeSpan(R &record, int sourceId, int textLength, int length, int secondsAfterBase)
 {
@@ -190,7 +200,7 @@ bool ProjectGenerator::writeSource(int index)
     auto share = [this, index](int total) {
         return total / m_profile.sources + (index < total % m_profile.sources ? 1 : 0);
     };
-    const QString text = m_text.paragraphs(m_profile.charactersPerSource);
+    const QString text = paragraphs(m_profile.charactersPerSource);
     m_totalAnswerLength += text.size();
     BatchOperationManager *batches = m_store->operationManager();
     Source source;
@@ -238,7 +248,7 @@ bool ProjectGenerator::writeSource(int index)
         Memo memo;
         memo.setMemoId(IdManager::instance().nextMemoId());
         placeSpan(memo, sourceId, text.size(), 10 + randomBelow(200), index * 3600 + i);
-        memo.setContent(m_text.paragraphs(80 + randomBelow(400)));
+        memo.setContent(paragraphs(80 + randomBelow(400)));
         ok = m_store->saveMemo(memo) >= 0;
     }
     batches->endHighlightsBatch(sourceId, questionId);

@@ -20,7 +20,8 @@ public:
     // write failed; writeMilliseconds then says nothing.
     bool generate(const QString &path, const QString &password);
     // The time taken by the record writes, their commit and the models' reload at their
-    // end (counts and coding figures included), without creating the empty project.
+    // end (counts and coding figures included), without creating the empty project and
+    // without making up the texts.
     double writeMilliseconds() const { return m_writeMs; }
     // The summed length of every answer, the base of the coverage percentages.
     int totalAnswerLength() const { return m_totalAnswerLength; }
@@ -34,6 +35,8 @@ private:
     void settleModels();
     int randomBelow(int bound) { return int(m_text.random().bounded(quint32(qMax(1, bound)))); }
     QString randomAuthor();
+    // Text of about the length, its making timed apart from the writes.
+    QString paragraphs(int length);
     // A highlight's or memo's place in the source's answer, its author and time.
     template <class R>
     void placeSpan(R &record, int sourceId, int textLength, int length, int secondsAfterBase);
@@ -45,5 +48,6 @@ private:
     // Value ids of each metadata key, in key order.
     QList<QPair<int, QList<int>>> m_keyValues;
     double m_writeMs = 0.0;
+    double m_textMs = 0.0;
     int m_totalAnswerLength = 0;
 };
