@@ -1,5 +1,7 @@
 #include "bzxfile.h"
+#include "csvanswertext.h"
 #include "csvexport.h"
+#include "csvfilewriter.h"
 #include "messagecapture.h"
 #include "modelfixture.h"
 #include "projectconnections.h"
@@ -286,7 +288,9 @@ void TestCsvExport::quoteCutFromTheAnswer()
     QFETCH(int, length);
     QFETCH(QString, expected);
     const QuestionAnswer record = makeAnswer(1, 1, 1, answer);
-    QCOMPARE(CsvExport::quoteField(CsvExport::plainExcerpt(record, start, length), QStringLiteral("\"")), expected);
+    QString cell;
+    CsvFileWriter::appendQuoted(&cell, CsvAnswerText(record).excerpt(start, length));
+    QCOMPARE(cell, expected);
 }
 
 void TestCsvExport::writesHeaders_data()
