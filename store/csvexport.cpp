@@ -4,8 +4,8 @@
 #include "csvexportdata.h"
 #include "csvfilewriter.h"
 #include "csvhighlightcounts.h"
+#include "csvhighlightjoin.h"
 #include "debugquery.h"
-#include "readsqlfield.h"
 #include "recordconnection.h"
 
 #include <QDebug>
@@ -145,43 +145,37 @@ void CsvExport::writeQuotes(const CsvExportData &data, CsvFileWriter &file)
     file.endRow();
     // The highlights the highlight view lists, in key order, without the view's quote: the
     // quotes are cut from the prepared answers.
-    QSqlQuery highlights =
-            executed(QStringLiteral("SELECT highlightId, zelbiId, sourceId, questionId, start, length, author, color "
-                                    "FROM v_highlight ORDER BY highlightId;"),
-                     Q_FUNC_INFO, __LINE__);
-    // A zelbi's colour, or nothing when it cannot be read: the highlight record then counts
-    // as unread and its row is left out.
-    QHash<int, QString> colours;
-    const QString queryId = QStringLiteral("CSV export highlights");
+    const CsvHighlightJoin join;
+    QSqlQuery highlights = executed(QStringLiteral("SELECT highlightId, zelbiId, sourceId, questionId, start, length, "
+                                                   "author FROM tbl_highlight ORDER BY highlightId;"),
+                                    Q_FUNC_INFO, __LINE__);
     while (highlights.next()) {
+        const int rows = join.rowsOf(highlights.value(1), highlights.value(2), highlights.value(3));
         const int zelbiId = highlights.value(1).toInt();
         const int sourceId = highlights.value(2).toInt();
         const int questionId = highlights.value(3).toInt();
-        if (zelbiId <= 0 || sourceId <= 0 || questionId <= 0)
+        if (rows == 0 || zelbiId <= 0 || sourceId <= 0 || questionId <= 0)
             continue;
-        auto colour = colours.find(zelbiId);
-        if (colour == colours.end()) {
-            bool read = false;
-            const QColor color = readSqlField<QColor>(QStringLiteral("color"), highlights.record(), QColor(Qt::white),
-                                                      queryId, &read);
-            colour = colours.insert(zelbiId, read ? color.name() : QString());
-        }
-        if (colour.value().isEmpty())
+        const QString colour = join.colour(zelbiId);
+        if (colour.isEmpty())
             continue;
         const int start = highlights.value(4).toInt();
         const int length = highlights.value(5).toInt();
-        file.numberCell(highlights.value(0).toInt());
-        file.plainCell(colour.value());
-        file.numberCell(start);
-        file.numberCell(length);
-        file.numberCell(start + length);
-        file.escapedCell(highlights.value(6).toString());
-        file.numberCell(zelbiId);
-        file.cells(data.zelbiTitleCell(zelbiId));
-        file.numberCell(sourceId);
-        file.cells(data.sourceTitleCell(sourceId));
-        file.numberCell(questionId);
-        writeQuoteAndMetadata(data, file, sourceId, questionId, start, length);
+        const QString author = highlights.value(6).toString();
+        for (int row = 0; row < rows; ++row) {
+            file.numberCell(highlights.value(0).toInt());
+            file.plainCell(colour);
+            file.numberCell(start);
+            file.numberCell(length);
+            file.numberCell(start + length);
+            file.escapedCell(author);
+            file.numberCell(zelbiId);
+            file.cells(data.zelbiTitleCell(zelbiId));
+            file.numberCell(sourceId);
+            file.cells(data.sourceTitleCell(sourceId));
+            file.numberCell(questionId);
+            writeQuoteAndMetadata(data, file, sourceId, questionId, start, length);
+        }
     }
 }
 

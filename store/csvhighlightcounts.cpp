@@ -3,6 +3,7 @@
 #include "debugquery.h"
 #include "recordconnection.h"
 
+#include <QPair>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -14,24 +15,31 @@ CsvHighlightCounts::CsvHighlightCounts(const QList<int> &sourceIds) : m_atSource
     for (int column = 0; column < sourceIds.size(); ++column)
         columnsOfSource[sourceIds.at(column)].append(column);
 
+    // Counted here rather than grouped by SQLite, which sorts every highlight first.
     QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT sourceId, zelbiId, COUNT(*) FROM tbl_highlight GROUP BY sourceId, zelbiId;"));
+    query.prepare(QStringLiteral("SELECT sourceId, zelbiId FROM tbl_highlight;"));
     query.exec();
     debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
+    QHash<int, int> atSource;
+    QHash<QPair<int, int>, int> ofZelbiAtSource;
     while (query.next()) {
         const int sourceId = query.value(0).toInt();
-        const int count = query.value(2).toInt();
-        const QList<int> columns = columnsOfSource.value(sourceId);
-        for (int column : columns)
-            m_atSource[column] += count;
+        ++atSource[sourceId];
         // A highlight without a zelbi belongs to no zelbi's figures, only to its source's total.
         if (query.isNull(1))
             continue;
         const int zelbiId = query.value(1).toInt();
-        m_ofZelbi[zelbiId] += count;
-        for (int column : columns)
-            m_ofZelbiAtSource[zelbiId].append({column, count});
+        ++m_ofZelbi[zelbiId];
+        ++ofZelbiAtSource[qMakePair(zelbiId, sourceId)];
+    }
+    for (auto count = atSource.cbegin(); count != atSource.cend(); ++count) {
+        for (int column : columnsOfSource.value(count.key()))
+            m_atSource[column] += count.value();
+    }
+    for (auto count = ofZelbiAtSource.cbegin(); count != ofZelbiAtSource.cend(); ++count) {
+        for (int column : columnsOfSource.value(count.key().second))
+            m_ofZelbiAtSource[count.key().first].append({column, count.value()});
     }
 }
 

@@ -5,8 +5,8 @@
 #include <QVector>
 
 // How many highlights each zelbi has, in the whole project and at each source, and how
-// many each source holds: the figures of the zelbis file, counted by SQLite in one pass
-// through the calling thread's project connection.
+// many each source holds: the figures of the zelbis file, counted in one pass over the
+// highlights read through the calling thread's project connection.
 class CsvHighlightCounts
 {
 public:
