@@ -5,8 +5,6 @@
 #include "csvfilewriter.h"
 #include "csvhighlightcounts.h"
 #include "csvhighlightjoin.h"
-#include "debugquery.h"
-#include "recordconnection.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -33,17 +31,6 @@ void openFolder(const QString &folder)
         opener(folder);
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-}
-
-// The rows of a file's own query, read through the calling thread's project connection.
-QSqlQuery executed(const QString &statement, const char *function, int line)
-{
-    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
-    query.setForwardOnly(true);
-    query.prepare(statement);
-    query.exec();
-    debugQuery(query, QString::fromUtf8(function), line);
-    return query;
 }
 
 QString timestampText(const QDateTime &timestamp)
@@ -119,9 +106,10 @@ void CsvExport::writeMemos(const CsvExportData &data, CsvFileWriter &file)
     writeKeyHeader(data, file);
     file.endRow();
     // The memos the memo view lists, in key order.
-    QSqlQuery memos = executed(QStringLiteral("SELECT memoId, author, sourceId, questionId, content, start, length "
-                                              "FROM v_memo ORDER BY memoId;"),
-                               Q_FUNC_INFO, __LINE__);
+    QSqlQuery memos = CsvExportData::executed(
+            QStringLiteral("SELECT memoId, author, sourceId, questionId, content, start, length FROM v_memo "
+                           "ORDER BY memoId;"),
+            Q_FUNC_INFO, __LINE__);
     while (memos.next()) {
         const int sourceId = memos.value(2).toInt();
         const int questionId = memos.value(3).toInt();
@@ -143,12 +131,13 @@ void CsvExport::writeQuotes(const CsvExportData &data, CsvFileWriter &file)
                u"questionID, quote,");
     writeKeyHeader(data, file);
     file.endRow();
-    // The highlights the highlight view lists, in key order, without the view's quote: the
-    // quotes are cut from the prepared answers.
+    // The rows the highlight view lists, in key order: the highlights matched in memory
+    // with what the view joins, and their quotes cut from the prepared answers.
     const CsvHighlightJoin join;
-    QSqlQuery highlights = executed(QStringLiteral("SELECT highlightId, zelbiId, sourceId, questionId, start, length, "
-                                                   "author FROM tbl_highlight ORDER BY highlightId;"),
-                                    Q_FUNC_INFO, __LINE__);
+    QSqlQuery highlights = CsvExportData::executed(
+            QStringLiteral("SELECT highlightId, zelbiId, sourceId, questionId, start, length, author "
+                           "FROM tbl_highlight ORDER BY highlightId;"),
+            Q_FUNC_INFO, __LINE__);
     while (highlights.next()) {
         const int rows = join.rowsOf(highlights.value(1), highlights.value(2), highlights.value(3));
         const int zelbiId = highlights.value(1).toInt();
@@ -161,9 +150,11 @@ void CsvExport::writeQuotes(const CsvExportData &data, CsvFileWriter &file)
             continue;
         const int start = highlights.value(4).toInt();
         const int length = highlights.value(5).toInt();
+        const int highlightId = highlights.value(0).toInt();
         const QString author = highlights.value(6).toString();
+        // A highlight is listed once per answer to its question.
         for (int row = 0; row < rows; ++row) {
-            file.numberCell(highlights.value(0).toInt());
+            file.numberCell(highlightId);
             file.plainCell(colour);
             file.numberCell(start);
             file.numberCell(length);

@@ -3,7 +3,11 @@
 #include "bzxfile.h"
 #include "csvexport.h"
 #include "csvfilewriter.h"
+#include "debugquery.h"
+#include "recordconnection.h"
 #include "sharedmodelaccess.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -138,4 +142,14 @@ QStringList CsvExportData::groupTitles(int zelbiId) const
 quint64 CsvExportData::pairKey(int first, int second)
 {
     return (quint64(quint32(first)) << 32) | quint32(second);
+}
+
+QSqlQuery CsvExportData::executed(const QString &statement, const char *context, int line)
+{
+    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
+    query.setForwardOnly(true);
+    query.prepare(statement);
+    query.exec();
+    debugQuery(query, QString::fromUtf8(context), line);
+    return query;
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class BZXFile;
+class QSqlQuery;
 
 // What the rows of the CSV files share, read once on the thread that exports and then
 // only read, so that the files can be written side by side on other threads. Reads the same
@@ -49,6 +50,9 @@ public:
     QStringList groupTitles(int zelbiId) const;
 
     static quint64 pairKey(int first, int second);
+    // The statement executed forward only on the calling thread's project connection;
+    // a failure is logged with the caller's context and line.
+    static QSqlQuery executed(const QString &statement, const char *context, int line);
 
 private:
     void loadSources(BZXFile *store);

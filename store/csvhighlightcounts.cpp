@@ -1,7 +1,6 @@
 #include "csvhighlightcounts.h"
 
-#include "debugquery.h"
-#include "recordconnection.h"
+#include "csvexportdata.h"
 
 #include <QPair>
 #include <QSqlQuery>
@@ -16,11 +15,8 @@ CsvHighlightCounts::CsvHighlightCounts(const QList<int> &sourceIds) : m_atSource
         columnsOfSource[sourceIds.at(column)].append(column);
 
     // Counted here rather than grouped by SQLite, which sorts every highlight first.
-    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT sourceId, zelbiId FROM tbl_highlight;"));
-    query.exec();
-    debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
+    QSqlQuery query = CsvExportData::executed(QStringLiteral("SELECT sourceId, zelbiId FROM tbl_highlight;"),
+                                              Q_FUNC_INFO, __LINE__);
     QHash<int, int> atSource;
     QHash<QPair<int, int>, int> ofZelbiAtSource;
     while (query.next()) {

@@ -1,33 +1,18 @@
 #include "csvhighlightjoin.h"
 
 #include "csvexportdata.h"
-#include "debugquery.h"
 #include "readsqlfield.h"
-#include "recordconnection.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <limits>
 
-namespace {
-
-QSqlQuery executed(const QString &statement, int line)
-{
-    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
-    query.setForwardOnly(true);
-    query.prepare(statement);
-    query.exec();
-    debugQuery(query, QStringLiteral("CsvHighlightJoin"), line);
-    return query;
-}
-
-} // namespace
-
 CsvHighlightJoin::CsvHighlightJoin()
 {
     const QString queryId = QStringLiteral("CSV export zelbi colours");
-    QSqlQuery zelbis = executed(QStringLiteral("SELECT zelbiId, color FROM tbl_zelbi;"), __LINE__);
+    QSqlQuery zelbis =
+            CsvExportData::executed(QStringLiteral("SELECT zelbiId, color FROM tbl_zelbi;"), Q_FUNC_INFO, __LINE__);
     while (zelbis.next()) {
         // Read as a highlight record reads the colour, so the same rows fail.
         bool read = false;
@@ -37,13 +22,15 @@ CsvHighlightJoin::CsvHighlightJoin()
         if (storedId(zelbis.value(0), &zelbiId))
             m_colours.insert(zelbiId, read ? color.name() : QString());
     }
-    QSqlQuery sources = executed(QStringLiteral("SELECT sourceId FROM tbl_source;"), __LINE__);
+    QSqlQuery sources =
+            CsvExportData::executed(QStringLiteral("SELECT sourceId FROM tbl_source;"), Q_FUNC_INFO, __LINE__);
     while (sources.next()) {
         int sourceId = 0;
         if (storedId(sources.value(0), &sourceId))
             m_sources.insert(sourceId);
     }
-    QSqlQuery answers = executed(QStringLiteral("SELECT sourceId, questionId FROM tbl_question_answer;"), __LINE__);
+    QSqlQuery answers = CsvExportData::executed(
+            QStringLiteral("SELECT sourceId, questionId FROM tbl_question_answer;"), Q_FUNC_INFO, __LINE__);
     while (answers.next()) {
         int sourceId = 0;
         int questionId = 0;

@@ -89,7 +89,8 @@ void TestCsvExportFiles::initTestCase()
     // Text of answer 1: Line one bold\nline two\n"quoted" end
     QVERIFY(insertRows(
             file.db(),
-            QStringLiteral("INSERT INTO tbl_question_answer (answerId, sourceId, questionId, answer) VALUES (?, ?, ?, ?)"),
+            QStringLiteral("INSERT INTO tbl_question_answer (answerId, sourceId, questionId, answer) "
+                           "VALUES (?, ?, ?, ?)"),
             {{1, 1, 1,
               QString(QuestionAnswer::bodyPrefix()
                       + QStringLiteral("Line one <b>bold\nline two</b>\n\"quoted\" <i>end</i></body>"))},
@@ -144,15 +145,18 @@ void TestCsvExportFiles::writesEveryByte_data()
                           "\"\"\"quoted\"\" end\",\"lead \"\"a\"\"\",\n"
                           "3,#ff0000,5,100,105,\"ann \xF0\x9F\x98\x80\",1,\"Theme\",1,\"Multi \xF0\x9F\x98\x80\",2,"
                           "\"'s answer\",\"lead \"\"a\"\"\",\n"
-                          "4,#ff0000,14,14,28,\"ann \xF0\x9F\x98\x80\",1,\"Theme\",2,\"Second\",1,\"with two lines\",\"\",\n"
-                          "4,#ff0000,14,14,28,\"ann \xF0\x9F\x98\x80\",1,\"Theme\",2,\"Second\",1,\"with two lines\",\"\",\n");
+                          "4,#ff0000,14,14,28,\"ann \xF0\x9F\x98\x80\",1,\"Theme\",2,\"Second\",1,"
+                          "\"with two lines\",\"\",\n"
+                          "4,#ff0000,14,14,28,\"ann \xF0\x9F\x98\x80\",1,\"Theme\",2,\"Second\",1,"
+                          "\"with two lines\",\"\",\n");
     QTest::newRow("memos") << "Memos"
                            << QByteArray("memoID, author, sourceID, sourceTitle, questionID, memo, quote,\"role\",\n"
                                          "1,\"bob\",1,\"Multi \xF0\x9F\x98\x80\",1,\"Note on \"\"bold\"\"\nline\","
                                          "\"bold\nline two\",\"lead \"\"a\"\"\",\n"
                                          "2,\"bob\",2,\"Second\",1,\"whole\",\"Second answer\nwith two lines\",\"\",\n"
                                          "2,\"bob\",2,\"Second\",1,\"whole\",\"Second answer\nwith two lines\",\"\",\n"
-                                         "3,\"bob\",1,\"Multi \xF0\x9F\x98\x80\",2,\"\",\"plain\",\"lead \"\"a\"\"\",\n");
+                                         "3,\"bob\",1,\"Multi \xF0\x9F\x98\x80\",2,\"\",\"plain\","
+                                         "\"lead \"\"a\"\"\",\n");
     QTest::newRow("sources") << "Sources"
                              << QByteArray("sourceID, title, author, timestamp, answer,\"role\",\n"
                                            "1,\"Multi \xF0\x9F\x98\x80\",\"ann\","
