@@ -2,29 +2,21 @@
 
 #include "bzxfile.h"
 #include "csvexportdata.h"
+#include "csvfilewriter.h"
+#include "csvhighlightcounts.h"
+#include "csvhighlightjoin.h"
 
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTextStream>
+#include <QSqlQuery>
+#include <QThreadPool>
 #include <QUrl>
 
+#include <array>
+
 namespace {
-
-const QString doubleQuote = QStringLiteral("\"");
-
-QString quoted(const QString &text)
-{
-    return CsvExport::escapeCsvField(text, 0, -1, doubleQuote);
-}
-
-QString dateTimeText(const QDateTime &timestamp)
-{
-    return timestamp.toString(Qt::TextDate);
-}
 
 CsvExport::FolderOpener &folderOpener()
 {
@@ -39,6 +31,11 @@ void openFolder(const QString &folder)
         opener(folder);
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+QString timestampText(const QDateTime &timestamp)
+{
+    return timestamp.toString(Qt::TextDate);
 }
 
 } // namespace
@@ -57,175 +54,199 @@ bool CsvExport::exportAsCSV(const QString &outputFolder)
         return false;
     }
 
+    const CsvExportData data(m_store);
+    struct File {
+        const char *baseName;
+        RowsWriter writeRows;
+        bool written;
+    };
+    // Largest first: the calling thread writes it while the others run beside it.
+    std::array<File, 4> files{{{"Quotes", writeQuotes, false},
+                               {"Sources", writeSources, false},
+                               {"Memos", writeMemos, false},
+                               {"Zelbis", writeZelbis, false}}};
+    const auto write = [&outputFolder, &data](File &file) {
+        const QString fileName =
+                outputFolder + QDir::separator() + QLatin1String(file.baseName) + QStringLiteral(".csv");
+        file.written = writeFile(fileName, data, file.writeRows);
+    };
+    {
+        // Its threads end with it, and their project connections with them.
+        QThreadPool pool;
+        pool.setMaxThreadCount(int(files.size()) - 1);
+        for (std::size_t i = 1; i < files.size(); ++i)
+            pool.start([&write, &file = files[i]] { write(file); });
+        write(files[0]);
+        pool.waitForDone();
+    }
+
     bool ok = true;
     bool written = false;
-    exportMemosCSV(outputFolder, &ok, &written);
-    exportQuotesCSV(outputFolder, &ok, &written);
-    exportZelbisCSV(outputFolder, &ok, &written);
-    exportSourcesCSV(outputFolder, &ok, &written);
+    for (const File &file : files) {
+        ok = ok && file.written;
+        written = written || file.written;
+    }
     if (written)
         openFolder(outputFolder);
     return ok;
 }
 
-void CsvExport::writeFile(const QString &folder, const QString &baseName, bool *ok, bool *written,
-                          const std::function<void(QTextStream &)> &write)
+bool CsvExport::writeFile(const QString &fileName, const CsvExportData &data, RowsWriter writeRows)
 {
-    const QString fileName = folder + QDir::separator() + baseName + QStringLiteral(".csv");
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        qDebug() << "Cannot write to" << fileName;
-        *ok = false;
-        return;
+    CsvFileWriter file(fileName);
+    if (!file.open())
+        return false;
+    writeRows(data, file);
+    return file.finish();
+}
+
+void CsvExport::writeMemos(const CsvExportData &data, CsvFileWriter &file)
+{
+    file.cells(u"memoID, author, sourceID, sourceTitle, questionID, memo, quote,");
+    writeKeyHeader(data, file);
+    file.endRow();
+    // The memos the memo view lists, in key order.
+    QSqlQuery memos = CsvExportData::executed(
+            QStringLiteral("SELECT memoId, author, sourceId, questionId, content, start, length FROM v_memo "
+                           "ORDER BY memoId;"),
+            Q_FUNC_INFO, __LINE__);
+    while (memos.next()) {
+        const int sourceId = memos.value(2).toInt();
+        const int questionId = memos.value(3).toInt();
+        if (sourceId <= 0 || questionId <= 0)
+            continue;
+        file.numberCell(memos.value(0).toInt());
+        file.escapedCell(memos.value(1).toString());
+        file.numberCell(sourceId);
+        file.cells(data.sourceTitleCell(sourceId));
+        file.numberCell(questionId);
+        file.escapedCell(memos.value(4).toString());
+        writeQuoteAndMetadata(data, file, sourceId, questionId, memos.value(5).toInt(), memos.value(6).toInt());
     }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    write(out);
-    out.flush();
-    // A full disk or a lost device shows only here: the stream and the file swallow it.
-    bool complete = out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
-    file.close();
-    complete = complete && file.error() == QFileDevice::NoError;
-    if (!complete) {
-        qDebug() << "Failed to write" << fileName << file.errorString();
-        *ok = false;
-        return;
+}
+
+void CsvExport::writeQuotes(const CsvExportData &data, CsvFileWriter &file)
+{
+    file.cells(u"highlightID, color, start, length, end, author, zelbiID, zelbiTitle, sourceID, sourceTitle, "
+               u"questionID, quote,");
+    writeKeyHeader(data, file);
+    file.endRow();
+    // The rows the highlight view lists, in key order: the highlights matched in memory
+    // with what the view joins, and their quotes cut from the prepared answers.
+    const CsvHighlightJoin join;
+    QSqlQuery highlights = CsvExportData::executed(
+            QStringLiteral("SELECT highlightId, zelbiId, sourceId, questionId, start, length, author "
+                           "FROM tbl_highlight ORDER BY highlightId;"),
+            Q_FUNC_INFO, __LINE__);
+    while (highlights.next()) {
+        const int rows = join.rowsOf(highlights.value(1), highlights.value(2), highlights.value(3));
+        const int zelbiId = highlights.value(1).toInt();
+        const int sourceId = highlights.value(2).toInt();
+        const int questionId = highlights.value(3).toInt();
+        if (rows == 0 || zelbiId <= 0 || sourceId <= 0 || questionId <= 0)
+            continue;
+        const QString colour = join.colour(zelbiId);
+        if (colour.isEmpty())
+            continue;
+        const int start = highlights.value(4).toInt();
+        const int length = highlights.value(5).toInt();
+        const int highlightId = highlights.value(0).toInt();
+        const QString author = highlights.value(6).toString();
+        // A highlight is listed once per answer to its question.
+        for (int row = 0; row < rows; ++row) {
+            file.numberCell(highlightId);
+            file.plainCell(colour);
+            file.numberCell(start);
+            file.numberCell(length);
+            file.numberCell(start + length);
+            file.escapedCell(author);
+            file.numberCell(zelbiId);
+            file.cells(data.zelbiTitleCell(zelbiId));
+            file.numberCell(sourceId);
+            file.cells(data.sourceTitleCell(sourceId));
+            file.numberCell(questionId);
+            writeQuoteAndMetadata(data, file, sourceId, questionId, start, length);
+        }
     }
-    *written = true;
 }
 
-void CsvExport::exportMemosCSV(const QString &folder, bool *ok, bool *written)
+void CsvExport::writeQuoteAndMetadata(const CsvExportData &data, CsvFileWriter &file, int sourceId, int questionId,
+                                      int start, int length)
 {
-    writeFile(folder, QStringLiteral("Memos"), ok, written, [this](QTextStream &out) {
-        CsvExportData data(m_store);
-        data.loadMetadata();
-        data.loadSources();
-        data.loadAnswers();
-        MetadataCells metadata;
-        out << "memoID, author, sourceID, sourceTitle, questionID, memo, quote,";
-        writeKeyHeader(out, data.keys());
-        out << '\n';
-        for (const Memo &memo : Memo::findAll()) {
-            const Source source = data.source(memo.sourceId());
-            out << memo.memoId() << ',' << quoted(memo.author()) << ',' << memo.sourceId() << ','
-                << quoted(source.title()) << ',' << memo.questionId() << ',' << quoted(memo.content()) << ','
-                << quoteOf(data, memo.sourceId(), memo.questionId(), memo.start(), memo.length()) << ','
-                << metadataColumns(data, source, &metadata) << '\n';
-        }
-    });
+    file.quotedCell(data.answer(sourceId, questionId).excerpt(start, length));
+    file.cells(data.metadataCells(sourceId));
+    file.endRow();
 }
 
-void CsvExport::exportQuotesCSV(const QString &folder, bool *ok, bool *written)
+void CsvExport::writeZelbis(const CsvExportData &data, CsvFileWriter &file)
 {
-    writeFile(folder, QStringLiteral("Quotes"), ok, written, [this](QTextStream &out) {
-        CsvExportData data(m_store);
-        data.loadMetadata();
-        data.loadSources();
-        data.loadZelbiTitles();
-        data.loadAnswers();
-        MetadataCells metadata;
-        out << "highlightID, color, start, length, end, author, zelbiID, zelbiTitle, sourceID, sourceTitle, "
-               "questionID, quote,";
-        writeKeyHeader(out, data.keys());
-        out << '\n';
-        for (const Highlight &highlight : CsvExportData::highlights()) {
-            const Source source = data.source(highlight.sourceId());
-            out << highlight.highlightId() << ',' << highlight.color().name() << ',' << highlight.start() << ','
-                << highlight.length() << ',' << highlight.end() << ',' << quoted(highlight.author()) << ','
-                << highlight.zelbiId() << ',' << quoted(data.zelbiTitle(highlight.zelbiId())) << ','
-                << highlight.sourceId() << ',' << quoted(source.title()) << ',' << highlight.questionId() << ','
-                << quoteOf(data, highlight.sourceId(), highlight.questionId(), highlight.start(), highlight.length())
-                << ',' << metadataColumns(data, source, &metadata) << '\n';
+    file.cells(u"zelbiID, parentZelbiID, color, title, description, timestamp, author, groups, x, y, quotes,");
+    QList<int> sourceIds;
+    for (const Source &source : data.sources()) {
+        sourceIds.append(source.sourceId());
+        file.cells(data.sourceTitleCell(source.sourceId()));
+    }
+    file.endRow();
+    const CsvHighlightCounts counts(sourceIds);
+    for (const Zelbi &zelbi : data.zelbis()) {
+        file.numberCell(zelbi.zelbiId());
+        file.numberCell(zelbi.parentZelbiId());
+        file.plainCell(zelbi.color().name());
+        file.cells(data.zelbiTitleCell(zelbi.zelbiId()));
+        file.escapedCell(zelbi.description());
+        file.plainCell(timestampText(zelbi.timestamp()));
+        file.escapedCell(zelbi.author());
+        file.escapedCell(joinList(data.groupTitles(zelbi.zelbiId())));
+        file.numberCell(zelbi.x());
+        file.numberCell(zelbi.y());
+        file.numberCell(counts.ofZelbi(zelbi.zelbiId()));
+        // Matched by id: sources may share a title.
+        const QVector<int> ofZelbi = counts.ofZelbiBySource(zelbi.zelbiId());
+        for (int column = 0; column < ofZelbi.size(); ++column) {
+            file.appendNumber(ofZelbi.at(column));
+            file.append(QLatin1String(" of "));
+            file.numberCell(counts.atSource(column));
         }
-    });
+        file.endRow();
+    }
 }
 
-void CsvExport::exportZelbisCSV(const QString &folder, bool *ok, bool *written)
+void CsvExport::writeSources(const CsvExportData &data, CsvFileWriter &file)
 {
-    writeFile(folder, QStringLiteral("Zelbis"), ok, written, [this](QTextStream &out) {
-        CsvExportData data(m_store);
-        data.loadSources();
-        data.loadGroups();
-        data.loadHighlightCounts();
-        const QList<Source> &sources = data.sources();
-        out << "zelbiID, parentZelbiID, color, title, description, timestamp, author, groups, x, y, quotes,";
-        for (const Source &source : sources)
-            out << quoted(source.title()) << ',';
-        out << '\n';
-        for (const Zelbi &zelbi : Zelbi::findAll()) {
-            out << zelbi.zelbiId() << ',' << zelbi.parentZelbiId() << ',' << zelbi.color().name() << ','
-                << quoted(zelbi.title()) << ',' << quoted(zelbi.description()) << ','
-                << dateTimeText(zelbi.timestamp()) << ',' << quoted(zelbi.author()) << ','
-                << quoted(joinList(data.groupTitles(zelbi.zelbiId()))) << ',' << zelbi.x() << ',' << zelbi.y()
-                << ',' << data.highlightCount(zelbi.zelbiId()) << ',';
-            // Matched by id: sources may share a title.
-            for (const Source &source : sources) {
-                const QPair<int, int> count = data.highlightCountsAt(zelbi.zelbiId(), source.sourceId());
-                out << count.first << " of " << count.second << ',';
-            }
-            out << '\n';
+    file.cells(u"sourceID, title, author, timestamp, answer,");
+    writeKeyHeader(data, file);
+    file.endRow();
+    QString answers;
+    for (const Source &source : data.sources()) {
+        file.numberCell(source.sourceId());
+        file.cells(data.sourceTitleCell(source.sourceId()));
+        file.escapedCell(source.author());
+        file.plainCell(timestampText(source.timestamp()));
+        // The answers joined as joinList joins them, in one cell.
+        answers.resize(0);
+        for (const CsvAnswerText *answer : data.answersOfSource(source.sourceId())) {
+            if (!answers.isEmpty())
+                answers += QLatin1Char(',');
+            answers += answer->text();
         }
-    });
+        file.quotedCell(answers);
+        file.cells(data.metadataCells(source.sourceId()));
+        file.endRow();
+    }
 }
 
-void CsvExport::exportSourcesCSV(const QString &folder, bool *ok, bool *written)
+void CsvExport::writeKeyHeader(const CsvExportData &data, CsvFileWriter &file)
 {
-    writeFile(folder, QStringLiteral("Sources"), ok, written, [this](QTextStream &out) {
-        CsvExportData data(m_store);
-        data.loadMetadata();
-        data.loadSources();
-        data.loadAnswers();
-        MetadataCells metadata;
-        out << "sourceID, title, author, timestamp, answer,";
-        writeKeyHeader(out, data.keys());
-        out << '\n';
-        for (const Source &source : data.sources()) {
-            QStringList texts;
-            for (const QuestionAnswer &answer : data.answersOfSource(source.sourceId()))
-                texts.append(plainExcerpt(answer, 0, -1));
-            out << source.sourceId() << ',' << quoted(source.title()) << ',' << quoted(source.author()) << ','
-                << dateTimeText(source.timestamp()) << ',' << quoteField(joinList(texts), doubleQuote) << ','
-                << metadataColumns(data, source, &metadata) << '\n';
-        }
-    });
+    for (const SourceMetadataKey &key : data.keys())
+        file.escapedCell(key.key());
 }
 
 QString CsvExport::escapeCsvField(const QString &text, int start, int length, const QString &quote)
 {
-    static const QRegularExpression tags(answerTagPattern);
-    // Every tag starts with '<': most fields (titles, names) hold none and skip the search.
-    QString stripped = text;
-    if (stripped.contains(QLatin1Char('<')))
-        stripped.remove(tags);
-    return quoteField(stripped.mid(start, length), quote);
-}
-
-QString CsvExport::quoteField(const QString &text, const QString &quote)
-{
-    QString field = text;
-    field.replace(QChar(0x000C), QLatin1Char('\n'));
-    field.replace(QChar(0x2019), QLatin1Char('\''));
-    field.replace(quote, quote + quote);
-    return quote + field + quote;
-}
-
-QString CsvExport::plainExcerpt(const QuestionAnswer &answer, int start, int length)
-{
-    if (answer.answer().isEmpty() || start < 0)
-        return QString();
-    const int from = answer.plainToStoredOffset(start, true);
-    const int to = length < 0 ? answer.answerLength() : answer.plainToStoredOffset(start + length, false);
-    if (to <= from)
-        return QString();
-    const QuestionAnswer part(answer, from, to);
-    QString text = part.answer();
-    // Backwards, so the positions of the tags still to go stay valid.
-    const QuestionAnswer::TagMap &tags = part.tagMap();
-    for (auto tag = tags.cend(); tag != tags.cbegin();) {
-        --tag;
-        text.remove(tag.key(), tag.value().length());
-    }
-    return text;
+    QString cell;
+    CsvFileWriter::appendQuoted(&cell, CsvFileWriter::withoutMarkup(text).mid(start, length),
+                                quote.isEmpty() ? QLatin1Char('"') : quote.at(0));
+    return cell;
 }
 
 QString CsvExport::joinList(const QStringList &items)
@@ -242,28 +263,4 @@ QString CsvExport::joinList(const QStringList &items)
 void CsvExport::setFolderOpener(FolderOpener opener)
 {
     folderOpener() = std::move(opener);
-}
-
-void CsvExport::writeKeyHeader(QTextStream &out, const QList<SourceMetadataKey> &keys)
-{
-    for (const SourceMetadataKey &key : keys)
-        out << quoted(key.key()) << ',';
-}
-
-QString CsvExport::metadataColumns(const CsvExportData &data, const Source &source, MetadataCells *cells)
-{
-    // Every row of a source carries the same cells.
-    const auto known = cells->constFind(source.sourceId());
-    if (known != cells->cend())
-        return known.value();
-    QString text;
-    for (const SourceMetadataKey &key : data.keys())
-        text += quoted(joinList(data.valueTexts(source.sourceId(), key.keyId()))) + QLatin1Char(',');
-    cells->insert(source.sourceId(), text);
-    return text;
-}
-
-QString CsvExport::quoteOf(const CsvExportData &data, int sourceId, int questionId, int start, int length)
-{
-    return quoteField(plainExcerpt(data.answer(sourceId, questionId), start, length), doubleQuote);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,10 +7,7 @@
 
 class BZXFile;
 class CsvExportData;
-class QTextStream;
-class QuestionAnswer;
-class Source;
-class SourceMetadataKey;
+class CsvFileWriter;
 
 // Writes the open project as four UTF-8 CSV files into one folder, for spreadsheets:
 // "Memos.csv", "Quotes.csv", "Zelbis.csv" and "Sources.csv". Every text value is quoted
@@ -20,8 +15,10 @@ class SourceMetadataKey;
 // sources) fan out into extra columns. Every row, the header included, ends with a comma.
 // The project is only read.
 //
-// Runs on the thread that calls it, reading through that thread's project connection and
-// the store's shared list models.
+// What the files share is read on the calling thread, through its project connection and
+// the store's shared list models; then the four files are written side by side, each on a
+// thread of its own with that thread's project connection, and the call returns when all
+// are done.
 class CsvExport
 {
 public:
@@ -35,24 +32,11 @@ public:
     // at least one file was written.
     bool exportAsCSV(const QString &outputFolder);
 
-    // One writer per file. ok is cleared when the file fails; written is set when it was
-    // written completely.
-    void exportMemosCSV(const QString &folder, bool *ok, bool *written);
-    void exportQuotesCSV(const QString &folder, bool *ok, bool *written);
-    void exportZelbisCSV(const QString &folder, bool *ok, bool *written);
-    void exportSourcesCSV(const QString &folder, bool *ok, bool *written);
-
     // The text with body, bold, italic and underline tags removed, then the part from start
     // over length (0 and -1: all of it), form feeds as line feeds, U+2019 as an apostrophe,
     // every quote doubled and the whole enclosed in quotes.
+    // quote is the one character that encloses the cell.
     static QString escapeCsvField(const QString &text, int start, int length, const QString &quote);
-    // Steps after the cut only: for text that carries no markup any more.
-    static QString quoteField(const QString &text, const QString &quote);
-
-    // The text of the answer between the text positions start and start + length (length
-    // -1: to the end), as the user sees it: cut through the answer's tag map, so tags before
-    // the span, the body prefix included, cannot shift it.
-    static QString plainExcerpt(const QuestionAnswer &answer, int start, int length);
 
     // Items joined with commas; a separator is added only once the text is not empty, so
     // leading empty items leave none.
@@ -63,17 +47,19 @@ public:
     static void setFolderOpener(FolderOpener opener);
 
 private:
-    // The writer frame: opens the file, lets write fill it, checks that everything reached
-    // the file, and reports through ok and written.
-    static void writeFile(const QString &folder, const QString &baseName, bool *ok, bool *written,
-                          const std::function<void(QTextStream &)> &write);
+    using RowsWriter = void (*)(const CsvExportData &data, CsvFileWriter &file);
 
-    // Metadata cells of a row by source id, each followed by its comma.
-    using MetadataCells = QHash<int, QString>;
+    // Opens the file, lets writeRows fill it and reports whether all of it reached the file.
+    static bool writeFile(const QString &fileName, const CsvExportData &data, RowsWriter writeRows);
 
-    static void writeKeyHeader(QTextStream &out, const QList<SourceMetadataKey> &keys);
-    static QString metadataColumns(const CsvExportData &data, const Source &source, MetadataCells *cells);
-    static QString quoteOf(const CsvExportData &data, int sourceId, int questionId, int start, int length);
+    static void writeMemos(const CsvExportData &data, CsvFileWriter &file);
+    static void writeQuotes(const CsvExportData &data, CsvFileWriter &file);
+    static void writeZelbis(const CsvExportData &data, CsvFileWriter &file);
+    static void writeSources(const CsvExportData &data, CsvFileWriter &file);
+    static void writeKeyHeader(const CsvExportData &data, CsvFileWriter &file);
+    // The end of a memo's or highlight's row: its quote and its source's metadata.
+    static void writeQuoteAndMetadata(const CsvExportData &data, CsvFileWriter &file, int sourceId, int questionId,
+                                      int start, int length);
 
     BZXFile *m_store;
 };

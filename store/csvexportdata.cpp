@@ -1,68 +1,95 @@
 #include "csvexportdata.h"
 
 #include "bzxfile.h"
+#include "csvexport.h"
+#include "csvfilewriter.h"
 #include "debugquery.h"
 #include "recordconnection.h"
 #include "sharedmodelaccess.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
-CsvExportData::CsvExportData(BZXFile *store) : m_store(store) {}
+namespace {
 
-void CsvExportData::loadMetadata()
+QString quotedCell(const QString &text)
 {
-    SourceMetadataKeyModelAccess *keys = m_store->sourceMetadataKeyModelAccess();
+    QString cell;
+    CsvFileWriter::appendEscaped(&cell, text);
+    return cell + QLatin1Char(',');
+}
+
+} // namespace
+
+CsvExportData::CsvExportData(BZXFile *store)
+{
+    loadSources(store);
+    loadZelbis();
+    loadAnswers(store);
+    loadGroups(store);
+}
+
+void CsvExportData::loadSources(BZXFile *store)
+{
+    SourceMetadataKeyModelAccess *keys = store->sourceMetadataKeyModelAccess();
     m_keys = keys ? keys->records() : QList<SourceMetadataKey>();
 
-    m_valueIdsBySourceAndKey.clear();
-    if (SourceMetadataModelAccess *links = m_store->sourceMetadataModelAccess()) {
+    QHash<quint64, QList<int>> valueIdsBySourceAndKey;
+    if (SourceMetadataModelAccess *links = store->sourceMetadataModelAccess()) {
         for (const SourceMetadata &link : links->records())
-            m_valueIdsBySourceAndKey[pairKey(link.sourceId(), link.keyId())].append(link.valueId());
+            valueIdsBySourceAndKey[pairKey(link.sourceId(), link.keyId())].append(link.valueId());
     }
-
-    m_valueTexts.clear();
+    QHash<int, QString> valueTexts;
     for (const SourceMetadataValue &value : SourceMetadataValue::findAll())
-        m_valueTexts.insert(value.valueId(), value.value().toString());
-}
+        valueTexts.insert(value.valueId(), value.value().toString());
+    const auto metadataCellsOf = [&](int sourceId) {
+        QString cells;
+        for (const SourceMetadataKey &key : qAsConst(m_keys)) {
+            QStringList texts;
+            for (int valueId : valueIdsBySourceAndKey.value(pairKey(sourceId, key.keyId())))
+                texts.append(valueTexts.value(valueId));
+            cells += quotedCell(CsvExport::joinList(texts));
+        }
+        return cells;
+    };
 
-void CsvExportData::loadSources()
-{
     m_sources = Source::findAll();
-    m_sourceRows.clear();
-    for (int row = 0; row < m_sources.size(); ++row)
-        m_sourceRows.insert(m_sources.at(row).sourceId(), row);
+    for (const Source &source : qAsConst(m_sources)) {
+        m_sourceTitleCells.insert(source.sourceId(), quotedCell(source.title()));
+        m_metadataCells.insert(source.sourceId(), metadataCellsOf(source.sourceId()));
+    }
+    // A row of a source that is gone shows the empty source's cells.
+    m_missingSourceMetadataCells = metadataCellsOf(Source().sourceId());
 }
 
-void CsvExportData::loadZelbiTitles()
+void CsvExportData::loadZelbis()
 {
-    m_zelbiTitles.clear();
-    for (const Zelbi &zelbi : Zelbi::findAll())
-        m_zelbiTitles.insert(zelbi.zelbiId(), zelbi.title());
+    m_zelbis = Zelbi::findAll();
+    for (const Zelbi &zelbi : qAsConst(m_zelbis))
+        m_zelbiTitleCells.insert(zelbi.zelbiId(), quotedCell(zelbi.title()));
 }
 
-void CsvExportData::loadAnswers()
+void CsvExportData::loadAnswers(BZXFile *store)
 {
-    m_answers.clear();
-    m_answersOfSource.clear();
-    QuestionAnswerModelAccess *answers = m_store->questionAnswerMainModelAccess();
+    QuestionAnswerModelAccess *answers = store->questionAnswerMainModelAccess();
     if (!answers)
         return;
-    for (const QuestionAnswer &answer : answers->records()) {
+    const QList<QuestionAnswer> records = answers->records();
+    m_answers.reserve(records.size());
+    for (const QuestionAnswer &answer : records) {
+        const int index = m_answers.size();
+        m_answers.append(CsvAnswerText(answer));
         // The first of two answers to the same question is the one a lookup finds.
         const quint64 key = pairKey(answer.sourceId(), answer.questionId());
-        if (!m_answers.contains(key))
-            m_answers.insert(key, answer);
-        m_answersOfSource[answer.sourceId()].append(answer);
+        if (!m_firstAnswer.contains(key))
+            m_firstAnswer.insert(key, index);
+        m_answersOfSource[answer.sourceId()].append(index);
     }
 }
 
-void CsvExportData::loadGroups()
+void CsvExportData::loadGroups(BZXFile *store)
 {
-    m_groupTitles.clear();
-    m_groupIdsOfZelbi.clear();
-    ZelbiGroupModelAccess *links = m_store->zelbiGroupModelAccess();
-    GroupModelAccess *groups = m_store->groupModelAccess();
+    ZelbiGroupModelAccess *links = store->zelbiGroupModelAccess();
+    GroupModelAccess *groups = store->groupModelAccess();
     if (!links || !groups)
         return;
     // Later rows win, as a lookup by key searches from the last row.
@@ -72,82 +99,36 @@ void CsvExportData::loadGroups()
         m_groupIdsOfZelbi[link.zelbiId()].append(link.groupId());
 }
 
-void CsvExportData::loadHighlightCounts()
+const QString &CsvExportData::sourceTitleCell(int sourceId) const
 {
-    m_highlightsOfZelbi.clear();
-    m_highlightsAtSource.clear();
-    m_highlightsOfZelbiAtSource.clear();
-    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT sourceId, zelbiId, COUNT(*) FROM tbl_highlight GROUP BY sourceId, zelbiId;"));
-    query.exec();
-    debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
-    while (query.next()) {
-        const int sourceId = query.value(0).toInt();
-        const int count = query.value(2).toInt();
-        m_highlightsAtSource[sourceId] += count;
-        // A highlight without a zelbi belongs to no zelbi's figures, only to its source's total.
-        if (query.isNull(1))
-            continue;
-        const int zelbiId = query.value(1).toInt();
-        m_highlightsOfZelbi[zelbiId] += count;
-        m_highlightsOfZelbiAtSource[pairKey(zelbiId, sourceId)] += count;
-    }
+    const auto cell = m_sourceTitleCells.constFind(sourceId);
+    return cell == m_sourceTitleCells.cend() ? m_emptyCell : cell.value();
 }
 
-QList<Highlight> CsvExportData::highlights()
+const QString &CsvExportData::metadataCells(int sourceId) const
 {
-    // The joins of the view, so that exactly its rows are listed.
-    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT t1.*, t5.color FROM tbl_highlight t1 "
-                                 "INNER JOIN tbl_zelbi t2 ON t1.zelbiId=t2.zelbiId "
-                                 "INNER JOIN tbl_source t3 ON t1.sourceId=t3.sourceId "
-                                 "INNER JOIN tbl_question_answer t4 ON t4.sourceId=t1.sourceId "
-                                 "AND t4.questionId=t1.questionId "
-                                 "INNER JOIN tbl_zelbi t5 ON t1.zelbiId=t5.zelbiId "
-                                 "ORDER BY t1.highlightId;"));
-    query.exec();
-    debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
-    const QString queryId = QStringLiteral("CSV export highlights");
-    QList<Highlight> list;
-    while (query.next()) {
-        const Highlight highlight(query.record(), queryId);
-        if (highlight.isValid())
-            list.append(highlight);
-    }
-    return list;
+    const auto cells = m_metadataCells.constFind(sourceId);
+    return cells == m_metadataCells.cend() ? m_missingSourceMetadataCells : cells.value();
 }
 
-Source CsvExportData::source(int sourceId) const
+const QString &CsvExportData::zelbiTitleCell(int zelbiId) const
 {
-    const auto row = m_sourceRows.constFind(sourceId);
-    return row == m_sourceRows.cend() ? Source() : m_sources.at(row.value());
+    const auto cell = m_zelbiTitleCells.constFind(zelbiId);
+    return cell == m_zelbiTitleCells.cend() ? m_emptyCell : cell.value();
 }
 
-QString CsvExportData::zelbiTitle(int zelbiId) const
+const CsvAnswerText &CsvExportData::answer(int sourceId, int questionId) const
 {
-    return m_zelbiTitles.value(zelbiId);
+    const auto index = m_firstAnswer.constFind(pairKey(sourceId, questionId));
+    return index == m_firstAnswer.cend() ? m_noAnswer : m_answers.at(index.value());
 }
 
-QStringList CsvExportData::valueTexts(int sourceId, int keyId) const
+QList<const CsvAnswerText *> CsvExportData::answersOfSource(int sourceId) const
 {
-    QStringList texts;
-    for (int valueId : m_valueIdsBySourceAndKey.value(pairKey(sourceId, keyId)))
-        texts.append(m_valueTexts.value(valueId));
+    QList<const CsvAnswerText *> texts;
+    for (int index : m_answersOfSource.value(sourceId))
+        texts.append(&m_answers.at(index));
     return texts;
-}
-
-QuestionAnswer CsvExportData::answer(int sourceId, int questionId) const
-{
-    const auto found = m_answers.constFind(pairKey(sourceId, questionId));
-    // A copy of the empty record would report itself valid.
-    return found == m_answers.cend() ? QuestionAnswer() : found.value();
-}
-
-QList<QuestionAnswer> CsvExportData::answersOfSource(int sourceId) const
-{
-    return m_answersOfSource.value(sourceId);
 }
 
 QStringList CsvExportData::groupTitles(int zelbiId) const
@@ -158,18 +139,17 @@ QStringList CsvExportData::groupTitles(int zelbiId) const
     return titles;
 }
 
-int CsvExportData::highlightCount(int zelbiId) const
-{
-    return m_highlightsOfZelbi.value(zelbiId);
-}
-
-QPair<int, int> CsvExportData::highlightCountsAt(int zelbiId, int sourceId) const
-{
-    return qMakePair(m_highlightsOfZelbiAtSource.value(pairKey(zelbiId, sourceId)),
-                     m_highlightsAtSource.value(sourceId));
-}
-
 quint64 CsvExportData::pairKey(int first, int second)
 {
     return (quint64(quint32(first)) << 32) | quint32(second);
+}
+
+QSqlQuery CsvExportData::executed(const QString &statement, const char *context, int line)
+{
+    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
+    query.setForwardOnly(true);
+    query.prepare(statement);
+    query.exec();
+    debugQuery(query, QString::fromUtf8(context), line);
+    return query;
 }

@@ -1,5 +1,7 @@
 #include "bzxfile.h"
+#include "csvanswertext.h"
 #include "csvexport.h"
+#include "csvfilewriter.h"
 #include "messagecapture.h"
 #include "modelfixture.h"
 #include "projectconnections.h"
@@ -99,6 +101,8 @@ private slots:
     void escapeCsvField();
     void joinList_data();
     void joinList();
+    void quoteCutFromTheAnswer_data();
+    void quoteCutFromTheAnswer();
 
     void writesHeaders_data();
     void writesHeaders();
@@ -238,6 +242,55 @@ void TestCsvExport::joinList()
     QFETCH(QStringList, items);
     QFETCH(QString, expected);
     QCOMPARE(CsvExport::joinList(items), expected);
+}
+
+void TestCsvExport::quoteCutFromTheAnswer_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("expected");
+
+    const QString styled = QuestionAnswer::bodyPrefix()
+            + QStringLiteral("Hello <b>bold\nline</b> and <i><u>\"both\"</u></i>\nend</body>");
+    // Text positions of styled: "Hello bold\nline and \"both\"\nend".
+    QTest::newRow("plain text") << "one two three" << 4 << 3 << "\"two\"";
+    QTest::newRow("first characters after the body prefix") << styled << 0 << 5 << "\"Hello\"";
+    QTest::newRow("into a bold span") << styled << 3 << 5 << "\"lo bo\"";
+    QTest::newRow("bold span over a line break") << styled << 6 << 9 << "\"bold\nline\"";
+    QTest::newRow("out of a bold span") << styled << 11 << 8 << "\"line and\"";
+    QTest::newRow("nested tags and quotes") << styled << 20 << 6 << "\"\"\"both\"\"\"";
+    QTest::newRow("up to the closing body tag") << styled << 27 << 3 << "\"end\"";
+    QTest::newRow("past the end") << styled << 27 << 50 << "\"end\"";
+    QTest::newRow("negative length: to the end") << styled << 20 << -1 << "\"\"\"both\"\"\nend\"";
+    QTest::newRow("whole answer") << styled << 0 << -1 << "\"Hello bold\nline and \"\"both\"\"\nend\"";
+    QTest::newRow("start after the end") << styled << 40 << 2 << "\"\"";
+    QTest::newRow("empty span") << styled << 3 << 0 << "\"\"";
+    QTest::newRow("negative start") << styled << -1 << 3 << "\"\"";
+    QTest::newRow("empty answer") << "" << 0 << -1 << "\"\"";
+    QTest::newRow("only markup") << QString(QuestionAnswer::bodyPrefix() + QStringLiteral("<b></b></body>")) << 0 << -1
+                                 << "\"\"";
+    QTest::newRow("line and paragraph separators, form feed")
+            << QStringLiteral("a\u2028b\u2029c\fd") << 0 << -1 << "\"a\nb\nc\nd\"";
+    QTest::newRow("right single quotation mark") << QString(QStringLiteral("it") + rightQuote + QStringLiteral("s"))
+                                                 << 0 << 4 << "\"it's\"";
+    QTest::newRow("other tags are text") << "a <p>b</p> c" << 2 << 8 << "\"<p>b</p>\"";
+    QTest::newRow("attributes of a body tag") << "<body class=\"x\">in</body>" << 0 << 2 << "\"in\"";
+    QTest::newRow("character outside the basic plane")
+            << QString(QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b")) << 1 << 2
+            << QString(QStringLiteral("\"") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("\""));
+}
+
+void TestCsvExport::quoteCutFromTheAnswer()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, expected);
+    const QuestionAnswer record = makeAnswer(1, 1, 1, answer);
+    QString cell;
+    CsvFileWriter::appendQuoted(&cell, CsvAnswerText(record).excerpt(start, length));
+    QCOMPARE(cell, expected);
 }
 
 void TestCsvExport::writesHeaders_data()
