@@ -4,14 +4,21 @@
 
 #include "qmltestenvironment.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QPixmap>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -49,6 +56,8 @@ private slots:
     void licencesCreditEveryDependency();
     void bundledFontsAreLatoAndOpenSans();
     void dialogSeamResolvesToThePlatformDialogs();
+    void fileDialogShowsTheFolderItStartsIn_data();
+    void fileDialogShowsTheFolderItStartsIn();
     void darkThemeSurvivesANewEngine();
     void rootDocumentShowsTheSplashThenTheMainWindow();
 };
@@ -113,6 +122,64 @@ void TestQmlFrame::dialogSeamResolvesToThePlatformDialogs()
         QVERIFY(dialog->metaObject()->indexOfMethod("open()") >= 0);
         QCOMPARE(dialog->property("visible").toBool(), false);
     }
+}
+
+// What the user sees is the widget dialog, made when the seam is first shown: it must show
+// the documents folder, or the folder the document names, not the process's working folder.
+void TestQmlFrame::fileDialogShowsTheFolderItStartsIn_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("openedOnCompletion");
+    QTest::addColumn<bool>("documentsFolder");
+
+    QTest::newRow("documents folder, shown as soon as made") << QByteArray() << true << true;
+    QTest::newRow("documents folder, shown later") << QByteArray() << false << true;
+    QTest::newRow("folder the document names") << QByteArray("folder: startFolder\n") << true << false;
+    QTest::newRow("folder of a folder dialog") << QByteArray("folder: startFolder\nselectFolder: true\n") << true
+                                               << false;
+}
+
+void TestQmlFrame::fileDialogShowsTheFolderItStartsIn()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, openedOnCompletion);
+    QFETCH(bool, documentsFolder);
+
+    // The desktop's documents folder, as the user's folder settings name it.
+    QTemporaryDir folders;
+    QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("Documents")));
+    QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("Elsewhere")));
+    const QString documents = folders.filePath(QStringLiteral("Documents"));
+    const QString elsewhere = folders.filePath(QStringLiteral("Elsewhere"));
+    QFile userDirs(QDir(environment->configFolder()).filePath(QStringLiteral("user-dirs.dirs")));
+    QVERIFY(userDirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    userDirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toLocal8Bit() + "\"\n");
+    userDirs.close();
+    const auto removeUserDirs = qScopeGuard([&] { userDirs.remove(); });
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("startFolder"), QUrl::fromLocalFile(elsewhere));
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.12\nimport VelkaroDialogs 1.0\nVelkaroFileDialog {\n title: \"Seam\"\n" + settings
+                              + (openedOnCompletion ? "Component.onCompleted: open()\n" : "") + "}\n",
+                      QUrl());
+    std::unique_ptr<QObject> dialog(component.create());
+    QVERIFY2(dialog, qPrintable(component.errorString()));
+    if (!openedOnCompletion)
+        QVERIFY(QMetaObject::invokeMethod(dialog.get(), "open"));
+    const auto closeDialog = qScopeGuard([&] { QMetaObject::invokeMethod(dialog.get(), "close"); });
+
+    const QString expected = documentsFolder ? documents : elsewhere;
+    QFileDialog *shown = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *candidate = qobject_cast<QFileDialog *>(widget);
+        if (candidate && candidate->isVisible() && candidate->windowTitle() == QLatin1String("Seam"))
+            shown = candidate;
+    }
+    QVERIFY(shown);
+    QCOMPARE(shown->directory().absolutePath(), expected);
+    QCOMPARE(dialog->property("folder").toUrl(), QUrl::fromLocalFile(expected));
 }
 
 void TestQmlFrame::darkThemeSurvivesANewEngine()
