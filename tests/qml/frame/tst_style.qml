@@ -39,6 +39,35 @@ TestCase {
         verify(control.implicitWidth > 0 || control.width > 0)
     }
 
+    function findText(item, text) {
+        if (item.text === text && item.color !== undefined && item.hasOwnProperty("textFormat"))
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var found = findText(item.children[i], text)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // A style's label is drawn in the theme's colour, in either theme.
+    function test_buttonLabelsTakeTheThemeColour_data() {
+        return [
+            { tag: "light button, dark", component: lightButton, label: "Light", dark: true, colour: "#fefff5" },
+            { tag: "light button, light", component: lightButton, label: "Light", dark: false, colour: "#151515" }
+        ]
+    }
+
+    function test_buttonLabelsTakeTheThemeColour(data) {
+        CentralManager.darkTheme = data.dark
+        var control = createTemporaryObject(data.component, test)
+        waitForRendering(control)
+        var label = findText(control, data.label)
+        verify(label, "no label")
+        verify(Qt.colorEqual(label.color, data.colour), label.color + " is not " + data.colour)
+        CentralManager.darkTheme = true
+    }
+
     function test_switchGrooveIsFiftyByTwentyFour() {
         var control = createTemporaryObject(toggle, test)
         waitForRendering(control)
