@@ -285,6 +285,34 @@ TestCase {
         compare(panel.quotes.count, 0)
     }
 
+    // A narrower window (or pane) narrows the quotes shown: each one measures its text
+    // again, without the layout chasing its own height.
+    function test_quotesFollowANarrowerWindow_data() {
+        return [
+            { tag: "text still on one line", width: 450 },
+            { tag: "text wrapped", width: 400 }
+        ]
+    }
+
+    function test_quotesFollowANarrowerWindow(data) {
+        // The fixture's own highlights, words long.
+        screen.leftQuery.row(0).choose("HA", "Bea")
+        screen.query(false, true)
+        var panel = screen.leftResults
+        tryVerify(function () { return panel.zelbiList.itemAtIndex(0) !== null })
+        mouseClick(panel.zelbiList.itemAtIndex(0))
+        var quote = panel.quoteAt(0)
+        tryVerify(function () { return quote.complete })
+        var wideWidth = quote.width
+        qmlWarnings.clear()
+        screen.width = Units.dp(data.width)
+        tryVerify(function () { return quote.width < wideWidth })
+        wait(100)
+        compare(qmlWarnings.messages(), [])
+        compare(quote.textView.width, quote.width - quote.textIndent - Units.dp(8))
+        verify(quote.height >= quote.textView.contentHeight)
+    }
+
     function test_reportOfEitherQuery() {
         CentralManager.twoPaneQuery = true
         screen.leftQuery.row(0).choose("HA", "Bea")
