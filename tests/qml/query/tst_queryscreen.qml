@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtTest 1.2
 import QtQuick.Window 2.12
 import "qrc:///qml/singletons"
+import "../support/Contrast.js" as Contrast
 
 TestCase {
     id: test
@@ -41,6 +42,7 @@ TestCase {
         screen.destroy()
         screen = null
         CentralManager.twoPaneQuery = false
+        CentralManager.darkTheme = true
         CentralManager.reportCriteria = null
         reportSpy.clear()
     }
@@ -311,6 +313,27 @@ TestCase {
         compare(qmlWarnings.messages(), [])
         compare(quote.textView.width, quote.width - quote.textIndent - Units.dp(8))
         verify(quote.height >= quote.textView.contentHeight)
+    }
+
+    // The screen's texts stand out from its background in either theme.
+    function test_textsAreReadable_data() {
+        return [ { tag: "dark theme", dark: true }, { tag: "light theme", dark: false } ]
+    }
+
+    function test_textsAreReadable(data) {
+        CentralManager.darkTheme = data.dark
+        var texts = [findChild(screen.leftResults, "noZelbisHint"), findChild(screen.leftQuery, "queryTitle")]
+        screen.leftQuery.row(0).choose("HA", "Bea")
+        screen.query(false, true)
+        var list = screen.leftResults.zelbiList
+        tryVerify(function () { return list.itemAtIndex(0) !== null })
+        texts.push(findChild(list.itemAtIndex(0), "title"), findChild(list.itemAtIndex(0), "count"),
+                   findChild(screen.leftResults, "chooseZelbiHint"))
+        for (var i = 0; i < texts.length; ++i) {
+            verify(texts[i], "text " + i)
+            var ratio = Contrast.ofText(texts[i], ApplicationStyle.canvas_background_color)
+            verify(ratio >= 4.5, "\"" + texts[i].text + "\" has a contrast of " + ratio.toFixed(2))
+        }
     }
 
     function test_reportOfEitherQuery() {
