@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QDirIterator>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMap>
+#include <QRegularExpression>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -21,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,6 +60,7 @@ private slots:
     void bundleServesTheFrame();
     void licencesCreditEveryDependency();
     void bundledFontsAreLatoAndOpenSans();
+    void iconCharactersHaveAFont();
     void dialogSeamResolvesToThePlatformDialogs();
     void fileDialogShowsTheFolderItStartsIn_data();
     void fileDialogShowsTheFolderItStartsIn();
@@ -105,6 +111,37 @@ void TestQmlFrame::bundledFontsAreLatoAndOpenSans()
         const int id = QFontDatabase::addApplicationFont(font.first);
         QVERIFY2(id >= 0, qPrintable(font.first));
         QVERIFY2(QFontDatabase::applicationFontFamilies(id).contains(font.second), qPrintable(font.first));
+    }
+}
+
+// Buttons that show a character as their icon show an empty box where no font of the
+// desktop has it: every such character must be in some font the desktop offers.
+void TestQmlFrame::iconCharactersHaveAFont()
+{
+    // A text or glyph property whose string holds a character escape.
+    const QRegularExpression iconText(
+            QStringLiteral("(?:text|glyph)\\s*:[^\\n]*\"([^\"\\n]*\\\\u[0-9A-Fa-f]{4}[^\"\\n]*)\""));
+    const QRegularExpression escape(QStringLiteral("\\\\u([0-9A-Fa-f]{4})"));
+    QMap<uint, QString> characters;
+    QDirIterator documents(QStringLiteral(":/qml"), {QStringLiteral("*.qml")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+    while (documents.hasNext()) {
+        const QString path = documents.next();
+        auto texts = iconText.globalMatch(readResource(path));
+        while (texts.hasNext()) {
+            auto codes = escape.globalMatch(texts.next().captured(1));
+            while (codes.hasNext())
+                characters.insert(codes.next().captured(1).toUInt(nullptr, 16), path);
+        }
+    }
+    QVERIFY(characters.size() > 5);
+
+    const QStringList families = QFontDatabase().families();
+    for (auto it = characters.cbegin(); it != characters.cend(); ++it) {
+        const bool found = std::any_of(families.cbegin(), families.cend(), [&](const QString &family) {
+            return QFontMetrics(QFont(family)).inFontUcs4(it.key());
+        });
+        QVERIFY2(found, qPrintable(QStringLiteral("U+%1 in %2").arg(it.key(), 4, 16, QLatin1Char('0')).arg(it.value())));
     }
 }
 
