@@ -32,7 +32,8 @@ QtObject {
     readonly property color textfield_background_color: dark ? "#535361" : "#f0f0f0"
     readonly property color dialog_background_color: dark ? "#181a5f" : "#c8c8f0"
     readonly property color dialog_highlight_color: dark ? "#888888" : "#dddddd"
-    // Hints in place of empty lists, readable on the canvas colour of either theme.
+    // Hints in place of empty lists and in empty fields, readable on the canvas, dialog and
+    // text field colours of either theme.
     readonly property color hint_text_color: dark ? "#bbbbbb" : "#4d4d66"
     readonly property color link_color: "#fc8f00"
     readonly property color orrange_button_color: "#fc8f00"
