@@ -118,9 +118,10 @@ void TestQmlFrame::bundledFontsAreLatoAndOpenSans()
 // desktop has it: every such character must be in some font the desktop offers.
 void TestQmlFrame::iconCharactersHaveAFont()
 {
-    // A text or glyph property whose string holds a character escape.
+    // A text or glyph property (shownText as well) whose string holds a character escape.
     const QRegularExpression iconText(
-            QStringLiteral("(?:text|glyph)\\s*:[^\\n]*\"([^\"\\n]*\\\\u[0-9A-Fa-f]{4}[^\"\\n]*)\""));
+            QStringLiteral("(?:text|glyph)\\s*:[^\\n]*\"([^\"\\n]*\\\\u[0-9A-Fa-f]{4}[^\"\\n]*)\""),
+            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression escape(QStringLiteral("\\\\u([0-9A-Fa-f]{4})"));
     QMap<uint, QString> characters;
     QDirIterator documents(QStringLiteral(":/qml"), {QStringLiteral("*.qml")}, QDir::Files,
