@@ -4,10 +4,20 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QProgressDialog>
+#include <QStandardPaths>
 
 namespace {
+
 DesktopServices *s_override = nullptr;
+
+// A dialog given no folder starts in the user's documents, not in the working folder of
+// the process, which means nothing to the user.
+QString startFolder(const QString &folder)
+{
+    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
 }
+
+} // namespace
 
 DesktopServices::~DesktopServices()
 {
@@ -16,22 +26,22 @@ DesktopServices::~DesktopServices()
 
 QString DesktopServices::openFileName(const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(nullptr, caption, folder, filter);
+    return QFileDialog::getOpenFileName(nullptr, caption, startFolder(folder), filter);
 }
 
 QStringList DesktopServices::openFileNames(const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileNames(nullptr, caption, folder, filter);
+    return QFileDialog::getOpenFileNames(nullptr, caption, startFolder(folder), filter);
 }
 
 QString DesktopServices::saveFileName(const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(nullptr, caption, folder, filter);
+    return QFileDialog::getSaveFileName(nullptr, caption, startFolder(folder), filter);
 }
 
 QString DesktopServices::existingFolder(const QString &caption, const QString &folder)
 {
-    return QFileDialog::getExistingDirectory(nullptr, caption, folder);
+    return QFileDialog::getExistingDirectory(nullptr, caption, startFolder(folder));
 }
 
 QMessageBox::StandardButton DesktopServices::message(QMessageBox::Icon icon, const QString &title, const QString &text,

@@ -16,6 +16,7 @@ class DesktopServices
 public:
     virtual ~DesktopServices();
 
+    // The file and folder dialogs start in folder, or in the documents folder when it is empty.
     virtual QString openFileName(const QString &caption, const QString &folder, const QString &filter);
     virtual QStringList openFileNames(const QString &caption, const QString &folder, const QString &filter);
     virtual QString saveFileName(const QString &caption, const QString &folder, const QString &filter);

@@ -21,8 +21,6 @@ VelkaroFileDialog {
     }
 
     title: qsTr("Select CSV export folder.")
-    // Without a documents folder the platform's own starting folder is as good.
-    folder: shortcuts.documents !== undefined ? shortcuts.documents : ""
     selectFolder: true
     selectExisting: true
     onAccepted: exportTo(Utils.filePathFromUrl(fileUrl))

@@ -39,8 +39,6 @@ VelkaroFileDialog {
     }
 
     title: qsTr("Save as...")
-    // Without a documents folder the platform's own starting folder is as good.
-    folder: shortcuts.documents !== undefined ? shortcuts.documents : ""
     nameFilters: [qsTr("BZX Files (*.BZX *.bzx)")]
     selectExisting: false
     onAccepted: save(Utils.filePathFromUrl(fileUrl))

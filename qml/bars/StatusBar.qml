@@ -15,6 +15,7 @@ Rectangle {
     property string permanentText: ""
     readonly property alias zoom: zoomSlider.value
     readonly property alias nameFilter: nameField
+    readonly property alias nameFilterButton: searchButton
     readonly property alias zoomSlider: zoomSlider
     readonly property string temporaryMessage: __message
     readonly property string figures: queryMode ? "" : qsTr("Source Coded: %1% (%2% total)")
@@ -24,6 +25,11 @@ Rectangle {
     property int __sourcePercentage: 0
     property int __globalPercentage: __sourceModel ? __sourceModel.globalPercentageCoded : 0
     property string __message: ""
+    // The name filter gives way to the right-hand side when the canvas column is narrow:
+    // first its button (the field filters as it is typed), then the field itself.
+    readonly property real __leftRoom: width - rightRow.width - Units.dp(22)
+                                       - (permanentLabel.visible ? permanentLabel.implicitWidth + leftRow.spacing : 0)
+    readonly property bool __filterShown: !queryMode && !CentralManager.showingOverlapOrHierarchy
 
     // Shows a message for timeout ms; 0 keeps it until it is dismissed.
     function showMessage(message, timeout) {
@@ -73,6 +79,7 @@ Rectangle {
         spacing: Units.dp(6)
 
         Text {
+            id: permanentLabel
             anchors.verticalCenter: parent.verticalCenter
             text: statusBar.permanentText
             visible: text !== ""
@@ -85,14 +92,16 @@ Rectangle {
             id: nameField
             anchors.verticalCenter: parent.verticalCenter
             width: Units.dp(120)
-            visible: !statusBar.queryMode && !CentralManager.showingOverlapOrHierarchy
+            visible: statusBar.__filterShown && width <= statusBar.__leftRoom
             placeholderText: qsTr("Zelbi name")
             onTextChanged: bzxFile.filterZelbisByName(text)
         }
 
         Button {
+            id: searchButton
             anchors.verticalCenter: parent.verticalCenter
             visible: nameField.visible
+                     && nameField.width + leftRow.spacing + implicitWidth <= statusBar.__leftRoom
             text: qsTr("Search Zelbis by Name")
             onClicked: bzxFile.filterZelbisByName(nameField.text)
         }

@@ -16,8 +16,10 @@ Rectangle {
 
     Text {
         id: label
-        anchors.verticalCenter: parent.verticalCenter
+        // Placed from the entry, not anchored to the parent, which is gone while the menu
+        // is taken down.
         x: ApplicationStyle.default_margin
+        y: (entry.height - height) / 2
         text: entry.text
         color: ApplicationStyle.dialog_text_color_alternative
         font.pixelSize: ApplicationStyle.dialog_text_font_size_small

@@ -75,6 +75,8 @@ Rectangle {
         anchors.rightMargin: Units.dp(20)
         width: Units.dp(80)
         label: qsTr("Close")
+        // The only way out: it stands out from the black page as the steps' dark blue does not.
+        textColor: ApplicationStyle.link_color
         onClicked: slider.close()
     }
 

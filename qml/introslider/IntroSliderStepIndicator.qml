@@ -8,6 +8,7 @@ Item {
 
     property string label
     property bool current: false
+    property color textColor: "#093c5b"
 
     signal clicked()
 
@@ -19,7 +20,7 @@ Item {
         text: indicator.label
         font.pixelSize: Units.dp(16) + (indicator.current ? Units.dp(4) : 0)
         font.bold: indicator.current
-        color: indicator.current ? "orange" : "#093c5b"
+        color: indicator.current ? "orange" : indicator.textColor
     }
 
     MouseArea {

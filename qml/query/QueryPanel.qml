@@ -52,8 +52,9 @@ Item {
 
     Text {
         id: titleText
+        objectName: "queryTitle"
         text: panel.title
-        color: "white"
+        color: ApplicationStyle.source_text_color
         font.pixelSize: Units.dp(14)
     }
 

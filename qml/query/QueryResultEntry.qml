@@ -36,7 +36,7 @@ Item {
         elide: Text.ElideRight
         textFormat: Text.PlainText
         text: entry.zelbi && entry.zelbi.title !== "" ? entry.zelbi.title : qsTr("untitled")
-        color: "white"
+        color: ApplicationStyle.source_text_color
         font.pointSize: 20
         font.underline: entry.chosen
     }
@@ -48,7 +48,7 @@ Item {
         anchors.rightMargin: Units.dp(8)
         anchors.verticalCenter: parent.verticalCenter
         text: entry.count
-        color: "white"
+        color: ApplicationStyle.source_text_color
         font.pointSize: 20
         font.underline: entry.chosen
     }

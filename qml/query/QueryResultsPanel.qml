@@ -80,8 +80,9 @@ Item {
         Text {
             anchors.centerIn: parent
             visible: list.count === 0
+            objectName: "noZelbisHint"
             text: qsTr("No Zelbis to Display")
-            color: "#bbbbbb"
+            color: ApplicationStyle.hint_text_color
             font.pixelSize: Units.dp(16)
         }
     }
@@ -97,8 +98,9 @@ Item {
         Text {
             anchors.centerIn: parent
             visible: panel.chosenIndex < 0 && list.count > 0
+            objectName: "chooseZelbiHint"
             text: qsTr("Select Zelbi to See Quotes")
-            color: "#bbbbbb"
+            color: ApplicationStyle.hint_text_color
             font.pixelSize: Units.dp(16)
         }
 

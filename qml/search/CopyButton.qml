@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 1.4
 import "../singletons"
+import "../common"
 
 // Copies a quote's selection; held with Ctrl (the command key on macOS) it copies the
 // selection of every quote of the list. It takes the keyboard focus while hovered so
@@ -34,10 +35,9 @@ Rectangle {
             ctrlHeld = false
     }
 
-    Text {
+    CopyGlyph {
+        objectName: "copyGlyph"
         anchors.centerIn: parent
-        text: "\u2398"
-        color: ApplicationStyle.default_text_color
     }
 
     MouseArea {

@@ -10,10 +10,13 @@ ComboBox {
 
     // Whether turning the mouse wheel over the closed combo may change its choice.
     property bool wheelChangesChoice: true
+    // What the closed combo shows: its choice, unless a narrow combo shows a sign instead.
+    property string shownText: currentText
 
     style: ComboBoxStyle {
         label: Text {
-            text: control.currentText
+            objectName: "shownText"
+            text: control.shownText
             textFormat: Text.PlainText
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter

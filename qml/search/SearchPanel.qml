@@ -218,6 +218,10 @@ Rectangle {
                 id: historyCombo
                 objectName: "searchHistory"
                 Layout.preferredWidth: Units.dp(36)
+                // "Search History" cannot be read in 36 dp: the closed combo shows a sign
+                // for it, the list opens with the words.
+                shownText: "\u21ba"
+                Accessible.name: qsTr("Search History")
                 model: [qsTr("Search History")].concat(panel.__historyModel.map(function (entry) {
                     return entry.text
                 }))

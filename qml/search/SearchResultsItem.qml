@@ -169,7 +169,9 @@ Item {
                 id: textView
                 x: item.textIndent
                 y: Units.dp(4)
-                width: parent.width - item.textIndent - Units.dp(8)
+                // From the item, not from the layout's rectangle: the layout sizes the
+                // rectangle while it measures its own height, which follows the text's.
+                width: item.width - item.textIndent - Units.dp(8)
                 readOnly: true
                 selectByMouse: true
                 showsSearchMarks: item.searchMarks

@@ -7,7 +7,8 @@ import "."
 // Colours, sizes and the shared control styles of both themes. Every view takes its
 // colours from here, so switching CentralManager.darkTheme recolours the whole interface.
 QtObject {
-    id: style
+    // Not "style": inside a style's Text that name is the Text's own style property.
+    id: appStyle
 
     property bool dark: CentralManager.darkTheme
 
@@ -31,6 +32,9 @@ QtObject {
     readonly property color textfield_background_color: dark ? "#535361" : "#f0f0f0"
     readonly property color dialog_background_color: dark ? "#181a5f" : "#c8c8f0"
     readonly property color dialog_highlight_color: dark ? "#888888" : "#dddddd"
+    // Hints in place of empty lists and in empty fields, readable on the canvas, dialog and
+    // text field colours of either theme.
+    readonly property color hint_text_color: dark ? "#bbbbbb" : "#4d4d66"
     readonly property color link_color: "#fc8f00"
     readonly property color orrange_button_color: "#fc8f00"
 
@@ -90,13 +94,13 @@ QtObject {
         background: Rectangle {
             implicitWidth: Units.dp(100)
             implicitHeight: Units.dp(28)
-            color: control.pressed ? style.dialog_highlight_color : style.textfield_background_color
-            border.color: style.border_color
+            color: control.pressed ? appStyle.dialog_highlight_color : appStyle.textfield_background_color
+            border.color: appStyle.border_color
             radius: Units.dp(3)
         }
         label: Text {
             text: control.text
-            color: style.dialog_text_color_alternative
+            color: appStyle.dialog_text_color_alternative
             font.pixelSize: Units.dp(13)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -124,14 +128,14 @@ QtObject {
         incrementControl: Item {}
         decrementControl: Item {}
         handle: Rectangle {
-            implicitWidth: style.scroll_bar_size
-            implicitHeight: style.scroll_bar_size
+            implicitWidth: appStyle.scroll_bar_size
+            implicitHeight: appStyle.scroll_bar_size
             radius: width / 2
-            color: style.orrange_button_color
+            color: appStyle.orrange_button_color
         }
         scrollBarBackground: Rectangle {
-            implicitWidth: style.scroll_bar_size
-            implicitHeight: style.scroll_bar_size
+            implicitWidth: appStyle.scroll_bar_size
+            implicitHeight: appStyle.scroll_bar_size
             color: "white"
             opacity: 0.6
             radius: width / 2
@@ -158,7 +162,7 @@ QtObject {
         }
         progress: Rectangle {
             radius: height / 2
-            color: style.orrange_button_color
+            color: appStyle.orrange_button_color
         }
     }
 

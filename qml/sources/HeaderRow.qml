@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 1.4
 import "../singletons"
+import "../common"
 import "MemoDrop.js" as MemoDrop
 
 // The toggles above the right column's pages: memos, search, the page title, and either the
@@ -91,12 +92,14 @@ Rectangle {
         IconButton {
             id: copyButton
             height: parent.height
-            glyph: "\u2398"
             tooltip: qsTr("Copy Selected Parts")
             enabled: row.resultsHaveSelection
             onClicked: {
                 if (row.offers("copySelection"))
                     row.currentPage.copySelection()
+            }
+            CopyGlyph {
+                anchors.centerIn: parent
             }
         }
         CheckBox {

@@ -4,16 +4,28 @@
 
 #include "qmltestenvironment.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QDirIterator>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMap>
+#include <QRegularExpression>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QPixmap>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -48,7 +60,10 @@ private slots:
     void bundleServesTheFrame();
     void licencesCreditEveryDependency();
     void bundledFontsAreLatoAndOpenSans();
+    void iconCharactersHaveAFont();
     void dialogSeamResolvesToThePlatformDialogs();
+    void fileDialogShowsTheFolderItStartsIn_data();
+    void fileDialogShowsTheFolderItStartsIn();
     void darkThemeSurvivesANewEngine();
     void rootDocumentShowsTheSplashThenTheMainWindow();
 };
@@ -99,6 +114,38 @@ void TestQmlFrame::bundledFontsAreLatoAndOpenSans()
     }
 }
 
+// Buttons that show a character as their icon show an empty box where no font of the
+// desktop has it: every such character must be in some font the desktop offers.
+void TestQmlFrame::iconCharactersHaveAFont()
+{
+    // A text or glyph property (shownText as well) whose string holds a character escape.
+    const QRegularExpression iconText(
+            QStringLiteral("(?:text|glyph)\\s*:[^\\n]*\"([^\"\\n]*\\\\u[0-9A-Fa-f]{4}[^\"\\n]*)\""),
+            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression escape(QStringLiteral("\\\\u([0-9A-Fa-f]{4})"));
+    QMap<uint, QString> characters;
+    QDirIterator documents(QStringLiteral(":/qml"), {QStringLiteral("*.qml")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+    while (documents.hasNext()) {
+        const QString path = documents.next();
+        auto texts = iconText.globalMatch(readResource(path));
+        while (texts.hasNext()) {
+            auto codes = escape.globalMatch(texts.next().captured(1));
+            while (codes.hasNext())
+                characters.insert(codes.next().captured(1).toUInt(nullptr, 16), path);
+        }
+    }
+    QVERIFY(characters.size() > 5);
+
+    const QStringList families = QFontDatabase().families();
+    for (auto it = characters.cbegin(); it != characters.cend(); ++it) {
+        const bool found = std::any_of(families.cbegin(), families.cend(), [&](const QString &family) {
+            return QFontMetrics(QFont(family)).inFontUcs4(it.key());
+        });
+        QVERIFY2(found, qPrintable(QStringLiteral("U+%1 in %2").arg(it.key(), 4, 16, QLatin1Char('0')).arg(it.value())));
+    }
+}
+
 // Without the tests' stand-ins on the import path, the seam is the bundle's module,
 // which every engine finds without being told.
 void TestQmlFrame::dialogSeamResolvesToThePlatformDialogs()
@@ -113,6 +160,64 @@ void TestQmlFrame::dialogSeamResolvesToThePlatformDialogs()
         QVERIFY(dialog->metaObject()->indexOfMethod("open()") >= 0);
         QCOMPARE(dialog->property("visible").toBool(), false);
     }
+}
+
+// What the user sees is the widget dialog, made when the seam is first shown: it must show
+// the documents folder, or the folder the document names, not the process's working folder.
+void TestQmlFrame::fileDialogShowsTheFolderItStartsIn_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("openedOnCompletion");
+    QTest::addColumn<bool>("documentsFolder");
+
+    QTest::newRow("documents folder, shown as soon as made") << QByteArray() << true << true;
+    QTest::newRow("documents folder, shown later") << QByteArray() << false << true;
+    QTest::newRow("folder the document names") << QByteArray("folder: startFolder\n") << true << false;
+    QTest::newRow("folder of a folder dialog") << QByteArray("folder: startFolder\nselectFolder: true\n") << true
+                                               << false;
+}
+
+void TestQmlFrame::fileDialogShowsTheFolderItStartsIn()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, openedOnCompletion);
+    QFETCH(bool, documentsFolder);
+
+    // The desktop's documents folder, as the user's folder settings name it.
+    QTemporaryDir folders;
+    QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("Documents")));
+    QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("Elsewhere")));
+    const QString documents = folders.filePath(QStringLiteral("Documents"));
+    const QString elsewhere = folders.filePath(QStringLiteral("Elsewhere"));
+    QFile userDirs(QDir(environment->configFolder()).filePath(QStringLiteral("user-dirs.dirs")));
+    QVERIFY(userDirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    userDirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toLocal8Bit() + "\"\n");
+    userDirs.close();
+    const auto removeUserDirs = qScopeGuard([&] { userDirs.remove(); });
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("startFolder"), QUrl::fromLocalFile(elsewhere));
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.12\nimport VelkaroDialogs 1.0\nVelkaroFileDialog {\n title: \"Seam\"\n" + settings
+                              + (openedOnCompletion ? "Component.onCompleted: open()\n" : "") + "}\n",
+                      QUrl());
+    std::unique_ptr<QObject> dialog(component.create());
+    QVERIFY2(dialog, qPrintable(component.errorString()));
+    if (!openedOnCompletion)
+        QVERIFY(QMetaObject::invokeMethod(dialog.get(), "open"));
+    const auto closeDialog = qScopeGuard([&] { QMetaObject::invokeMethod(dialog.get(), "close"); });
+
+    const QString expected = documentsFolder ? documents : elsewhere;
+    QFileDialog *shown = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *candidate = qobject_cast<QFileDialog *>(widget);
+        if (candidate && candidate->isVisible() && candidate->windowTitle() == QLatin1String("Seam"))
+            shown = candidate;
+    }
+    QVERIFY(shown);
+    QCOMPARE(shown->directory().absolutePath(), expected);
+    QCOMPARE(dialog->property("folder").toUrl(), QUrl::fromLocalFile(expected));
 }
 
 void TestQmlFrame::darkThemeSurvivesANewEngine()

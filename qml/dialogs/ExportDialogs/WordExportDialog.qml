@@ -27,8 +27,6 @@ VelkaroFileDialog {
     }
 
     title: qsTr("Export to Word (*.docx)")
-    // Without a documents folder the platform's own starting folder is as good.
-    folder: shortcuts.documents !== undefined ? shortcuts.documents : ""
     nameFilters: separateSources ? ["*"] : [qsTr("Word Files (*.docx *.DOCX)")]
     selectExisting: separateSources
     selectFolder: separateSources

@@ -35,7 +35,6 @@ RowLayout {
         selectExisting: true
         selectMultiple: false
         selectFolder: false
-        folder: shortcuts.documents !== undefined ? shortcuts.documents : ""
         onAccepted: {
             pathField.text = fileUrl.toString()
             fileRow.fileChosen(fileUrl)

@@ -15,7 +15,6 @@ Item {
     property int __undoFloor: -1
     property bool undoneHere: false
     property int selectedKeyId: -1
-    readonly property var selectedKey: selectedKeyId > 0 ? keys.findKeyWithId(selectedKeyId) : null
     readonly property alias keys: keys
     readonly property alias values: values
     readonly property alias keyList: keyList
@@ -100,8 +99,9 @@ Item {
         }
     }
 
+    // The stored key, read when the selection changes: a cached copy would lag behind.
     function __syncSwitches() {
-        var key = selectedKey
+        var key = __keyRecord(selectedKeyId)
         multipleChoiceSwitch.checked = key ? key.multipleChoice : false
         alphabeticalSwitch.checked = key ? key.sortValuesAlphabetically : false
     }
@@ -128,7 +128,8 @@ Item {
     MetadataValueModel {
         id: values
         keyId: dialog.selectedKeyId
-        sortAlphabetically: dialog.selectedKey ? dialog.selectedKey.sortValuesAlphabetically : false
+        // The switch shows the selected key's setting, and the change as soon as it is made.
+        sortAlphabetically: alphabeticalSwitch.checked
     }
 
     DialogInnerBackground {

@@ -9,7 +9,7 @@ TextField {
     font.pixelSize: ApplicationStyle.dialog_text_font_size
     style: TextFieldStyle {
         textColor: ApplicationStyle.dialog_text_color_alternative
-        placeholderTextColor: ApplicationStyle.dialog_highlight_color
+        placeholderTextColor: ApplicationStyle.hint_text_color
         background: Rectangle {
             color: ApplicationStyle.textfield_background_color
             border.color: control.activeFocus ? ApplicationStyle.orrange_button_color : ApplicationStyle.border_color

@@ -18,8 +18,6 @@ VelkaroFileDialog {
     selectExisting: !createProject
     selectMultiple: false
     selectFolder: false
-    // Without a documents folder the platform's own starting folder is as good.
-    folder: shortcuts.documents !== undefined ? shortcuts.documents : ""
 
     onAccepted: chosen(fileUrl, createProject)
     onRejected: dismissed()

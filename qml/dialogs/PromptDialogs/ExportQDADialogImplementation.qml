@@ -52,7 +52,6 @@ FocusScope {
         selectExisting: false
         selectMultiple: false
         selectFolder: false
-        folder: shortcuts.documents !== undefined ? shortcuts.documents : ""
         onAccepted: dialog.exportTo(fileUrl)
         onRejected: dialog.close()
     }

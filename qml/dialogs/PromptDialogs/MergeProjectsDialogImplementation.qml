@@ -284,7 +284,6 @@ FocusScope {
             selectExisting: kind !== 1
             selectMultiple: kind === 2
             selectFolder: false
-            folder: shortcuts.documents !== undefined ? shortcuts.documents : ""
             onAccepted: dialog.__fileChosen(selectMultiple ? fileUrls : [fileUrl])
             onRejected: stateObject.showFileDialog = 0
             Component.onCompleted: open()

@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtTest 1.2
 import "qrc:///qml/singletons"
+import "qrc:///qml/bars"
 
 // The status bar: passing messages, the name filter, the zoom and the coded share.
 ActionBarTestCase {
@@ -60,5 +61,34 @@ ActionBarTestCase {
                   "the first source has coded text: " + statusBar.figures)
         CentralManager.currentSourceId = -1
         tryVerify(function () { return statusBar.figures.indexOf("Source Coded: 0%") === 0 })
+    }
+
+    Component { id: standAloneBar; StatusBar { height: 34 } }
+
+    // However narrow the canvas column, the name filter never runs into the zoom and the
+    // figures: it gives up its button, then its field.
+    function test_sidesNeverOverlap_data() {
+        return [
+            { tag: "wide", width: 900, field: true, button: true },
+            { tag: "memo column open", width: 550, field: true, button: false },
+            { tag: "narrow", width: 380, field: false, button: false }
+        ]
+    }
+
+    function test_sidesNeverOverlap(data) {
+        CentralManager.currentSourceId = 1
+        // On the main window, so that what is shown is visible.
+        var bar = createTemporaryObject(standAloneBar, window.contentItem, { width: data.width, z: 100 })
+        verify(bar)
+        tryVerify(function () { return bar.figures !== "" && bar.zoomSlider.width > 0 })
+        compare(bar.nameFilter.visible, data.field)
+        compare(bar.nameFilterButton.visible, data.button)
+        // The row of the zoom and the figures.
+        var rightEdge = bar.zoomSlider.parent.mapToItem(bar, 0, 0).x
+        var leftItems = [bar.nameFilter, bar.nameFilterButton].filter(function (item) { return item.visible })
+        for (var i = 0; i < leftItems.length; ++i) {
+            var right = leftItems[i].mapToItem(bar, leftItems[i].width, 0).x
+            verify(right < rightEdge, "ends at " + right + ", the right side starts at " + rightEdge)
+        }
     }
 }

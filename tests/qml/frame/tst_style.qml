@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import QtTest 1.2
 import "qrc:///qml/singletons"
 import "qrc:///qml/common"
+import "../support/Contrast.js" as Contrast
 
 TestCase {
     id: test
@@ -39,6 +40,35 @@ TestCase {
         verify(control.implicitWidth > 0 || control.width > 0)
     }
 
+    function findText(item, text) {
+        if (item.text === text && item.color !== undefined && item.hasOwnProperty("textFormat"))
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var found = findText(item.children[i], text)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // A style's label is drawn in the theme's colour, in either theme.
+    function test_buttonLabelsTakeTheThemeColour_data() {
+        return [
+            { tag: "light button, dark", component: lightButton, label: "Light", dark: true, colour: "#fefff5" },
+            { tag: "light button, light", component: lightButton, label: "Light", dark: false, colour: "#151515" }
+        ]
+    }
+
+    function test_buttonLabelsTakeTheThemeColour(data) {
+        CentralManager.darkTheme = data.dark
+        var control = createTemporaryObject(data.component, test)
+        waitForRendering(control)
+        var label = findText(control, data.label)
+        verify(label, "no label")
+        verify(Qt.colorEqual(label.color, data.colour), label.color + " is not " + data.colour)
+        CentralManager.darkTheme = true
+    }
+
     function test_switchGrooveIsFiftyByTwentyFour() {
         var control = createTemporaryObject(toggle, test)
         waitForRendering(control)
@@ -59,6 +89,26 @@ TestCase {
         verify(Qt.colorEqual(ApplicationStyle.dialog_text_color, data.text))
         verify(Qt.colorEqual(ApplicationStyle.dialog_background_color, data.dialog))
         CentralManager.darkTheme = true
+    }
+
+    // Hints (empty lists, empty fields) can be read on every background they are drawn on:
+    // body text contrast on the canvas and dialogs, a placeholder's lesser one in fields.
+    function test_hintsAreReadable_data() {
+        var rows = []
+        ;[true, false].forEach(function (dark) {
+            var theme = dark ? "dark, " : "light, "
+            rows.push({ tag: theme + "canvas", dark: dark, background: "canvas_background_color", least: 4.5 })
+            rows.push({ tag: theme + "dialog", dark: dark, background: "dialog_background_color", least: 4.5 })
+            rows.push({ tag: theme + "text field", dark: dark, background: "textfield_background_color", least: 3 })
+        })
+        return rows
+    }
+
+    function test_hintsAreReadable(data) {
+        CentralManager.darkTheme = data.dark
+        var ratio = Contrast.ratio(ApplicationStyle.hint_text_color, ApplicationStyle[data.background])
+        CentralManager.darkTheme = true
+        verify(ratio >= data.least, "contrast " + ratio.toFixed(2))
     }
 
     function test_unitsFollowThePixelDensity() {

@@ -7,6 +7,7 @@
 #include "desktopdrag.h"
 #include "fixturehelper.h"
 #include "fixtureproject.h"
+#include "qmlwarninglog.h"
 #include "startup.h"
 #include "velkaroapplication.h"
 
@@ -31,6 +32,7 @@ QmlTestEnvironment::QmlTestEnvironment()
 
 QmlTestEnvironment::~QmlTestEnvironment()
 {
+    m_warnings.reset();
     m_drag.reset();
     m_helper.reset();
     if (m_application) {
@@ -67,6 +69,7 @@ bool QmlTestEnvironment::start()
     m_desktop = std::make_unique<DesktopStandIn>();
     m_documents = std::make_unique<TestDocuments>();
     m_drag = std::make_unique<DesktopDrag>();
+    m_warnings = std::make_unique<QmlWarningLog>();
     return true;
 }
 
@@ -78,5 +81,6 @@ bool QmlTestEnvironment::prepare(QQmlEngine *engine)
     engine->rootContext()->setContextProperty(QStringLiteral("desktop"), m_desktop.get());
     engine->rootContext()->setContextProperty(QStringLiteral("documents"), m_documents.get());
     engine->rootContext()->setContextProperty(QStringLiteral("desktopDrag"), m_drag.get());
+    engine->rootContext()->setContextProperty(QStringLiteral("qmlWarnings"), m_warnings.get());
     return m_helper->reopen();
 }

@@ -10,13 +10,14 @@ class DesktopDrag;
 class FixtureHelper;
 class FixtureProject;
 class QQmlEngine;
+class QmlWarningLog;
 class TestDocuments;
 class VelkaroApplication;
 
 // Everything a QML test needs around its engine, set up as the program sets itself up:
 // per-user settings in a temporary folder, the application object, the start-up
-// registration, the fixture project, the context objects, and the stand-in dialogs
-// first on the import path.
+// registration, the fixture project, the context objects, the stand-in dialogs first on
+// the import path, and the log of the documents' warnings.
 class QmlTestEnvironment
 {
 public:
@@ -47,4 +48,5 @@ private:
     std::unique_ptr<DesktopStandIn> m_desktop;
     std::unique_ptr<TestDocuments> m_documents;
     std::unique_ptr<DesktopDrag> m_drag;
+    std::unique_ptr<QmlWarningLog> m_warnings;
 };

@@ -3,6 +3,7 @@ import QtTest 1.2
 import VelkaroDialogs 1.0
 import "qrc:///qml/singletons"
 import "qrc:///qml/Utils.js" as Utils
+import "../support/Contrast.js" as Contrast
 
 // Merging real projects written here: the refusals, protected projects asking for their
 // password in the middle of a sequence, and the merged result written, refused over an
@@ -59,6 +60,22 @@ ImportDialogTestCase {
 
     function errorLine() {
         return part("mergeErrorLine").text
+    }
+
+    // "Add Projects to Merge" can be read on the dialog in either theme.
+    function test_emptyListHintIsReadable_data() {
+        return [ { tag: "dark theme", dark: true }, { tag: "light theme", dark: false } ]
+    }
+
+    function test_emptyListHintIsReadable(data) {
+        CentralManager.darkTheme = data.dark
+        showMerge()
+        var hint = findChild(part("mergeList"), "placeholder")
+        compare(hint.text, "Add Projects to Merge")
+        verify(hint.visible)
+        var ratio = Contrast.ofText(hint, ApplicationStyle.dialog_background_color)
+        CentralManager.darkTheme = true
+        verify(ratio >= 4.5, "contrast " + ratio.toFixed(2))
     }
 
     function test_refusals_data() {

@@ -102,6 +102,33 @@ TestCase {
         verify(editor.redoButton.enabled)
     }
 
+    // The switches show the selected key's own settings, whatever was selected before, so
+    // switching one never writes another key's setting onto it.
+    function test_switchesFollowTheSelectedKey() {
+        var plain = addKey("Plain", ["one"])
+        var choices = addKey("Choices", ["a", "b"])
+        var sorted = addKey("Sorted", ["x"])
+        var setter = openEditor()
+        ;[[choices, true, false], [sorted, false, true]].forEach(function (setting) {
+            setter.selectedKeyId = setting[0]
+            setter.multipleChoiceSwitch.checked = setting[1]
+            setter.alphabeticalSwitch.checked = setting[2]
+            setter.storeSwitches()
+        })
+        tryVerify(function () {
+            return keyNamed("Choices").multipleChoice == true && keyNamed("Sorted").sortValuesAlphabetically == true
+        }, 5000)
+        setter.destroy()
+
+        var editor = openEditor()
+        var order = [choices, plain, sorted, choices]
+        for (var i = 0; i < order.length; ++i) {
+            editor.selectedKeyId = order[i]
+            compare(editor.multipleChoiceSwitch.checked, order[i] === choices, "multiple choice, step " + i)
+            compare(editor.alphabeticalSwitch.checked, order[i] === sorted, "A-Z, step " + i)
+        }
+    }
+
     function test_addValueThroughThePrompt() {
         var keyId = addKey("Drink", ["tea"])
         var editor = openEditor()

@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtTest 1.2
 import QtQuick.Window 2.12
 import "qrc:///qml/singletons"
+import "../support/Contrast.js" as Contrast
 
 TestCase {
     id: test
@@ -41,6 +42,7 @@ TestCase {
         screen.destroy()
         screen = null
         CentralManager.twoPaneQuery = false
+        CentralManager.darkTheme = true
         CentralManager.reportCriteria = null
         reportSpy.clear()
     }
@@ -283,6 +285,55 @@ TestCase {
         mouseClick(list.itemAtIndex(0))
         compare(panel.chosenIndex, -1)
         compare(panel.quotes.count, 0)
+    }
+
+    // A narrower window (or pane) narrows the quotes shown: each one measures its text
+    // again, without the layout chasing its own height.
+    function test_quotesFollowANarrowerWindow_data() {
+        return [
+            { tag: "text still on one line", width: 450 },
+            { tag: "text wrapped", width: 400 }
+        ]
+    }
+
+    function test_quotesFollowANarrowerWindow(data) {
+        // The fixture's own highlights, words long.
+        screen.leftQuery.row(0).choose("HA", "Bea")
+        screen.query(false, true)
+        var panel = screen.leftResults
+        tryVerify(function () { return panel.zelbiList.itemAtIndex(0) !== null })
+        mouseClick(panel.zelbiList.itemAtIndex(0))
+        var quote = panel.quoteAt(0)
+        tryVerify(function () { return quote.complete })
+        var wideWidth = quote.width
+        qmlWarnings.clear()
+        screen.width = Units.dp(data.width)
+        tryVerify(function () { return quote.width < wideWidth })
+        wait(100)
+        compare(qmlWarnings.messages(), [])
+        compare(quote.textView.width, quote.width - quote.textIndent - Units.dp(8))
+        verify(quote.height >= quote.textView.contentHeight)
+    }
+
+    // The screen's texts stand out from its background in either theme.
+    function test_textsAreReadable_data() {
+        return [ { tag: "dark theme", dark: true }, { tag: "light theme", dark: false } ]
+    }
+
+    function test_textsAreReadable(data) {
+        CentralManager.darkTheme = data.dark
+        var texts = [findChild(screen.leftResults, "noZelbisHint"), findChild(screen.leftQuery, "queryTitle")]
+        screen.leftQuery.row(0).choose("HA", "Bea")
+        screen.query(false, true)
+        var list = screen.leftResults.zelbiList
+        tryVerify(function () { return list.itemAtIndex(0) !== null })
+        texts.push(findChild(list.itemAtIndex(0), "title"), findChild(list.itemAtIndex(0), "count"),
+                   findChild(screen.leftResults, "chooseZelbiHint"))
+        for (var i = 0; i < texts.length; ++i) {
+            verify(texts[i], "text " + i)
+            var ratio = Contrast.ofText(texts[i], ApplicationStyle.canvas_background_color)
+            verify(ratio >= 4.5, "\"" + texts[i].text + "\" has a contrast of " + ratio.toFixed(2))
+        }
     }
 
     function test_reportOfEitherQuery() {

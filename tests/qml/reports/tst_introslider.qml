@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtTest 1.2
 import Qt.labs.settings 1.0
 import "qrc:///qml/singletons"
+import "../support/Contrast.js" as Contrast
 
 TestCase {
     id: test
@@ -62,6 +63,17 @@ TestCase {
         mouseClick(findChild(slider, "stepButton3"))
         compare(slider.currentStep, 2)
         tryCompare(findChild(slider, "heading"), "text", "Browse Sources")
+    }
+
+    // The way out of the introduction can be seen on its black page.
+    function test_closeIsReadable() {
+        writeShowIntro(true)
+        createWindow()
+        waitForSlider()
+        var label = findChild(slider, "closeButton").children[0]
+        compare(label.text, "Close")
+        var ratio = Contrast.ofText(label, slider.color)
+        verify(ratio >= 4.5, "\"Close\" has a contrast of " + ratio.toFixed(2))
     }
 
     function test_closedStaysAwayUntilAskedFor() {

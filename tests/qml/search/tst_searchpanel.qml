@@ -43,6 +43,18 @@ TestCase {
         return panel.doSearch()
     }
 
+    // The narrow history combo shows a sign that fits, not a cut "Search History"; its
+    // list still opens with those words.
+    function test_closedHistoryComboIsNotCut() {
+        var combo = findChild(panel, "searchHistory")
+        compare(combo.model[0], "Search History")
+        var shown = findChild(combo, "shownText")
+        verify(shown, "the combo's label")
+        tryVerify(function () { return shown.width > 0 })
+        verify(!shown.truncated && shown.implicitWidth <= shown.width,
+               "\"" + shown.text + "\" needs " + shown.implicitWidth + " of " + shown.width)
+    }
+
     function test_historyEntryText() {
         verify(search("world"))
         compare(panel.__historyModel.length, 1)

@@ -163,6 +163,12 @@ TestCase {
         tryCompare(tree, "count", 14)
         tryVerify(function () { return tree.height > 300 }, 2000, "the column grew past the view")
         compare(tree.areaHeight, 300 + ApplicationStyle.scroll_bar_size)
+
+        // Taken down with its view, as when the canvas leaves the tree, without errors.
+        qmlWarnings.clear()
+        host.destroy()
+        wait(50)
+        compare(qmlWarnings.messages(), [])
     }
 
     function test_rightClickOpensTheZelbiMenu() {

@@ -50,7 +50,8 @@ Rectangle {
     DialogLabel {
         anchors.centerIn: parent
         visible: projectList.entries.length === 0
+        objectName: "placeholder"
         text: projectList.placeholder
-        color: ApplicationStyle.dialog_highlight_color
+        color: ApplicationStyle.hint_text_color
     }
 }
