@@ -29,6 +29,8 @@ private slots:
     void filterByTitle();
     void groupFilter();
     void highlightCountsAndScale();
+    void countRefreshTellsOnlyChangedRows_data();
+    void countRefreshTellsOnlyChangedRows();
     void failingCountQueryShowsNoHighlights();
     void savedChangesTellTheirReceivers();
 };
@@ -151,6 +153,60 @@ void TestZelbiModel::highlightCountsAndScale()
     // The emptied list of a closed project takes its counts along.
     model.setList({});
     QCOMPARE(model.highlightsCount(1, -1).toInt(), -1);
+}
+
+void TestZelbiModel::countRefreshTellsOnlyChangedRows_data()
+{
+    QTest::addColumn<int>("zelbiId");
+    QTest::addColumn<int>("added");
+    // Rows told of, as first-last; every scale changes with the largest count.
+    QTest::addColumn<QString>("told");
+    QTest::newRow("one more below the largest") << 2 << 1 << "1-1";
+    QTest::newRow("the first of a zelbi") << 3 << 1 << "2-2";
+    QTest::newRow("a new largest count") << 2 << 6 << "0-2";
+}
+
+void TestZelbiModel::countRefreshTellsOnlyChangedRows()
+{
+    QFETCH(int, zelbiId);
+    QFETCH(int, added);
+    QFETCH(QString, told);
+    ProjectFixture project;
+    QVERIFY(project.isReady());
+    int highlightId = 0;
+    const auto addHighlights = [&](int zelbi, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (!project.file().exec(QStringLiteral("INSERT INTO tbl_highlight (highlightId, zelbiId) VALUES (%1, %2)")
+                                             .arg(++highlightId)
+                                             .arg(zelbi)))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(addHighlights(1, 10) && addHighlights(2, 5));
+    ZelbiModel model;
+    QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
+    model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, -1, "b"), makeZelbi(3, -1, "c")});
+    QTRY_COMPARE(refreshed.count(), 1);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QVERIFY(addHighlights(zelbiId, added));
+    model.refreshHighlightsCount();
+    QTRY_COMPARE(refreshed.count(), 2);
+    QStringList rows;
+    for (const QList<QVariant> &signal : qAsConst(changed)) {
+        rows << QStringLiteral("%1-%2").arg(signal.at(0).toModelIndex().row()).arg(signal.at(1).toModelIndex().row());
+        const auto roles = signal.at(2).value<QVector<int>>();
+        QVERIFY(roles.contains(ZelbiModel::HighlightsCountRole) && roles.contains(ZelbiModel::ScaleRole));
+    }
+    QCOMPARE(rows.join(' '), told);
+    QCOMPARE(model.highlightsCount(zelbiId, -1).toInt(), zelbiId == 2 ? 5 + added : added);
+
+    // Nothing new, nothing told.
+    changed.clear();
+    model.refreshHighlightsCount();
+    QTRY_COMPARE(refreshed.count(), 3);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestZelbiModel::failingCountQueryShowsNoHighlights()
