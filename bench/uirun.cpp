@@ -166,22 +166,33 @@ bool mouse(AutomationClient &client, const QString &action, const QPointF &at, c
             .value("ok").toBool();
 }
 
-// From the input the reply stamps to the first frame on the screen that shows the bar's
-// highlights changed, both on the program's clock: -1 when no such frame came in time.
-double inputToChangedFrame(AutomationClient &client, const QJsonObject &input)
+// From the input the reply stamps to the frame that first shows the bar's highlights
+// changed, both on the program's clock: when that frame was handed to the render thread
+// (the program's own work) and when it went to the screen. Negative when none came in time.
+struct FrameTimes {
+    double synchronized = -1;
+    double swapped = -1;
+};
+
+FrameTimes inputToChangedFrame(AutomationClient &client, const QJsonObject &input)
 {
+    FrameTimes times;
     if (!input.value("ok").toBool())
-        return -1;
+        return times;
     QElapsedTimer limit;
     limit.start();
     while (limit.elapsed() < startLimitMs) {
-        const double swappedAt = client.request({{"cmd", "watched"}}).value("swappedAt").toDouble(-1);
-        if (swappedAt >= 0)
-            return swappedAt - input.value("at").toDouble();
+        const QJsonObject watched = client.request({{"cmd", "watched"}});
+        if (watched.value("swappedAt").toDouble(-1) >= 0) {
+            const double at = input.value("at").toDouble();
+            times.synchronized = watched.value("changedAt").toDouble() - at;
+            times.swapped = watched.value("swappedAt").toDouble() - at;
+            return times;
+        }
         // Asking costs the program's GUI thread a little; the answer does not depend on it.
         QThread::msleep(1);
     }
-    return -1;
+    return times;
 }
 
 } // namespace
@@ -214,23 +225,27 @@ bool UiRun::measureCoding(AutomationClient &client)
     const QPointF target = centreOf(circle);
     const QJsonObject highlights{{"cmd", "watch"}, {"className", "QQuickRectangle"}, {"under", barHandle}};
     QList<double> coding;
+    QList<double> codingWork;
     QList<double> undoing;
+    QList<double> undoingWork;
     for (int i = 0; i < m_profile.latencySpans; ++i) {
         if (!mouse(client, QStringLiteral("drag"), from, until, 4) || !mouse(client, QStringLiteral("press"), middle)
             || !mouse(client, QStringLiteral("move"), target, QPointF(), 8))
             return fail(QStringLiteral("cannot drag the text"));
         client.request(highlights);
-        const double coded = inputToChangedFrame(
+        const FrameTimes coded = inputToChangedFrame(
                 client, client.request({{"cmd", "mouse"}, {"action", "release"}, {"x", target.x()}, {"y", target.y()}}));
-        if (coded < 0)
+        if (coded.swapped < 0)
             return fail(QStringLiteral("the dragged text was not coded"));
-        coding << coded;
+        coding << coded.swapped;
+        codingWork << coded.synchronized;
         client.request(highlights);
-        const double undone = inputToChangedFrame(
+        const FrameTimes undone = inputToChangedFrame(
                 client, client.request({{"cmd", "key"}, {"key", "Z"}, {"modifiers", QJsonArray{"ctrl"}}}));
-        if (undone < 0)
+        if (undone.swapped < 0)
             return fail(QStringLiteral("Ctrl+Z did not take the coding back"));
-        undoing << undone;
+        undoing << undone.swapped;
+        undoingWork << undone.synchronized;
     }
     const auto report = [this](const QString &name, const QList<double> &samples) {
         m_report.percentiles(name, samples, QStringLiteral("ms"));
@@ -239,5 +254,9 @@ bool UiRun::measureCoding(AutomationClient &client)
     };
     report(QStringLiteral("ui_release_to_highlight_frame_ms"), coding);
     report(QStringLiteral("ui_ctrl_z_to_highlight_gone_frame_ms"), undoing);
+    // How much of it is the program's work before the frame is drawn.
+    m_report.percentiles(QStringLiteral("ui_release_to_highlight_synchronized_ms"), codingWork, QStringLiteral("ms"));
+    m_report.percentiles(QStringLiteral("ui_ctrl_z_to_highlight_gone_synchronized_ms"), undoingWork,
+                         QStringLiteral("ms"));
     return true;
 }
