@@ -15,6 +15,18 @@ QList<bool> visibility(const ZelbiModel &model)
         flags.append(model.get(row, "visible").toBool());
     return flags;
 }
+
+// Codes `count` more spans into the zelbi, numbering the highlights on from *lastId.
+bool addHighlights(ProjectFixture &project, int zelbiId, int count, int *lastId)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!project.file().exec(QStringLiteral("INSERT INTO tbl_highlight (highlightId, zelbiId) VALUES (%1, %2)")
+                                         .arg(++*lastId)
+                                         .arg(zelbiId)))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 class TestZelbiModel : public QObject
@@ -120,12 +132,7 @@ void TestZelbiModel::highlightCountsAndScale()
     ProjectFixture project;
     QVERIFY(project.isReady());
     int highlightId = 0;
-    for (const auto &[zelbiId, count] : {std::pair<int, int>{1, 10}, {2, 5}}) {
-        for (int i = 0; i < count; ++i)
-            QVERIFY(project.file().exec(QStringLiteral("INSERT INTO tbl_highlight (highlightId, zelbiId) VALUES (%1, %2)")
-                                                .arg(++highlightId)
-                                                .arg(zelbiId)));
-    }
+    QVERIFY(addHighlights(project, 1, 10, &highlightId) && addHighlights(project, 2, 5, &highlightId));
     ZelbiModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
@@ -174,23 +181,14 @@ void TestZelbiModel::countRefreshTellsOnlyChangedRows()
     ProjectFixture project;
     QVERIFY(project.isReady());
     int highlightId = 0;
-    const auto addHighlights = [&](int zelbi, int count) {
-        for (int i = 0; i < count; ++i) {
-            if (!project.file().exec(QStringLiteral("INSERT INTO tbl_highlight (highlightId, zelbiId) VALUES (%1, %2)")
-                                             .arg(++highlightId)
-                                             .arg(zelbi)))
-                return false;
-        }
-        return true;
-    };
-    QVERIFY(addHighlights(1, 10) && addHighlights(2, 5));
+    QVERIFY(addHighlights(project, 1, 10, &highlightId) && addHighlights(project, 2, 5, &highlightId));
     ZelbiModel model;
     QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
     model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, -1, "b"), makeZelbi(3, -1, "c")});
     QTRY_COMPARE(refreshed.count(), 1);
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    QVERIFY(addHighlights(zelbiId, added));
+    QVERIFY(addHighlights(project, zelbiId, added, &highlightId));
     model.refreshHighlightsCount();
     QTRY_COMPARE(refreshed.count(), 2);
     QStringList rows;
