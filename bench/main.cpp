@@ -46,7 +46,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption uiOption(QStringLiteral("ui-program"),
                                       QStringLiteral("Also run this build of the program on a virtual screen and measure it."),
                                       QStringLiteral("program"));
-    parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption, uiOption});
+    const QCommandLineOption onlyUiOption(QStringLiteral("only-ui"),
+                                          QStringLiteral("With --ui-program: measure the program alone, not the store."));
+    parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption, uiOption, onlyUiOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -84,12 +86,15 @@ int main(int argc, char *argv[])
     SharedModels factory;
     store->initModels(factory);
 
-    BenchRunner runner(store, profile, folder);
-    bool ok = runner.run();
-    store->close();
-    store->waitForProjectTasks();
-    ok = QmlBench(store, profile, folder).run() && ok;
-    ok = ImportBench(store, folder, parser.isSet(quickOption)).run() && ok;
+    bool ok = true;
+    if (!parser.isSet(uiOption) || !parser.isSet(onlyUiOption)) {
+        BenchRunner runner(store, profile, folder);
+        ok = runner.run();
+        store->close();
+        store->waitForProjectTasks();
+        ok = QmlBench(store, profile, folder).run() && ok;
+        ok = ImportBench(store, folder, parser.isSet(quickOption)).run() && ok;
+    }
     if (parser.isSet(uiOption))
         ok = UiRun(store, profile, folder, QFileInfo(parser.value(uiOption)).absoluteFilePath()).run() && ok;
     return ok ? 0 : 1;

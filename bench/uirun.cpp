@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 // Limits of the waits; far above the targets, only to end a run that hangs.
@@ -165,27 +166,33 @@ bool mouse(AutomationClient &client, const QString &action, const QPointF &at, c
             .value("ok").toBool();
 }
 
-// What the bar beside the text shows: one rectangle per highlight, by place and colour.
-QString shownBars(AutomationClient &client, int barHandle)
-{
-    QString shown;
-    const QJsonArray bars = client.find({{"className", "QQuickRectangle"}, {"under", barHandle}});
-    for (const QJsonValue &bar : bars) {
-        const QJsonObject item = bar.toObject();
-        shown += QStringLiteral("%1,%2,%3,%4;").arg(item.value("x").toDouble()).arg(item.value("y").toDouble())
-                         .arg(item.value("width").toDouble()).arg(item.value("height").toDouble());
-    }
-    return shown;
-}
+// From the input the reply stamps to the frame that first shows the bar's highlights
+// changed, both on the program's clock: when that frame was handed to the render thread
+// (the program's own work) and when it went to the screen. Negative when none came in time.
+struct FrameTimes {
+    double synchronized = -1;
+    double swapped = -1;
+};
 
-// Asks until the bar shows something else than `before`: the time since the clock started, or -1.
-double untilChanged(AutomationClient &client, int barHandle, const QString &before, const QElapsedTimer &clock)
+FrameTimes inputToChangedFrame(AutomationClient &client, const QJsonObject &input)
 {
-    while (clock.elapsed() < startLimitMs) {
-        if (shownBars(client, barHandle) != before)
-            return BenchReport::milliseconds(clock);
+    FrameTimes times;
+    if (!input.value("ok").toBool())
+        return times;
+    QElapsedTimer limit;
+    limit.start();
+    while (limit.elapsed() < startLimitMs) {
+        const QJsonObject watched = client.request({{"cmd", "watched"}});
+        if (watched.value("swappedAt").toDouble(-1) >= 0) {
+            const double at = input.value("at").toDouble();
+            times.synchronized = watched.value("changedAt").toDouble() - at;
+            times.swapped = watched.value("swappedAt").toDouble() - at;
+            return times;
+        }
+        // Asking costs the program's GUI thread a little; the answer does not depend on it.
+        QThread::msleep(1);
     }
-    return -1;
+    return times;
 }
 
 } // namespace
@@ -216,34 +223,40 @@ bool UiRun::measureCoding(AutomationClient &client)
     const QPointF until(last.left() - 1, last.center().y());
     const QPointF middle((from.x() + until.x()) / 2, from.y());
     const QPointF target = centreOf(circle);
+    const QJsonObject highlights{{"cmd", "watch"}, {"className", "QQuickRectangle"}, {"under", barHandle}};
     QList<double> coding;
+    QList<double> codingWork;
     QList<double> undoing;
+    QList<double> undoingWork;
     for (int i = 0; i < m_profile.latencySpans; ++i) {
-        const QString before = shownBars(client, barHandle);
         if (!mouse(client, QStringLiteral("drag"), from, until, 4) || !mouse(client, QStringLiteral("press"), middle)
             || !mouse(client, QStringLiteral("move"), target, QPointF(), 8))
             return fail(QStringLiteral("cannot drag the text"));
-        QElapsedTimer clock;
-        clock.start();
-        mouse(client, QStringLiteral("release"), target);
-        const double coded = untilChanged(client, barHandle, before, clock);
-        if (coded < 0)
+        client.request(highlights);
+        const FrameTimes coded = inputToChangedFrame(
+                client, client.request({{"cmd", "mouse"}, {"action", "release"}, {"x", target.x()}, {"y", target.y()}}));
+        if (coded.swapped < 0)
             return fail(QStringLiteral("the dragged text was not coded"));
-        coding << coded;
-        const QString codedBars = shownBars(client, barHandle);
-        clock.restart();
-        client.request({{"cmd", "key"}, {"key", "Z"}, {"modifiers", QJsonArray{"ctrl"}}});
-        const double undone = untilChanged(client, barHandle, codedBars, clock);
-        if (undone < 0)
+        coding << coded.swapped;
+        codingWork << coded.synchronized;
+        client.request(highlights);
+        const FrameTimes undone = inputToChangedFrame(
+                client, client.request({{"cmd", "key"}, {"key", "Z"}, {"modifiers", QJsonArray{"ctrl"}}}));
+        if (undone.swapped < 0)
             return fail(QStringLiteral("Ctrl+Z did not take the coding back"));
-        undoing << undone;
+        undoing << undone.swapped;
+        undoingWork << undone.synchronized;
     }
     const auto report = [this](const QString &name, const QList<double> &samples) {
         m_report.percentiles(name, samples, QStringLiteral("ms"));
         if (BenchReport::percentile(samples, 0.99) >= targetMs)
             QTextStream(stderr) << "ui run: " << name << "_p99 misses its target (under 100 ms)\n";
     };
-    report(QStringLiteral("ui_release_to_highlight_shown_ms"), coding);
-    report(QStringLiteral("ui_ctrl_z_to_highlight_gone_ms"), undoing);
+    report(QStringLiteral("ui_release_to_highlight_frame_ms"), coding);
+    report(QStringLiteral("ui_ctrl_z_to_highlight_gone_frame_ms"), undoing);
+    // How much of it is the program's work before the frame is drawn.
+    m_report.percentiles(QStringLiteral("ui_release_to_highlight_synchronized_ms"), codingWork, QStringLiteral("ms"));
+    m_report.percentiles(QStringLiteral("ui_ctrl_z_to_highlight_gone_synchronized_ms"), undoingWork,
+                         QStringLiteral("ms"));
     return true;
 }

@@ -69,6 +69,11 @@ QHash<int, QByteArray> ZelbiModel::roleNames() const
 
 void ZelbiModel::setList(const QList<Zelbi> &records)
 {
+    {
+        // The views read every row of the new list: no count of theirs is known any more.
+        QMutexLocker locker(&m_mutex);
+        m_shownCounts.clear();
+    }
     IModelList::setList(records);
     // An emptied list is a closed project: its counts must not answer for the next one.
     if (records.isEmpty())
@@ -156,6 +161,11 @@ void ZelbiModel::refreshCountOf(int zelbiId)
     // A zelbi without highlights has no row in the whole refresh either.
     m_counts->setValue(zelbiId, count.toInt() > 0 ? count : QVariant());
     const bool maxChanged = updateMaxCount(m_counts);
+    {
+        // A later whole refresh tells the views only about rows that differ from what they show.
+        QMutexLocker locker(&m_mutex);
+        m_shownCounts.insert(zelbiId, count.toInt());
+    }
     QMetaObject::invokeMethod(
             this,
             [this, zelbiId, maxChanged] {
@@ -203,17 +213,42 @@ void ZelbiModel::onZelbisBatchFinished()
 // views read the rows; by then the rows may have changed, so the range is taken there.
 void ZelbiModel::dataReady(KeyVariantValueModelList<int> *list)
 {
+    // Beyond this many changed rows one notification of every row costs the views less.
+    constexpr int rowByRowLimit = 16;
+    QList<int> changedIds;
+    bool everyRow = false;
     {
         QMutexLocker locker(&m_mutex);
         if (m_list.isEmpty())
             return;
-        updateMaxCount(list);
+        int max = 0;
+        QHash<int, int> counts;
+        counts.reserve(m_list.size());
+        for (const Zelbi &zelbi : qAsConst(m_list)) {
+            const int count = list->value(zelbi.zelbiId(), QVariant()).toInt();
+            max = qMax(max, count);
+            counts.insert(zelbi.zelbiId(), count);
+            if (m_shownCounts.value(zelbi.zelbiId(), -1) != count)
+                changedIds.append(zelbi.zelbiId());
+        }
+        // Every circle's scale is its count against the largest one.
+        everyRow = max != m_maxCount || changedIds.size() > rowByRowLimit;
+        m_maxCount = max;
+        m_shownCounts = counts;
     }
     QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, changedIds, everyRow] {
                 emit highlightsChanged();
-                emitDataChangedForAllRows({HighlightsCountRole, ScaleRole});
+                if (everyRow) {
+                    emitDataChangedForAllRows({HighlightsCountRole, ScaleRole});
+                    return;
+                }
+                for (const int zelbiId : changedIds) {
+                    const int row = indexOfKey(zelbiId);
+                    if (row >= 0)
+                        emit dataChanged(index(row, 0), index(row, 0), {HighlightsCountRole, ScaleRole});
+                }
             },
             Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@
 #include "zelbi.h"
 
 #include <QAtomicInt>
+#include <QHash>
 
 class QThreadPool;
 
@@ -71,5 +72,9 @@ private:
     // starts, so edits meanwhile need no refresh of their own.
     QAtomicInt m_countRefreshQueued = 0;
     int m_maxCount = 1;
+    // The counts the views were last told of, by zelbi id. A refresh after one coding tells
+    // them of the one row whose count changed: every row's notification reaches every
+    // circle's ring of children, each of which filters all zelbis again.
+    QHash<int, int> m_shownCounts;
     bool m_filterApplied = false;
 };

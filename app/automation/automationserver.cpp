@@ -49,6 +49,14 @@ QJsonObject success(QJsonObject reply = {})
     return reply;
 }
 
+// A reply to input, with when the input went in.
+QJsonObject withTime(QJsonObject reply, double at)
+{
+    if (reply.value("ok").toBool())
+        reply.insert("at", at);
+    return reply;
+}
+
 QStringList stringList(const QJsonValue &value)
 {
     QStringList strings;
@@ -189,6 +197,18 @@ QObject *AutomationServer::probe(const char *document)
     return holder->property("target").value<QObject *>();
 }
 
+AutomationItems::Query AutomationServer::queryFrom(const QJsonObject &request)
+{
+    AutomationItems::Query query;
+    query.objectName = request.value("objectName").toString();
+    query.text = request.value("text").toString();
+    query.textContains = request.value("contains").toBool();
+    query.className = request.value("className").toString();
+    query.includeHidden = request.value("hidden").toBool();
+    query.under = request.value("under").toInt();
+    return query;
+}
+
 QJsonObject AutomationServer::handleMouse(QQuickWindow *window, const QJsonObject &request)
 {
     const QString action = request.value("action").toString();
@@ -281,16 +301,10 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
                                                 : QJsonObject()}});
         return success({{"windows", windows}});
     }
-    if (command == QLatin1String("find")) {
-        AutomationItems::Query query;
-        query.objectName = request.value("objectName").toString();
-        query.text = request.value("text").toString();
-        query.textContains = request.value("contains").toBool();
-        query.className = request.value("className").toString();
-        query.includeHidden = request.value("hidden").toBool();
-        query.under = request.value("under").toInt();
-        return success({{"items", m_items.find(query)}});
-    }
+    if (command == QLatin1String("find"))
+        return success({{"items", m_items.find(queryFrom(request))}});
+    if (command == QLatin1String("watched"))
+        return success(m_frames.state());
     if (command == QLatin1String("item") || command == QLatin1String("property")
         || command == QLatin1String("characterBox")) {
         QQuickItem *item = m_items.item(request.value("handle").toInt());
@@ -315,16 +329,22 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
         return success({{"value", AutomationItems::toJson(item->property(name.constData()))}});
     }
     if (command == QLatin1String("mouse") || command == QLatin1String("key") || command == QLatin1String("grab")
-        || command == QLatin1String("close")) {
+        || command == QLatin1String("close") || command == QLatin1String("watch")) {
         QQuickWindow *window = request.contains("window")
                 ? AutomationItems::windows().value(request.value("window").toInt())
                 : AutomationItems::defaultWindow();
         if (!window)
             return failure(QStringLiteral("no such window"));
+        // Stamped before the input goes in: what it sets off runs inside the delivery.
+        const double at = m_frames.now();
         if (command == QLatin1String("mouse"))
-            return handleMouse(window, request);
+            return withTime(handleMouse(window, request), at);
         if (command == QLatin1String("key"))
-            return handleKey(window, request);
+            return withTime(handleKey(window, request), at);
+        if (command == QLatin1String("watch")) {
+            m_frames.watch(window, queryFrom(request));
+            return success({{"at", at}});
+        }
         if (command == QLatin1String("grab"))
             return handleGrab(window, request);
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automationdialogs.h"
+#include "automationframewatch.h"
 #include "automationinput.h"
 #include "automationitems.h"
 
@@ -29,6 +30,11 @@ class QQuickWindow;
 //   mouse {action: press|release|move|click|doubleClick|drag|wheel, x, y, toX, toY, steps,
 //          button, modifiers, dx, dy, window}
 //   key {key, text, modifiers, action: press|release|click} or key {type: "text"}
+//                              -> at: when the first of its events went to the window
+//                                 (mouse replies too), on the clock of "watched"
+//   watch {a find query, window} -> at; what the query finds now is the baseline
+//   watched                    -> changed, changedAt, swappedAt: the first frame that
+//                                 shows the watched items changed (-1 until then)
 //   grab {path, window}        -> the window as a PNG file
 //   central {name}             -> a property of CentralManager
 //   dialogs                    -> the open seam dialogs and the progress box
@@ -62,6 +68,7 @@ private:
     void send(const QJsonObject &reply);
     void replyEarly();
     QObject *probe(const char *expression);
+    static AutomationItems::Query queryFrom(const QJsonObject &request);
     QJsonObject handleMouse(QQuickWindow *window, const QJsonObject &request);
     QJsonObject handleKey(QQuickWindow *window, const QJsonObject &request);
     QJsonObject handleGrab(QQuickWindow *window, const QJsonObject &request);
@@ -72,6 +79,7 @@ private:
     QQmlApplicationEngine *m_engine = nullptr;
     AutomationItems m_items;
     AutomationInput m_input;
+    AutomationFrameWatch m_frames{&m_items};
     AutomationDialogs m_dialogs;
     std::unique_ptr<AutomationDesktopServices> m_desktop;
     QPointer<QObject> m_centralManager;

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Window 2.12
 import "../singletons"
 import "../views/CodingCount.js" as CodingCount
 
@@ -51,6 +52,8 @@ Rectangle {
     // The ring of this circle's children, when it has one.
     property Item childPath: null
 
+    // The zelbi model's scale of the circle with the most codings.
+    readonly property real largestScale: 1.5
     property color __fill: greyed ? "grey" : zelbiColor
     readonly property real __border: Units.dp(2)
 
@@ -73,14 +76,10 @@ Rectangle {
     width: scaledR * 2
     height: scaledR * 2
     radius: width / 2
+    // The disc below draws the zelbi.
+    color: "transparent"
     scale: __role("scale", 1.0)
     z: hovered ? 4 : 0
-    border.width: __border
-    border.color: Qt.darker(__fill, 2)
-    gradient: Gradient {
-        GradientStop { position: 0.0; color: circle.__fill }
-        GradientStop { position: 1.0; color: Qt.darker(circle.__fill, 1.5) }
-    }
 
     Behavior on scale {
         enabled: CentralManager.animationsOn
@@ -102,25 +101,47 @@ Rectangle {
         function onNotifyHighlightsCountChanged() { circle.refreshCount() }
     }
 
-    // The ring that tells a circle has children.
+    // The disc, drawn once into a texture of its own and shown as one quad. Drawn as
+    // shapes, its rounded gradient, border and rings are thousands of vertices that every
+    // frame of a canvas of a hundred circles sent through again. The texture is as large as
+    // the circle at its largest scale, so a grown circle stays sharp; the labels stay out
+    // of it, as they may reach beyond the disc. Under a hidden parent, as in the report's
+    // off-screen pictures, no layer is drawn: there the shapes are.
     Rectangle {
-        id: childrenRing
-        visible: circle.hasChildren
+        id: disc
         anchors.fill: parent
-        anchors.margins: circle.__border * 1.5
         radius: width / 2
-        color: "transparent"
-        border.width: Units.dp(0.6)
-        border.color: Qt.darker(circle.__fill, 1.7)
+        border.width: circle.__border
+        border.color: Qt.darker(circle.__fill, 2)
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: circle.__fill }
+            GradientStop { position: 1.0; color: Qt.darker(circle.__fill, 1.5) }
+        }
+        layer.enabled: visible
+        layer.smooth: true
+        layer.textureSize: Qt.size(width * circle.largestScale * Screen.devicePixelRatio,
+                                   height * circle.largestScale * Screen.devicePixelRatio)
 
+        // The ring that tells a circle has children.
         Rectangle {
+            id: childrenRing
+            visible: circle.hasChildren
             anchors.fill: parent
-            anchors.margins: Units.dp(2)
+            anchors.margins: circle.__border * 1.5
             radius: width / 2
             color: "transparent"
-            border.width: Units.dp(3)
-            border.color: "white"
-            opacity: circle.level === 0 ? 0.5 : 0.7
+            border.width: Units.dp(0.6)
+            border.color: Qt.darker(circle.__fill, 1.7)
+
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: Units.dp(2)
+                radius: width / 2
+                color: "transparent"
+                border.width: Units.dp(3)
+                border.color: "white"
+                opacity: circle.level === 0 ? 0.5 : 0.7
+            }
         }
     }
 

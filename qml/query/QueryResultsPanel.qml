@@ -155,7 +155,7 @@ Item {
                             sourceTitle = bzxFile.sourceTitle(highlight.sourceId)
                             question = piece && piece.question !== undefined ? piece.question : ""
                             showPiece(piece && piece.answer !== undefined ? String(piece.answer) : "",
-                                      highlight.start)
+                                      piece && piece.offset !== undefined ? piece.offset : 0)
                         }
                     }
                 }

@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import QtQuick.Layouts 1.12
 import Velkaro 1.2
 import "../singletons"
+import "../sources"
 import "QuoteRange.js" as QuoteRange
 
 // One quote of a list: a piece of an answer that the user can widen, select and copy.
@@ -18,6 +19,9 @@ Item {
     property string answer: ""
     // Where the piece starts in the stored answer.
     property int offset: 0
+    // Where it starts in the answer's text: highlights, codings and wider pieces count
+    // text positions, which the stored answer's tags do not take.
+    readonly property int styledOffset: bzxFile.mapPositionToStyledAnswer(sourceId, questionId, offset)
     property string sourceTitle: ""
     property string question: ""
     property bool expandable: true
@@ -27,10 +31,13 @@ Item {
     // screen's own buttons act on all quotes).
     property bool queryMode: false
     property bool canExpandAfter: true
-    // Fetches a wider piece: function (sourceId, questionId, start, length) returning a
-    // map with the piece's markup in answer (or text).
+    // Fetches a wider piece: function (sourceId, questionId, start, length), in text
+    // positions, returning a map with the piece's markup in answer (or text) and where
+    // it starts in the stored answer in offset.
     property var fetchPiece: null
     property bool complete: false
+    // From the list: a selection of the quote is coded by dragging it onto a zelbi.
+    readonly property var textDrag: list && list.textDrag ? list.textDrag : null
 
     readonly property alias textView: textView
     readonly property alias moreBeforeButton: moreBefore
@@ -38,7 +45,7 @@ Item {
     readonly property alias copyButton: copyButton
     readonly property alias selectAllBox: selectAllBox
     readonly property int shownLength: textView.length
-    readonly property bool canExpandBefore: offset > 0
+    readonly property bool canExpandBefore: styledOffset > 0
     readonly property bool hasSelectedText: textView.selectedText !== ""
     readonly property bool allSelected: textView.length > 0 && textView.selectionStart === 0
                                         && textView.selectionEnd === textView.length
@@ -55,6 +62,15 @@ Item {
         textView.selectAll()
     }
 
+    function hasCodableSelection() {
+        return textView.selectionEnd > textView.selectionStart && textView.selectedText.trim() !== ""
+    }
+
+    function selectedSpan() {
+        return { start: textView.selectionStart + styledOffset, length: textView.selectionEnd - textView.selectionStart,
+                 sourceId: sourceId, questionId: questionId }
+    }
+
     function deselectAll() {
         textView.deselect()
     }
@@ -62,9 +78,11 @@ Item {
     function showPiece(markup, offsetOfPiece) {
         answer = markup
         offset = offsetOfPiece
-        textView.setAnswer(questionId, sourceId, answer, offset, offset)
+        textView.setAnswer(questionId, sourceId, answer, offset, styledOffset)
     }
 
+    // The wider piece for a range of text positions, as { markup, offset }: the offset in
+    // the stored answer is the piece's own where it tells it.
     function __fetch(range) {
         if (!fetchPiece)
             return null
@@ -72,26 +90,29 @@ Item {
         if (!piece)
             return null
         var markup = piece.answer !== undefined && piece.answer !== "" ? piece.answer : piece.text
-        return markup === undefined ? null : String(markup)
+        if (markup === undefined)
+            return null
+        var stored = piece.offset !== undefined ? piece.offset
+                                                : bzxFile.mapPositionToPlainAnswer(sourceId, questionId, range.start)
+        return { markup: String(markup), offset: stored }
     }
 
     function expandBefore() {
         if (!canExpandBefore || queryMode)
             return
-        var range = QuoteRange.before(offset, shownLength)
-        var markup = __fetch(range)
-        if (markup !== null)
-            showPiece(markup, range.start)
+        var piece = __fetch(QuoteRange.before(styledOffset, shownLength))
+        if (piece !== null)
+            showPiece(piece.markup, piece.offset)
     }
 
     function expandAfter() {
         if (!canExpandAfter || queryMode)
             return
         var before = shownLength
-        var markup = __fetch(QuoteRange.after(offset, shownLength))
-        if (markup === null)
+        var piece = __fetch(QuoteRange.after(styledOffset, shownLength))
+        if (piece === null)
             return
-        showPiece(markup, offset)
+        showPiece(piece.markup, piece.offset)
         if (shownLength <= before)
             canExpandAfter = false
     }
@@ -182,6 +203,11 @@ Item {
                 font.family: ApplicationStyle.source_text_font_family
                 font.pixelSize: Units.dp(CentralManager.sourceFontSize)
                 onAnswerLoaded: item.complete = true
+
+                TextDragArea {
+                    anchors.fill: parent
+                    answer: item
+                }
             }
         }
 

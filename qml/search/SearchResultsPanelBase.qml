@@ -11,6 +11,9 @@ Rectangle {
     id: base
 
     property bool searching: false
+    // Carries a selection dragged out of a quote onto a zelbi (sources/TextDrag.qml); while
+    // null the quotes only select.
+    property var textDrag: null
     property string emptyText: ""
     property Component quoteComponent
     readonly property alias rows: rowsModel

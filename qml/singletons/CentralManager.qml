@@ -226,7 +226,13 @@ Item {
         maxNumberOfHighlights = bzxFile.maxHighlightsCount()
     }
 
-    onNotifyHighlightsChanged: refreshHighlightCounts()
+    // A coding announces itself more than once (saved, then the source's highlights
+    // updated); the totals, two queries over every highlight, are read once for them all.
+    function scheduleHighlightCountsRefresh() {
+        Qt.callLater(refreshHighlightCounts)
+    }
+
+    onNotifyHighlightsChanged: scheduleHighlightCountsRefresh()
 
     onNotifyMemoAdded: {
         showMemosPanel = true
@@ -295,8 +301,8 @@ Item {
         function onAnswerChanged(sourceId, questionId) { manager.notifyStructuredQuestionChanged(questionId, sourceId) }
         function onMemoSaved(memo) { manager.notifyMemoAdded(memo.memoId) }
         // The store announces single codings only with these; the totals must follow them too.
-        function onHighlightSaved() { manager.refreshHighlightCounts() }
-        function onHighlightDeleted() { manager.refreshHighlightCounts() }
+        function onHighlightSaved() { manager.scheduleHighlightCountsRefresh() }
+        function onHighlightDeleted() { manager.scheduleHighlightCountsRefresh() }
         function onNewSourceAdded(sourceId) { manager.notifyNewSourceAdded(sourceId) }
         function onIsOpenedChanged() { manager.__projectOpenedOrClosed() }
     }

@@ -10,6 +10,9 @@ import "../views/quotes"
 StackView {
     id: stack
 
+    // Carries text dragged out of the quote pages' quotes, as out of the source panel.
+    property var textDrag: null
+
     // The documents of the pages above the source panel, by key.
     readonly property var documents: ({
         metadata: "properties/MetadataPanel.qml",
@@ -61,6 +64,8 @@ StackView {
     function feed(pageKey, item) {
         if (!item)
             return
+        if (item.textDrag !== undefined)
+            item.textDrag = textDrag
         if (pageKey === "partialAnswers")
             item.setRows(ZelbiQuotes.partialAnswers.map(plainQuote))
         else if (pageKey === "zelbiOverview")

@@ -131,6 +131,7 @@ Item {
                     - (CentralManager.showHierarchyViewForZelbi > 0 || CentralManager.showMetadataForZelbi ? Units.dp(30) : 0)
             enabled: !sourcesList.shown
             initialItem: sourcePanel
+            textDrag: dragCarrier
         }
     }
 

@@ -2,8 +2,9 @@ import QtQuick 2.12
 import "../singletons"
 
 // Over an answer's text: a left press inside a selection starts a text drag of it, a right
-// click opens the answer menu, any other press goes to the text as usual. A release soon
-// after the press clears the selection, so a click on it reads as a click.
+// click opens the answer menu where the answer has one, any other press goes to the text as
+// usual. A release soon after the press clears the selection, so a click on it reads as a
+// click.
 MouseArea {
     id: area
 
@@ -13,7 +14,9 @@ MouseArea {
     property bool dragging: false
     property double pressedAt: 0
 
-    acceptedButtons: Qt.LeftButton | Qt.RightButton
+    readonly property bool hasMenu: answer !== null && typeof answer.openAnswerMenu === "function"
+
+    acceptedButtons: hasMenu ? Qt.LeftButton | Qt.RightButton : Qt.LeftButton
     cursorShape: dragging ? Qt.DragMoveCursor : Qt.IBeamCursor
 
     function insideSelection(px, py) {

@@ -143,10 +143,16 @@ void TestE2eCanvas::groupsFilterTheCanvas()
 void TestE2eCanvas::overviewShowsOneZelbi()
 {
     E2eSession session(QStringLiteral("overview"));
-    QVERIFY2(session.startWithNewProject(QStringLiteral("canvas.bzx")), qPrintable(session.error()));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("canvas.bzx"));
+    const ShownItem view = session.addSource(QStringLiteral("hello world"));
     const ShownItem trust = session.addZelbi(QStringLiteral("Trust"));
-    QVERIFY(trust.isValid());
-    QVERIFY(session.waitFor({{"text", "Undo"}, {"className", "VelkaroToolButton"}}).enabled);
+    QVERIFY2(view.isValid() && trust.isValid(), qPrintable(session.error()));
+    QVERIFY(session.dragText(view, 6, 11, trust.center()));
+    const QString coded = QStringLiteral("SELECT h.start, h.length FROM tbl_highlight h JOIN tbl_zelbi z "
+                                         "ON z.zelbiId = h.zelbiId WHERE z.title = 'Trust' ORDER BY h.start");
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), coded), QStringLiteral("6|5"), 5000);
+    const QJsonObject undo{{"text", "Undo"}, {"className", "VelkaroToolButton"}};
+    QVERIFY(session.waitFor(undo).enabled);
 
     QVERIFY(session.click(trust, QStringLiteral("right")));
     QVERIFY(session.clickText(QStringLiteral("Overview")));
@@ -154,15 +160,43 @@ void TestE2eCanvas::overviewShowsOneZelbi()
     for (const char *hidden : {"Query", "Export"})
         QVERIFY2(!session.isShown({{"text", hidden}, {"className", "VelkaroToolButton"}}), hidden);
     QVERIFY(!session.isShown({{"objectName", "newZelbiButton"}}));
-    // What was done before the overview is not undone from there.
-    QVERIFY(!session.waitFor({{"text", "Undo"}, {"className", "VelkaroToolButton"}}).enabled);
 
+    // The zelbi's quotes in place of the source: its one coded span, nothing around it.
+    const ShownItem quote = session.waitFor({{"className", "SearchResultsItem"}});
+    QVERIFY2(quote.isValid(), qPrintable(session.error()));
+    QCOMPARE(session.find({{"className", "SearchResultsItem"}}).size(), 1);
+    // Once the pages have slid over.
+    QTRY_VERIFY_WITH_TIMEOUT(!session.refresh(view).visible, 5000);
+    const ShownItem quoteText = session.waitFor({{"className", "VelkaroTextEdit"}, {"under", quote.handle}});
+    QVERIFY(session.waitForProperty(quoteText, QStringLiteral("length"), 5));
+    QVERIFY(quoteText.text.contains(QLatin1String("world")) && !quoteText.text.contains(QLatin1String("hello")));
+    const QString sourceTitle = E2eSession::sql(project(session), QStringLiteral("SELECT title FROM tbl_source"));
+    QVERIFY(session.waitFor({{"text", sourceTitle}, {"under", quote.handle}}).isValid());
+
+    // What was done before the overview is not undone from there.
+    QVERIFY(!session.waitFor(undo).enabled);
+
+    // An edit there: the quote widened to the answer's start, "hello" dropped on the circle.
+    QVERIFY(session.click(session.waitFor({{"text", QStringLiteral("\u25b2")}, {"under", quote.handle}})));
+    QVERIFY(session.waitForProperty(quoteText, QStringLiteral("length"), 11));
     const ShownItem top = session.waitFor({{"text", "Trust"}, {"className", "CircleLabel"}});
     QVERIFY(top.isValid());
-    QVERIFY(session.doubleClick(top.center()));
+    QVERIFY(session.dragText(session.refresh(quoteText), 0, 5, top.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), coded), QStringLiteral("0|5\n6|5"), 5000);
+    // The quotes follow: two separate spans now.
+    QTRY_COMPARE_WITH_TIMEOUT(session.find({{"className", "SearchResultsItem"}}).size(), 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(session.waitFor(undo).enabled, 5000);
+
+    // Undone there, it is gone; the coding from before stays and Undo is off again.
+    QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), coded), QStringLiteral("6|5"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!session.waitFor(undo).enabled, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.find({{"className", "SearchResultsItem"}}).size(), 1, 5000);
+
+    QVERIFY(session.doubleClick(session.waitFor({{"text", "Trust"}, {"className", "CircleLabel"}}).center()));
     QVERIFY(session.waitFor({{"text", "Groups"}, {"className", "VelkaroToolButton"}}).isValid());
     QVERIFY(session.waitForName(QStringLiteral("newZelbiButton")).isValid());
-    QVERIFY(session.waitFor({{"text", "Undo"}, {"className", "VelkaroToolButton"}}).enabled);
+    QVERIFY(session.waitFor(undo).enabled);
 }
 
 VELKARO_E2E_MAIN(TestE2eCanvas)

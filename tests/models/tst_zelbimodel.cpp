@@ -33,6 +33,18 @@ QList<bool> visibility(const ZelbiModel &model)
         flags.append(model.get(row, "visible").toBool());
     return flags;
 }
+
+// Codes `count` more spans into the zelbi, numbering the highlights on from *lastId.
+bool addHighlights(ProjectFixture &project, int zelbiId, int count, int *lastId)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!project.file().exec(QStringLiteral("INSERT INTO tbl_highlight (highlightId, zelbiId) VALUES (%1, %2)")
+                                         .arg(++*lastId)
+                                         .arg(zelbiId)))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 class TestZelbiModel : public QObject
@@ -47,6 +59,8 @@ private slots:
     void filterByTitle();
     void groupFilter();
     void highlightCountsAndScale();
+    void countRefreshTellsOnlyChangedRows_data();
+    void countRefreshTellsOnlyChangedRows();
     void failingCountQueryShowsNoHighlights();
     void countsFollowEachCodedSpan();
     void countsWaitForTheEndOfAnImport();
@@ -138,12 +152,7 @@ void TestZelbiModel::highlightCountsAndScale()
     ProjectFixture project;
     QVERIFY(project.isReady());
     int highlightId = 0;
-    for (const auto &[zelbiId, count] : {std::pair<int, int>{1, 10}, {2, 5}}) {
-        for (int i = 0; i < count; ++i)
-            QVERIFY(project.file().exec(QStringLiteral("INSERT INTO tbl_highlight (highlightId, zelbiId) VALUES (%1, %2)")
-                                                .arg(++highlightId)
-                                                .arg(zelbiId)));
-    }
+    QVERIFY(addHighlights(project, 1, 10, &highlightId) && addHighlights(project, 2, 5, &highlightId));
     ZelbiModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
@@ -171,6 +180,51 @@ void TestZelbiModel::highlightCountsAndScale()
     // The emptied list of a closed project takes its counts along.
     model.setList({});
     QCOMPARE(model.highlightsCount(1, -1).toInt(), -1);
+}
+
+void TestZelbiModel::countRefreshTellsOnlyChangedRows_data()
+{
+    QTest::addColumn<int>("zelbiId");
+    QTest::addColumn<int>("added");
+    // Rows told of, as first-last; every scale changes with the largest count.
+    QTest::addColumn<QString>("told");
+    QTest::newRow("one more below the largest") << 2 << 1 << "1-1";
+    QTest::newRow("the first of a zelbi") << 3 << 1 << "2-2";
+    QTest::newRow("a new largest count") << 2 << 6 << "0-2";
+}
+
+void TestZelbiModel::countRefreshTellsOnlyChangedRows()
+{
+    QFETCH(int, zelbiId);
+    QFETCH(int, added);
+    QFETCH(QString, told);
+    ProjectFixture project;
+    QVERIFY(project.isReady());
+    int highlightId = 0;
+    QVERIFY(addHighlights(project, 1, 10, &highlightId) && addHighlights(project, 2, 5, &highlightId));
+    ZelbiModel model;
+    QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
+    model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, -1, "b"), makeZelbi(3, -1, "c")});
+    QTRY_COMPARE(refreshed.count(), 1);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QVERIFY(addHighlights(project, zelbiId, added, &highlightId));
+    model.refreshHighlightsCount();
+    QTRY_COMPARE(refreshed.count(), 2);
+    QStringList rows;
+    for (const QList<QVariant> &signal : qAsConst(changed)) {
+        rows << QStringLiteral("%1-%2").arg(signal.at(0).toModelIndex().row()).arg(signal.at(1).toModelIndex().row());
+        const auto roles = signal.at(2).value<QVector<int>>();
+        QVERIFY(roles.contains(ZelbiModel::HighlightsCountRole) && roles.contains(ZelbiModel::ScaleRole));
+    }
+    QCOMPARE(rows.join(' '), told);
+    QCOMPARE(model.highlightsCount(zelbiId, -1).toInt(), zelbiId == 2 ? 5 + added : added);
+
+    // Nothing new, nothing told.
+    changed.clear();
+    model.refreshHighlightsCount();
+    QTRY_COMPARE(refreshed.count(), 3);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestZelbiModel::failingCountQueryShowsNoHighlights()
@@ -217,8 +271,8 @@ void TestZelbiModel::countsFollowEachCodedSpan()
             {true, makeHighlight(2, 2, 1, 1, 3, 5), {1, 1, 0}, QStringLiteral("changed 1-1 ") + roles},
             {true, makeHighlight(3, 1, 2, 1, 0, 5), {2, 1, 0}, allRows},
             // No answer (2, 2): the store announces no readable record, and the whole
-            // refresh still counts the row.
-            {true, makeHighlight(4, 2, 2, 2, 0, 5), {2, 2, 0}, allRows},
+            // refresh still counts the row, and tells of that row alone.
+            {true, makeHighlight(4, 2, 2, 2, 0, 5), {2, 2, 0}, QStringLiteral("changed 1-1 ") + roles},
             {false, makeHighlight(2, 2, 1, 1, 3, 5), {2, 1, 0}, QStringLiteral("changed 1-1 ") + roles},
             {false, makeHighlight(1, 1, 1, 1, 0, 5), {1, 1, 0}, allRows},
             {false, makeHighlight(3, 1, 2, 1, 0, 5), {0, 1, 0}, QStringLiteral("changed 0-0 ") + roles},
@@ -240,8 +294,11 @@ void TestZelbiModel::countsFollowEachCodedSpan()
         // What each step leaves is what counting every zelbi again reads.
         const QList<double> stepScales = scales(model);
         const int stepMax = model.maxCount();
+        log.entries.clear();
         model.refreshHighlightsCount();
         QTRY_COMPARE(refreshed.count(), before + 2);
+        // The views were told of the step already, so the whole refresh has nothing to tell.
+        QVERIFY2(log.entries.isEmpty(), qPrintable(log.entries.join(QStringLiteral("; "))));
         QCOMPARE(counts(model), step.counts);
         QCOMPARE(scales(model), stepScales);
         QCOMPARE(model.maxCount(), stepMax);

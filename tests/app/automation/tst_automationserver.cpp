@@ -22,6 +22,7 @@ private slots:
     void onlyPrivateFoldersGetTheHook();
     void findsItemsAndDeliversInput();
     void servesOneClient();
+    void tellsTheFrameThatShowsAChange();
 
 private:
     QJsonObject first(AutomationServer &server, const QJsonObject &query);
@@ -56,6 +57,35 @@ void TestAutomationServer::onlyPrivateFoldersGetTheHook()
     qunsetenv(AutomationServer::environmentVariable);
 }
 
+namespace {
+
+// The hook, attached to an engine that shows one window holding the given items.
+struct HookedWindow {
+    QTemporaryDir folder;
+    std::unique_ptr<AutomationServer> server;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+
+    bool show(const char *items)
+    {
+        qputenv(AutomationServer::environmentVariable, (folder.path() + "/socket").toUtf8());
+        server = AutomationServer::fromEnvironment();
+        qunsetenv(AutomationServer::environmentVariable);
+        if (!server)
+            return false;
+        server->attach(&engine);
+        engine.loadData(QByteArray("import QtQuick 2.12\nimport QtQuick.Window 2.12\n"
+                                   "Window {\nwidth: 300; height: 200; visible: true\n")
+                        + items + "\n}");
+        if (engine.rootObjects().size() != 1)
+            return false;
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        return window && QTest::qWaitForWindowExposed(window);
+    }
+};
+
+} // namespace
+
 QJsonObject TestAutomationServer::first(AutomationServer &server, const QJsonObject &query)
 {
     QJsonObject request = query;
@@ -65,18 +95,8 @@ QJsonObject TestAutomationServer::first(AutomationServer &server, const QJsonObj
 
 void TestAutomationServer::findsItemsAndDeliversInput()
 {
-    QTemporaryDir folder;
-    qputenv(AutomationServer::environmentVariable, (folder.path() + "/socket").toUtf8());
-    std::unique_ptr<AutomationServer> server = AutomationServer::fromEnvironment();
-    qunsetenv(AutomationServer::environmentVariable);
-    QVERIFY(server);
-    QQmlApplicationEngine engine;
-    server->attach(&engine);
-    engine.loadData(R"(
-        import QtQuick 2.12
-        import QtQuick.Window 2.12
-        Window {
-            width: 300; height: 200; visible: true
+    HookedWindow hooked;
+    QVERIFY(hooked.show(R"(
             Rectangle {
                 objectName: "button"; x: 20; y: 30; width: 100; height: 40
                 property int clicks: 0
@@ -85,11 +105,8 @@ void TestAutomationServer::findsItemsAndDeliversInput()
                 MouseArea { anchors.fill: parent; onClicked: parent.clicks++; onDoubleClicked: parent.doubleClicks++ }
             }
             Text { text: "hidden"; visible: false }
-            TextInput { objectName: "field"; x: 20; y: 100; width: 200; height: 30; focus: true }
-        })");
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+            TextInput { objectName: "field"; x: 20; y: 100; width: 200; height: 30; focus: true })"));
+    AutomationServer *server = hooked.server.get();
 
     const QJsonObject button = first(*server, {{"objectName", "button"}});
     QCOMPARE(button.value("x").toDouble(), 20.0);
@@ -134,6 +151,41 @@ void TestAutomationServer::servesOneClient()
     QLocalSocket intruder;
     intruder.connectToServer(path);
     QVERIFY(!intruder.waitForConnected(500) || !intruder.waitForReadyRead(500));
+}
+
+void TestAutomationServer::tellsTheFrameThatShowsAChange()
+{
+    // A click shows a mark only a while later, as work queued behind the click would.
+    HookedWindow hooked;
+    QVERIFY(hooked.show(R"(
+            Item {
+                objectName: "bar"; width: 40; height: 200
+                Rectangle { id: mark; width: 40; height: 20; color: "red"; visible: false }
+            }
+            MouseArea { x: 100; width: 200; height: 200; onClicked: later.start() }
+            Timer { id: later; interval: 150; onTriggered: mark.visible = true })"));
+    AutomationServer *server = hooked.server.get();
+    QQuickWindow *window = hooked.window;
+
+    const int bar = first(*server, {{"objectName", "bar"}}).value("handle").toInt();
+    const QJsonObject watch = server->handle({{"cmd", "watch"}, {"under", bar}, {"className", "QQuickRectangle"}});
+    QVERIFY(watch.value("ok").toBool());
+    // Frames that change nothing are not taken for the change.
+    window->update();
+    QTest::qWait(50);
+    QCOMPARE(server->handle({{"cmd", "watched"}}).value("changed").toBool(), false);
+    QCOMPARE(server->handle({{"cmd", "watched"}}).value("swappedAt").toDouble(), -1.0);
+
+    const QJsonObject click = server->handle({{"cmd", "mouse"}, {"action", "click"}, {"x", 200}, {"y", 100}});
+    const double clickedAt = click.value("at").toDouble();
+    QVERIFY(clickedAt >= watch.value("at").toDouble());
+    QTRY_VERIFY(server->handle({{"cmd", "watched"}}).value("swappedAt").toDouble() >= 0);
+    const QJsonObject seen = server->handle({{"cmd", "watched"}});
+    QVERIFY(seen.value("changed").toBool());
+    // On the same clock as the click: the mark's delay lies between them.
+    QVERIFY2(seen.value("changedAt").toDouble() - clickedAt >= 150, qPrintable(QJsonDocument(seen).toJson()));
+    QVERIFY(seen.value("swappedAt").toDouble() >= seen.value("changedAt").toDouble());
+    QVERIFY(seen.value("swappedAt").toDouble() - clickedAt < 10000);
 }
 
 QTEST_MAIN(TestAutomationServer)

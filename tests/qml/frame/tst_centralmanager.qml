@@ -57,8 +57,9 @@ TestCase {
     }
 
     function test_highlightCountsFollowTheStore() {
+        CentralManager.totalNumberOfHighlights = 0
         bzxFile.highlightsUpdated(1, 1)
-        compare(CentralManager.totalNumberOfHighlights, 3)
+        tryCompare(CentralManager, "totalNumberOfHighlights", 3)
         compare(CentralManager.maxNumberOfHighlights, 1)
 
         var highlight = instantiator.highlight()

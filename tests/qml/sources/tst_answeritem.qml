@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtTest 1.2
 import "qrc:///qml/singletons"
 import "qrc:///qml/sources"
+import "qrc:///qml/views/quotes"
 import "Projects.js" as Projects
 
 TestCase {
@@ -235,6 +236,46 @@ TestCase {
         mousePress(item.textView, outside.x, outside.y)
         compare(item.dragArea.dragging, false)
         mouseRelease(item.textView, outside.x, outside.y)
+    }
+
+    // A zelbi's quote drags like the answer it was cut from and widens from there, in
+    // positions of the answer's text, which the stored answer's tags do not count.
+    function test_zelbiQuoteCodesAndWidensInTextPositions() {
+        showHelloWorld()
+        var id = Projects.addSource("Tagged", "Ann")
+        setAnswer(id, "<b>hello</b> world")
+        var piece = bzxFile.partialAnswer(id, questionId, 6, 5)
+        verify(piece.offset > 6, "stored after the tags")
+        ZelbiQuotes.publish([piece], [trust])
+        CentralManager.showHierarchyViewForZelbi = trust
+        var page = null
+        tryVerify(function () {
+            page = column.pages.currentPage
+            return page && page.quoteAt(0) !== null && page.quoteAt(0).complete
+        })
+        var quote = page.quoteAt(0)
+        compare(quote.textView.getText(0, quote.textView.length), "world")
+        compare(quote.styledOffset, 6)
+        verify(quote.moreBeforeButton.enabled)
+
+        quote.textView.select(1, 4)
+        var rect = quote.textView.positionToRectangle(2)
+        mousePress(quote.textView, rect.x + 2, rect.y + rect.height / 2)
+        var over = target.mapToItem(quote.textView, target.width / 2, target.height / 2)
+        mouseMove(quote.textView, over.x, over.y)
+        mouseRelease(quote.textView, over.x, over.y)
+        compare(dropped.length, 1)
+        compare(dropped[0], { start: 7, length: 3, sourceId: id, questionId: questionId })
+        compare(column.textDrag.dragItem.visible, false)
+        // A right click on a quote, which has no answer menu, is no drag and no error.
+        mouseClick(quote.textView, rect.x + 2, rect.y + rect.height / 2, Qt.RightButton)
+        compare(dropped.length, 1)
+
+        mouseClick(quote.moreBeforeButton)
+        tryCompare(quote, "shownLength", 11)
+        compare(quote.textView.getText(0, quote.textView.length), "hello world")
+        compare(quote.styledOffset, 0)
+        verify(!quote.moreBeforeButton.enabled)
     }
 
     Component {
