@@ -3,6 +3,7 @@
 #include "benchrunner.h"
 #include "bzxfile.h"
 #include "importbench.h"
+#include "openmemoryprobe.h"
 #include "qmlbench.h"
 #include "recordmetatypes.h"
 #include "sharedmodels.h"
@@ -46,7 +47,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption uiOption(QStringLiteral("ui-program"),
                                       QStringLiteral("Also run this build of the program on a virtual screen and measure it."),
                                       QStringLiteral("program"));
-    parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption, uiOption});
+    // The child that measures the memory of one open (see OpenMemoryProbe).
+    QCommandLineOption openMemoryOption(OpenMemoryProbe::optionName(), QString(), QStringLiteral("project"));
+    openMemoryOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption, uiOption,
+                       openMemoryOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -66,6 +71,15 @@ int main(int argc, char *argv[])
     if (!parser.isSet(verboseOption))
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 
+    registerRecordMetaTypes();
+    BZXFile *store = BZXFile::instance();
+    SharedModels factory;
+    store->initModels(factory);
+    if (parser.isSet(openMemoryOption)) {
+        BenchRunner runner(store, profile, QString());
+        return OpenMemoryProbe::runChild(store, runner, parser.value(openMemoryOption));
+    }
+
     QTemporaryDir temporary;
     QString folder = temporary.path();
     if (parser.isSet(folderOption)) {
@@ -78,11 +92,6 @@ int main(int argc, char *argv[])
         err << "cannot create a temporary folder\n";
         return 2;
     }
-
-    registerRecordMetaTypes();
-    BZXFile *store = BZXFile::instance();
-    SharedModels factory;
-    store->initModels(factory);
 
     BenchRunner runner(store, profile, folder);
     bool ok = runner.run();
