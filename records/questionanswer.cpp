@@ -26,7 +26,8 @@ const QRegularExpression &bodyTagExpression()
 
 QPair<int, int> bodyRangeOf(const QString &text)
 {
-    if (text.isEmpty())
+    // Every tag begins with '<': a text without one is spared the searches.
+    if (!text.contains(QLatin1Char('<')))
         return {0, 0};
     const QRegularExpression &body = bodyTagExpression();
 
@@ -289,7 +290,7 @@ void QuestionAnswer::mapText(const QString &text)
 void QuestionAnswer::rebuildTagMap(const QString &text)
 {
     m_tagMap.clear();
-    if (text.isEmpty())
+    if (!text.contains(QLatin1Char('<')))
         return;
     int start = 0;
     if (text.startsWith(bodyPrefix())) {
