@@ -176,7 +176,7 @@ QuestionAnswer::QuestionAnswer(const QSqlRecord &row, const QString &queryId, co
         qWarning("Answer %d (source %d, question %d) could not be deciphered; it reads as empty and will not be saved",
                  d->answerId, d->sourceId, d->questionId);
     }
-    d->answer = CompactText(text);
+    d->answer = CompactText(text, CompactText::Plain);
     mapText(text);
 }
 
@@ -252,7 +252,7 @@ void QuestionAnswer::setText(const QString &text)
 {
     if (d->answer == text)
         return;
-    d->answer = CompactText(text);
+    d->answer = CompactText(text, CompactText::Plain);
     mapText(text);
 }
 
@@ -264,6 +264,12 @@ QString QuestionAnswer::question() const
 QString QuestionAnswer::sourceTitle() const
 {
     return AnswerContext::sourceTitleOf(d->sourceId);
+}
+
+void QuestionAnswer::compactText()
+{
+    if (!d->answer.isCompact())
+        d->answer = CompactText(d->answer.toString());
 }
 
 int QuestionAnswer::answerLength() const
@@ -368,8 +374,12 @@ QList<QuestionAnswer> QuestionAnswer::findAll(QSqlDatabase db, const TextCipher 
         return {};
     const QString queryId = QStringLiteral("Find All QuestionAnswer(s)");
     QList<QuestionAnswer> list;
-    while (query.next())
-        appendIfValid(list, QuestionAnswer(query.record(), queryId, cipher));
+    while (query.next()) {
+        QuestionAnswer answer(query.record(), queryId, cipher);
+        // Each compacted before the next is read, so the whole list is never held as strings.
+        answer.compactText();
+        appendIfValid(list, answer);
+    }
     return list;
 }
 

@@ -89,6 +89,11 @@ public:
     QString question() const;
     QString sourceTitle() const;
 
+    // Keeps the text in as little memory as it exactly allows (see CompactText), for a record
+    // held as long as the project is open; reading it then costs a decoding now and then.
+    // findAll gives compacted records, every other way of making one keeps the string.
+    void compactText();
+
     const TagMap &tagMap() const { return m_tagMap; }
     int answerLength() const;
     // afterTags decides on which side of the tags that meet at the position the result
