@@ -28,7 +28,8 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-            "Measures the project store and the undo path on a generated project; prints one JSON line per measurement."));
+            "Measures the project store and the undo path on a generated project; prints one JSON line per measurement.\n"
+            "The open's peak memory is taken in a fresh process: this program run once more on the written project."));
     parser.addHelpOption();
     const QCommandLineOption profileOption(QStringLiteral("profile"),
                                            QStringLiteral("Project size: %1.").arg(BenchProfile::names().join(", ")),
