@@ -88,7 +88,8 @@ public:
     int questionId = -1;
     int sourceId = -1;
     QString author;
-    // The shared model holds every answer of the project for as long as it is open.
+    // Compact in the records findAll gives: the shared answer list holds those for as long as
+    // the project is open.
     CompactText answer;
     QDateTime timestamp;
     int offset = 0;
