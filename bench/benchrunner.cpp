@@ -4,7 +4,7 @@
 #include "csvexport.h"
 #include "filemanipulationcommand.h"
 #include "imodellistbase.h"
-#include "processmemory.h"
+#include "openmemoryprobe.h"
 #include "projectgenerator.h"
 #include "qdpxexporter.h"
 #include "qdpximporter.h"
@@ -197,13 +197,16 @@ bool BenchRunner::measureOpen(const QString &name, const QString &project, const
     const QStringList tables = SqliteTool::tables(project);
     if (tables.isEmpty())
         return false;
+    const QString prefix = m_profile.name + QLatin1Char('_') + name;
+    // Taken first, while this process has the project closed: the child must find the file
+    // free of another open's lock.
+    if (!measureOpenMemory(prefix, name, project, password))
+        return false;
     // The median of a few runs; the last open stays for the measurements that follow.
     QList<double> opens;
     QList<double> withoutWaits;
     QList<double> references;
     QList<double> loads;
-    qint64 peakBytes = -1;
-    qint64 addedBytes = -1;
     for (int run = 0; run < m_profile.openRuns; ++run) {
         const double reference = SqliteTool::timed({project, selectAll(tables)});
         if (reference < 0)
@@ -213,8 +216,6 @@ bool BenchRunner::measureOpen(const QString &name, const QString &project, const
             m_store->close();
             m_store->waitForProjectTasks();
         }
-        ProcessMemory::resetPeak();
-        const qint64 residentBefore = ProcessMemory::residentBytes();
         const double waitedBefore = m_store->resetWaitMilliseconds();
         double load = 0.0;
         const double open = openUntilModelsLoaded(project, password, &load);
@@ -223,12 +224,7 @@ bool BenchRunner::measureOpen(const QString &name, const QString &project, const
         opens.append(open);
         withoutWaits.append(open - (m_store->resetWaitMilliseconds() - waitedBefore));
         loads.append(load);
-        const qint64 peak = ProcessMemory::peakBytes();
-        peakBytes = qMax(peakBytes, peak);
-        if (peak > 0 && residentBefore > 0)
-            addedBytes = qMax(addedBytes, peak - residentBefore);
     }
-    const QString prefix = m_profile.name + QLatin1Char('_') + name;
     const double reference = median(references);
     m_report.measured(prefix, median(opens), QStringLiteral("ms"), reference);
     // openFile itself lets the event loop run for fixed whiles (announcing the change of
@@ -238,19 +234,28 @@ bool BenchRunner::measureOpen(const QString &name, const QString &project, const
     // The part after openFile returned: the loading of the models alone.
     m_report.measured(prefix + QStringLiteral("_model_load"), median(loads), QStringLiteral("ms"));
     noteTarget(name + QStringLiteral(" without the fixed waits"), value / reference, 1.5);
+    return true;
+}
+
+bool BenchRunner::measureOpenMemory(const QString &prefix, const QString &name, const QString &project,
+                                    const QString &password)
+{
+    QString error;
+    const OpenMemoryProbe::Result memory = OpenMemoryProbe::measure(project, password, &error);
+    if (!memory.isValid()) {
+        QTextStream(stderr) << "cannot measure the memory of opening " << project << ": " << error << '\n';
+        return false;
+    }
     // Against the project file's size: the ratio is the multiple of the file held in memory.
     const double megabyte = 1024.0 * 1024.0;
     const double fileMegabytes = double(QFileInfo(project).size()) / megabyte;
-    if (peakBytes > 0) {
-        m_report.measured(prefix + QStringLiteral("_peak_memory"), double(peakBytes) / megabyte, QStringLiteral("MB"),
-                          fileMegabytes);
-        noteTarget(name + QStringLiteral(" peak resident memory"), double(peakBytes) / megabyte / fileMegabytes, 3.0);
-        // The peak includes what the process held before (Qt, the program, the generation's
-        // leftovers); this part is what the open itself added on top.
-        if (addedBytes >= 0)
-            m_report.measured(prefix + QStringLiteral("_memory_added"), double(addedBytes) / megabyte,
-                              QStringLiteral("MB"), fileMegabytes);
-    }
+    const double peakMegabytes = double(memory.peakBytes) / megabyte;
+    m_report.measured(prefix + QStringLiteral("_peak_memory"), peakMegabytes, QStringLiteral("MB"), fileMegabytes);
+    noteTarget(name + QStringLiteral(" peak resident memory"), peakMegabytes / fileMegabytes, 3.0);
+    // The peak includes what the process held before the open (Qt, the program, the empty
+    // models); this part is what the open itself added on top.
+    m_report.measured(prefix + QStringLiteral("_memory_added"), double(memory.addedBytes()) / megabyte,
+                      QStringLiteral("MB"), fileMegabytes);
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
 private:
     bool measureBulkWrite(const QString &project, double storeMs);
     bool measureOpen(const QString &name, const QString &project, const QString &password);
+    // The peak resident memory of the open, taken in a fresh process (see OpenMemoryProbe).
+    bool measureOpenMemory(const QString &prefix, const QString &name, const QString &project,
+                           const QString &password);
     bool measureCodingLatency();
     bool measureStatistics(int totalAnswerLength);
     bool measureCsvExport(const QString &project);

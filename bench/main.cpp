@@ -3,6 +3,7 @@
 #include "benchrunner.h"
 #include "bzxfile.h"
 #include "importbench.h"
+#include "openmemoryprobe.h"
 #include "qmlbench.h"
 #include "recordmetatypes.h"
 #include "sharedmodels.h"
@@ -27,7 +28,8 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-            "Measures the project store and the undo path on a generated project; prints one JSON line per measurement."));
+            "Measures the project store and the undo path on a generated project; prints one JSON line per measurement.\n"
+            "The open's peak memory is taken in a fresh process: this program run once more on the written project."));
     parser.addHelpOption();
     const QCommandLineOption profileOption(QStringLiteral("profile"),
                                            QStringLiteral("Project size: %1.").arg(BenchProfile::names().join(", ")),
@@ -48,7 +50,11 @@ int main(int argc, char *argv[])
                                       QStringLiteral("program"));
     const QCommandLineOption onlyUiOption(QStringLiteral("only-ui"),
                                           QStringLiteral("With --ui-program: measure the program alone, not the store."));
-    parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption, uiOption, onlyUiOption});
+    // The child that measures the memory of one open (see OpenMemoryProbe).
+    QCommandLineOption openMemoryOption(OpenMemoryProbe::optionName(), QString(), QStringLiteral("project"));
+    openMemoryOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption, uiOption, onlyUiOption,
+                       openMemoryOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -68,6 +74,15 @@ int main(int argc, char *argv[])
     if (!parser.isSet(verboseOption))
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 
+    registerRecordMetaTypes();
+    BZXFile *store = BZXFile::instance();
+    SharedModels factory;
+    store->initModels(factory);
+    if (parser.isSet(openMemoryOption)) {
+        BenchRunner runner(store, profile, QString());
+        return OpenMemoryProbe::runChild(store, runner, parser.value(openMemoryOption));
+    }
+
     QTemporaryDir temporary;
     QString folder = temporary.path();
     if (parser.isSet(folderOption)) {
@@ -80,11 +95,6 @@ int main(int argc, char *argv[])
         err << "cannot create a temporary folder\n";
         return 2;
     }
-
-    registerRecordMetaTypes();
-    BZXFile *store = BZXFile::instance();
-    SharedModels factory;
-    store->initModels(factory);
 
     bool ok = true;
     if (!parser.isSet(uiOption) || !parser.isSet(onlyUiOption)) {

@@ -2,12 +2,6 @@
 
 #include <QFile>
 
-bool ProcessMemory::resetPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
-
 namespace {
 // A "Name:   123456 kB" line of /proc/self/status, in bytes.
 qint64 statusBytes(const QByteArray &field)

@@ -5,9 +5,6 @@
 // The resident memory of this process, from Linux's /proc/self files.
 namespace ProcessMemory {
 
-// Starts the peak afresh from the current resident size; false where the kernel does not
-// offer it (then the peak covers the whole run so far).
-bool resetPeak();
 // The peak resident size (VmHWM) in bytes; -1 when it cannot be read.
 qint64 peakBytes();
 // The resident size now (VmRSS) in bytes; -1 when it cannot be read.

@@ -59,17 +59,7 @@ QHash<int, int> QuestionAnswerMainModel::textLengthPerSource() const
 
 int QuestionAnswerMainModel::shownTextLength(const QuestionAnswer &answer)
 {
-    const QString text = answer.answer();
-    int length = text.length();
-    for (const QString &tag : answer.tagMap())
-        length -= tag.length();
-    // The wrapper ends with a line feed before its closing tag, which no view shows.
-    const int closing = answer.bodyRange().second;
-    const int lineFeed = text.length() - closing - 1;
-    if (closing > 0 && text.startsWith(QuestionAnswer::bodyPrefix()) && lineFeed >= QuestionAnswer::bodyPrefix().length()
-        && text.at(lineFeed) == QLatin1Char('\n'))
-        --length;
-    return qMax(0, length);
+    return answer.shownLength();
 }
 
 QuestionAnswer QuestionAnswerMainModel::answerFragment(int sourceId, int questionId, int from, int to,

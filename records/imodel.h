@@ -97,6 +97,8 @@ protected:
     static QList<R> findAllAs(QSqlDatabase db)
     {
         QSqlQuery query = selectAllQuery(db);
+        // Read once front to back: the driver need not keep a copy of every row read so far.
+        query.setForwardOnly(true);
         if (!query.exec())
             return {};
         const QString queryId = QStringLiteral("Find All %1(s)").arg(table().typeName());

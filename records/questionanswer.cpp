@@ -1,6 +1,7 @@
 #include "questionanswer.h"
 
 #include "answercontext.h"
+#include "compacttext.h"
 #include "readsqlfield.h"
 #include "setifchanged.h"
 #include "textcipher.h"
@@ -21,6 +22,31 @@ const QRegularExpression &bodyTagExpression()
 {
     static const QRegularExpression expression(QString::fromLatin1(bodyTagPatternText));
     return expression;
+}
+
+QPair<int, int> bodyRangeOf(const QString &text)
+{
+    // Every tag begins with '<': a text without one is spared the searches.
+    if (!text.contains(QLatin1Char('<')))
+        return {0, 0};
+    const QRegularExpression &body = bodyTagExpression();
+
+    const QRegularExpressionMatch opening = body.match(text);
+    const int contentStart = opening.hasMatch() ? opening.capturedEnd() + 1 : 0;
+
+    // The last position at which a body tag begins, as a backward search finds it.
+    int closingTagLength = 0;
+    int from = text.lastIndexOf(QLatin1Char('<'));
+    while (from >= 0) {
+        const QRegularExpressionMatch closing =
+                body.match(text, from, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+        if (closing.hasMatch()) {
+            closingTagLength = closing.capturedLength();
+            break;
+        }
+        from = from > 0 ? text.lastIndexOf(QLatin1Char('<'), from - 1) : -1;
+    }
+    return {contentStart, closingTagLength};
 }
 
 struct DecipheredAnswer
@@ -55,19 +81,23 @@ const QString answerTagPattern = QString::fromLatin1(answerTagPatternText);
 class QuestionAnswerData : public QSharedData
 {
 public:
-    bool fromSqlRecord(const QSqlRecord &row, const QString &queryId, const TextCipher *cipher);
+    // The answer read goes to text; the caller keeps it in answer once the tags are mapped.
+    bool fromSqlRecord(const QSqlRecord &row, const QString &queryId, const TextCipher *cipher, QString *text);
 
     int answerId = -1;
     int questionId = -1;
     int sourceId = -1;
     QString author;
-    QString answer;
+    // Compact in the records findAll gives: the shared answer list holds those for as long as
+    // the project is open.
+    CompactText answer;
     QDateTime timestamp;
     int offset = 0;
     bool undecipherable = false;
 };
 
-bool QuestionAnswerData::fromSqlRecord(const QSqlRecord &row, const QString &queryId, const TextCipher *cipher)
+bool QuestionAnswerData::fromSqlRecord(const QSqlRecord &row, const QString &queryId, const TextCipher *cipher,
+                                       QString *text)
 {
     using F = QuestionAnswerField;
     const auto column = [](F field) { return QuestionAnswer::columnName(int(field)); };
@@ -78,7 +108,7 @@ bool QuestionAnswerData::fromSqlRecord(const QSqlRecord &row, const QString &que
     sourceId = reader.read<int>(column(F::SourceId), -1);
     author = reader.read<QString>(column(F::Author), QString());
     bool answerRead = false;
-    answer = readSqlField<QString>(column(F::Answer), row, QString(), queryId, &answerRead);
+    QString answer = readSqlField<QString>(column(F::Answer), row, QString(), queryId, &answerRead);
 
     if (answerRead && !(cipher && !cipher->hasKey())) {
         DecipheredAnswer deciphered;
@@ -96,7 +126,7 @@ bool QuestionAnswerData::fromSqlRecord(const QSqlRecord &row, const QString &que
         answer = deciphered.text;
         undecipherable = deciphered.undecipherable;
     }
-    answer = QuestionAnswer::normalizeLineBreaks(answer);
+    *text = QuestionAnswer::normalizeLineBreaks(answer);
     timestamp = reader.read<QDateTime>(column(F::Timestamp), QDateTime());
     return reader.allRead() && answerRead;
 }
@@ -119,25 +149,36 @@ const RecordTable &IModel<int, QuestionAnswerField>::table()
 
 QuestionAnswer::QuestionAnswer() : d(new QuestionAnswerData) {}
 
-QuestionAnswer::QuestionAnswer(const QuestionAnswer &other) : IModel(other), d(other.d), m_tagMap(other.m_tagMap) {}
+QuestionAnswer::QuestionAnswer(const QuestionAnswer &other)
+    : IModel(other)
+    , d(other.d)
+    , m_tagMap(other.m_tagMap)
+    , m_bodyRange(other.m_bodyRange)
+    , m_shownLength(other.m_shownLength)
+{
+}
 
 QuestionAnswer::QuestionAnswer(const QuestionAnswer &other, int from, int to) : IModel(other), d(other.d)
 {
     const QString part = normalizeLineBreaks(other.answer().mid(from, to - from));
-    setIfChanged(d, &QuestionAnswerData::answer, part);
+    // An excerpt lives only as long as the work that cut it, so it is not compacted.
+    if (d->answer != part)
+        d->answer = CompactText(part, CompactText::Plain);
     d->offset += from;
-    rebuildTagMap();
+    mapText(part);
 }
 
 QuestionAnswer::QuestionAnswer(const QSqlRecord &row, const QString &queryId, const TextCipher *cipher)
     : d(new QuestionAnswerData)
 {
-    setReadFromRow(d->fromSqlRecord(row, queryId, cipher));
+    QString text;
+    setReadFromRow(d->fromSqlRecord(row, queryId, cipher, &text));
     if (d->undecipherable) {
         qWarning("Answer %d (source %d, question %d) could not be deciphered; it reads as empty and will not be saved",
                  d->answerId, d->sourceId, d->questionId);
     }
-    rebuildTagMap();
+    d->answer = CompactText(text, CompactText::Plain);
+    mapText(text);
 }
 
 QuestionAnswer &QuestionAnswer::operator=(const QuestionAnswer &other)
@@ -146,6 +187,8 @@ QuestionAnswer &QuestionAnswer::operator=(const QuestionAnswer &other)
         IModel::operator=(other);
         d = other.d;
         m_tagMap = other.m_tagMap;
+        m_bodyRange = other.m_bodyRange;
+        m_shownLength = other.m_shownLength;
     }
     return *this;
 }
@@ -159,7 +202,7 @@ bool QuestionAnswer::doSaveModel(QSqlDatabase db)
                  d->sourceId, d->questionId);
         return false;
     }
-    const QString stored = AnswerContext::encryptAnswer(d->answer, false);
+    const QString stored = AnswerContext::encryptAnswer(d->answer.toString(), false);
     if (stored.isEmpty() && !d->answer.isEmpty()) {
         qWarning("Answer %d (source %d, question %d) not saved: its text could not be enciphered", d->answerId,
                  d->sourceId, d->questionId);
@@ -180,8 +223,8 @@ QVariant QuestionAnswer::fieldValue(int field, bool forSaving) const
     case QuestionAnswerField::Author: return d->author;
     case QuestionAnswerField::Answer:
         if (!forSaving)
-            return d->answer;
-        return m_answerForSaving ? *m_answerForSaving : AnswerContext::encryptAnswer(d->answer, false);
+            return d->answer.toString();
+        return m_answerForSaving ? *m_answerForSaving : AnswerContext::encryptAnswer(d->answer.toString(), false);
     case QuestionAnswerField::Timestamp: return timestampFieldValue(d->timestamp, forSaving);
     }
     return QVariant();
@@ -195,7 +238,7 @@ int QuestionAnswer::sourceId() const { return d->sourceId; }
 void QuestionAnswer::setSourceId(int value) { setIfChanged(d, &QuestionAnswerData::sourceId, value); }
 QString QuestionAnswer::author() const { return d->author; }
 void QuestionAnswer::setAuthor(const QString &value) { setIfChanged(d, &QuestionAnswerData::author, value); }
-QString QuestionAnswer::answer() const { return d->answer; }
+QString QuestionAnswer::answer() const { return d->answer.toString(); }
 QDateTime QuestionAnswer::timestamp() const { return d->timestamp; }
 void QuestionAnswer::setTimestamp(const QDateTime &value) { setIfChanged(d, &QuestionAnswerData::timestamp, value); }
 int QuestionAnswer::offset() const { return d->offset; }
@@ -203,8 +246,15 @@ bool QuestionAnswer::isUndecipherable() const { return d->undecipherable; }
 
 void QuestionAnswer::setAnswer(const QString &value)
 {
-    if (setIfChanged(d, &QuestionAnswerData::answer, normalizeLineBreaks(value)))
-        rebuildTagMap();
+    setText(normalizeLineBreaks(value));
+}
+
+void QuestionAnswer::setText(const QString &text)
+{
+    if (d->answer == text)
+        return;
+    d->answer = CompactText(text, CompactText::Plain);
+    mapText(text);
 }
 
 QString QuestionAnswer::question() const
@@ -217,16 +267,37 @@ QString QuestionAnswer::sourceTitle() const
     return AnswerContext::sourceTitleOf(d->sourceId);
 }
 
+void QuestionAnswer::compactText()
+{
+    if (!d->answer.isCompact())
+        d->answer = CompactText(d->answer.toString());
+}
+
 int QuestionAnswer::answerLength() const
 {
     return d->answer.length();
 }
 
-void QuestionAnswer::rebuildTagMap()
+void QuestionAnswer::mapText(const QString &text)
+{
+    rebuildTagMap(text);
+    m_bodyRange = bodyRangeOf(text);
+    int length = text.length();
+    for (const QString &tag : qAsConst(m_tagMap))
+        length -= tag.length();
+    // The wrapper ends with a line feed before its closing tag, which no view shows.
+    const int closing = m_bodyRange.second;
+    const int lineFeed = text.length() - closing - 1;
+    if (closing > 0 && text.startsWith(bodyPrefix()) && lineFeed >= bodyPrefix().length()
+        && text.at(lineFeed) == QLatin1Char('\n'))
+        --length;
+    m_shownLength = qMax(0, length);
+}
+
+void QuestionAnswer::rebuildTagMap(const QString &text)
 {
     m_tagMap.clear();
-    const QString &text = d->answer;
-    if (text.isEmpty())
+    if (!text.contains(QLatin1Char('<')))
         return;
     int start = 0;
     if (text.startsWith(bodyPrefix())) {
@@ -272,27 +343,12 @@ int QuestionAnswer::storedToPlainOffset(int position) const
 
 QPair<int, int> QuestionAnswer::bodyRange() const
 {
-    const QString &text = d->answer;
-    if (text.isEmpty())
-        return {0, 0};
-    const QRegularExpression &body = bodyTagExpression();
+    return m_bodyRange;
+}
 
-    const QRegularExpressionMatch opening = body.match(text);
-    const int contentStart = opening.hasMatch() ? opening.capturedEnd() + 1 : 0;
-
-    // The last position at which a body tag begins, as a backward search finds it.
-    int closingTagLength = 0;
-    int from = text.lastIndexOf(QLatin1Char('<'));
-    while (from >= 0) {
-        const QRegularExpressionMatch closing =
-                body.match(text, from, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
-        if (closing.hasMatch()) {
-            closingTagLength = closing.capturedLength();
-            break;
-        }
-        from = from > 0 ? text.lastIndexOf(QLatin1Char('<'), from - 1) : -1;
-    }
-    return {contentStart, closingTagLength};
+int QuestionAnswer::shownLength() const
+{
+    return m_shownLength;
 }
 
 QString QuestionAnswer::bodyPrefix()
@@ -313,12 +369,18 @@ QString QuestionAnswer::normalizeLineBreaks(const QString &text)
 QList<QuestionAnswer> QuestionAnswer::findAll(QSqlDatabase db, const TextCipher *cipher)
 {
     QSqlQuery query = selectAllQuery(db);
+    // Without the driver's copy of every row read so far, each answer is held once.
+    query.setForwardOnly(true);
     if (!query.exec())
         return {};
     const QString queryId = QStringLiteral("Find All QuestionAnswer(s)");
     QList<QuestionAnswer> list;
-    while (query.next())
-        appendIfValid(list, QuestionAnswer(query.record(), queryId, cipher));
+    while (query.next()) {
+        QuestionAnswer answer(query.record(), queryId, cipher);
+        // Each compacted before the next is read, so the whole list is never held as strings.
+        answer.compactText();
+        appendIfValid(list, answer);
+    }
     return list;
 }
 

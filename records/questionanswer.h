@@ -89,6 +89,11 @@ public:
     QString question() const;
     QString sourceTitle() const;
 
+    // Keeps the text in as little memory as it exactly allows (see CompactText), for a record
+    // held as long as the project is open; reading it then costs a decoding now and then.
+    // findAll gives compacted records, every other way of making one keeps the string.
+    void compactText();
+
     const TagMap &tagMap() const { return m_tagMap; }
     int answerLength() const;
     // afterTags decides on which side of the tags that meet at the position the result
@@ -98,6 +103,9 @@ public:
     int storedToPlainOffset(int position) const;
     // (where the body's content begins, length of the closing body tag)
     QPair<int, int> bodyRange() const;
+    // The length of the text the user sees: the stored markup without the body wrapper and
+    // the formatting tags, in the positions highlights count in.
+    int shownLength() const;
 
     // What the source text view writes before the text: 38 characters ending in a line feed.
     static QString bodyPrefix();
@@ -109,10 +117,17 @@ public:
     static QList<QuestionAnswer> listFromQuery(QSqlQuery &query, const QString &queryId);
 
 private:
-    void rebuildTagMap();
+    // Keeps the text (line breaks already normalised) and maps its tags, unless it is the one held.
+    void setText(const QString &text);
+    // The tag map, the body range and the shown length, worked out once per text so that
+    // none of them needs the text decoded again.
+    void mapText(const QString &text);
+    void rebuildTagMap(const QString &text);
 
     QSharedDataPointer<QuestionAnswerData> d;
     TagMap m_tagMap;
+    QPair<int, int> m_bodyRange{0, 0};
+    int m_shownLength = 0;
     // The enciphered answer while doSaveModel binds it, so it is enciphered only once.
     const QString *m_answerForSaving = nullptr;
 };
