@@ -1,7 +1,10 @@
 #include "questionparser.h"
 
+#include "answermarkup.h"
 #include "fileimportlog.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <QVariantMap>
 
 using VelkaroImport::lcFileImport;
@@ -13,18 +16,66 @@ QVariantMap pair(const QString &question, const QString &answer)
 {
     return QVariantMap{{QStringLiteral("question"), question}, {QStringLiteral("answer"), answer}};
 }
+
+const QRegularExpression &formatTag()
+{
+    static const QRegularExpression tag(QStringLiteral("<(/?)([biu])>"));
+    return tag;
+}
+
+// A question is plain text: the format of a marker in bold, say, must not leave its tags.
+QString plainQuestion(const QString &question)
+{
+    return QString(question).remove(formatTag()).trimmed();
+}
+
+// The markers cut through the formatting of the text, so a part may start with the closing
+// tag of a marker and end with the opening tag of the next one: closing tags without their
+// opening one go, opening tags left open are closed, and tags around nothing go.
+QString balancedAnswer(const QString &answer)
+{
+    QString balanced;
+    QStringList open;
+    int from = 0;
+    QRegularExpressionMatchIterator tags = formatTag().globalMatch(answer);
+    while (tags.hasNext()) {
+        const QRegularExpressionMatch tag = tags.next();
+        balanced += answer.mid(from, tag.capturedStart() - from);
+        from = tag.capturedEnd();
+        const QString name = tag.captured(2);
+        if (tag.captured(1).isEmpty()) {
+            open.append(name);
+            balanced += tag.captured();
+        } else if (open.contains(name)) {
+            open.removeAt(open.lastIndexOf(name));
+            balanced += tag.captured();
+        }
+    }
+    balanced += answer.mid(from);
+    while (!open.isEmpty())
+        balanced += QStringLiteral("</%1>").arg(open.takeLast());
+    static const QRegularExpression empty(QStringLiteral("<([biu])>(\\s*)</\\1>"));
+    int length = -1;
+    while (length != balanced.size()) {
+        length = balanced.size();
+        balanced.replace(empty, QStringLiteral("\\2"));
+    }
+    balanced = balanced.trimmed();
+    return balanced.isEmpty() ? balanced : AnswerMarkup::wrapInPreWrapBody(balanced);
+}
 } // namespace
 
-QVariantList parse(const QString &text, const QString &questionMarker, const QString &answerMarker,
+QVariantList parse(const QString &markedText, const QString &questionMarker, const QString &answerMarker,
                    bool singleQuestion)
 {
-    if (text.isEmpty()) {
+    if (markedText.isEmpty()) {
         qCDebug(lcFileImport) << "No question found - empty text!";
         return {};
     }
     if (singleQuestion) {
-        const QString label = text.size() <= labelLength ? text : text.left(labelLength) + QStringLiteral("...");
-        return {pair(label, text)};
+        const QString label = markedText.size() <= labelLength ? markedText
+                                                               : markedText.left(labelLength) + QStringLiteral("...");
+        return {pair(label, markedText)};
     }
     if (questionMarker.isEmpty()) {
         qCDebug(lcFileImport) << "Question marker is empty!";
@@ -34,6 +85,10 @@ QVariantList parse(const QString &text, const QString &questionMarker, const QSt
         qCDebug(lcFileImport) << "Answer marker is empty!";
         return {};
     }
+    // Text read from RTF and DOCX files comes as stored markup; each answer is stored on its own.
+    const QString content = AnswerMarkup::stripPreWrapBody(markedText);
+    const bool markup = content.size() != markedText.size();
+    const QString &text = content;
 
     int q = text.indexOf(questionMarker);
     if (q < 0) {
@@ -49,10 +104,14 @@ QVariantList parse(const QString &text, const QString &questionMarker, const QSt
     QVariantList pairs;
     while (q >= 0) {
         const int questionStart = q + questionMarker.size();
-        const QString question = text.mid(questionStart, a - questionStart).trimmed();
+        QString question = text.mid(questionStart, a - questionStart).trimmed();
         const int answerStart = a + answerMarker.size();
         const int next = text.indexOf(questionMarker, answerStart);
-        const QString answer = text.mid(answerStart, next < 0 ? -1 : next - answerStart).trimmed();
+        QString answer = text.mid(answerStart, next < 0 ? -1 : next - answerStart).trimmed();
+        if (markup) {
+            question = plainQuestion(question);
+            answer = balancedAnswer(answer);
+        }
         if (question.isEmpty())
             qCDebug(lcFileImport) << "Empty question!";
         else

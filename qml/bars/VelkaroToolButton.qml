@@ -61,4 +61,5 @@ Item {
     }
 
     onHoveredChanged: CentralManager.onButtonHoverChanged(button)
+    Component.onDestruction: CentralManager.onButtonGone(button)
 }

@@ -4,6 +4,8 @@ import "../singletons"
 
 // The orange push button of the dialogs; its hover shows its tooltip in the status bar.
 Button {
+    id: button
     style: ApplicationStyle.orangeButtonStyle
-    onHoveredChanged: CentralManager.onButtonHoverChanged(this)
+    onHoveredChanged: CentralManager.onButtonHoverChanged(button)
+    Component.onDestruction: CentralManager.onButtonGone(button)
 }

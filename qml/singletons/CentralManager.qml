@@ -115,6 +115,9 @@ Item {
     // True while the preferences of a newly opened project are being read, so reading
     // them back does not write them again.
     property bool __restoringPreferences: false
+    // The button whose hover text the status bar shows, and that text.
+    property var __hoveredButton: null
+    property string __hoveredButtonMessage: ""
 
     function switchToDefaultView() {
         showMetadataPanel = false
@@ -211,8 +214,25 @@ Item {
     }
 
     function onButtonHoverChanged(button) {
-        actionHoverChanged(button.hovered === true, Utils.stringIfEmpty(button.text, ""),
-                           Utils.stringIfEmpty(button.tooltip, ""))
+        var hovered = button.hovered === true
+        var text = Utils.stringIfEmpty(button.text, "")
+        var tooltip = Utils.stringIfEmpty(button.tooltip, "")
+        if (hovered) {
+            __hoveredButton = button
+            __hoveredButtonMessage = Utils.stringIfEmpty(tooltip, text)
+        } else if (__hoveredButton === button) {
+            __hoveredButton = null
+        }
+        actionHoverChanged(hovered, text, tooltip)
+    }
+
+    // A button that goes away under the pointer (its dialog closed, its row removed) never
+    // reports the pointer leaving, so its hover text would stay in the status bar for good.
+    function onButtonGone(button) {
+        if (__hoveredButton !== button)
+            return
+        __hoveredButton = null
+        dismissStatusMessage(__hoveredButtonMessage)
     }
 
     // Opening or closing a project empties the undo stack and returns to the default view.

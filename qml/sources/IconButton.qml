@@ -55,6 +55,9 @@ Rectangle {
             button.clicked()
         }
         onDoubleClicked: button.doubleClicked()
-        onContainsMouseChanged: CentralManager.onButtonHoverChanged(button)
     }
+
+    // On the button's own property: the mouse area's signal may come before it is updated.
+    onHoveredChanged: CentralManager.onButtonHoverChanged(button)
+    Component.onDestruction: CentralManager.onButtonGone(button)
 }

@@ -4,7 +4,8 @@ import "../OpenFile"
 import "../../singletons"
 
 // One imported question in the preview; a click shows or hides its answer. Both come from
-// outside the program and show as plain text, cut to the preview length.
+// outside the program and show as plain text, cut to the preview length. Text read from
+// RTF and DOCX files comes as stored markup, whose words are what the preview shows.
 Item {
     id: row
 
@@ -15,6 +16,18 @@ Item {
 
     function cut(text) {
         return text.length > maxLength ? text.substring(0, maxLength) + " [...]" : text
+    }
+
+    function words(text) {
+        var prefix = "<body style=\"white-space: pre-wrap;\">\n"
+        var suffix = "\n</body>"
+        var value = String(text)
+        if (value.indexOf(prefix) !== 0)
+            return value
+        value = value.substring(prefix.length)
+        if (value.length >= suffix.length && value.substring(value.length - suffix.length) === suffix)
+            value = value.substring(0, value.length - suffix.length)
+        return value.replace(/<\/?[biu]>/g, "")
     }
 
     implicitHeight: column.implicitHeight + ApplicationStyle.default_margin
@@ -39,7 +52,7 @@ Item {
             DialogLabel {
                 objectName: "previewQuestion"
                 Layout.fillWidth: true
-                text: row.cut(row.question)
+                text: row.cut(row.words(row.question))
                 font.bold: true
                 font.pixelSize: Units.dp(16)
                 wrapMode: Text.Wrap
@@ -49,7 +62,7 @@ Item {
                 objectName: "previewAnswer"
                 Layout.fillWidth: true
                 visible: row.expanded
-                text: row.cut(row.answer)
+                text: row.cut(row.words(row.answer))
                 wrapMode: Text.Wrap
                 elide: Text.ElideNone
             }

@@ -9,7 +9,8 @@ Button {
 
     implicitWidth: Math.max(Units.dp(100), labelMetrics.advanceWidth + Units.dp(32))
     style: ApplicationStyle.orangeButtonStyle
-    onHoveredChanged: CentralManager.onButtonHoverChanged(this)
+    onHoveredChanged: CentralManager.onButtonHoverChanged(button)
+    Component.onDestruction: CentralManager.onButtonGone(button)
 
     TextMetrics {
         id: labelMetrics

@@ -59,7 +59,8 @@ Rectangle {
         text: "\u00d7"
         tooltip: qsTr("Remove from list (does not delete project)")
         style: ApplicationStyle.lightButtonStyle
-        onHoveredChanged: CentralManager.onButtonHoverChanged(this)
+        onHoveredChanged: CentralManager.onButtonHoverChanged(removeButton)
+        Component.onDestruction: CentralManager.onButtonGone(removeButton)
         onClicked: delegate.removeRequested()
     }
 }

@@ -1,3 +1,4 @@
+#include "answermarkup.h"
 #include "messagecapture.h"
 #include "questionparser.h"
 
@@ -12,6 +13,8 @@ private slots:
     void splitsAtTheMarkers();
     void freeFlowLabelsTheWholeText_data();
     void freeFlowLabelsTheWholeText();
+    void formattedMarkersLeaveNoStrayTags_data();
+    void formattedMarkersLeaveNoStrayTags();
 };
 
 void TestQuestionParser::splitsAtTheMarkers_data()
@@ -68,6 +71,37 @@ void TestQuestionParser::freeFlowLabelsTheWholeText()
     QCOMPARE(result.size(), 1);
     QCOMPARE(result.first().toMap().value("question").toString(), text.left(100) + suffix);
     QCOMPARE(result.first().toMap().value("answer").toString(), text);
+}
+
+void TestQuestionParser::formattedMarkersLeaveNoStrayTags_data()
+{
+    // The content of a document's stored markup; answers come back as stored markup of their own.
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QStringList>("pairs");
+
+    const auto stored = [](const QString &answer) { return AnswerMarkup::wrapInPreWrapBody(answer); };
+    QTest::newRow("bold markers") << "<b>Q:</b> How are you?\n\n<b>A:</b> I am <b>very</b> fine.\n\n"
+                                     "<b>Q:</b> Why?\n\n<b>A:</b> Because.\n\n"
+                                  << QStringList{"How are you?", stored("I am <b>very</b> fine."), "Why?",
+                                                 stored("Because.")};
+    QTest::newRow("marker inside a formatted run") << "<i>Q: one A: first <u>Q: two</u></i> A: second"
+                                                   << QStringList{"one", stored("first"), "two", stored("second")};
+    QTest::newRow("formatting that goes on after the marker")
+            << "Q: one A: <b>first\nstill bold</b> plain" << QStringList{"one", stored("<b>first\nstill bold</b> plain")};
+    QTest::newRow("question of tags only") << "Q: <b> </b> A: x Q: two A: y" << QStringList{"two", stored("y")};
+    QTest::newRow("answer of tags only") << "Q: one A: <b></b>" << QStringList{"one", ""};
+}
+
+void TestQuestionParser::formattedMarkersLeaveNoStrayTags()
+{
+    QFETCH(QString, content);
+    QFETCH(QStringList, pairs);
+    const QVariantList result = QuestionParser::parse(AnswerMarkup::wrapInPreWrapBody(content), QStringLiteral("Q:"),
+                                                      QStringLiteral("A:"), false);
+    QStringList flat;
+    for (const QVariant &pair : result)
+        flat << pair.toMap().value("question").toString() << pair.toMap().value("answer").toString();
+    QCOMPARE(flat, pairs);
 }
 
 QTEST_MAIN(TestQuestionParser)

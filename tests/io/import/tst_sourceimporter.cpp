@@ -168,7 +168,7 @@ void TestSourceImporter::suffixChoosesTheExtractorInAnyCase()
     const QVariantList rtf = importer.importQuestions(
             QUrl::fromLocalFile(project.write("Upper.RTF", "{\\rtf1 Q: {\\b bold?} A: yes}")), "Q:", "A:");
     QCOMPARE(rtf.size(), 1);
-    QCOMPARE(rtf.first().toMap().value("question").toString(), QStringLiteral("<b>bold?</b>"));
+    QCOMPARE(rtf.first().toMap().value("question").toString(), QStringLiteral("bold?"));
     const QVariantList word = importer.importQuestions(
             QUrl::fromLocalFile(project.write("Mixed.DocX", docx("Q: w? A: x"))), "Q:", "A:");
     QCOMPARE(word.size(), 1);

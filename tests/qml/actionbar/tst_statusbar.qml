@@ -27,6 +27,41 @@ ActionBarTestCase {
         CentralManager.dismissStatusMessage("staying")
     }
 
+    function test_hoverTextGoesWithItsButton_data() {
+        return [
+            { tag: "dialog button", url: "qrc:///qml/common/OrangeButton.qml" },
+            { tag: "open dialog button", url: "qrc:///qml/dialogs/OpenFile/DialogButton.qml" },
+            { tag: "action bar button", url: "qrc:///qml/bars/VelkaroToolButton.qml" },
+            { tag: "source column button", url: "qrc:///qml/sources/IconButton.qml" }
+        ]
+    }
+
+    // A button removed under the pointer (its dialog closed, say) must take its hover
+    // text from the status bar with it; another button's text stays.
+    function test_hoverTextGoesWithItsButton(data) {
+        var component = Qt.createComponent(data.url)
+        compare(component.status, Component.Ready, component.errorString())
+        var props = { x: 20, y: 200, width: 120, height: 40, tooltip: "Hovered " + data.tag }
+        var button = component.createObject(window.contentItem, props)
+        var other = component.createObject(window.contentItem, { x: 20, y: 300, width: 120, height: 40,
+                                                                   tooltip: "Other " + data.tag })
+        verify(button && other)
+        mouseMove(button, 10, 10)
+        tryCompare(statusBar, "temporaryMessage", "Hovered " + data.tag, 2000)
+        button.destroy()
+        tryCompare(statusBar, "temporaryMessage", "", 2000)
+
+        mouseMove(other, 10, 10)
+        tryCompare(statusBar, "temporaryMessage", "Other " + data.tag, 2000)
+        var bystander = component.createObject(window.contentItem, { x: 200, y: 300, width: 60, height: 40 })
+        bystander.destroy()
+        wait(50)
+        compare(statusBar.temporaryMessage, "Other " + data.tag, "a button the pointer is not over leaves the text")
+        mouseMove(other, other.width + 60, 10)
+        tryCompare(statusBar, "temporaryMessage", "", 2000)
+        other.destroy()
+    }
+
     function test_zoomFollowsTheCircleCanvas_data() {
         return [
             { tag: "canvas", show: function () {}, visible: true },

@@ -123,6 +123,25 @@ ImportDialogTestCase {
         verify(titles.indexOf(expectedTitle) >= 0, "the source is named after the file: " + titles)
     }
 
+    // Bold markers, as interview transcripts often have them: the preview shows words, and
+    // the question is stored without the markers' format.
+    function test_formattedFileShowsItsWordsInThePreview() {
+        var path = writeFile("bold", ".rtf", "{\\rtf1\\ansi {\\b Question:} How was it?\\par "
+                             + "{\\b Answer:} Fine and {\\b very} good.\\par}")
+        showDialog(function () { CentralManager.showImportDialog = 1 })
+        click("selectFileButton")
+        chooseFiles(path)
+        tryCompare(dialog, "readingFile", false)
+        compare(dialog.rows.length, 1)
+        compare(dialog.rows[0].question, "How was it?")
+        var question = findChild(part("importPreview"), "previewQuestion")
+        compare(question.text, "How was it?")
+        mouseClick(question, 5, 5)
+        var answer = findChild(part("importPreview"), "previewAnswer")
+        compare(answer.text, "Fine and very good.")
+        compare(answer.textFormat, Text.PlainText)
+    }
+
     function test_fileWithoutMarkersShowsTheFileHintAndPdfNote() {
         var path = writeFile("plain", ".txt", "No markers in here.")
         showDialog(function () { CentralManager.showImportDialog = 1 })
