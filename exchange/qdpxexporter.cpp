@@ -8,7 +8,6 @@
 #include "qdpxtext.h"
 #include "qdpxworkfolder.h"
 #include "recordconnection.h"
-#include "replacefile.h"
 #include "sharedmodelaccess.h"
 
 #include <QDateTime>
@@ -17,6 +16,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextCodec>
 #include <QTextStream>
@@ -38,6 +38,24 @@ QString attribute(const char *name, const QString &escapedValue)
 QString tagLine(int level, const QString &tag)
 {
     return QDPXExporter::indent(level) + tag + QStringLiteral(" \n");
+}
+
+bool copyInto(const QString &path, QSaveFile *out, QString *error)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = in.errorString();
+        return false;
+    }
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out->write(chunk) != chunk.size()) {
+            *error = chunk.isEmpty() ? in.errorString() : out->errorString();
+            out->cancelWriting();
+            return false;
+        }
+    }
+    return true;
 }
 
 // An empty element that points at another by its GUID.
@@ -158,11 +176,15 @@ bool QDPXExporter::exportToFile(const QString &path)
         qWarning().noquote() << Q_FUNC_INFO << "zip failed:" << error;
         return false;
     }
-    if (!replaceFile(archive.fileName(), target.absoluteFilePath(), &error)) {
-        qWarning().noquote() << path + QStringLiteral(" already exists and cannot be removed!") << error;
+    // QSaveFile gives the archive the permissions a file made by the user gets (or those of
+    // the file it replaces), where the temporary file is readable by its owner alone, and
+    // still leaves the old target whole when the copy fails.
+    QSaveFile saved(target.absoluteFilePath());
+    if (!saved.open(QIODevice::WriteOnly) || !copyInto(archive.fileName(), &saved, &error) || !saved.commit()) {
+        qWarning().noquote() << path + QStringLiteral(" already exists and cannot be removed!")
+                             << (error.isEmpty() ? saved.errorString() : error);
         return false;
     }
-    archive.setAutoRemove(false);
     return true;
 }
 

@@ -12,6 +12,8 @@
 
 #include <ctime>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString guidPattern = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
@@ -56,6 +58,7 @@ private slots:
     void failedExportKeepsTheOldTarget_data();
     void failedExportKeepsTheOldTarget();
     void exportQDPXAddsTheSuffix();
+    void archiveTakesTheUsersPermissions();
 
 private:
     // Makes the named kind of project file and opens it.
@@ -344,6 +347,32 @@ void TestQdpxExport::exportQDPXAddsTheSuffix()
     QVERIFY(elementsNamed(document, QStringLiteral("PlainTextSelection")).size() == 2);
     QVERIFY(QDPXExporter::exportQDPX(QdpxFixture::store(), m_fixture->path(QStringLiteral("upper.QDPX"))));
     QVERIFY(QFile::exists(m_fixture->path(QStringLiteral("upper.QDPX"))));
+}
+
+
+// The archive is written as a temporary file first, which only its owner may read; the
+// exported file has the permissions of a file the user makes, or those of the one it replaces.
+void TestQdpxExport::archiveTakesTheUsersPermissions()
+{
+    QVERIFY(openKind(QStringLiteral("memos")));
+    const mode_t previous = ::umask(022);
+    const QString fresh = m_fixture->path(QStringLiteral("fresh.qdpx"));
+    const QString kept = m_fixture->path(QStringLiteral("kept.qdpx"));
+    {
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    const QFile::Permissions ownerAndGroup =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(kept, ownerAndGroup));
+    const bool exported = QDPXExporter::exportQDPX(QdpxFixture::store(), fresh)
+                          && QDPXExporter::exportQDPX(QdpxFixture::store(), kept);
+    ::umask(previous);
+    QVERIFY(exported);
+    QCOMPARE(QFileInfo(fresh).permissions(), ownerAndGroup | QFile::ReadOther);
+    QCOMPARE(QFileInfo(kept).permissions(), ownerAndGroup);
+    QVERIFY(fileBytes(kept) != QByteArray("old"));
 }
 
 QTEST_MAIN(TestQdpxExport)
