@@ -219,6 +219,9 @@ QVariantList BZXFile::highlightsOverviewPerSourceForZelbi(QVariant zelbiId) cons
 
 int BZXFile::maxHighlightsCount() const
 {
+    // Asked while a project is being created, before its file is open.
+    if (!isOpened())
+        return 0;
     QSqlQuery query(projectConnection());
     query.exec(QStringLiteral("SELECT COUNT(*) AS c FROM %1 GROUP BY %2 ORDER BY c DESC LIMIT 1;")
                        .arg(QStringLiteral("tbl_highlight"), QStringLiteral("zelbiId")));
