@@ -41,6 +41,15 @@ OpenMemoryProbe::Result OpenMemoryProbe::measure(const QString &project, const Q
     QProcess child;
     // The child's store messages would only repeat the parent's.
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Always without a display: the store's memory is what is measured, and a display's
+    // graphics libraries alone add more than the project's whole file (about 57 MB under
+    // Xvfb with Mesa), which would make runs with and without one incomparable.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The offscreen platform still loads GLX when it finds an X display.
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--%1").arg(optionName()), project});
     if (!child.waitForStarted()) {
         *error = child.errorString();
