@@ -106,7 +106,9 @@ Rectangle {
     // frame of a canvas of a hundred circles sent through again. The texture is as large as
     // the circle at its largest scale, so a grown circle stays sharp; the labels stay out
     // of it, as they may reach beyond the disc. Under a hidden parent, as in the report's
-    // off-screen pictures, no layer is drawn: there the shapes are.
+    // off-screen pictures, no layer is drawn: there the shapes are. Neither is one under the
+    // software scene graph, which paints a rounded rectangle directly: a layer there
+    // only adds a texture that each frame's dirty regions and paints go through again.
     Rectangle {
         id: disc
         anchors.fill: parent
@@ -117,7 +119,7 @@ Rectangle {
             GradientStop { position: 0.0; color: circle.__fill }
             GradientStop { position: 1.0; color: Qt.darker(circle.__fill, 1.5) }
         }
-        layer.enabled: visible
+        layer.enabled: visible && GraphicsInfo.api !== GraphicsInfo.Software
         layer.smooth: true
         layer.textureSize: Qt.size(width * circle.largestScale * Screen.devicePixelRatio,
                                    height * circle.largestScale * Screen.devicePixelRatio)
