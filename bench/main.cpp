@@ -53,8 +53,12 @@ int main(int argc, char *argv[])
     // The child that measures the memory of one open (see OpenMemoryProbe).
     QCommandLineOption openMemoryOption(OpenMemoryProbe::optionName(), QString(), QStringLiteral("project"));
     openMemoryOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    // For work on the interface: with --keep, measures only the interface, on the project an
+    // earlier run kept in that folder, without generating and measuring the store again.
+    QCommandLineOption interfaceOnlyOption(QStringLiteral("interface-only"));
+    interfaceOnlyOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption, uiOption, onlyUiOption,
-                       openMemoryOption});
+                       openMemoryOption, interfaceOnlyOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -94,6 +98,14 @@ int main(int argc, char *argv[])
     } else if (!temporary.isValid()) {
         err << "cannot create a temporary folder\n";
         return 2;
+    }
+
+    if (parser.isSet(interfaceOnlyOption)) {
+        if (!parser.isSet(folderOption)) {
+            err << "--interface-only needs the folder of an earlier run's --keep\n";
+            return 2;
+        }
+        return QmlBench(store, profile, folder).run() ? 0 : 1;
     }
 
     bool ok = true;
