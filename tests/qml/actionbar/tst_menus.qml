@@ -63,7 +63,13 @@ ActionBarTestCase {
         verify(fixture.fileExists(CentralManager.reportOutputFolder))
         entry(bar.exportMenu, "Create WordCloud").trigger()
         verify(CentralManager.wordCloudOutputFolder !== "")
+        var folders = [CentralManager.reportOutputFolder, CentralManager.wordCloudOutputFolder]
         resetFlags()
+        // Only their progress dialogs, not shown here, delete them.
+        for (var i = 0; i < folders.length; ++i) {
+            verify(appHelper.deleteFolder(folders[i]), folders[i])
+            verify(!fixture.fileExists(folders[i]), folders[i])
+        }
     }
 
     function test_arrangeEntries_data() {
