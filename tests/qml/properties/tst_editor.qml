@@ -40,6 +40,12 @@ TestCase {
         return editor
     }
 
+    // Selects the key once the editor's own list holds it, as a person can only pick a listed key.
+    function selectKey(editor, keyId) {
+        tryVerify(function () { return editor.keys.findKeyWithId(keyId).keyId > 0 }, 5000, "key listed")
+        editor.selectedKeyId = keyId
+    }
+
     function keyNamed(name) {
         var keys = bzxFile.metadataKeys()
         for (var i = 0; i < keys.length; ++i) {
@@ -66,7 +72,7 @@ TestCase {
         var colour = addKey("Colour", ["red"])
         addKey("Size", ["big"])
         var editor = openEditor()
-        editor.selectedKeyId = colour
+        selectKey(editor, colour)
         tryVerify(function () { return editor.keyList.rowFor(colour) !== null }, 5000)
         var row = editor.keyList.rowFor(colour)
         verify(!row.nameField.readOnly)
@@ -90,7 +96,7 @@ TestCase {
         addKey("Mood", ["calm"])
         var editor = openEditor()
         verify(!editor.undoButton.enabled)
-        editor.selectedKeyId = keyNamed("Mood").keyId
+        selectKey(editor, keyNamed("Mood").keyId)
         editor.multipleChoiceSwitch.checked = true
         editor.storeSwitches()
         tryVerify(function () { return keyNamed("Mood").multipleChoice == true }, 5000)
@@ -109,21 +115,23 @@ TestCase {
         var choices = addKey("Choices", ["a", "b"])
         var sorted = addKey("Sorted", ["x"])
         var setter = openEditor()
-        ;[[choices, true, false], [sorted, false, true]].forEach(function (setting) {
-            setter.selectedKeyId = setting[0]
-            setter.multipleChoiceSwitch.checked = setting[1]
-            setter.alphabeticalSwitch.checked = setting[2]
+        // One edit at a time, as a person makes them: each is stored before the next begins.
+        ;[["Choices", choices, true, false], ["Sorted", sorted, false, true]].forEach(function (setting) {
+            selectKey(setter, setting[1])
+            setter.multipleChoiceSwitch.checked = setting[2]
+            setter.alphabeticalSwitch.checked = setting[3]
             setter.storeSwitches()
+            tryVerify(function () {
+                var key = keyNamed(setting[0])
+                return key.multipleChoice == setting[2] && key.sortValuesAlphabetically == setting[3]
+            }, 5000, setting[0])
         })
-        tryVerify(function () {
-            return keyNamed("Choices").multipleChoice == true && keyNamed("Sorted").sortValuesAlphabetically == true
-        }, 5000)
         setter.destroy()
 
         var editor = openEditor()
         var order = [choices, plain, sorted, choices]
         for (var i = 0; i < order.length; ++i) {
-            editor.selectedKeyId = order[i]
+            selectKey(editor, order[i])
             compare(editor.multipleChoiceSwitch.checked, order[i] === choices, "multiple choice, step " + i)
             compare(editor.alphabeticalSwitch.checked, order[i] === sorted, "A-Z, step " + i)
         }
@@ -132,7 +140,7 @@ TestCase {
     function test_addValueThroughThePrompt() {
         var keyId = addKey("Drink", ["tea"])
         var editor = openEditor()
-        editor.selectedKeyId = keyId
+        selectKey(editor, keyId)
         tryVerify(function () { return editor.values.rowCount() === 1 }, 5000)
         editor.addValue()
         compare(CentralManager.promptDialogData.id, "__addMetadataValue")
@@ -150,7 +158,7 @@ TestCase {
     function test_valueRenameRefusesDuplicates() {
         var keyId = addKey("Fruit", ["apple", "pear"])
         var editor = openEditor()
-        editor.selectedKeyId = keyId
+        selectKey(editor, keyId)
         tryVerify(function () { return editor.values.rowCount() === 2 }, 5000)
         var apple = -1
         var items = editor.values.getAllItems()
