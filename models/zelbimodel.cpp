@@ -160,35 +160,8 @@ void ZelbiModel::refreshCountOf(int zelbiId)
     query.finish();
     // A zelbi without highlights has no row in the whole refresh either.
     m_counts->setValue(zelbiId, count.toInt() > 0 ? count : QVariant());
-    const bool maxChanged = updateMaxCount(m_counts);
-    {
-        // A later whole refresh tells the views only about rows that differ from what they show.
-        QMutexLocker locker(&m_mutex);
-        m_shownCounts.insert(zelbiId, count.toInt());
-    }
-    QMetaObject::invokeMethod(
-            this,
-            [this, zelbiId, maxChanged] {
-                emit highlightsChanged();
-                // The scale of every row follows the largest count.
-                const int row = maxChanged ? -1 : indexOfKey(zelbiId);
-                if (row >= 0)
-                    emit dataChanged(index(row, 0), index(row, 0), {HighlightsCountRole, ScaleRole});
-                else
-                    emitDataChangedForAllRows({HighlightsCountRole, ScaleRole});
-            },
-            Qt::QueuedConnection);
-}
-
-bool ZelbiModel::updateMaxCount(const KeyVariantValueModelList<int> *counts)
-{
-    QMutexLocker locker(&m_mutex);
-    int max = 0;
-    for (const Zelbi &zelbi : qAsConst(m_list))
-        max = qMax(max, counts->value(zelbi.zelbiId(), QVariant()).toInt());
-    const bool changed = max != m_maxCount;
-    m_maxCount = max;
-    return changed;
+    // Told to the views as a whole refresh is: this row alone, unless the largest count moved.
+    dataReady(m_counts);
 }
 
 void ZelbiModel::onHighlightsChanged()

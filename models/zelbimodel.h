@@ -62,8 +62,6 @@ private:
     void onHighlightSavedOrDeleted(const Highlight &highlight);
     bool mayRefreshCounts() const;
     void refreshCountOf(int zelbiId);
-    // The largest count of a listed zelbi; true when it changed.
-    bool updateMaxCount(const KeyVariantValueModelList<int> *counts);
     static bool hasChildrenIn(const QList<Zelbi> &list, const Zelbi &zelbi);
 
     QThreadPool *m_pool;
