@@ -4,6 +4,9 @@
 #include "project.h"
 #include "sourcetitles.h"
 
+#include "answermarkuploader.h"
+#include "textalignment.h"
+
 namespace {
 
 // One past the largest id of the list, so a fresh id never meets a held one whatever
@@ -37,6 +40,69 @@ QString answerText(Project &project, int sourceId)
     return text;
 }
 
+// The shown texts of a source's answers, joined by a character no answer holds, so that no
+// run the two sources share reaches from one answer into the next.
+struct JoinedAnswers
+{
+    struct Part
+    {
+        int questionId;
+        int start;
+        int length;
+    };
+    QString text;
+    QVector<Part> parts;
+
+    // Where the answer to the question starts in the joined text; -1 when there is none.
+    int startOf(int questionId) const
+    {
+        for (const Part &part : parts) {
+            if (part.questionId == questionId)
+                return part.start;
+        }
+        return -1;
+    }
+    // The answer holding all of [start, end).
+    const Part *partHolding(int start, int end) const
+    {
+        for (const Part &part : parts) {
+            if (start >= part.start && end <= part.start + part.length)
+                return &part;
+        }
+        return nullptr;
+    }
+};
+
+JoinedAnswers joinedAnswers(Project &project, int sourceId)
+{
+    JoinedAnswers joined;
+    for (const QuestionAnswer *answer : project.answersForSource(sourceId)) {
+        if (!joined.text.isEmpty())
+            joined.text += QChar(0);
+        const QString shown = AnswerMarkupLoader::shownText(answer->answer());
+        joined.parts.append({answer->questionId(), joined.text.size(), shown.size()});
+        joined.text += shown;
+    }
+    return joined;
+}
+
+// Texts that pass the similarity test differ in few places; an alignment needing more
+// edits than this is not worth its time, and the source then stays a source of its own.
+int mostEditsAligned(const QString &a, const QString &b)
+{
+    return qMin(20000, (a.size() + b.size()) / 10 + 64);
+}
+
+const Memo *sameMemo(Project &master, const Memo &memo)
+{
+    for (const Memo *held : master.memosForSource(memo.sourceId())) {
+        if (held->questionId() == memo.questionId() && held->start() == memo.start()
+            && held->length() == memo.length() && held->content() == memo.content())
+            return held;
+    }
+    return nullptr;
+}
+
 void reportSkipped(const char *what, int id)
 {
     printProgress(QStringLiteral("%1 %2 skipped: it refers to a missing record").arg(QLatin1String(what)).arg(id));
@@ -67,14 +133,61 @@ bool ProjectFold::masterSourcePreferred(int otherSourceId, int masterSourceId)
     const QString masterText = answerText(m_master, masterSourceId);
     const QString otherText = answerText(m_other, otherSourceId);
     if (masterText == otherText)
-        return true;
+        return placeOnMasterSource(otherSourceId, masterSourceId);
     const double similarity = SourceTitles::similarity(masterText, otherText);
     if (similarity > 0.95) {
         printProgress(QStringLiteral("%1 quite similar, choose the longer one").arg(similarity));
-        return masterText.size() >= otherText.size();
+        return masterText.size() >= otherText.size() && placeOnMasterSource(otherSourceId, masterSourceId);
     }
     printProgress(QStringLiteral("%1 huge difference, please rename one of the files").arg(similarity));
     return false;
+}
+
+bool ProjectFold::placeOnMasterSource(int otherSourceId, int masterSourceId)
+{
+    const JoinedAnswers master = joinedAnswers(m_master, masterSourceId);
+    const JoinedAnswers other = joinedAnswers(m_other, otherSourceId);
+    const TextAlignment alignment(other.text, master.text, mostEditsAligned(other.text, master.text));
+    if (!alignment.isComplete()) {
+        printProgress(QStringLiteral("the texts differ too much to carry the codings over"));
+        return false;
+    }
+    // A span is carried over only onto the very characters it covered.
+    const auto place = [&](int questionId, int start, int length, Place *result) {
+        const int base = other.startOf(questionId);
+        if (base < 0 || start < 0 || length < 0)
+            return false;
+        const JoinedAnswers::Part *own = other.partHolding(base + start, base + start + length);
+        if (!own || own->start != base)
+            return false;
+        const QPair<int, int> kept = alignment.keptSpan(base + start, base + start + length);
+        const JoinedAnswers::Part *target = kept.first < 0 ? nullptr : master.partHolding(kept.first, kept.second);
+        if (!target)
+            return false;
+        *result = {target->questionId, kept.first - target->start, kept.second - kept.first};
+        return true;
+    };
+    QHash<int, Place> highlights;
+    QHash<int, Place> memos;
+    for (const Highlight *highlight : m_other.highlightsForSource(otherSourceId)) {
+        Place at{};
+        if (!place(highlight->questionId(), highlight->start(), highlight->length(), &at)) {
+            printProgress(QStringLiteral("highlight %1: its words are not in the master's text").arg(highlight->highlightId()));
+            return false;
+        }
+        highlights.insert(highlight->highlightId(), at);
+    }
+    for (const Memo *memo : m_other.memosForSource(otherSourceId)) {
+        Place at{};
+        if (!place(memo->questionId(), memo->start(), memo->length(), &at)) {
+            printProgress(QStringLiteral("memo %1: its words are not in the master's text").arg(memo->memoId()));
+            return false;
+        }
+        memos.insert(memo->memoId(), at);
+    }
+    m_highlightPlaces.insert(highlights);
+    m_memoPlaces.insert(memos);
+    return true;
 }
 
 void ProjectFold::foldSources()
@@ -296,8 +409,15 @@ void ProjectFold::foldHighlights()
     for (const Highlight &highlight : m_other.highlights()) {
         Highlight copy = highlight;
         copy.detach();
+        const auto place = m_highlightPlaces.constFind(highlight.highlightId());
+        const bool placed = place != m_highlightPlaces.constEnd();
+        if (placed) {
+            copy.setQuestionId(place->questionId);
+            copy.setStart(place->start);
+            copy.setLength(place->length);
+        }
         if (!mapReference(copy, &Highlight::setSourceId, highlight.sourceId(), m_sources)
-            || !mapReference(copy, &Highlight::setQuestionId, highlight.questionId(), m_questions)
+            || (!placed && !mapReference(copy, &Highlight::setQuestionId, highlight.questionId(), m_questions))
             || !mapReference(copy, &Highlight::setZelbiId, highlight.zelbiId(), m_zelbis)) {
             reportSkipped("highlight", highlight.highlightId());
             continue;
@@ -317,9 +437,21 @@ void ProjectFold::foldMemos()
     for (const Memo &memo : m_other.memos()) {
         Memo copy = memo;
         copy.detach();
+        const auto place = m_memoPlaces.constFind(memo.memoId());
+        const bool placed = place != m_memoPlaces.constEnd();
+        if (placed) {
+            copy.setQuestionId(place->questionId);
+            copy.setStart(place->start);
+            copy.setLength(place->length);
+        }
         if (!mapReference(copy, &Memo::setSourceId, memo.sourceId(), m_sources)
-            || !mapReference(copy, &Memo::setQuestionId, memo.questionId(), m_questions)) {
+            || (!placed && !mapReference(copy, &Memo::setQuestionId, memo.questionId(), m_questions))) {
             reportSkipped("memo", memo.memoId());
+            continue;
+        }
+        // The same note on the same words is one memo, as the same coding is one highlight.
+        if (const Memo *same = sameMemo(m_master, copy)) {
+            m_memos.insert(memo.memoId(), same->memoId());
             continue;
         }
         copy.setMemoId(next);

@@ -42,8 +42,20 @@ private:
     // Whether the master's source keeps the place of the further source, judged by both
     // sources' own answer texts.
     bool masterSourcePreferred(int otherSourceId, int masterSourceId);
+    // Finds, for every highlight and memo of the further source, the words it covers in the
+    // master source's text; false (and nothing noted) when some cannot be found there.
+    bool placeOnMasterSource(int otherSourceId, int masterSourceId);
     // Cuts the parent of any appended zelbi that would make it its own ancestor.
     void breakParentLoops(const QList<int> &appended);
+
+    // Where a highlight or memo of a folded source lies in the master source's text, in
+    // the master's question ids.
+    struct Place
+    {
+        int questionId;
+        int start;
+        int length;
+    };
 
     Project &m_master;
     Project &m_other;
@@ -56,6 +68,8 @@ private:
     QHash<int, int> m_answers;
     QHash<int, int> m_zelbis;
     QHash<int, int> m_highlights;
+    QHash<int, Place> m_highlightPlaces;
+    QHash<int, Place> m_memoPlaces;
     QHash<int, int> m_memos;
     QHash<int, int> m_groups;
     QHash<int, int> m_zelbiGroups;

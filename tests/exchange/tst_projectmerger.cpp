@@ -1,3 +1,6 @@
+#include "answermarkuploader.h"
+#include "codedtextgenerator.h"
+#include "coveredtext.h"
 #include "fieldcipher.h"
 #include "passwordkey.h"
 #include "project.h"
@@ -167,6 +170,76 @@ QStringList missingFromMerge(const ProjectFiles &files, const QString &input, co
     return missing;
 }
 
+// A project with one source "Talk", one question and its answer (stored markup without the
+// body wrapper), and codings, each "highlight|zelbi title|start|length" or
+// "memo|note|start|length"; every highlight's zelbi is its own.
+bool createCoded(ProjectFiles &files, const QString &name, const QString &markup, const QStringList &codings)
+{
+    QString sql = QStringLiteral(
+            "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (1, 'Talk', 'doc', 'cy', 10);\n"
+            "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, 'How', 1)");
+    QVariantList values;
+    int id = 0;
+    for (const QString &coding : codings) {
+        const QStringList parts = coding.split(QLatin1Char('|'));
+        ++id;
+        if (parts.at(0) == QLatin1String("highlight")) {
+            sql += QStringLiteral(";\nINSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, description, timestamp,"
+                                  " author, x, y) VALUES (%1, -1, '#0000ff', ?, '', 20, 'cy', 1, 1);\n"
+                                  "INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length,"
+                                  " author, timestamp) VALUES (%1, %1, 1, 1, %2, %3, 'cy', 30)")
+                           .arg(id).arg(parts.at(2), parts.at(3));
+        } else {
+            sql += QStringLiteral(";\nINSERT INTO tbl_memo (memoId, sourceId, questionId, content, start, length, author,"
+                                  " timestamp) VALUES (%1, 1, 1, ?, %2, %3, 'cy', 40)")
+                           .arg(id).arg(parts.at(2), parts.at(3));
+        }
+        values.append(parts.at(1));
+    }
+    if (!files.create(name))
+        return false;
+    // One statement at a time, each with its own bound text.
+    const QStringList statements = sql.split(QStringLiteral(";\n"));
+    int value = 0;
+    for (const QString &statement : statements) {
+        const int marks = statement.count(QLatin1Char('?'));
+        if (!files.exec(name, statement, values.mid(value, marks)))
+            return false;
+        value += marks;
+    }
+    return files.exec(name,
+                      QStringLiteral("INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer,"
+                                     " timestamp) VALUES (1, 1, 1, 'cy', ?, 50)"),
+                      {QuestionAnswer::bodyPrefix() + markup + QStringLiteral("\n</body>")});
+}
+
+// Every highlight and memo of a project file with the shown text it covers.
+CoveredText::Spans coveredIn(const ProjectFiles &files, const QString &name)
+{
+    CoveredText::Spans spans;
+    const auto rows = files.rows(name, QStringLiteral(
+            "SELECT 'highlight ' || z.title AS owner, a.answer AS answer, h.start AS start, h.length AS length"
+            " FROM tbl_highlight h JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId JOIN tbl_question_answer a"
+            " ON a.sourceId = h.sourceId AND a.questionId = h.questionId"
+            " UNION ALL SELECT 'memo ' || m.content, a.answer, m.start, m.length FROM tbl_memo m"
+            " JOIN tbl_question_answer a ON a.sourceId = m.sourceId AND a.questionId = m.questionId"));
+    for (const QVariantMap &row : rows) {
+        spans.append({row.value(QStringLiteral("owner")).toString(),
+                      CoveredText::slice(AnswerMarkupLoader::shownText(row.value(QStringLiteral("answer")).toString()),
+                                         row.value(QStringLiteral("start")).toInt(),
+                                         row.value(QStringLiteral("length")).toInt())});
+    }
+    return spans;
+}
+
+QStringList codingsOf(const QString &kind, const QString &prefix, const QList<CodedTextGenerator::Span> &spans)
+{
+    QStringList codings;
+    for (int i = 0; i < spans.size(); ++i)
+        codings.append(QStringLiteral("%1|%2 %3|%4|%5").arg(kind, prefix).arg(i).arg(spans.at(i).start).arg(spans.at(i).length));
+    return codings;
+}
+
 } // namespace
 
 class TestProjectMerger : public QObject
@@ -181,6 +254,8 @@ private slots:
     void foldKeepsEveryRow();
     void sourceOfTheSameTitle_data();
     void sourceOfTheSameTitle();
+    void codingsKeepTheirWords_data();
+    void codingsKeepTheirWords();
     void mergedFileTakesThePassword();
     void mergeRefusals();
     void failedMergeLeavesNoTarget();
@@ -208,7 +283,7 @@ void TestProjectMerger::mergingTwoCopiesKeepsOneOfEach()
         {QStringLiteral("tbl_source_metadata_key"), 1}, {QStringLiteral("tbl_source_metadata_value"), 2},
         {QStringLiteral("tbl_source_metadata"), 2}, {QStringLiteral("tbl_level"), 1},
         {QStringLiteral("tbl_level_zelbi"), 2}, {QStringLiteral("tbl_zelbi_shortcut_key"), 1},
-        {QStringLiteral("tbl_highlight"), 2}, {QStringLiteral("tbl_memo"), 2},
+        {QStringLiteral("tbl_highlight"), 2}, {QStringLiteral("tbl_memo"), 1},
     };
     for (const auto &table : expected)
         QVERIFY2(count(files, m, table.first) == table.second, qPrintable(table.first));
@@ -218,7 +293,7 @@ void TestProjectMerger::mergingTwoCopiesKeepsOneOfEach()
              (QStringList{QStringLiteral("1Interview A"), QStringLiteral("2Interview B")}));
     QCOMPARE(texts(files, m, QStringLiteral("SELECT zelbiId || title || parentZelbiId FROM tbl_zelbi ORDER BY 1")),
              (QStringList{QStringLiteral("1Trust-1"), QStringLiteral("2Doubt1")}));
-    // Both memos sit on the master's source.
+    // The two copies of the memo are one, on the master's source.
     QCOMPARE(texts(files, m, QStringLiteral("SELECT DISTINCT sourceId FROM tbl_memo")), QStringList{QStringLiteral("1")});
     // The files merged from are not changed.
     QCOMPARE(count(files, QStringLiteral("a.bzx"), QStringLiteral("tbl_memo")), 1);
@@ -518,10 +593,94 @@ void TestProjectMerger::sourceOfTheSameTitle()
     if (titles.size() == 1) {
         // The dropped source's highlights fold into the master's, except the one on the second
         // "New": the master keeps its own two zelbis of that title, and the further project's
-        // both become the first. Its memo joins the master's source.
+        // both become the first. Its memo is the master's own (same note on the same words).
         QCOMPARE(count(files, m, QStringLiteral("tbl_highlight")), 4);
-        QCOMPARE(count(files, m, QStringLiteral("tbl_memo")), 2);
+        QCOMPARE(count(files, m, QStringLiteral("tbl_memo")), 1);
     }
+}
+
+void TestProjectMerger::codingsKeepTheirWords_data()
+{
+    QTest::addColumn<QString>("masterText");
+    QTest::addColumn<QStringList>("masterCodings");
+    QTest::addColumn<QString>("otherText");
+    QTest::addColumn<QStringList>("otherCodings");
+    // The sources the merged file holds, and its memos; -1 where the row leaves it open.
+    QTest::addColumn<int>("sources");
+    QTest::addColumn<int>("memos");
+
+    QString sentences;
+    for (int i = 1; i <= 40; ++i)
+        sentences += QStringLiteral("This is sentence %1 of the talk. ").arg(i, 2, 10, QLatin1Char('0'));
+    const QString otherText = sentences + QStringLiteral("Then we left.");
+    const QString masterText = sentences + QStringLiteral("Then we quietly left.");
+    const int left = otherText.lastIndexOf(QStringLiteral("left."));
+    QTest::newRow("a word typed before the coded words")
+            << masterText << QStringList{QStringLiteral("highlight|Calm|%1|7").arg(masterText.indexOf(QStringLiteral("quietly")))}
+            << otherText
+            << QStringList{QStringLiteral("highlight|Leaving|%1|5").arg(left), QStringLiteral("memo|the end|%1|5").arg(left),
+                           QStringLiteral("highlight|Opening|0|4")}
+            << 1 << 1;
+    const QString home = sentences + QStringLiteral("Then we left home.");
+    const QString town = sentences + QStringLiteral("Then we left town.");
+    QTest::newRow("coded words changed: the further source stays apart")
+            << home << QStringList{} << town
+            << QStringList{QStringLiteral("highlight|Place|%1|4").arg(town.lastIndexOf(QStringLiteral("town"))),
+                           QStringLiteral("highlight|Opening|0|4")}
+            << 2 << 0;
+    const QString insideCoding = sentences + QStringLiteral("Then we very quietly left.");
+    QTest::newRow("a word typed inside the coded words: the further source stays apart")
+            << insideCoding << QStringList{} << masterText
+            << QStringList{QStringLiteral("memo|how|%1|16").arg(masterText.indexOf(QStringLiteral("we quietly left.")))} << 2 << 1;
+    const QString same = QString::fromUtf8("We <b>met</b> in Zürich\tat noon.\n😀 A <i>good</i> day.");
+    const QStringList codings{QStringLiteral("highlight|Meeting|3|3"), QStringLiteral("memo|where|10|6"),
+                              QStringLiteral("memo|when|17|8"), QStringLiteral("highlight|Mood|26|14")};
+    QTest::newRow("two copies: one memo of each") << same << codings << same << codings << 1 << 2;
+
+    // Generated talks: the further project's text, and the master's with words typed,
+    // removed or replaced near its end, then made the longer one.
+    for (quint32 seed = 1; seed <= 16; ++seed) {
+        CodedTextGenerator generator(seed);
+        CodedTextGenerator::Text other = generator.text(150);
+        CodedTextGenerator::Text master = other;
+        for (int edit = 0; edit < 3; ++edit)
+            generator.editNearEnd(master, 0.04);
+        while (AnswerMarkupLoader::shownText(master.markup()).size() <= other.shown().size())
+            master.tokens.append({QStringLiteral(" ") + generator.word(), false, false});
+        const QStringList otherCodings = codingsOf(QStringLiteral("highlight"), QStringLiteral("theirs"), generator.spans(other, 10))
+                + codingsOf(QStringLiteral("memo"), QStringLiteral("their note"), generator.spans(other, 4));
+        const QStringList masterCodings = codingsOf(QStringLiteral("highlight"), QStringLiteral("ours"), generator.spans(master, 4));
+        QTest::addRow("generated, seed %u", seed) << master.markup() << masterCodings << other.markup() << otherCodings << -1 << -1;
+    }
+}
+
+void TestProjectMerger::codingsKeepTheirWords()
+{
+    QFETCH(QString, masterText);
+    QFETCH(QStringList, masterCodings);
+    QFETCH(QString, otherText);
+    QFETCH(QStringList, otherCodings);
+    QFETCH(int, sources);
+    QFETCH(int, memos);
+    ProjectFiles files;
+    const QString a = QStringLiteral("a.bzx");
+    const QString b = QStringLiteral("b.bzx");
+    const QString m = QStringLiteral("m.bzx");
+    QVERIFY(createCoded(files, a, masterText, masterCodings));
+    QVERIFY(createCoded(files, b, otherText, otherCodings));
+    const CoveredText::Spans before = coveredIn(files, a) + coveredIn(files, b);
+
+    ProjectMerger merger;
+    QVERIFY(merger.setMaster(QStringLiteral("a"), files.path(a), QString()));
+    QVERIFY(merger.addProject(QStringLiteral("b"), files.path(b), QString()));
+    QVERIFY(merger.merge(m, files.path(m), QString()));
+
+    QCOMPARE(danglingReferences(files, m), QStringList());
+    QCOMPARE(CoveredText::differences(before, coveredIn(files, m)), QStringList());
+    if (sources >= 0)
+        QCOMPARE(count(files, m, QStringLiteral("tbl_source")), sources);
+    if (memos >= 0)
+        QCOMPARE(count(files, m, QStringLiteral("tbl_memo")), memos);
 }
 
 void TestProjectMerger::mergedFileTakesThePassword()
