@@ -147,9 +147,17 @@ QByteArray runProperties(bool bold, bool italic, bool underline)
     return properties + "</w:rPr>";
 }
 
-QByteArray textRun(const QByteArray &properties, const QByteArray &escapedText)
+QByteArray textRun(const QByteArray &properties, const QString &text)
 {
-    return "<w:r>" + properties + "<w:t xml:space=\"preserve\">" + escapedText + "</w:t></w:r>";
+    // A tab is no character of w:t; Word keeps it as an element of its own in the run.
+    QByteArray content;
+    const QStringList pieces = text.split(QLatin1Char('\t'));
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            content += "<w:tab/>";
+        content += "<w:t xml:space=\"preserve\">" + escapeXml(pieces.at(i)) + "</w:t>";
+    }
+    return "<w:r>" + properties + content + "</w:r>";
 }
 
 QByteArray lineBreakRun(const QByteArray &properties)

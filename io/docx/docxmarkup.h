@@ -33,7 +33,8 @@ QByteArray commentsFooter();
 
 // w:rPr with the formatting that is on; empty when none is.
 QByteArray runProperties(bool bold, bool italic, bool underline);
-QByteArray textRun(const QByteArray &properties, const QByteArray &escapedText);
+// The text escaped, each tab written as w:tab between its w:t pieces.
+QByteArray textRun(const QByteArray &properties, const QString &text);
 QByteArray lineBreakRun(const QByteArray &properties);
 // The opening of a paragraph in the style, up to where its runs go.
 QByteArray headingParagraphStart(const QByteArray &styleId);

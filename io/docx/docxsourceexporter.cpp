@@ -226,7 +226,7 @@ void DocxSourceExporter::writeRun(const QString &text)
         m_runProperties = runProperties(m_bold, m_italic, m_underline);
         m_propertiesChanged = false;
     }
-    m_runOutput += textRun(m_runProperties, escapeXml(text));
+    m_runOutput += textRun(m_runProperties, text);
 }
 
 bool DocxSourceExporter::packageDocx(const QString &path)

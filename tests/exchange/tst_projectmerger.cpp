@@ -676,7 +676,8 @@ void TestProjectMerger::codingsKeepTheirWords()
     QVERIFY(merger.merge(m, files.path(m), QString()));
 
     QCOMPARE(danglingReferences(files, m), QStringList());
-    QCOMPARE(CoveredText::differences(before, coveredIn(files, m)), QStringList());
+    const QStringList differences = CoveredText::differences(before, coveredIn(files, m));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     if (sources >= 0)
         QCOMPARE(count(files, m, QStringLiteral("tbl_source")), sources);
     if (memos >= 0)

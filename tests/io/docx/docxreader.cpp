@@ -1,6 +1,7 @@
 #include "docxreader.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <private/qzipreader_p.h>
@@ -83,4 +84,40 @@ QString DocxReader::text(const QByteArray &markup)
             text += xml.text();
     }
     return text;
+}
+
+QMap<int, QString> DocxReader::commentRanges() const
+{
+    QXmlStreamReader xml(document());
+    QMap<int, QString> ranges;
+    QSet<int> open;
+    bool inText = false;
+    const auto append = [&](const QString &text) {
+        for (int id : qAsConst(open))
+            ranges[id] += text;
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const QStringRef name = xml.qualifiedName();
+        if (xml.isStartElement()) {
+            const int id = xml.attributes().value(QStringLiteral("w:id")).toInt();
+            if (name == QLatin1String("w:commentRangeStart")) {
+                open.insert(id);
+                ranges[id];
+            } else if (name == QLatin1String("w:commentRangeEnd")) {
+                open.remove(id);
+            } else if (name == QLatin1String("w:t")) {
+                inText = true;
+            } else if (name == QLatin1String("w:tab")) {
+                append(QStringLiteral("\t"));
+            } else if (name == QLatin1String("w:br")) {
+                append(QStringLiteral("\n"));
+            }
+        } else if (xml.isEndElement() && name == QLatin1String("w:t")) {
+            inText = false;
+        } else if (inText && xml.isCharacters()) {
+            append(xml.text().toString());
+        }
+    }
+    return ranges;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,9 @@ public:
     QList<QByteArray> paragraphs() const;
     // The character data of the w:t elements of a part or a fragment, entities resolved.
     static QString text(const QByteArray &markup);
+    // The text each comment's range covers in the document, by comment id: w:t character
+    // data, a tab for each w:tab and a line feed for each w:br.
+    QMap<int, QString> commentRanges() const;
 
 private:
     QString m_path;

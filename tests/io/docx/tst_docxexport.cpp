@@ -1,4 +1,7 @@
+#include "answermarkuploader.h"
 #include "bzxfile.h"
+#include "codedtextgenerator.h"
+#include "coveredtext.h"
 #include "desktopservices.h"
 #include "docxexport.h"
 #include "docxproject.h"
@@ -76,6 +79,8 @@ private slots:
     void questionsBecomeHeadingsAndMissingAnswersSaySo();
     void highlightsBecomeComments();
     void overlappingHighlightsInterleave();
+    void commentRangesCoverTheCodedText_data();
+    void commentRangesCoverTheCodedText();
     void lastCharacterOfTheText_data();
     void lastCharacterOfTheText();
     void everyPartStaysWellFormed();
@@ -320,6 +325,51 @@ void TestDocxExport::overlappingHighlightsInterleave()
         found.append(match.captured(1) + " | " + match.captured(2) + " | " + match.captured(3));
     }
     QCOMPARE(found, QStringList({"7 | 3: A&amp;B | A&amp;B by u", "9 | 3: A&amp;B | A&amp;B by w", "8 | 3: A&amp;B | A&amp;B by v"}));
+}
+
+void TestDocxExport::commentRangesCoverTheCodedText_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QList<int>>("spans");
+
+    const QString lines = QString::fromUtf8("first line\nsecond line\twith a tab\n\t<b>bold\t😀</b> and <i>café</i>\tend");
+    const int tab = lines.indexOf(QLatin1Char('\t'));
+    QTest::newRow("tabs inside and beside coded words")
+            << lines
+            << QList<int>{tab - 4, 9, tab + 1, 4, 0, 10, lines.indexOf(QStringLiteral("\n\t")), 12,
+                          AnswerMarkupLoader::shownText(lines).indexOf(QStringLiteral("and")), 12};
+    for (quint32 seed = 1; seed <= 12; ++seed) {
+        CodedTextGenerator generator(seed);
+        const CodedTextGenerator::Text text = generator.text(60);
+        QList<int> spans;
+        for (const CodedTextGenerator::Span &span : generator.spans(text, 6))
+            spans << span.start << span.length;
+        QTest::addRow("generated, seed %u", seed) << text.markup() << spans;
+    }
+}
+
+void TestDocxExport::commentRangesCoverTheCodedText()
+{
+    QFETCH(QString, content);
+    QFETCH(QList<int>, spans);
+    QList<Highlight> highlights;
+    CoveredText::Spans before;
+    const QString shown = AnswerMarkupLoader::shownText(content);
+    for (int i = 0; i + 1 < spans.size(); i += 2) {
+        const int id = i / 2 + 1;
+        highlights.append(DocxProject::highlight(id, 3, 1, 1, spans.at(i), spans.at(i + 1), QStringLiteral("u")));
+        before.append({QStringLiteral("comment %1").arg(id), CoveredText::slice(shown, spans.at(i), spans.at(i + 1))});
+    }
+    QVERIFY(openProject(singleAnswer(content, highlights)));
+    const QString path = m_project->path(QStringLiteral("coded.docx"));
+    QVERIFY(DocxSourceExporter(m_project->store()).doExportAllSources(path));
+
+    CoveredText::Spans after;
+    const QMap<int, QString> ranges = checkedPackage(path).commentRanges();
+    for (auto it = ranges.cbegin(); it != ranges.cend(); ++it)
+        after.append({QStringLiteral("comment %1").arg(it.key()), it.value()});
+    const QStringList differences = CoveredText::differences(before, after);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
 }
 
 void TestDocxExport::lastCharacterOfTheText_data()

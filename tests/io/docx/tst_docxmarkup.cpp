@@ -57,7 +57,9 @@ void TestDocxMarkup::formatText_data()
                                 << run("", "a") + lineBreak + run("", "b") + lineBreak + run("", "");
     QTest::newRow("line break keeps formatting") << QStringList{QStringLiteral("<b>\n")}
                                                  << run("", "") + run(bold, "") + "<w:r>" + bold + "<w:br/></w:r>" + run(bold, "");
-    QTest::newRow("tab and form feed dropped") << QStringList{QStringLiteral("a\tb\fc\rd")} << run("", "abcd");
+    QTest::newRow("tab kept as its element, form feed dropped")
+            << QStringList{QStringLiteral("a\tb\fc\rd")}
+            << QByteArray("<w:r><w:t xml:space=\"preserve\">a</w:t><w:tab/><w:t xml:space=\"preserve\">bcd</w:t></w:r>");
     QTest::newRow("nul and lone surrogates dropped")
             << QStringList{QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0xD800) + QStringLiteral("c")
                           + QChar(0xDC00)}
