@@ -10,6 +10,10 @@ QdpxSourceText::QdpxSourceText(const QVariantList &answers)
     int codePoints = 0;
     for (const QVariant &entry : answers) {
         const QVariantMap answer = entry.toMap();
+        if (!m_parts.isEmpty()) {
+            m_plainText += separator();
+            codePoints += separator().size();
+        }
         Part part;
         part.questionId = answer.value(QStringLiteral("questionId")).toInt();
         const QString stored = answer.value(QStringLiteral("answer")).toString();
@@ -22,6 +26,11 @@ QdpxSourceText::QdpxSourceText(const QVariantList &answers)
         m_plainText += part.text;
         m_parts.append(part);
     }
+}
+
+QString QdpxSourceText::separator()
+{
+    return QStringLiteral("\n\n");
 }
 
 bool QdpxSourceText::hasAnswer(int questionId) const

@@ -1,6 +1,5 @@
 #include "answermarkuploader.h"
-#include "codedtextgenerator.h"
-#include "coveredtext.h"
+#include "codedprojects.h"
 #include "fieldcipher.h"
 #include "passwordkey.h"
 #include "project.h"
@@ -168,76 +167,6 @@ QStringList missingFromMerge(const ProjectFiles &files, const QString &input, co
     }
     missing.sort();
     return missing;
-}
-
-// A project with one source "Talk", one question and its answer (stored markup without the
-// body wrapper), and codings, each "highlight|zelbi title|start|length" or
-// "memo|note|start|length"; every highlight's zelbi is its own.
-bool createCoded(ProjectFiles &files, const QString &name, const QString &markup, const QStringList &codings)
-{
-    QString sql = QStringLiteral(
-            "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (1, 'Talk', 'doc', 'cy', 10);\n"
-            "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, 'How', 1)");
-    QVariantList values;
-    int id = 0;
-    for (const QString &coding : codings) {
-        const QStringList parts = coding.split(QLatin1Char('|'));
-        ++id;
-        if (parts.at(0) == QLatin1String("highlight")) {
-            sql += QStringLiteral(";\nINSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, description, timestamp,"
-                                  " author, x, y) VALUES (%1, -1, '#0000ff', ?, '', 20, 'cy', 1, 1);\n"
-                                  "INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length,"
-                                  " author, timestamp) VALUES (%1, %1, 1, 1, %2, %3, 'cy', 30)")
-                           .arg(id).arg(parts.at(2), parts.at(3));
-        } else {
-            sql += QStringLiteral(";\nINSERT INTO tbl_memo (memoId, sourceId, questionId, content, start, length, author,"
-                                  " timestamp) VALUES (%1, 1, 1, ?, %2, %3, 'cy', 40)")
-                           .arg(id).arg(parts.at(2), parts.at(3));
-        }
-        values.append(parts.at(1));
-    }
-    if (!files.create(name))
-        return false;
-    // One statement at a time, each with its own bound text.
-    const QStringList statements = sql.split(QStringLiteral(";\n"));
-    int value = 0;
-    for (const QString &statement : statements) {
-        const int marks = statement.count(QLatin1Char('?'));
-        if (!files.exec(name, statement, values.mid(value, marks)))
-            return false;
-        value += marks;
-    }
-    return files.exec(name,
-                      QStringLiteral("INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer,"
-                                     " timestamp) VALUES (1, 1, 1, 'cy', ?, 50)"),
-                      {QuestionAnswer::bodyPrefix() + markup + QStringLiteral("\n</body>")});
-}
-
-// Every highlight and memo of a project file with the shown text it covers.
-CoveredText::Spans coveredIn(const ProjectFiles &files, const QString &name)
-{
-    CoveredText::Spans spans;
-    const auto rows = files.rows(name, QStringLiteral(
-            "SELECT 'highlight ' || z.title AS owner, a.answer AS answer, h.start AS start, h.length AS length"
-            " FROM tbl_highlight h JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId JOIN tbl_question_answer a"
-            " ON a.sourceId = h.sourceId AND a.questionId = h.questionId"
-            " UNION ALL SELECT 'memo ' || m.content, a.answer, m.start, m.length FROM tbl_memo m"
-            " JOIN tbl_question_answer a ON a.sourceId = m.sourceId AND a.questionId = m.questionId"));
-    for (const QVariantMap &row : rows) {
-        spans.append({row.value(QStringLiteral("owner")).toString(),
-                      CoveredText::slice(AnswerMarkupLoader::shownText(row.value(QStringLiteral("answer")).toString()),
-                                         row.value(QStringLiteral("start")).toInt(),
-                                         row.value(QStringLiteral("length")).toInt())});
-    }
-    return spans;
-}
-
-QStringList codingsOf(const QString &kind, const QString &prefix, const QList<CodedTextGenerator::Span> &spans)
-{
-    QStringList codings;
-    for (int i = 0; i < spans.size(); ++i)
-        codings.append(QStringLiteral("%1|%2 %3|%4|%5").arg(kind, prefix).arg(i).arg(spans.at(i).start).arg(spans.at(i).length));
-    return codings;
 }
 
 } // namespace
@@ -647,9 +576,9 @@ void TestProjectMerger::codingsKeepTheirWords_data()
             generator.editNearEnd(master, 0.04);
         while (AnswerMarkupLoader::shownText(master.markup()).size() <= other.shown().size())
             master.tokens.append({QStringLiteral(" ") + generator.word(), false, false});
-        const QStringList otherCodings = codingsOf(QStringLiteral("highlight"), QStringLiteral("theirs"), generator.spans(other, 10))
-                + codingsOf(QStringLiteral("memo"), QStringLiteral("their note"), generator.spans(other, 4));
-        const QStringList masterCodings = codingsOf(QStringLiteral("highlight"), QStringLiteral("ours"), generator.spans(master, 4));
+        const QStringList otherCodings = CodedProjects::codings(QStringLiteral("highlight"), QStringLiteral("theirs"), generator.spans(other, 10))
+                + CodedProjects::codings(QStringLiteral("memo"), QStringLiteral("their note"), generator.spans(other, 4));
+        const QStringList masterCodings = CodedProjects::codings(QStringLiteral("highlight"), QStringLiteral("ours"), generator.spans(master, 4));
         QTest::addRow("generated, seed %u", seed) << master.markup() << masterCodings << other.markup() << otherCodings << -1 << -1;
     }
 }
@@ -666,9 +595,9 @@ void TestProjectMerger::codingsKeepTheirWords()
     const QString a = QStringLiteral("a.bzx");
     const QString b = QStringLiteral("b.bzx");
     const QString m = QStringLiteral("m.bzx");
-    QVERIFY(createCoded(files, a, masterText, masterCodings));
-    QVERIFY(createCoded(files, b, otherText, otherCodings));
-    const CoveredText::Spans before = coveredIn(files, a) + coveredIn(files, b);
+    QVERIFY(CodedProjects::create(files, a, {masterText}, masterCodings));
+    QVERIFY(CodedProjects::create(files, b, {otherText}, otherCodings));
+    const CoveredText::Spans before = CodedProjects::covered(files, a) + CodedProjects::covered(files, b);
 
     ProjectMerger merger;
     QVERIFY(merger.setMaster(QStringLiteral("a"), files.path(a), QString()));
@@ -676,7 +605,7 @@ void TestProjectMerger::codingsKeepTheirWords()
     QVERIFY(merger.merge(m, files.path(m), QString()));
 
     QCOMPARE(danglingReferences(files, m), QStringList());
-    const QStringList differences = CoveredText::differences(before, coveredIn(files, m));
+    const QStringList differences = CoveredText::differences(before, CodedProjects::covered(files, m));
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     if (sources >= 0)
         QCOMPARE(count(files, m, QStringLiteral("tbl_source")), sources);

@@ -1,7 +1,10 @@
+#include "answermarkuploader.h"
 #include "bzxfile.h"
+#include "codedprojects.h"
 #include "filemanipulationcommand.h"
 #include "messagecapture.h"
 #include "qdpxexporter.h"
+#include "qdpximporter.h"
 #include "qdpxfixture.h"
 #include "sharedmodelaccess.h"
 
@@ -54,6 +57,8 @@ private slots:
     void elementsCarryTheProjectsRecords();
     void sourcesWithEqualMetadataFormOneCase();
     void selectionsCountCodePointsOfTheJoinedAnswers();
+    void codingsKeepTheirWordsThroughExportAndImport_data();
+    void codingsKeepTheirWordsThroughExportAndImport();
     void secondExportKeepsTheGuidsOfZelbisSourcesAndKeys();
     void failedExportKeepsTheOldTarget_data();
     void failedExportKeepsTheOldTarget();
@@ -258,7 +263,8 @@ void TestQdpxExport::selectionsCountCodePointsOfTheJoinedAnswers()
     QVERIFY(openKind(QStringLiteral("two answers")));
     const QDomDocument document = QdpxFixture::projectDocument(exportOpenProject(QStringLiteral("two.qdpx")));
     const QString content = elementsNamed(document, QStringLiteral("PlainTextContent")).first().text();
-    QCOMPARE(content, QString::fromUtf8("One 😀 twoThree four five"));
+    // A blank line between the answers keeps their words apart.
+    QCOMPARE(content, QString::fromUtf8("One 😀 two\n\nThree four five"));
     QStringList covered;
     for (const QDomElement &selection : elementsNamed(document, QStringLiteral("PlainTextSelection"))) {
         covered.append(codePointSlice(content, selection.attribute(QStringLiteral("startPosition")).toInt(),
@@ -270,6 +276,85 @@ void TestQdpxExport::selectionsCountCodePointsOfTheJoinedAnswers()
     QCOMPARE(noteRefs.size(), 1);
     QCOMPARE(noteRefs.first().attribute(QStringLiteral("targetGUID")),
              elementsNamed(document, QStringLiteral("Note")).first().attribute(QStringLiteral("guid")));
+}
+
+void TestQdpxExport::codingsKeepTheirWordsThroughExportAndImport_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("codings");
+
+    QTest::newRow("two answers")
+            << QStringList{QString::fromUtf8("One 😀 two"), QStringLiteral("Three <b>four</b> five")}
+            << QStringList{QStringLiteral("highlight|A|7|3|1"), QString::fromUtf8("highlight|Smile|4|6|1"),
+                           QStringLiteral("highlight|B|6|4|2"), QStringLiteral("highlight|Start|0|5|2"),
+                           QStringLiteral("memo|on five|11|4|2")};
+    for (quint32 seed = 1; seed <= 8; ++seed) {
+        CodedTextGenerator generator(seed);
+        const CodedTextGenerator::Text first = generator.text(40);
+        const CodedTextGenerator::Text second = generator.text(40);
+        QStringList codings;
+        codings << CodedProjects::codings(QStringLiteral("highlight"), QStringLiteral("first"), generator.spans(first, 4), 1)
+                << CodedProjects::codings(QStringLiteral("memo"), QStringLiteral("first note"), generator.spans(first, 2), 1)
+                << CodedProjects::codings(QStringLiteral("highlight"), QStringLiteral("second"), generator.spans(second, 4), 2)
+                << CodedProjects::codings(QStringLiteral("memo"), QStringLiteral("second note"), generator.spans(second, 2), 2);
+        QTest::addRow("generated, seed %u", seed) << QStringList{first.markup(), second.markup()} << codings;
+    }
+}
+
+void TestQdpxExport::codingsKeepTheirWordsThroughExportAndImport()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, codings);
+    ProjectFiles &files = m_fixture->files();
+    const QString name = QStringLiteral("coded-%1.bzx").arg(++m_files);
+    QVERIFY(CodedProjects::create(files, name, answers, codings));
+    const CoveredText::Spans before = CodedProjects::covered(files, name);
+    QVERIFY(m_fixture->open(name));
+    const QString archive = exportOpenProject(QStringLiteral("coded-%1.qdpx").arg(m_files));
+    QVERIFY(!archive.isEmpty());
+
+    // The document is valid, and every selection's code points are the coded text.
+    const QByteArray bytes = QdpxFixture::zipEntries(archive).value(QStringLiteral("project.qde"));
+    const QString errors = QdpxFixture::schemaErrors(bytes);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    const QDomDocument document = QdpxFixture::projectDocument(archive);
+    QHash<QString, QString> codeNames;
+    for (const QDomElement &code : elementsNamed(document, QStringLiteral("Code")))
+        codeNames.insert(code.attribute(QStringLiteral("guid")), code.attribute(QStringLiteral("name")));
+    const QList<QDomElement> sources = elementsNamed(document, QStringLiteral("TextSource"));
+    QCOMPARE(sources.size(), 1);
+    const QString content = sources.first().firstChildElement(QStringLiteral("PlainTextContent")).text();
+    const auto slice = [&content](const QDomElement &selection) {
+        return CoveredText::codePointSlice(content, selection.attribute(QStringLiteral("startPosition")).toInt(),
+                                           selection.attribute(QStringLiteral("endPosition")).toInt());
+    };
+    CoveredText::Spans exported;
+    for (QDomElement selection = sources.first().firstChildElement(QStringLiteral("PlainTextSelection"));
+         !selection.isNull(); selection = selection.nextSiblingElement(QStringLiteral("PlainTextSelection"))) {
+        const QString code = selection.elementsByTagName(QStringLiteral("CodeRef")).at(0).toElement().attribute(
+                QStringLiteral("targetGUID"));
+        exported.append({QStringLiteral("highlight ") + codeNames.value(code), slice(selection)});
+    }
+    for (const QDomElement &note : elementsNamed(document, QStringLiteral("Note"))) {
+        exported.append({QStringLiteral("memo ") + note.firstChildElement(QStringLiteral("PlainTextContent")).text(),
+                         slice(note.firstChildElement(QStringLiteral("PlainTextSelection")))});
+    }
+    QStringList differences = CoveredText::differences(before, exported);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+
+    // Read back, the answers stand apart and every coding is on its words.
+    const QString imported = QStringLiteral("imported-%1.bzx").arg(m_files);
+    QVERIFY(m_fixture->createAndOpen(imported, true));
+    QVERIFY(QDPXImporter::importQDPX(QdpxFixture::store(), archive, QStringLiteral("Importer"), 800, 600));
+    QVERIFY(QdpxFixture::waitForModels());
+    QStringList shown;
+    for (const QString &answer : answers)
+        shown.append(AnswerMarkupLoader::shownText(answer));
+    const QVariantList texts = files.column(imported, QStringLiteral("SELECT answer FROM tbl_question_answer"));
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(AnswerMarkupLoader::shownText(texts.first().toString()), shown.join(QStringLiteral("\n\n")));
+    differences = CoveredText::differences(before, CodedProjects::covered(files, imported));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
 }
 
 void TestQdpxExport::secondExportKeepsTheGuidsOfZelbisSourcesAndKeys()
