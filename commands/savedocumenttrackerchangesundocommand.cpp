@@ -4,12 +4,22 @@
 #include "batchoperationmanager.h"
 #include "bzxfile.h"
 #include "deletehighlightcommand.h"
+#include "deletememocommand.h"
 #include "sharedmodelaccess.h"
 #include "updateanswercommand.h"
+#include "updatememocommand.h"
 
 SaveDocumentTrackerChangesUndoCommand::SaveDocumentTrackerChangesUndoCommand(
         const QuestionAnswer &editedAnswer, const QList<Highlight> &highlightsToDelete,
         const QList<Highlight> &highlightsToAdd, BZXFile *file, QUndoCommand *parent)
+    : SaveDocumentTrackerChangesUndoCommand(editedAnswer, highlightsToDelete, highlightsToAdd, {}, {}, file, parent)
+{
+}
+
+SaveDocumentTrackerChangesUndoCommand::SaveDocumentTrackerChangesUndoCommand(
+        const QuestionAnswer &editedAnswer, const QList<Highlight> &highlightsToDelete,
+        const QList<Highlight> &highlightsToAdd, const QList<Memo> &memosMoved, const QList<Memo> &memosRemoved,
+        BZXFile *file, QUndoCommand *parent)
     : FileManipulationCommand(file, parent)
     , m_answer(editedAnswer)
 {
@@ -35,7 +45,14 @@ SaveDocumentTrackerChangesUndoCommand::SaveDocumentTrackerChangesUndoCommand(
     for (const Highlight &highlight : highlightsToAdd)
         new AddHighlightCommand(highlight, file, true, this);
 
-    if (!textChanged && !m_highlightsChanged)
+    // Memos follow their words in the same step, so one undo brings back text and memos.
+    m_memosChanged = !memosMoved.isEmpty() || !memosRemoved.isEmpty();
+    for (const Memo &memo : memosMoved)
+        new UpdateMemoCommand(memo, file, this);
+    for (const Memo &memo : memosRemoved)
+        new DeleteMemoCommand(memo, file, this);
+
+    if (!textChanged && !m_highlightsChanged && !m_memosChanged)
         invalidate();
 }
 

@@ -5,6 +5,7 @@
 #include "bzxfile.h"
 #include "documentchangetrackerprivate.h"
 #include "highlightadjustment.h"
+#include "memoadjustment.h"
 #include "savedocumenttrackerchangesundocommand.h"
 #include "sharedmodelaccess.h"
 #include "textviewlogging.h"
@@ -185,13 +186,18 @@ bool DocumentChangeTracker::pushSave(const QString &markup, const QList<Highligh
         qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "no stored answer for source" << m_target->sourceId()
                              << "and question" << m_target->questionId();
     }
+    const QString shownBefore = AnswerMarkupLoader::shownText(answer.answer());
     answer.setAnswer(markup);
     const QList<Highlight> toDelete = HighlightAdjustment::replaced(initial, current);
     const QList<Highlight> toAdd = HighlightAdjustment::modified(current);
+    BZXFile *store = BZXFile::instance();
+    const MemoAdjustment::Result memos = MemoAdjustment::follow(
+            store->memos(m_target->sourceId(), m_target->questionId()), shownBefore, AnswerMarkupLoader::shownText(markup));
     qCDebug(lcDocumentChangeTracker) << "saving answer; highlights replaced:" << toDelete.size()
-                                     << "placed:" << toAdd.size();
-    return m_undoManager->pushCommand(
-            new SaveDocumentTrackerChangesUndoCommand(answer, toDelete, toAdd, BZXFile::instance(), nullptr));
+                                     << "placed:" << toAdd.size() << "memos moved:" << memos.moved.size()
+                                     << "removed:" << memos.removed.size();
+    return m_undoManager->pushCommand(new SaveDocumentTrackerChangesUndoCommand(answer, toDelete, toAdd, memos.moved,
+                                                                                memos.removed, store, nullptr));
 }
 
 void DocumentChangeTracker::saveChanges()

@@ -1,5 +1,9 @@
 #include "addhighlightcommand.h"
 #include "answermarkup.h"
+#include "answermarkuploader.h"
+#include "bzxfile.h"
+#include "codedtextgenerator.h"
+#include "coveredtext.h"
 #include "deletehighlightcommand.h"
 #include "documentchangetracker.h"
 #include "highlightsmodel.h"
@@ -60,7 +64,34 @@ void childSpans(const QUndoCommand *step, QStringList *deleted, QStringList *add
     }
 }
 
+// Every stored highlight and memo of the answer with the shown text it covers; a highlight
+// is named by its zelbi, a memo by its note.
+CoveredText::Spans storedCoverage()
+{
+    const QString shown = AnswerMarkupLoader::shownText(TextViewProject::storedAnswer());
+    CoveredText::Spans spans;
+    for (const CodedSpan &span : SpanProjectFixture::storedSpans())
+        spans.append({QStringLiteral("highlight of zelbi %1").arg(span.zelbiId), CoveredText::slice(shown, span.start, span.end - span.start)});
+    for (const Memo &memo : BZXFile::instance()->memos(SpanProjectFixture::sourceId, SpanProjectFixture::questionId))
+        spans.append({QStringLiteral("memo ") + memo.content(), CoveredText::slice(shown, memo.start(), memo.length())});
+    return spans;
+}
+
+// Whether the edit leaves the span's own text alone: it lies wholly before or after it.
+bool outside(const CodedTextGenerator::Edit &edit, const CodedTextGenerator::Span &span)
+{
+    return edit.position + edit.removed < span.start || edit.position > span.start + span.length;
+}
+
+void shift(const CodedTextGenerator::Edit &edit, CodedTextGenerator::Span &span)
+{
+    if (edit.position < span.start)
+        span.start += edit.added.size() - edit.removed;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CodedTextGenerator::Edit)
 
 class TestDocumentChangeTracker : public QObject
 {
@@ -79,6 +110,8 @@ private slots:
     void saveRightAfterTypingStoresMatchingPositions();
     void rawViewSaveMovesHighlightsWithTheText();
     void rawViewSaveStoresTheStoredForm();
+    void memosFollowTheirWords_data();
+    void memosFollowTheirWords();
 
 private:
     // An editable view of the answer with a tracker set up as the answer editor sets it up.
@@ -276,6 +309,100 @@ void TestDocumentChangeTracker::rawViewSaveStoresTheStoredForm()
     m_tracker->saveAnswer();
     QCOMPARE(TextViewProject::storedAnswer(), wrap(QStringLiteral("<p>alpha beta <b>gamma delta</b>")));
     QCOMPARE(SpanProjectFixture::storedSpans(), (CodedSpans{{1, 9, 13}, {2, 20, 25}, {3, 3, 8}}));
+}
+
+void TestDocumentChangeTracker::memosFollowTheirWords_data()
+{
+    // The stored answer, its highlights ("zelbi start length") and memos ("start length"),
+    // the edits as shown-text replacements, and the notes of memos whose text the edits remove.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QList<int>>("highlights");
+    QTest::addColumn<QList<int>>("memos");
+    QTest::addColumn<QList<CodedTextGenerator::Edit>>("edits");
+    QTest::addColumn<QStringList>("removed");
+
+    const QString lines = QString::fromUtf8("First line.\nSecond line\twith <b>more</b> words, café 😀 end.");
+    const int second = lines.indexOf(QStringLiteral("Second"));
+    const int shownMore = AnswerMarkupLoader::shownText(lines).indexOf(QStringLiteral("more"));
+    QTest::newRow("words typed at the start of a line")
+            << lines << QList<int>{1, shownMore, 10} << QList<int>{shownMore, 10, second, 6}
+            << QList<CodedTextGenerator::Edit>{{second, 0, QStringLiteral("Well, ")}} << QStringList{};
+    QTest::newRow("the memo's own text removed")
+            << lines << QList<int>{} << QList<int>{second, 6, 0, 5}
+            << QList<CodedTextGenerator::Edit>{{second - 1, 8, QString()}} << QStringList{QStringLiteral("memo 0")};
+
+    for (quint32 seed = 1; seed <= 8; ++seed) {
+        CodedTextGenerator generator(seed);
+        CodedTextGenerator::Text text = generator.text(40);
+        const QString answer = text.markup();
+        QList<CodedTextGenerator::Span> spans = generator.spans(text, 6);
+        QList<int> highlights;
+        QList<int> memos;
+        for (int i = 0; i < spans.size(); ++i) {
+            if (i % 2)
+                memos << spans.at(i).start << spans.at(i).length;
+            else
+                highlights << 1 + i / 2 << spans.at(i).start << spans.at(i).length;
+        }
+        // Edits beside the coded words, never in them: those words must be found again.
+        QList<CodedTextGenerator::Edit> edits;
+        for (int attempt = 0; attempt < 40 && edits.size() < 4; ++attempt) {
+            CodedTextGenerator::Text tried = text;
+            const CodedTextGenerator::Edit edit = generator.edit(tried);
+            if (!std::all_of(spans.cbegin(), spans.cend(), [&edit](const CodedTextGenerator::Span &span) { return outside(edit, span); }))
+                continue;
+            for (CodedTextGenerator::Span &span : spans)
+                shift(edit, span);
+            text = tried;
+            edits.append(edit);
+        }
+        QTest::addRow("generated, seed %u", seed) << answer << highlights << memos << edits << QStringList{};
+    }
+}
+
+void TestDocumentChangeTracker::memosFollowTheirWords()
+{
+    QFETCH(QString, answer);
+    QFETCH(QList<int>, highlights);
+    QFETCH(QList<int>, memos);
+    QFETCH(QList<CodedTextGenerator::Edit>, edits);
+    QFETCH(QStringList, removed);
+    // This test's own answer and spans, in place of the shared ones.
+    m_project.reset();
+    m_project = std::make_unique<TextViewProject>(wrap(answer));
+    QVERIFY(m_project->isReady());
+    for (int i = 0; i + 2 < highlights.size(); i += 3)
+        QVERIFY(TextViewProject::storeHighlight(10 + i, highlights.at(i), highlights.at(i + 1), highlights.at(i + 1) + highlights.at(i + 2)));
+    for (int i = 0; i + 1 < memos.size(); i += 2)
+        QVERIFY(SpanProjectFixture::store(SpanProjectFixture::memo(memos.at(i), memos.at(i + 1), QString::number(i / 2), 20 + i)));
+    const CoveredText::Spans before = storedCoverage();
+    CoveredText::Spans kept;
+    for (const CoveredText::Span &span : before) {
+        if (!removed.contains(span.owner))
+            kept.append(span);
+    }
+
+    QVERIFY(openEditor());
+    for (const CodedTextGenerator::Edit &edit : edits) {
+        QTextCursor cursor(document());
+        cursor.setPosition(edit.position);
+        cursor.setPosition(edit.position + edit.removed, QTextCursor::KeepAnchor);
+        cursor.insertText(edit.added);
+    }
+    UndoManager *manager = m_project->manager();
+    const int steps = manager->count();
+    m_tracker->saveChanges();
+    QCOMPARE(manager->count(), steps + 1);
+    QCOMPARE(AnswerMarkupLoader::shownText(TextViewProject::storedAnswer()), document()->toPlainText());
+    QStringList differences = CoveredText::differences(kept, storedCoverage());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+
+    // One undo brings back the text, the highlights and the memos.
+    manager->undo();
+    QCOMPARE(TextViewProject::storedAnswer(), wrap(answer));
+    differences = CoveredText::differences(before, storedCoverage());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    QCOMPARE(BZXFile::instance()->memos(SpanProjectFixture::sourceId, SpanProjectFixture::questionId).size(), memos.size() / 2);
 }
 
 QTEST_MAIN(TestDocumentChangeTracker)

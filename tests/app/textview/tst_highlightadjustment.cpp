@@ -1,5 +1,6 @@
 #include "highlightadjustment.h"
 #include "recordmetatypes.h"
+#include "textalignment.h"
 #include "textviewhost.h"
 
 #include <QTest>
@@ -45,6 +46,8 @@ private slots:
     void replacedAndModified();
     void difference_data();
     void difference();
+    void alignedTextsFollowTheSameRule_data();
+    void alignedTextsFollowTheSameRule();
 };
 
 void TestHighlightAdjustment::apply_data()
@@ -163,6 +166,41 @@ void TestHighlightAdjustment::difference()
     QCOMPARE(edit.position, position);
     QCOMPARE(edit.added, added);
     QCOMPARE(edit.removed, removed);
+}
+
+void TestHighlightAdjustment::alignedTextsFollowTheSameRule_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("typed") << 3 << 0 << QStringLiteral("XY");
+    QTest::newRow("typed at the start") << 0 << 0 << QStringLiteral("XY");
+    QTest::newRow("typed at the end") << 8 << 0 << QStringLiteral("XY");
+    QTest::newRow("removed") << 2 << 3 << QString();
+    QTest::newRow("replaced") << 2 << 3 << QStringLiteral("XYZW");
+    QTest::newRow("replaced by less") << 1 << 4 << QStringLiteral("X");
+}
+
+void TestHighlightAdjustment::alignedTextsFollowTheSameRule()
+{
+    // A span carried through an alignment of the two texts lands where the single edit puts
+    // it, for every span of the text.
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QString, added);
+    const QString before = QStringLiteral("abcdefgh");
+    const QString after = before.left(position) + added + before.mid(position + removed);
+    const TextAlignment alignment(before, after);
+    QVERIFY(alignment.isComplete());
+    for (int start = 0; start <= before.size(); ++start) {
+        for (int end = start; end <= before.size(); ++end) {
+            const int expectedStart = HighlightAdjustment::adjustedStart(start, position, added.size(), removed);
+            const int expectedEnd = HighlightAdjustment::adjustedEnd(end, position, added.size(), removed);
+            const QPair<int, int> span = alignment.followedSpan(start, end);
+            QVERIFY2(span == qMakePair(expectedStart, qMax(expectedStart, expectedEnd)),
+                     qPrintable(QStringLiteral("%1-%2 went to %3-%4").arg(start).arg(end).arg(span.first).arg(span.second)));
+        }
+    }
 }
 
 QTEST_MAIN(TestHighlightAdjustment)
