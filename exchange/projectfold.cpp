@@ -93,6 +93,50 @@ int mostEditsAligned(const QString &a, const QString &b)
     return qMin(20000, (a.size() + b.size()) / 10 + 64);
 }
 
+// Where a span of a further source's answer lies in the master source's text: on the very
+// characters it covered, or nowhere. A span outside its own answer covers no words, and
+// keeps its offsets as it did before.
+enum class Found { Words, NoWords, Missing };
+
+Found findWords(const JoinedAnswers &other, const JoinedAnswers &master, const TextAlignment &alignment,
+                int questionId, int start, int length, SpanPlace *place)
+{
+    const int base = other.startOf(questionId);
+    const JoinedAnswers::Part *own =
+            base < 0 || start < 0 || length < 0 ? nullptr : other.partHolding(base + start, base + start + length);
+    if (!own || own->start != base)
+        return Found::NoWords;
+    const QPair<int, int> kept = alignment.keptSpan(base + start, base + start + length);
+    const JoinedAnswers::Part *target = kept.first < 0 ? nullptr : master.partHolding(kept.first, kept.second);
+    if (!target)
+        return Found::Missing;
+    *place = {target->questionId, kept.first - target->start, kept.second - kept.first};
+    return Found::Words;
+}
+
+// Notes where each highlight or memo finds its words; false at the first that finds none.
+template <class R>
+bool placeSpans(const QList<R *> &records, int (R::*id)() const, const char *what, const JoinedAnswers &other,
+                const JoinedAnswers &master, const TextAlignment &alignment, QHash<int, SpanPlace> *places)
+{
+    for (const R *record : records) {
+        SpanPlace place;
+        switch (findWords(other, master, alignment, record->questionId(), record->start(), record->length(), &place)) {
+        case Found::Words:
+            places->insert((record->*id)(), place);
+            break;
+        case Found::NoWords:
+            break;
+        case Found::Missing:
+            printProgress(QStringLiteral("%1 %2: its words are not in the master's text")
+                                  .arg(QLatin1String(what))
+                                  .arg((record->*id)()));
+            return false;
+        }
+    }
+    return true;
+}
+
 const Memo *sameMemo(Project &master, const Memo &memo)
 {
     for (const Memo *held : master.memosForSource(memo.sourceId())) {
@@ -152,39 +196,14 @@ bool ProjectFold::placeOnMasterSource(int otherSourceId, int masterSourceId)
         printProgress(QStringLiteral("the texts differ too much to carry the codings over"));
         return false;
     }
-    // A span is carried over only onto the very characters it covered.
-    const auto place = [&](int questionId, int start, int length, Place *result) {
-        const int base = other.startOf(questionId);
-        if (base < 0 || start < 0 || length < 0)
-            return false;
-        const JoinedAnswers::Part *own = other.partHolding(base + start, base + start + length);
-        if (!own || own->start != base)
-            return false;
-        const QPair<int, int> kept = alignment.keptSpan(base + start, base + start + length);
-        const JoinedAnswers::Part *target = kept.first < 0 ? nullptr : master.partHolding(kept.first, kept.second);
-        if (!target)
-            return false;
-        *result = {target->questionId, kept.first - target->start, kept.second - kept.first};
-        return true;
-    };
-    QHash<int, Place> highlights;
-    QHash<int, Place> memos;
-    for (const Highlight *highlight : m_other.highlightsForSource(otherSourceId)) {
-        Place at{};
-        if (!place(highlight->questionId(), highlight->start(), highlight->length(), &at)) {
-            printProgress(QStringLiteral("highlight %1: its words are not in the master's text").arg(highlight->highlightId()));
-            return false;
-        }
-        highlights.insert(highlight->highlightId(), at);
-    }
-    for (const Memo *memo : m_other.memosForSource(otherSourceId)) {
-        Place at{};
-        if (!place(memo->questionId(), memo->start(), memo->length(), &at)) {
-            printProgress(QStringLiteral("memo %1: its words are not in the master's text").arg(memo->memoId()));
-            return false;
-        }
-        memos.insert(memo->memoId(), at);
-    }
+    QHash<int, SpanPlace> highlights;
+    QHash<int, SpanPlace> memos;
+    const bool found = placeSpans(m_other.highlightsForSource(otherSourceId), &Highlight::highlightId, "highlight",
+                                  other, master, alignment, &highlights)
+                       && placeSpans(m_other.memosForSource(otherSourceId), &Memo::memoId, "memo", other, master,
+                                     alignment, &memos);
+    if (!found)
+        return false;
     m_highlightPlaces.insert(highlights);
     m_memoPlaces.insert(memos);
     return true;

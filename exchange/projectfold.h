@@ -6,6 +6,15 @@
 
 class Project;
 
+// Where a highlight or memo of a folded source lies in the master source's text, in the
+// master's question ids.
+struct SpanPlace
+{
+    int questionId = 0;
+    int start = 0;
+    int length = 0;
+};
+
 // Folds one further project into the master of a merge. Every record of the further
 // project either maps onto the master's record it matches or is appended under a fresh
 // id; the maps below say which, per table, and every reference a copied record holds is
@@ -48,15 +57,6 @@ private:
     // Cuts the parent of any appended zelbi that would make it its own ancestor.
     void breakParentLoops(const QList<int> &appended);
 
-    // Where a highlight or memo of a folded source lies in the master source's text, in
-    // the master's question ids.
-    struct Place
-    {
-        int questionId;
-        int start;
-        int length;
-    };
-
     Project &m_master;
     Project &m_other;
     QHash<int, int> m_sources;
@@ -68,8 +68,8 @@ private:
     QHash<int, int> m_answers;
     QHash<int, int> m_zelbis;
     QHash<int, int> m_highlights;
-    QHash<int, Place> m_highlightPlaces;
-    QHash<int, Place> m_memoPlaces;
+    QHash<int, SpanPlace> m_highlightPlaces;
+    QHash<int, SpanPlace> m_memoPlaces;
     QHash<int, int> m_memos;
     QHash<int, int> m_groups;
     QHash<int, int> m_zelbiGroups;

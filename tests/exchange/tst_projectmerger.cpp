@@ -565,6 +565,8 @@ void TestProjectMerger::codingsKeepTheirWords_data()
     const QStringList codings{QStringLiteral("highlight|Meeting|3|3"), QStringLiteral("memo|where|10|6"),
                               QStringLiteral("memo|when|17|8"), QStringLiteral("highlight|Mood|26|14")};
     QTest::newRow("two copies: one memo of each") << same << codings << same << codings << 1 << 2;
+    QTest::newRow("a coding past the end of its text does not keep the copy apart")
+            << same << QStringList{} << same << QStringList{QStringLiteral("highlight|Lost|1000|4")} << 1 << 0;
 
     // Generated talks: the further project's text, and the master's with words typed,
     // removed or replaced near its end, then made the longer one.
