@@ -77,7 +77,7 @@ JoinedAnswers joinedAnswers(Project &project, int sourceId)
 {
     JoinedAnswers joined;
     for (const QuestionAnswer *answer : project.answersForSource(sourceId)) {
-        if (!joined.text.isEmpty())
+        if (!joined.parts.isEmpty())
             joined.text += QChar(0);
         const QString shown = AnswerMarkupLoader::shownText(answer->answer());
         joined.parts.append({answer->questionId(), joined.text.size(), shown.size()});
@@ -189,6 +189,10 @@ bool ProjectFold::masterSourcePreferred(int otherSourceId, int masterSourceId)
 
 bool ProjectFold::placeOnMasterSource(int otherSourceId, int masterSourceId)
 {
+    const QList<Highlight *> otherHighlights = m_other.highlightsForSource(otherSourceId);
+    const QList<Memo *> otherMemos = m_other.memosForSource(otherSourceId);
+    if (otherHighlights.isEmpty() && otherMemos.isEmpty())
+        return true;
     const JoinedAnswers master = joinedAnswers(m_master, masterSourceId);
     const JoinedAnswers other = joinedAnswers(m_other, otherSourceId);
     const TextAlignment alignment(other.text, master.text, mostEditsAligned(other.text, master.text));
@@ -198,10 +202,9 @@ bool ProjectFold::placeOnMasterSource(int otherSourceId, int masterSourceId)
     }
     QHash<int, SpanPlace> highlights;
     QHash<int, SpanPlace> memos;
-    const bool found = placeSpans(m_other.highlightsForSource(otherSourceId), &Highlight::highlightId, "highlight",
-                                  other, master, alignment, &highlights)
-                       && placeSpans(m_other.memosForSource(otherSourceId), &Memo::memoId, "memo", other, master,
-                                     alignment, &memos);
+    const bool found =
+            placeSpans(otherHighlights, &Highlight::highlightId, "highlight", other, master, alignment, &highlights)
+            && placeSpans(otherMemos, &Memo::memoId, "memo", other, master, alignment, &memos);
     if (!found)
         return false;
     m_highlightPlaces.insert(highlights);
