@@ -9,9 +9,11 @@
 #include "qdpxtext.h"
 #include "qdpxworkfolder.h"
 #include "recordconnection.h"
+#include "sourceimporter.h"
 #include "sharedmodelaccess.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +31,12 @@ int canvasCoordinate(int extent)
 {
     // Too small a canvas leaves no room to spread the zelbis over.
     return extent > 50 ? int(QRandomGenerator::global()->bounded(quint32(extent - 50))) : 0;
+}
+
+// A message for the user, in the importer's translation context.
+QString message(const char *text)
+{
+    return QCoreApplication::translate("QDPXImporter", text);
 }
 
 QByteArray readFile(const QString &path)
@@ -49,42 +57,61 @@ QDPXImporter::~QDPXImporter() = default;
 bool QDPXImporter::importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
                               int canvasHeight)
 {
+    return importQDPX(store, inputFile, author, canvasWidth, canvasHeight, nullptr);
+}
+
+bool QDPXImporter::importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
+                              int canvasHeight, QString *report)
+{
     QDPXImporter importer(store, author, canvasWidth, canvasHeight);
-    return importer.importFromFile(inputFile);
+    const bool imported = importer.importFromFile(inputFile);
+    if (report)
+        *report = importer.report();
+    return imported;
+}
+
+bool QDPXImporter::fail(const QString &reason)
+{
+    m_report = reason;
+    qWarning().noquote() << "QDPX import:" << reason;
+    return false;
 }
 
 int QDPXImporter::idForGuid(const QString &guid, Kind kind)
 {
     const QString key = QdpxText::guidKey(guid);
-    QStringList &known = m_guids[size_t(kind)];
-    const int index = known.indexOf(key);
-    if (index >= 0)
-        return index + 1;
+    QHash<QString, int> &known = m_guids[size_t(kind)];
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return found.value();
     if (QUuid(QLatin1Char('{') + key + QLatin1Char('}')).isNull())
         qDebug().noquote() << Q_FUNC_INFO << "identifier is no GUID, kept as it is:" << guid;
-    known.append(key);
-    return known.size();
+    const int id = known.size() + 1;
+    known.insert(key, id);
+    return id;
 }
 
 bool QDPXImporter::importFromFile(const QString &path)
 {
     printProgress(path);
-    if (!m_store || !m_store->isOpened()) {
-        qWarning().noquote() << Q_FUNC_INFO << "no project is open";
-        return false;
-    }
+    m_report.clear();
+    if (!m_store || !m_store->isOpened())
+        return fail(message("No project is open."));
     if (refuseNonEmptyProject())
-        return false;
+        return fail(message("An archive is imported only into a new, empty project."));
     QdpxWorkFolder folder;
     if (!folder.isValid())
-        return false;
+        return fail(message("No temporary folder could be made for the archive."));
     QString error;
-    if (!QdpxArchive::extract(path, folder.path(), &error)) {
-        qWarning().noquote() << Q_FUNC_INFO << "the archive cannot be unpacked:" << error;
-        return false;
-    }
+    // Every file of the archive is text the project would hold: none may be larger than a
+    // text file the program imports.
+    if (!QdpxArchive::extract(path, folder.path(), SourceImporter::maximumTextFileSize, &error))
+        return fail(message("The archive could not be unpacked: %1. Nothing was imported.").arg(error));
     // One importer may read several archives; nothing of an earlier one carries over.
     m_guids = {};
+    m_leftOutCounts = {};
+    m_pairIndexes.clear();
+    m_metadataLinks.clear();
     m_codeIds.clear();
     m_sourceIds.clear();
     m_records = QdpxImportRecords();
@@ -95,7 +122,22 @@ bool QDPXImporter::importFromFile(const QString &path)
     if (!readDocument(folder.filePath(QStringLiteral("project.qde")), folder.filePath(QStringLiteral("sources"))))
         return false;
     m_records.dropDanglingReferences();
-    return m_records.write(m_store);
+    const QPair<int, const char *> counts[] = {
+            {m_leftOutCounts.codeNotes, QT_TRANSLATE_NOOP("QDPXImporter", "notes kept without the code they were on: %1")},
+            {m_leftOutCounts.sourceCodings, QT_TRANSLATE_NOOP("QDPXImporter", "codings of whole sources: %1")},
+            {m_leftOutCounts.noteCodings, QT_TRANSLATE_NOOP("QDPXImporter", "codings of notes: %1")}};
+    for (const auto &count : counts) {
+        if (count.first > 0)
+            m_records.leftOut.append(message(count.second).arg(count.first));
+    }
+    if (!m_records.write(m_store))
+        return fail(message("The project could not be written; nothing of the archive was kept."));
+    if (!m_records.leftOut.isEmpty()) {
+        m_report = message("The archive was imported without these parts:") + QStringLiteral("\n- ")
+                   + m_records.leftOut.join(QStringLiteral("\n- "));
+        qWarning().noquote() << "QDPX import:" << m_report;
+    }
+    return true;
 }
 
 bool QDPXImporter::refuseNonEmptyProject() const
@@ -125,10 +167,8 @@ bool QDPXImporter::readDocument(const QString &qdePath, const QString &sourcesFo
 {
     qDebug().noquote() << Q_FUNC_INFO << qdePath;
     QFile file(qdePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << Q_FUNC_INFO << "the archive holds no readable project.qde";
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(message("The archive holds no readable project.qde. Nothing was imported."));
     m_sourcesFolder = QFileInfo(sourcesFolder).canonicalFilePath();
     m_reader.setDevice(&file);
     const bool read = readProject();
@@ -140,16 +180,13 @@ bool QDPXImporter::readDocument(const QString &qdePath, const QString &sourcesFo
 bool QDPXImporter::readProject()
 {
     while (!m_reader.atEnd() && m_reader.readNext() != QXmlStreamReader::StartElement) {
-        if (m_reader.tokenType() == QXmlStreamReader::DTD) {
-            qWarning().noquote() << Q_FUNC_INFO << "a document type declaration is refused";
-            return false;
-        }
+        if (m_reader.tokenType() == QXmlStreamReader::DTD)
+            return fail(message("The archive's project.qde declares a document type, which is refused. Nothing was "
+                                "imported."));
     }
     if (m_reader.hasError() || m_reader.tokenType() != QXmlStreamReader::StartElement
-        || m_reader.name() != QLatin1String("Project")) {
-        qWarning().noquote() << Q_FUNC_INFO << "no Project element" << m_reader.errorString();
-        return false;
-    }
+        || m_reader.name() != QLatin1String("Project"))
+        return fail(message("The archive's project.qde is no REFI-QDA project. Nothing was imported."));
     struct Section
     {
         bool (QDPXImporter::*read)();
@@ -163,6 +200,8 @@ bool QDPXImporter::readProject()
         {QStringLiteral("Sources"), {&QDPXImporter::processSources, "sources"}},
         {QStringLiteral("Notes"), {&QDPXImporter::processNotes, "notes"}},
         {QStringLiteral("Sets"), {&QDPXImporter::processSets, "sets"}},
+        {QStringLiteral("Links"), {&QDPXImporter::processLinks, nullptr}},
+        {QStringLiteral("Graphs"), {&QDPXImporter::processGraphs, nullptr}},
     };
     while (m_reader.readNextStartElement()) {
         const Section section = sections.value(m_reader.name().toString(), Section{nullptr, nullptr});
@@ -177,11 +216,35 @@ bool QDPXImporter::readProject()
     while (!m_reader.hasError() && !m_reader.atEnd())
         m_reader.readNext();
     if (m_reader.error() != QXmlStreamReader::NoError) {
-        qWarning().noquote() << Q_FUNC_INFO << m_reader.error() << m_reader.errorString() << "at line"
-                             << m_reader.lineNumber() << "ERROR IN XML PARSING";
-        return false;
+        qWarning().noquote() << Q_FUNC_INFO << m_reader.error() << "ERROR IN XML PARSING";
+        return fail(message("The archive's project.qde is damaged at line %1: %2. Nothing was imported.")
+                            .arg(m_reader.lineNumber())
+                            .arg(m_reader.errorString()));
     }
     return true;
+}
+
+bool QDPXImporter::countLeftOut(const char *element, const char *what)
+{
+    int count = 0;
+    const bool read = readChildren([&](const QString &name) {
+        if (name == QLatin1String(element))
+            ++count;
+        return skip();
+    });
+    if (count > 0)
+        m_records.leftOut.append(message(what).arg(count));
+    return read;
+}
+
+bool QDPXImporter::processLinks()
+{
+    return countLeftOut("link", QT_TRANSLATE_NOOP("QDPXImporter", "links between items: %1"));
+}
+
+bool QDPXImporter::processGraphs()
+{
+    return countLeftOut("graph", QT_TRANSLATE_NOOP("QDPXImporter", "graphs: %1"));
 }
 
 bool QDPXImporter::readChildren(const std::function<bool(const QString &)> &handle)
@@ -251,44 +314,68 @@ bool QDPXImporter::processUsers()
 
 bool QDPXImporter::processCodeBook()
 {
-    return readChildren([this](const QString &name) {
-        if (name == QLatin1String("codes"))
-            return processCodeBook();
-        if (name == QLatin1String("code"))
-            return processCode(-1) > 0;
-        return skip();
-    });
+    // The tree is walked with a stack of its own rather than by recursion: an archive's
+    // nesting depth must not become the call stack's. Each entry is an element entered
+    // below the CodeBook: a Codes grouping (zelbi id 0) or a code.
+    struct Open
+    {
+        int zelbiId;
+        int index;  // of its record, -1 for a code defined before
+        QString description;
+    };
+    QVector<Open> open;
+    for (;;) {
+        if (!m_reader.readNextStartElement()) {
+            if (m_reader.hasError())
+                return false;
+            // The end of the element entered last, or of the CodeBook itself.
+            if (open.isEmpty())
+                return true;
+            const Open closed = open.takeLast();
+            if (closed.index >= 0)
+                m_records.zelbis[closed.index].setDescription(closed.description);
+            continue;
+        }
+        const QString name = m_reader.name().toString().toLower();
+        const int parentId = open.isEmpty() ? 0 : open.last().zelbiId;
+        if (parentId > 0 && name == QLatin1String("description")) {
+            open.last().description = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (m_reader.hasError())
+                return false;
+        } else if (parentId == 0 && name == QLatin1String("codes")) {
+            open.append({0, -1, QString()});
+        } else if (parentId > 0 && name == QLatin1String("noteref")) {
+            // The project keeps no notes on codes: the note stands on its own.
+            ++m_leftOutCounts.codeNotes;
+            if (!skip())
+                return false;
+        } else if (name == QLatin1String("code")) {
+            int index = -1;
+            const int id = startCode(parentId > 0 ? parentId : -1, &index);
+            open.append({id, index, QString()});
+        } else if (!skip()) {
+            return false;
+        }
+    }
 }
 
-int QDPXImporter::processCode(int parentId)
+int QDPXImporter::startCode(int parentId, int *index)
 {
     const int id = idForGuid(attribute("guid"), Kind::Codes);
     const QString colorName = attribute("color");
     const QColor color = colorName.isEmpty() || !QColor::isValidColor(colorName) ? QColor(QStringLiteral("#ffff00"))
                                                                                 : QColor(colorName);
-    const QString title = attribute("name");
-    QString description;
-    // Before the children: a nested code takes the position of the top-level code it is in.
+    // A nested code takes the position of the top-level code it is in.
     if (parentId == -1) {
         m_x = canvasCoordinate(m_canvasWidth);
         m_y = canvasCoordinate(m_canvasHeight);
     }
     // A code defined again (even inside itself) adds its children to the first definition.
-    const int index = firstDefinition(m_codeIds, id, "code") ? m_records.zelbis.size() : -1;
-    if (index >= 0)
-        m_records.zelbis.append(Zelbi(id, parentId, color, title, QString(), QDateTime::currentDateTime(), m_author, m_x, m_y));
-    const bool read = readChildren([&](const QString &name) {
-        if (name == QLatin1String("description")) {
-            description = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
-            return !m_reader.hasError();
-        }
-        if (name == QLatin1String("code"))
-            return processCode(id) > 0;
-        return skip();
-    });
-    if (index >= 0)
-        m_records.zelbis[index].setDescription(description);
-    return read ? id : -1;
+    *index = firstDefinition(m_codeIds, id, "code") ? m_records.zelbis.size() : -1;
+    if (*index >= 0)
+        m_records.zelbis.append(Zelbi(id, parentId, color, attribute("name"), QString(), QDateTime::currentDateTime(),
+                                      m_author, m_x, m_y));
+    return id;
 }
 
 bool QDPXImporter::processVariables()
@@ -323,9 +410,10 @@ bool QDPXImporter::processVariableValue(QList<int> *pairIndexes)
     });
     if (read && keyId > 0 && hasValue) {
         const QPair<int, QString> pair(keyId, value);
-        int index = m_records.pairs.indexOf(pair);
-        if (index < 0) {
-            index = m_records.pairs.size();
+        const auto found = m_pairIndexes.constFind(pair);
+        const int index = found != m_pairIndexes.constEnd() ? found.value() : m_records.pairs.size();
+        if (index == m_records.pairs.size()) {
+            m_pairIndexes.insert(pair, index);
             m_records.pairs.append(pair);
         }
         pairIndexes->append(index);
@@ -349,8 +437,11 @@ bool QDPXImporter::processCases()
         });
         for (int sourceId : sourceIds) {
             for (int index : pairIndexes) {
-                if (!m_records.metadataLinks.contains({sourceId, index}))
-                    m_records.metadataLinks.append({sourceId, index});
+                const QPair<int, int> link(sourceId, index);
+                if (!m_metadataLinks.contains(link)) {
+                    m_metadataLinks.insert(link);
+                    m_records.metadataLinks.append(link);
+                }
             }
         }
         return read;
@@ -359,13 +450,19 @@ bool QDPXImporter::processCases()
 
 bool QDPXImporter::processSources()
 {
-    return readChildren([this](const QString &name) {
+    int others = 0;
+    const bool read = readChildren([&](const QString &name) {
         if (name == QLatin1String("textsource"))
             return processTextSource();
         if (name == QLatin1String("pdfsource"))
             return processPdfSource();
+        if (name.endsWith(QLatin1String("source")))
+            ++others;
         return skip();
     });
+    if (others > 0)
+        m_records.leftOut.append(message("picture, audio or video sources: %1").arg(others));
+    return read;
 }
 
 Source QDPXImporter::sourceFromAttributes()
@@ -424,13 +521,22 @@ bool QDPXImporter::processSourceChildren(int sourceId, QString *content, bool re
             Selection selection;
             if (!processSelection(&selection))
                 return false;
+            for (const QString &note : qAsConst(selection.noteGuids))
+                m_records.referNote(note, {sourceId, true, selection.start, selection.end});
             selections->append(selection);
             return true;
         }
-        if (name == QLatin1String("noteref")) {
-            const QString key = QdpxText::guidKey(attribute("targetGUID"));
-            if (!m_records.noteSources.contains(key))
-                m_records.noteSources.insert(key, sourceId);
+        if (name == QLatin1String("noteref"))
+            m_records.referNote(attribute("targetGUID"), {sourceId, false, 0, 0});
+        if (name == QLatin1String("coding")) {
+            // A coding of the whole source has no span to become a highlight; a note on it
+            // is a note on the source.
+            ++m_leftOutCounts.sourceCodings;
+            return readChildren([&](const QString &child) {
+                if (child == QLatin1String("noteref"))
+                    m_records.referNote(attribute("targetGUID"), {sourceId, false, 0, 0});
+                return skip();
+            });
         }
         return skip();
     });
@@ -442,14 +548,19 @@ bool QDPXImporter::processSelection(Selection *selection)
     selection->timestamp = timeAttribute("modifiedDateTime");
     selection->start = attribute("startPosition").toInt();
     selection->end = attribute("endPosition").toInt();
+    // A note on the selection, or on one of its codings, is a note on the selected span.
     return readChildren([&](const QString &name) {
         if (name == QLatin1String("coding")) {
             return readChildren([&](const QString &child) {
                 if (child == QLatin1String("coderef"))
                     selection->zelbiIds.append(idForGuid(attribute("targetGUID"), Kind::Codes));
+                else if (child == QLatin1String("noteref"))
+                    selection->noteGuids.append(attribute("targetGUID"));
                 return skip();
             });
         }
+        if (name == QLatin1String("noteref"))
+            selection->noteGuids.append(attribute("targetGUID"));
         return skip();
     });
 }
@@ -517,6 +628,11 @@ bool QDPXImporter::processNotes()
                 note.hasSelection = true;
                 note.start = attribute("startPosition").toInt();
                 note.end = attribute("endPosition").toInt();
+                return readChildren([&](const QString &inner) {
+                    if (inner == QLatin1String("coding"))
+                        ++m_leftOutCounts.noteCodings;
+                    return skip();
+                });
             }
             return skip();
         });

@@ -3,11 +3,13 @@
 #include "qdpximportrecords.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QXmlStreamReader>
 
 #include <array>
@@ -31,10 +33,15 @@ public:
 
     // True when the whole archive was read and written.
     bool importFromFile(const QString &path);
+    // For the user, after an import: why it was refused, or what of the archive the
+    // project does not take; empty when all of it was imported.
+    QString report() const { return m_report; }
 
-    // The application helper's import.
+    // The application helper's import; report gets report().
     static bool importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
                            int canvasHeight);
+    static bool importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
+                           int canvasHeight, QString *report);
 
     // The record id of an identifier within its kind: its 1-based place in the order the
     // kind's identifiers were first met. Identifiers with or without braces, in any letter
@@ -49,8 +56,11 @@ private:
         QString author;
         QDateTime timestamp;
         QList<int> zelbiIds;
+        QStringList noteGuids;  // of notes on the selection or on its codings
     };
 
+    // Keeps the reason for the user and logs it; false.
+    bool fail(const QString &reason);
     bool refuseNonEmptyProject() const;
     bool readDocument(const QString &qdePath, const QString &sourcesFolder);
     // From the reader's start to the document's end; false on any XML error or a DTD.
@@ -68,7 +78,9 @@ private:
 
     bool processUsers();
     bool processCodeBook();
-    int processCode(int parentId);
+    // The code of the start element the reader stands on, its children still to be read:
+    // its id; index gets the place of its record, -1 when it was defined before.
+    int startCode(int parentId, int *index);
     bool processVariables();
     bool processCases();
     bool processVariableValue(QList<int> *pairIndexes);
@@ -79,6 +91,11 @@ private:
     bool processSelection(Selection *selection);
     bool processNotes();
     bool processSets();
+    bool processLinks();
+    bool processGraphs();
+    // Reads over the section the reader stands on, noting how many of its element (lower
+    // case) the project leaves out, with what ("...: %1" in the importer's context).
+    bool countLeftOut(const char *element, const char *what);
 
     // A source from the attributes of the element the reader stands on.
     Source sourceFromAttributes();
@@ -93,8 +110,20 @@ private:
     int m_y = 50;
     QString m_sourcesFolder;
     QXmlStreamReader m_reader;
-    std::array<QStringList, 4> m_guids;
+    // Per kind: GUID key -> id. Hashed, as every reference of the document looks one up.
+    std::array<QHash<QString, int>, 4> m_guids;
+    QHash<QPair<int, QString>, int> m_pairIndexes;  // into m_records.pairs
+    QSet<QPair<int, int>> m_metadataLinks;  // those in m_records.metadataLinks
     QSet<int> m_codeIds;
     QSet<int> m_sourceIds;
     QdpxImportRecords m_records;
+    // What the archive holds that the project has no place for, counted as it is met.
+    struct LeftOutCounts
+    {
+        int codeNotes = 0;  // references from codes to notes
+        int sourceCodings = 0;  // codings of a whole source
+        int noteCodings = 0;  // codings inside notes
+    };
+    LeftOutCounts m_leftOutCounts;
+    QString m_report;
 };

@@ -33,6 +33,18 @@ struct QdpxImportRecords
         int end = 0;
     };
 
+    // Where a note is anchored: the source (0 for none) and, when it was named from a
+    // selection, that span in code points of the source's delivered text.
+    struct NoteTarget
+    {
+        int sourceId = 0;
+        bool hasSpan = false;
+        int start = 0;
+        int end = 0;
+    };
+
+    // Records the first place that names the note; later ones are ignored.
+    void referNote(const QString &guid, const NoteTarget &target);
     // Drops (and logs) codings, case memberships, set members and notes that refer to
     // codes, sources or variables the archive never defines.
     void dropDanglingReferences();
@@ -54,7 +66,9 @@ struct QdpxImportRecords
     QList<Highlight> highlights;
     QHash<int, QdpxPlainText> sourceTexts;
     QList<Note> notes;
-    QHash<QString, int> noteSources;  // note key -> id of the first source naming it
+    QHash<QString, NoteTarget> noteTargets;  // note key -> the first place naming it
+    // What the archive holds and the project does not take, for the user (one line each).
+    QStringList leftOut;
     QList<Group> groups;
     QList<QPair<int, int>> groupLinks;  // (group id, zelbi id)
 
