@@ -53,15 +53,17 @@ bool guarded(const std::function<bool()> &work, QString *error)
 class LimitedUnpacker : public Poco::Zip::ParseCallback
 {
 public:
-    LimitedUnpacker(const QString &folder, qint64 entryLimit) : m_folder(folder), m_limit(entryLimit) {}
+    LimitedUnpacker(const QString &folder, const EntryLimit &limit) : m_folder(folder), m_limitOf(limit) {}
 
     bool handleZipEntry(std::istream &zipStream, const Poco::Zip::ZipLocalFileHeader &header) override
     {
         const std::string name = header.getFileName();
         const QString entry = QString::fromStdString(name);
-        // No parent references, no absolute names, no backslashes read as separators elsewhere.
+        // No parent references, no absolute names (nor drive letters), no backslashes, which
+        // other systems read as separators.
+        const bool driveLetter = entry.size() >= 2 && entry.at(1) == QLatin1Char(':') && entry.at(0).isLetter();
         if (name.empty() || !Poco::Zip::ZipCommon::isValidPath(name) || name.find('\\') != std::string::npos
-            || QDir::isAbsolutePath(entry) || entry.contains(QLatin1Char(':')))
+            || QDir::isAbsolutePath(entry) || driveLetter)
             throw Poco::Zip::ZipException("illegal entry name " + name);
         const QString target = QDir(m_folder).filePath(entry);
         if (header.isDirectory()) {
@@ -69,8 +71,9 @@ public:
                 throw Poco::IOException("cannot make the folder " + name);
             return true;
         }
-        if (!header.searchCRCAndSizesAfterData() && qint64(header.getUncompressedSize()) > m_limit)
-            throw EntryTooLarge(entry);
+        const qint64 limit = m_limitOf(entry);
+        if (!header.searchCRCAndSizesAfterData() && qint64(header.getUncompressedSize()) > limit)
+            throw EntryTooLarge(entry, limit);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             throw Poco::IOException("cannot make the folder of " + name);
         QFile out(target);
@@ -85,8 +88,8 @@ public:
             if (read <= 0)
                 break;
             written += read;
-            if (written > m_limit)
-                throw EntryTooLarge(entry);
+            if (written > limit)
+                throw EntryTooLarge(entry, limit);
             if (out.write(buffer.data(), read) != read)
                 throw Poco::IOException("cannot write " + name);
         }
@@ -101,13 +104,14 @@ public:
     // An entry that inflates to more than the limit; the name is the entry's.
     struct EntryTooLarge
     {
-        explicit EntryTooLarge(const QString &name) : name(name) {}
+        EntryTooLarge(const QString &name, qint64 limit) : name(name), limit(limit) {}
         QString name;
+        qint64 limit;
     };
 
 private:
     QString m_folder;
-    qint64 m_limit;
+    EntryLimit m_limitOf;
 };
 
 bool startsLikeZip(const QString &path)
@@ -142,7 +146,7 @@ bool compressFolder(const QString &folder, const QString &zipPath, QString *erro
             error);
 }
 
-bool extract(const QString &zipPath, const QString &folder, qint64 entryLimit, QString *error)
+bool extract(const QString &zipPath, const QString &folder, const EntryLimit &limit, QString *error)
 {
     if (!startsLikeZip(zipPath)) {
         *error = QStringLiteral("not a zip archive");
@@ -152,7 +156,7 @@ bool extract(const QString &zipPath, const QString &folder, qint64 entryLimit, Q
         return guarded(
                 [&] {
                     Poco::FileInputStream in(zipPath.toStdString(), std::ios::in | std::ios::binary);
-                    LimitedUnpacker unpacker(folder, entryLimit);
+                    LimitedUnpacker unpacker(folder, limit);
                     Poco::Zip::ZipArchive archive(in, unpacker);
                     return true;
                 },
@@ -160,7 +164,7 @@ bool extract(const QString &zipPath, const QString &folder, qint64 entryLimit, Q
     } catch (const LimitedUnpacker::EntryTooLarge &tooLarge) {
         *error = QCoreApplication::translate("QDPXImporter", "\"%1\" is larger than %2 MiB when unpacked")
                          .arg(tooLarge.name)
-                         .arg(entryLimit / (1024 * 1024));
+                         .arg(tooLarge.limit / (1024 * 1024));
     }
     return false;
 }

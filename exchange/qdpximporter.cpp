@@ -73,6 +73,7 @@ bool QDPXImporter::importQDPX(BZXFile *store, const QString &inputFile, const QS
 bool QDPXImporter::fail(const QString &reason)
 {
     m_report = reason;
+    m_refused = true;
     qWarning().noquote() << "QDPX import:" << reason;
     return false;
 }
@@ -95,6 +96,7 @@ bool QDPXImporter::importFromFile(const QString &path)
 {
     printProgress(path);
     m_report.clear();
+    m_refused = false;
     if (!m_store || !m_store->isOpened())
         return fail(message("No project is open."));
     if (refuseNonEmptyProject())
@@ -104,12 +106,18 @@ bool QDPXImporter::importFromFile(const QString &path)
         return fail(message("No temporary folder could be made for the archive."));
     QString error;
     // Every file of the archive is text the project would hold: none may be larger than a
-    // text file the program imports.
-    if (!QdpxArchive::extract(path, folder.path(), SourceImporter::maximumTextFileSize, &error))
+    // text file the program imports, but the project document, which holds the texts of
+    // all sources and notes besides the rest, may be some times that.
+    const auto limit = [](const QString &entry) {
+        return entry == QLatin1String("project.qde") ? maximumDocumentSize : SourceImporter::maximumTextFileSize;
+    };
+    if (!QdpxArchive::extract(path, folder.path(), limit, &error))
         return fail(message("The archive could not be unpacked: %1. Nothing was imported.").arg(error));
     // One importer may read several archives; nothing of an earlier one carries over.
     m_guids = {};
     m_leftOutCounts = {};
+    m_textTaken = 0;
+    m_fileTexts.clear();
     m_pairIndexes.clear();
     m_metadataLinks.clear();
     m_codeIds.clear();
@@ -212,6 +220,8 @@ bool QDPXImporter::readProject()
         if (section.label)
             qDebug().noquote() << "process" << section.label << "end";
     }
+    if (m_refused)
+        return false;
     // Anything after the root element, or an error anywhere, fails the whole document.
     while (!m_reader.hasError() && !m_reader.atEnd())
         m_reader.readNext();
@@ -254,6 +264,20 @@ bool QDPXImporter::readChildren(const std::function<bool(const QString &)> &hand
             return false;
     }
     return !m_reader.hasError();
+}
+
+bool QDPXImporter::readText(QString *text)
+{
+    const qint64 line = m_reader.lineNumber();
+    *text = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
+    if (m_reader.hasError())
+        return false;
+    if (text->size() <= SourceImporter::maximumTextFileSize)
+        return true;
+    text->clear();
+    return fail(message("The text at line %1 of the archive's project.qde is larger than %2 MiB. Nothing was imported.")
+                        .arg(line)
+                        .arg(SourceImporter::maximumTextFileSize / (1024 * 1024)));
 }
 
 bool QDPXImporter::skip()
@@ -339,8 +363,7 @@ bool QDPXImporter::processCodeBook()
         const QString name = m_reader.name().toString().toLower();
         const int parentId = open.isEmpty() ? 0 : open.last().zelbiId;
         if (parentId > 0 && name == QLatin1String("description")) {
-            open.last().description = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (m_reader.hasError())
+            if (!readText(&open.last().description))
                 return false;
         } else if (parentId == 0 && name == QLatin1String("codes")) {
             open.append({0, -1, QString()});
@@ -402,9 +425,8 @@ bool QDPXImporter::processVariableValue(QList<int> *pairIndexes)
             return skip();
         }
         if (name.contains(QLatin1String("value"))) {
-            value = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
             hasValue = true;
-            return !m_reader.hasError();
+            return readText(&value);
         }
         return skip();
     });
@@ -491,8 +513,10 @@ bool QDPXImporter::processTextSource()
     if (!processSourceChildren(source.sourceId(), &content, true, &selections))
         return false;
     // The file, when the archive has it, is the text the positions count in; else the content.
-    addSource(source, file.isEmpty() ? QdpxPlainText(content) : QdpxPlainText::fromUtf8File(readFile(file)),
-              selections);
+    QdpxPlainText text(content);
+    if (!file.isEmpty() && !fileText(file, &text))
+        return false;
+    addSource(source, text, selections);
     return true;
 }
 
@@ -504,19 +528,40 @@ bool QDPXImporter::processPdfSource()
     const QString file = internalFile(attribute("path"));
     const QString text = file.isEmpty() ? QString() : PDFTextExtractor(file).extract();
     QList<Selection> selections;
-    if (!processSourceChildren(source.sourceId(), nullptr, false, &selections))
+    if (!processSourceChildren(source.sourceId(), nullptr, false, &selections) || !takeText(text.size()))
         return false;
     addSource(source, QdpxPlainText(text), selections);
+    return true;
+}
+
+bool QDPXImporter::takeText(qint64 size)
+{
+    m_textTaken += size;
+    if (m_textTaken <= maximumDocumentSize)
+        return true;
+    return fail(message("The texts of the archive's sources and notes together are larger than %1 MiB. Nothing was "
+                        "imported.")
+                        .arg(maximumDocumentSize / (1024 * 1024)));
+}
+
+bool QDPXImporter::fileText(const QString &file, QdpxPlainText *text)
+{
+    // Counted by its bytes before it is read: a file named by many sources must not be
+    // read into memory, nor into the project, again and again without bound.
+    if (!takeText(QFileInfo(file).size()))
+        return false;
+    auto cached = m_fileTexts.constFind(file);
+    if (cached == m_fileTexts.constEnd())
+        cached = m_fileTexts.insert(file, QdpxPlainText::fromUtf8File(readFile(file)));
+    *text = cached.value();
     return true;
 }
 
 bool QDPXImporter::processSourceChildren(int sourceId, QString *content, bool readContent, QList<Selection> *selections)
 {
     return readChildren([&](const QString &name) {
-        if (readContent && name == QLatin1String("plaintextcontent")) {
-            *content = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
-            return !m_reader.hasError();
-        }
+        if (readContent && name == QLatin1String("plaintextcontent"))
+            return readText(content) && takeText(content->size());
         if (name == QLatin1String("plaintextselection")) {
             Selection selection;
             if (!processSelection(&selection))
@@ -612,15 +657,19 @@ bool QDPXImporter::processNotes()
         note.author = userName(attribute("modifyingUser"));
         note.timestamp = timeAttribute("modifiedDateTime");
         const QString plainTextPath = attribute("plainTextPath");
-        if (!plainTextPath.isEmpty()) {
-            const QString file = internalFile(plainTextPath);
-            if (!file.isEmpty())
-                note.content = QdpxPlainText::fromUtf8File(readFile(file)).text();
+        const QString file = plainTextPath.isEmpty() ? QString() : internalFile(plainTextPath);
+        if (!file.isEmpty()) {
+            QdpxPlainText text;
+            if (!fileText(file, &text))
+                return false;
+            note.content = text.text();
         }
         const bool read = readChildren([&](const QString &child) {
             if (child == QLatin1String("plaintextcontent")) {
-                note.content = QdpxPlainText(m_reader.readElementText(QXmlStreamReader::IncludeChildElements)).text();
-                return !m_reader.hasError();
+                QString content;
+                const bool read = readText(&content) && takeText(content.size());
+                note.content = QdpxPlainText(content).text();
+                return read;
             }
             if (child == QLatin1String("plaintextselection")) {
                 if (note.author.isEmpty())
@@ -652,8 +701,10 @@ bool QDPXImporter::processSets()
         group.setTitle(setName.isEmpty() ? QStringLiteral("no description") : setName);
         const bool read = readChildren([&](const QString &child) {
             if (child == QLatin1String("description")) {
-                group.setTitle(m_reader.readElementText(QXmlStreamReader::IncludeChildElements));
-                return !m_reader.hasError();
+                QString title;
+                const bool read = readText(&title);
+                group.setTitle(title);
+                return read;
             }
             if (child == QLatin1String("membercode"))
                 m_records.groupLinks.append({group.groupId(), idForGuid(attribute("targetGUID"), Kind::Codes)});

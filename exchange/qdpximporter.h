@@ -1,6 +1,8 @@
 #pragma once
 
 #include "qdpximportrecords.h"
+#include "qdpxplaintext.h"
+#include "sourceimporter.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -16,7 +18,6 @@
 #include <functional>
 
 class BZXFile;
-class QdpxPlainText;
 
 // Reads a REFI-QDA project archive (".qdpx") into the open project, which must hold no
 // sources, zelbis, metadata keys, groups or memos yet. The archive is unpacked into a private
@@ -27,6 +28,10 @@ class QDPXImporter : public QObject
 {
 public:
     enum class Kind { Codes, Variables, Sources, Notes };
+
+    // The largest project document unpacked: it holds the texts of all sources and notes,
+    // each of which may be as large as a text file the program imports.
+    static constexpr qint64 maximumDocumentSize = 4 * SourceImporter::maximumTextFileSize;
 
     QDPXImporter(BZXFile *store, const QString &author, int canvasWidth, int canvasHeight, QObject *parent = nullptr);
     ~QDPXImporter() override;
@@ -67,6 +72,9 @@ private:
     bool readProject();
     bool readChildren(const std::function<bool(const QString &)> &handle);
     bool skip();
+    // The text of the element the reader stands on; a text larger than a text file the
+    // program imports refuses the archive.
+    bool readText(QString *text);
     QString attribute(const char *name) const;
     QString userName(const QString &guid) const;
     QDateTime timeAttribute(const char *name) const;
@@ -97,6 +105,11 @@ private:
     // case) the project leaves out, with what ("...: %1" in the importer's context).
     bool countLeftOut(const char *element, const char *what);
 
+    // Counts text the import takes in; more than the largest project document in all
+    // refuses the archive.
+    bool takeText(qint64 size);
+    // The text of a file of the archive, counted; read once however many name it.
+    bool fileText(const QString &file, QdpxPlainText *text);
     // A source from the attributes of the element the reader stands on.
     Source sourceFromAttributes();
     void addSource(const Source &source, const QdpxPlainText &text, const QList<Selection> &selections);
@@ -126,4 +139,7 @@ private:
     };
     LeftOutCounts m_leftOutCounts;
     QString m_report;
+    bool m_refused = false;  // a reason is in m_report
+    qint64 m_textTaken = 0;
+    QHash<QString, QdpxPlainText> m_fileTexts;  // by canonical path
 };

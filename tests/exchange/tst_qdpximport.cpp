@@ -296,8 +296,12 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect_data()
     // A part of the message the import gives for it.
     QTest::addColumn<QString>("report");
     const QString unpacked = QStringLiteral("could not be unpacked: ");
-    const QString tooLarge = QStringLiteral("\"%2\" is larger than %1 MiB when unpacked. Nothing was imported.")
-                                     .arg(SourceImporter::maximumTextFileSize / (1024 * 1024));
+    const auto tooLarge = [](const char *entry, qint64 limit) {
+        return QStringLiteral("\"%1\" is larger than %2 MiB when unpacked. Nothing was imported.")
+                .arg(QLatin1String(entry))
+                .arg(limit / (1024 * 1024));
+    };
+    const qint64 textLimit = SourceImporter::maximumTextFileSize;
     const QString illegal = unpacked + QStringLiteral("ZIP Exception: illegal entry name ");
     QTest::newRow("parent entry") << "parent entry" << illegal + QStringLiteral("../escaped-");
     QTest::newRow("absolute entry") << "absolute entry" << illegal + QStringLiteral("/");
@@ -307,9 +311,19 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect_data()
     QTest::newRow("no project.qde") << "no project.qde" << QStringLiteral("holds no readable project.qde");
     QTest::newRow("other root") << "other root" << QStringLiteral("is no REFI-QDA project");
     // A few kilobytes that would inflate to more than a text file may hold.
-    QTest::newRow("source over the limit") << "source over the limit" << tooLarge.arg(QStringLiteral("sources/big.txt"));
-    QTest::newRow("document over the limit") << "document over the limit" << tooLarge.arg(QStringLiteral("project.qde"));
-    QTest::newRow("size understated") << "size understated" << tooLarge.arg(QStringLiteral("sources/big.txt"));
+    QTest::newRow("source over the limit") << "source over the limit" << tooLarge("sources/big.txt", textLimit);
+    QTest::newRow("document over the limit")
+            << "document over the limit" << tooLarge("project.qde", QDPXImporter::maximumDocumentSize);
+    QTest::newRow("size understated") << "size understated" << tooLarge("sources/big.txt", textLimit);
+    QTest::newRow("text in the document over the limit")
+            << "text in the document over the limit"
+            << QStringLiteral("The text at line 3 of the archive's project.qde is larger than %1 MiB. Nothing was imported.")
+                       .arg(textLimit / (1024 * 1024));
+    // Files within the limit, but one named by so many sources that their texts together are not.
+    QTest::newRow("one file named by many sources")
+            << "one file named by many sources"
+            << QStringLiteral("The texts of the archive's sources and notes together are larger than %1 MiB. Nothing was imported.")
+                       .arg(QDPXImporter::maximumDocumentSize / (1024 * 1024));
 }
 
 void TestQdpxImport::hostileArchivesFailWithoutEffect()
@@ -318,7 +332,7 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect()
     QFETCH(QString, report);
     const QByteArray good = document(QStringLiteral("<CodeBook><Codes><Code guid=\"%1\" name=\"c\" isCodable=\"true\"/></Codes></CodeBook>").arg(guidA));
     QMap<QString, QByteArray> entries{{QStringLiteral("project.qde"), good}};
-    const QByteArray overTheLimit(int(SourceImporter::maximumTextFileSize) + 1, 'a');
+    const auto overTheLimit = [] { return QByteArray(int(SourceImporter::maximumTextFileSize) + 1, 'a'); };
     const QString escapeName = QStringLiteral("escaped-%1").arg(++m_files);
     if (kind == QLatin1String("parent entry"))
         entries.insert(QStringLiteral("../") + escapeName, "outside");
@@ -335,9 +349,27 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect()
     else if (kind == QLatin1String("other root"))
         entries.insert(QStringLiteral("project.qde"), QByteArray(good).replace("Project", "Projekt"));
     else if (kind == QLatin1String("source over the limit") || kind == QLatin1String("size understated"))
-        entries.insert(QStringLiteral("sources/big.txt"), overTheLimit);
-    else if (kind == QLatin1String("document over the limit"))
-        entries.insert(QStringLiteral("project.qde"), QByteArray(good).append("<!--" + overTheLimit + "-->"));
+        entries.insert(QStringLiteral("sources/big.txt"), overTheLimit());
+    else if (kind == QLatin1String("document over the limit")) {
+        QByteArray large;
+        large.reserve(good.size() + int(QDPXImporter::maximumDocumentSize) + 8);
+        large.append(good).append("<!--").append(int(QDPXImporter::maximumDocumentSize), 'a').append("-->");
+        entries.insert(QStringLiteral("project.qde"), large);
+    }
+    else if (kind == QLatin1String("one file named by many sources")) {
+        QString sources;
+        for (int i = 0; i <= QDPXImporter::maximumDocumentSize / SourceImporter::maximumTextFileSize; ++i)
+            sources += QStringLiteral("<TextSource guid=\"%1-0000-4000-8000-000000000000\" name=\"s%2\" plainTextPath=\"internal://a.txt\"/>")
+                               .arg(i + 1, 8, 10, QLatin1Char('0'))
+                               .arg(i);
+        entries.insert(QStringLiteral("project.qde"), document(QStringLiteral("<Sources>%1</Sources>").arg(sources)));
+        entries.insert(QStringLiteral("sources/a.txt"), QByteArray(int(SourceImporter::maximumTextFileSize), 'a'));
+    } else if (kind == QLatin1String("text in the document over the limit"))
+        entries.insert(QStringLiteral("project.qde"),
+                       document(QStringLiteral("<Sources><TextSource guid=\"%1\" name=\"long\"><PlainTextContent>TEXT"
+                                               "</PlainTextContent></TextSource></Sources>")
+                                        .arg(guidA))
+                               .replace("TEXT", overTheLimit()));
     QString path = m_fixture->path(QStringLiteral("hostile-%1.qdpx").arg(m_files));
     if (kind == QLatin1String("not a zip")) {
         QFile file(path);
