@@ -133,7 +133,10 @@ bool QDPXImporter::importFromFile(const QString &path)
     const QPair<int, const char *> counts[] = {
             {m_leftOutCounts.codeNotes, QT_TRANSLATE_NOOP("QDPXImporter", "notes kept without the code they were on: %1")},
             {m_leftOutCounts.sourceCodings, QT_TRANSLATE_NOOP("QDPXImporter", "codings of whole sources: %1")},
-            {m_leftOutCounts.noteCodings, QT_TRANSLATE_NOOP("QDPXImporter", "codings of notes: %1")}};
+            {m_leftOutCounts.noteCodings, QT_TRANSLATE_NOOP("QDPXImporter", "codings of notes: %1")},
+            {m_leftOutCounts.sourceValues, QT_TRANSLATE_NOOP("QDPXImporter", "variable values given on sources: %1")},
+            {m_leftOutCounts.pdfSelections, QT_TRANSLATE_NOOP("QDPXImporter", "selections of PDF areas: %1")},
+            {m_leftOutCounts.setMembers, QT_TRANSLATE_NOOP("QDPXImporter", "sources and notes as set members: %1")}};
     for (const auto &count : counts) {
         if (count.first > 0)
             m_records.leftOut.append(message(count.second).arg(count.first));
@@ -573,6 +576,10 @@ bool QDPXImporter::processSourceChildren(int sourceId, QString *content, bool re
         }
         if (name == QLatin1String("noteref"))
             m_records.referNote(attribute("targetGUID"), {sourceId, false, 0, 0});
+        if (name == QLatin1String("variablevalue"))
+            ++m_leftOutCounts.sourceValues;
+        else if (name == QLatin1String("pdfselection"))
+            ++m_leftOutCounts.pdfSelections;
         if (name == QLatin1String("coding")) {
             // A coding of the whole source has no span to become a highlight; a note on it
             // is a note on the source.
@@ -708,6 +715,8 @@ bool QDPXImporter::processSets()
             }
             if (child == QLatin1String("membercode"))
                 m_records.groupLinks.append({group.groupId(), idForGuid(attribute("targetGUID"), Kind::Codes)});
+            else if (child == QLatin1String("membersource") || child == QLatin1String("membernote"))
+                ++m_leftOutCounts.setMembers;
             return skip();
         });
         m_records.groups.append(Group(group));

@@ -136,6 +136,9 @@ private:
         int codeNotes = 0;  // references from codes to notes
         int sourceCodings = 0;  // codings of a whole source
         int noteCodings = 0;  // codings inside notes
+        int sourceValues = 0;  // VariableValue elements inside sources
+        int pdfSelections = 0;  // area selections of PDF sources
+        int setMembers = 0;  // MemberSource and MemberNote elements of sets
     };
     LeftOutCounts m_leftOutCounts;
     QString m_report;

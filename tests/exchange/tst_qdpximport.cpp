@@ -451,19 +451,22 @@ void TestQdpxImport::oddArchivesImportExactly_data()
     QString others = QStringLiteral(
             "<CodeBook><Codes><Code guid=\"%1\" name=\"Trust\" isCodable=\"true\"/></Codes></CodeBook>"
             "<Sources><TextSource guid=\"%2\" name=\"Interview\"><PlainTextContent>text</PlainTextContent>"
-            "<Coding guid=\"%3\"><CodeRef targetGUID=\"%1\"/><NoteRef targetGUID=\"%11\"/></Coding></TextSource>"
+            "<Coding guid=\"%3\"><CodeRef targetGUID=\"%1\"/><NoteRef targetGUID=\"%11\"/></Coding>"
+            "<VariableValue><VariableRef targetGUID=\"%10\"/><TextValue>v</TextValue></VariableValue></TextSource>"
             "<PictureSource guid=\"%4\" name=\"photo\" path=\"internal://p.png\"/></Sources>"
             "<Notes><Note guid=\"%11\"><PlainTextContent>on the whole source</PlainTextContent>"
             "<PlainTextSelection guid=\"%5\" startPosition=\"0\" endPosition=\"2\"><Coding guid=\"%6\"><CodeRef targetGUID=\"%1\"/></Coding>"
             "</PlainTextSelection></Note></Notes>"
             "<Links><Link guid=\"%7\" originGUID=\"%1\" targetGUID=\"%2\"/><Link guid=\"%8\"/></Links>"
+            "<Sets><Set guid=\"%8\" name=\"set\"><MemberCode targetGUID=\"%1\"/><MemberSource targetGUID=\"%2\"/></Set></Sets>"
             "<Graphs><Graph guid=\"%9\"/></Graphs>");
     for (int n = 11; n >= 1; --n)
         others.replace(QStringLiteral("%%1").arg(n), guid(n));
     QTest::newRow("parts the project does not take")
             << document(others) << memos << QStringList{QStringLiteral("1|1|0|2|on the whole source")}
             << QStringLiteral("The archive was imported without these parts:\n- picture, audio or video sources: 1"
-                              "\n- links between items: 2\n- graphs: 1\n- codings of whole sources: 1\n- codings of notes: 1")
+                              "\n- links between items: 2\n- graphs: 1\n- codings of whole sources: 1\n- codings of notes: 1"
+                              "\n- variable values given on sources: 1\n- sources and notes as set members: 1")
             << false;
 }
 
