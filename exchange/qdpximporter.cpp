@@ -33,6 +33,12 @@ int canvasCoordinate(int extent)
     return extent > 50 ? int(QRandomGenerator::global()->bounded(quint32(extent - 50))) : 0;
 }
 
+// An attribute of the archive as the log shows it: an archive may hold one of any length.
+QString shown(const QString &value)
+{
+    return value.size() > 200 ? value.left(200) + QStringLiteral("... (%1 characters)").arg(value.size()) : value;
+}
+
 // A message for the user, in the importer's translation context.
 QString message(const char *text)
 {
@@ -86,7 +92,7 @@ int QDPXImporter::idForGuid(const QString &guid, Kind kind)
     if (found != known.constEnd())
         return found.value();
     if (QUuid(QLatin1Char('{') + key + QLatin1Char('}')).isNull())
-        qDebug().noquote() << Q_FUNC_INFO << "identifier is no GUID, kept as it is:" << guid;
+        qDebug().noquote() << Q_FUNC_INFO << "identifier is no GUID, kept as it is:" << shown(guid);
     const int id = known.size() + 1;
     known.insert(key, id);
     return id;
@@ -326,7 +332,7 @@ QString QDPXImporter::internalFile(const QString &path) const
     if (bare && !m_sourcesFolder.isEmpty() && file.isFile()
         && QFileInfo(file.canonicalFilePath()).absolutePath() == m_sourcesFolder)
         return file.canonicalFilePath();
-    qWarning().noquote() << Q_FUNC_INFO << "path skipped, it names no file of the archive's sources:" << path;
+    qWarning().noquote() << Q_FUNC_INFO << "path skipped, it names no file of the archive's sources:" << shown(path);
     return QString();
 }
 
@@ -508,7 +514,7 @@ bool QDPXImporter::processTextSource()
     const QString plainTextPath = attribute("plainTextPath");
     QString file;
     if (!plainTextPath.isEmpty()) {
-        printProgress(plainTextPath);
+        printProgress(shown(plainTextPath));
         file = internalFile(plainTextPath);
     }
     QString content;

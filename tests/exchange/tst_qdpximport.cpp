@@ -2,6 +2,7 @@
 #include "bzxfile.h"
 #include "filemanipulationcommand.h"
 #include "idmanager.h"
+#include "messagecapture.h"
 #include "qdpxexporter.h"
 #include "qdpxfixture.h"
 #include "qdpximporter.h"
@@ -176,6 +177,7 @@ private slots:
     void oddArchivesImportExactly_data();
     void oddArchivesImportExactly();
     void badPartsAreSkipped();
+    void longAttributesAreCutInTheLog();
     void anotherToolsStyle();
     void pdfSourceTextComesFromTheConverter();
     void failedWriteKeepsNothing();
@@ -531,6 +533,24 @@ void TestQdpxImport::badPartsAreSkipped()
     QCOMPARE(query(QStringLiteral("SELECT s.title, m.author FROM tbl_source_metadata m JOIN tbl_source s ON s.sourceId = m.sourceId")),
              QStringList{QStringLiteral("lines|Importer")});
     QCOMPARE(count("tbl_source"), 2);
+}
+
+void TestQdpxImport::longAttributesAreCutInTheLog()
+{
+    const QString huge(1000000, QLatin1Char('g'));
+    const QString qde = QStringLiteral("<CodeBook><Codes><Code guid=\"%1\" name=\"c\" isCodable=\"true\"/></Codes></CodeBook>"
+                                       "<Sources><TextSource guid=\"%2\" name=\"s\" plainTextPath=\"internal://%1\"/></Sources>")
+                                .arg(huge, guidA);
+    const QString path = archive(QStringLiteral("long-attributes.qdpx"), {{QStringLiteral("project.qde"), document(qde)}});
+    QVERIFY(openNew());
+    MessageCapture capture;
+    QVERIFY(import(path));
+    QCOMPARE(count("tbl_zelbi"), 1);
+    // The identifier and the path are logged, each by its start and its length only.
+    QVERIFY(capture.contains(QStringLiteral("(1000000 characters)")));
+    QVERIFY(capture.contains(QStringLiteral("(1000011 characters)")));
+    for (const QString &line : capture.messages())
+        QVERIFY2(line.size() < 2000, qPrintable(line.left(300)));
 }
 
 void TestQdpxImport::anotherToolsStyle()
