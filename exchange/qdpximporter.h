@@ -21,9 +21,10 @@ class BZXFile;
 
 // Reads a REFI-QDA project archive (".qdpx") into the open project, which must hold no
 // sources, zelbis, metadata keys, groups or memos yet. The archive is unpacked into a private
-// temporary folder and "project.qde" read in full first; references that lead nowhere are
-// dropped (and logged) and only then is everything written, as one transaction: a failure
-// leaves the project as it was. Runs on the GUI thread.
+// temporary folder, each file only up to a size limit, and "project.qde" read in full
+// first; references that lead nowhere are dropped and only then is everything written, as
+// one transaction: a failure leaves the project as it was. What the project has no place
+// for, and why an archive was refused, is told in report(). Runs on the GUI thread.
 class QDPXImporter : public QObject
 {
 public:
@@ -68,7 +69,8 @@ private:
     bool fail(const QString &reason);
     bool refuseNonEmptyProject() const;
     bool readDocument(const QString &qdePath, const QString &sourcesFolder);
-    // From the reader's start to the document's end; false on any XML error or a DTD.
+    // From the reader's start to the document's end; false on any XML error, a DTD or a
+    // refused text.
     bool readProject();
     bool readChildren(const std::function<bool(const QString &)> &handle);
     bool skip();

@@ -45,8 +45,9 @@ struct QdpxImportRecords
 
     // Records the first place that names the note; later ones are ignored.
     void referNote(const QString &guid, const NoteTarget &target);
-    // Drops (and logs) codings, case memberships, set members and notes that refer to
-    // codes, sources or variables the archive never defines.
+    // Drops codings, case memberships and set members that refer to codes, sources or
+    // variables the archive never defines, logging them and noting them in leftOut. A note
+    // named only by a source the archive never defines stands on its own (source 0).
     void dropDanglingReferences();
     // Writes all records into the open project in one transaction with the store's batches
     // raised; on failure nothing stays and the shared models are reloaded from the file.
