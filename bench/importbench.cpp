@@ -1,9 +1,12 @@
 #include "importbench.h"
 
+#include "batchoperationmanager.h"
 #include "bzxfile.h"
 #include "desktopservices.h"
 #include "idmanager.h"
 #include "projectconnections.h"
+#include "qdpxarchive.h"
+#include "qdpximporter.h"
 #include "question.h"
 #include "questionanswer.h"
 #include "qxtcsvmodel.h"
@@ -13,6 +16,7 @@
 #include "sourcemetadatakey.h"
 #include "sourcemetadatavalue.h"
 #include "transposedcsvimportmodel.h"
+#include "zelbi.h"
 #include "undomanager.h"
 
 #include <QCoreApplication>
@@ -20,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <QThreadPool>
 
@@ -103,6 +108,7 @@ bool ImportBench::run()
     DesktopServices::setInstance(&desktop);
     bool ok = measureTextBatch();
     ok = measureCsv() && ok;
+    ok = measureQdpxCodes() && ok;
     DesktopServices::setInstance(nullptr);
     return ok;
 }
@@ -286,5 +292,84 @@ bool ImportBench::measureCsv()
         return false;
     m_report.measured(QStringLiteral("import_csv"), importMs, QStringLiteral("ms"), referenceMs);
     noteTarget(QStringLiteral("CSV import"), importMs / referenceMs);
+    return true;
+}
+
+bool ImportBench::measureQdpxCodes()
+{
+    // A flat code book: the import looks each code's GUID and record up as it arrives.
+    const int codes = m_quick ? 2000 : 40000;
+    const QString folder = path(QStringLiteral("qdpx-codes"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    {
+        QFile out(QDir(folder).filePath(QStringLiteral("project.qde")));
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        QTextStream text(&out);
+        text.setCodec("UTF-8");
+        text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project xmlns=\"urn:QDA-XML:project:1.0\" name=\"codes\">\n"
+             << "<CodeBook><Codes>\n";
+        for (int i = 1; i <= codes; ++i)
+            text << QStringLiteral("<Code guid=\"%1-0000-4000-8000-000000000000\" name=\"code %2\" isCodable=\"true\""
+                                   " color=\"#336699\"/>\n")
+                            .arg(i, 8, 16, QLatin1Char('0'))
+                            .arg(i);
+        text << "</Codes></CodeBook>\n</Project>\n";
+    }
+    const QString archive = path(QStringLiteral("codes.qdpx"));
+    QString error;
+    if (!QdpxArchive::compressFolder(folder, archive, &error)) {
+        QTextStream(stderr) << "cannot write " << archive << ": " << error << '\n';
+        return false;
+    }
+
+    // The reference: the same zelbis written by the store in one transaction, with the
+    // zelbi list's batch raised as the import raises it.
+    if (!openNewProject(QStringLiteral("codes-reference.bzx"), true))
+        return false;
+    bool ok = false;
+    const double referenceMs = timedMs(
+            [&] {
+                BatchOperationManager *batches = m_store->operationManager();
+                const bool batch = batches->beginZelbisBatch();
+                const auto endBatch = qScopeGuard([&] {
+                    if (batch)
+                        batches->endZelbisBatch();
+                });
+                return inTransaction(m_store, [&] {
+                    const QDateTime now = QDateTime::currentDateTime();
+                    for (int i = 1; i <= codes; ++i) {
+                        if (m_store->saveZelbi(Zelbi(i, -1, QColor(QStringLiteral("#336699")),
+                                                     QStringLiteral("code %1").arg(i), QString(), now,
+                                                     QStringLiteral("bench"), 0, 0))
+                            < 0)
+                            return false;
+                    }
+                    return true;
+                });
+            },
+            &ok);
+    closeProject();
+    if (!ok) {
+        QTextStream(stderr) << "the reference write of " << codes << " zelbis failed\n";
+        return false;
+    }
+
+    if (!openNewProject(QStringLiteral("codes-imported.bzx"), true))
+        return false;
+    const double importMs = timedMs(
+            [&] { return QDPXImporter::importQDPX(m_store, archive, QStringLiteral("bench"), 1200, 800); }, &ok);
+    closeProject();
+    if (!ok) {
+        QTextStream(stderr) << "the REFI-QDA import of " << codes << " codes failed\n";
+        return false;
+    }
+    const QString name = QStringLiteral("qdpx_import_%1_codes").arg(codes);
+    m_report.measured(name, importMs, QStringLiteral("ms"), referenceMs);
+    noteTarget(name, importMs / referenceMs);
+    // And an absolute target: forty thousand codes within two seconds.
+    if (!m_quick && importMs > 2000.0)
+        QTextStream(stderr) << name << " took " << importMs << " ms (target under 2 s)\n";
     return true;
 }

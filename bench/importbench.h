@@ -8,7 +8,8 @@ class BZXFile;
 
 // The source imports against their reference in the same run: a batch of text files
 // against reading the same files plus the store's bulk write of the same sources, and a
-// CSV table against reading it plus the bulk write of the same records. Quick runs take
+// CSV table against reading it plus the bulk write of the same records, and a REFI-QDA
+// archive of many codes against the bulk write of the same zelbis. Quick runs take
 // small inputs, only to check that the measurements still run.
 class ImportBench
 {
@@ -20,6 +21,8 @@ public:
 private:
     bool measureTextBatch();
     bool measureCsv();
+    // A REFI-QDA archive of forty thousand flat codes against the store writing the same zelbis.
+    bool measureQdpxCodes();
     bool openNewProject(const QString &name, bool singleQuestion);
     void closeProject();
     QString path(const QString &name) const;

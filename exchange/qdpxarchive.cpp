@@ -1,19 +1,25 @@
 #include "qdpxarchive.h"
 
-#include <Poco/Delegate.h>
 #include <Poco/Exception.h>
 #include <Poco/FileStream.h>
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>
-#include <Poco/Zip/Decompress.h>
+#include <Poco/Zip/ParseCallback.h>
+#include <Poco/Zip/ZipArchive.h>
+#include <Poco/Zip/ZipException.h>
 #include <Poco/Zip/ZipLocalFileHeader.h>
+#include <Poco/Zip/ZipStream.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace QdpxArchive {
 
@@ -41,18 +47,71 @@ bool guarded(const std::function<bool()> &work, QString *error)
     return false;
 }
 
-// Collects the entries that the unpacker refused; it goes on after each of them.
-class RefusedEntries
+// Unpacks each entry as the archive reader meets it, with the inflated size of each file
+// bounded: a small archive may inflate to gigabytes. The first entry that cannot be
+// unpacked, for whatever reason, ends the whole unpacking with an exception.
+class LimitedUnpacker : public Poco::Zip::ParseCallback
 {
 public:
-    void onError(const void *, std::pair<const Poco::Zip::ZipLocalFileHeader, const std::string> &info)
+    LimitedUnpacker(const QString &folder, const EntryLimit &limit) : m_folder(folder), m_limitOf(limit) {}
+
+    bool handleZipEntry(std::istream &zipStream, const Poco::Zip::ZipLocalFileHeader &header) override
     {
-        if (names.isEmpty())
-            reason = QString::fromStdString(info.second);
-        names.append(QString::fromStdString(info.first.getFileName()));
+        const std::string name = header.getFileName();
+        const QString entry = QString::fromStdString(name);
+        // No parent references, no absolute names (nor drive letters), no backslashes, which
+        // other systems read as separators.
+        const bool driveLetter = entry.size() >= 2 && entry.at(1) == QLatin1Char(':') && entry.at(0).isLetter();
+        if (name.empty() || !Poco::Zip::ZipCommon::isValidPath(name) || name.find('\\') != std::string::npos
+            || QDir::isAbsolutePath(entry) || driveLetter)
+            throw Poco::Zip::ZipException("illegal entry name " + name);
+        const QString target = QDir(m_folder).filePath(entry);
+        if (header.isDirectory()) {
+            if (!QDir().mkpath(target))
+                throw Poco::IOException("cannot make the folder " + name);
+            return true;
+        }
+        const qint64 limit = m_limitOf(entry);
+        if (!header.searchCRCAndSizesAfterData() && qint64(header.getUncompressedSize()) > limit)
+            throw EntryTooLarge(entry, limit);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            throw Poco::IOException("cannot make the folder of " + name);
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly))
+            throw Poco::IOException("cannot write " + name);
+        Poco::Zip::ZipInputStream in(zipStream, header, false);
+        std::vector<char> buffer(1 << 16);
+        qint64 written = 0;
+        while (in) {
+            in.read(buffer.data(), std::streamsize(buffer.size()));
+            const qint64 read = qint64(in.gcount());
+            if (read <= 0)
+                break;
+            written += read;
+            if (written > limit)
+                throw EntryTooLarge(entry, limit);
+            if (out.write(buffer.data(), read) != read)
+                throw Poco::IOException("cannot write " + name);
+        }
+        out.close();
+        if (!in.crcValid())
+            throw Poco::Zip::ZipException("damaged entry (checksum mismatch): " + name);
+        if (!header.searchCRCAndSizesAfterData() && quint64(written) != header.getUncompressedSize())
+            throw Poco::Zip::ZipException("damaged entry (size mismatch): " + name);
+        return true;
     }
-    QStringList names;
-    QString reason;
+
+    // An entry that inflates to more than the limit; the name is the entry's.
+    struct EntryTooLarge
+    {
+        EntryTooLarge(const QString &name, qint64 limit) : name(name), limit(limit) {}
+        QString name;
+        qint64 limit;
+    };
+
+private:
+    QString m_folder;
+    EntryLimit m_limitOf;
 };
 
 bool startsLikeZip(const QString &path)
@@ -87,28 +146,27 @@ bool compressFolder(const QString &folder, const QString &zipPath, QString *erro
             error);
 }
 
-bool extract(const QString &zipPath, const QString &folder, QString *error)
+bool extract(const QString &zipPath, const QString &folder, const EntryLimit &limit, QString *error)
 {
     if (!startsLikeZip(zipPath)) {
         *error = QStringLiteral("not a zip archive");
         return false;
     }
-    return guarded(
-            [&] {
-                Poco::FileInputStream in(zipPath.toStdString(), std::ios::in | std::ios::binary);
-                Poco::Zip::Decompress decompress(in, folderPath(folder), false, false);
-                RefusedEntries refused;
-                decompress.EError += Poco::delegate(&refused, &RefusedEntries::onError);
-                decompress.decompressAllFiles();
-                decompress.EError -= Poco::delegate(&refused, &RefusedEntries::onError);
-                if (!refused.names.isEmpty()) {
-                    *error = QStringLiteral("entries refused (%1): %2")
-                                     .arg(refused.reason, refused.names.join(QStringLiteral(", ")));
-                    return false;
-                }
-                return true;
-            },
-            error);
+    try {
+        return guarded(
+                [&] {
+                    Poco::FileInputStream in(zipPath.toStdString(), std::ios::in | std::ios::binary);
+                    LimitedUnpacker unpacker(folder, limit);
+                    Poco::Zip::ZipArchive archive(in, unpacker);
+                    return true;
+                },
+                error);
+    } catch (const LimitedUnpacker::EntryTooLarge &tooLarge) {
+        *error = QCoreApplication::translate("QDPXImporter", "\"%1\" is larger than %2 MiB when unpacked")
+                         .arg(tooLarge.name)
+                         .arg(tooLarge.limit / (1024 * 1024));
+    }
+    return false;
 }
 
 } // namespace QdpxArchive

@@ -4,6 +4,7 @@
 #include "docxexport.h"
 #include "filemanipulationcommand.h"
 #include "qdpxarchive.h"
+#include "qdpxcodetree.h"
 #include "qdpxsourcetext.h"
 #include "qdpxtext.h"
 #include "qdpxworkfolder.h"
@@ -63,6 +64,13 @@ QString referenceLine(int level, const char *name, const QString &targetGuid)
 {
     return tagLine(level, QStringLiteral("<%1").arg(QLatin1String(name)) + attribute("targetGUID", targetGuid)
                                   + QStringLiteral("/>"));
+}
+
+// Nested codes are indented one level more each, up to a depth: indentation growing with
+// the depth would make a deep tree's document grow with the square of its size.
+int codeIndentLevel(int level)
+{
+    return qMin(level, 3 + 32);
 }
 
 QString endLine(int level, const char *name)
@@ -297,33 +305,49 @@ const QdpxSourceText &QDPXExporter::sourceText(int sourceId)
 
 QString QDPXExporter::buildCodeBook()
 {
+    const QdpxCodeTree tree(m_store->zelbiModelAccess()->records());
+    // Written with a stack of its own, not by recursion: the tree is as deep as the project
+    // makes it. Each entry is a code whose start tag is written, with its next child.
+    struct Open
+    {
+        int zelbiId;
+        int level;
+        QVector<int> children;
+        int next;
+    };
     QString codes;
-    for (const Zelbi &zelbi : sortedById(m_store->zelbiModelAccess()->records())) {
-        if (zelbi.parentZelbiId() == -1)
-            codes += buildCode(zelbi.zelbiId(), 3);
+    QVector<Open> open;
+    const auto enter = [&](int zelbiId, int level) {
+        const Zelbi zelbi = tree.zelbi(zelbiId);
+        const QString title = zelbi.title().isEmpty() ? QStringLiteral("Untitled") : zelbi.title();
+        const QString tag = QStringLiteral("<Code") + attribute("guid", zelbiGuid(zelbiId))
+                            + attribute("name", escapeAttribute(title)) + attribute("isCodable", QStringLiteral("true"))
+                            + attribute("color", zelbi.color().name(QColor::HexRgb).toLower());
+        if (zelbi.description().isEmpty() && !tree.hasChildren(zelbiId)) {
+            codes += tagLine(codeIndentLevel(level), tag + QStringLiteral("/>"));
+            return;
+        }
+        codes += tagLine(codeIndentLevel(level), tag + QLatin1Char('>'));
+        if (!zelbi.description().isEmpty())
+            codes += contentLine(codeIndentLevel(level + 1), "Description", escapeText(zelbi.description()));
+        open.append({zelbiId, level, tree.children(zelbiId), 0});
+    };
+    for (int zelbiId : tree.topLevel()) {
+        enter(zelbiId, 3);
+        while (!open.isEmpty()) {
+            Open &top = open.last();
+            if (top.next < top.children.size()) {
+                const int child = top.children.at(top.next++);
+                enter(child, top.level + 1);  // may grow the stack: top is not used after
+                continue;
+            }
+            codes += endLine(codeIndentLevel(top.level), "Code");
+            open.removeLast();
+        }
     }
     if (codes.isEmpty())
         return QString();
     return section("CodeBook", tagLine(2, QStringLiteral("<Codes>")) + codes + endLine(2, "Codes"));
-}
-
-QString QDPXExporter::buildCode(int zelbiId, int level)
-{
-    const Zelbi zelbi = recordByKey(m_store->zelbiModelAccess(), zelbiId);
-    const QString title = zelbi.title().isEmpty() ? QStringLiteral("Untitled") : zelbi.title();
-    const QString tag = QStringLiteral("<Code") + attribute("guid", zelbiGuid(zelbiId))
-                        + attribute("name", escapeAttribute(title)) + attribute("isCodable", QStringLiteral("true"))
-                        + attribute("color", zelbi.color().name(QColor::HexRgb).toLower());
-    QString children;
-    if (!zelbi.description().isEmpty())
-        children += contentLine(level + 1, "Description", escapeText(zelbi.description()));
-    for (const QVariant &childId : m_store->zelbiIds(zelbiId)) {
-        if (childId.toInt() != zelbiId)
-            children += buildCode(childId.toInt(), level + 1);
-    }
-    if (children.isEmpty())
-        return tagLine(level, tag + QStringLiteral("/>"));
-    return tagLine(level, tag + QLatin1Char('>')) + children + endLine(level, "Code");
 }
 
 QString QDPXExporter::buildVariables()

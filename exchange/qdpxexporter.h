@@ -54,7 +54,6 @@ private:
     static QHash<int, QList<Coding>> highlightsBySource();
 
     QString buildCodeBook();
-    QString buildCode(int zelbiId, int level);
     QString buildVariables();
     QString buildCases();
     QString buildSources();

@@ -9,9 +9,11 @@
 #include "qdpxtext.h"
 #include "qdpxworkfolder.h"
 #include "recordconnection.h"
+#include "sourceimporter.h"
 #include "sharedmodelaccess.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +31,18 @@ int canvasCoordinate(int extent)
 {
     // Too small a canvas leaves no room to spread the zelbis over.
     return extent > 50 ? int(QRandomGenerator::global()->bounded(quint32(extent - 50))) : 0;
+}
+
+// An attribute of the archive as the log shows it: an archive may hold one of any length.
+QString shown(const QString &value)
+{
+    return value.size() > 200 ? value.left(200) + QStringLiteral("... (%1 characters)").arg(value.size()) : value;
+}
+
+// A message for the user, in the importer's translation context.
+QString message(const char *text)
+{
+    return QCoreApplication::translate("QDPXImporter", text);
 }
 
 QByteArray readFile(const QString &path)
@@ -49,42 +63,69 @@ QDPXImporter::~QDPXImporter() = default;
 bool QDPXImporter::importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
                               int canvasHeight)
 {
+    return importQDPX(store, inputFile, author, canvasWidth, canvasHeight, nullptr);
+}
+
+bool QDPXImporter::importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
+                              int canvasHeight, QString *report)
+{
     QDPXImporter importer(store, author, canvasWidth, canvasHeight);
-    return importer.importFromFile(inputFile);
+    const bool imported = importer.importFromFile(inputFile);
+    if (report)
+        *report = importer.report();
+    return imported;
+}
+
+bool QDPXImporter::fail(const QString &reason)
+{
+    m_report = reason;
+    m_refused = true;
+    qWarning().noquote() << "QDPX import:" << reason;
+    return false;
 }
 
 int QDPXImporter::idForGuid(const QString &guid, Kind kind)
 {
     const QString key = QdpxText::guidKey(guid);
-    QStringList &known = m_guids[size_t(kind)];
-    const int index = known.indexOf(key);
-    if (index >= 0)
-        return index + 1;
+    QHash<QString, int> &known = m_guids[size_t(kind)];
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return found.value();
     if (QUuid(QLatin1Char('{') + key + QLatin1Char('}')).isNull())
-        qDebug().noquote() << Q_FUNC_INFO << "identifier is no GUID, kept as it is:" << guid;
-    known.append(key);
-    return known.size();
+        qDebug().noquote() << Q_FUNC_INFO << "identifier is no GUID, kept as it is:" << shown(guid);
+    const int id = known.size() + 1;
+    known.insert(key, id);
+    return id;
 }
 
 bool QDPXImporter::importFromFile(const QString &path)
 {
     printProgress(path);
-    if (!m_store || !m_store->isOpened()) {
-        qWarning().noquote() << Q_FUNC_INFO << "no project is open";
-        return false;
-    }
+    m_report.clear();
+    m_refused = false;
+    if (!m_store || !m_store->isOpened())
+        return fail(message("No project is open."));
     if (refuseNonEmptyProject())
-        return false;
+        return fail(message("An archive is imported only into a new, empty project."));
     QdpxWorkFolder folder;
     if (!folder.isValid())
-        return false;
+        return fail(message("No temporary folder could be made for the archive."));
     QString error;
-    if (!QdpxArchive::extract(path, folder.path(), &error)) {
-        qWarning().noquote() << Q_FUNC_INFO << "the archive cannot be unpacked:" << error;
-        return false;
-    }
+    // Every file of the archive is text the project would hold: none may be larger than a
+    // text file the program imports, but the project document, which holds the texts of
+    // all sources and notes besides the rest, may be some times that.
+    const auto limit = [](const QString &entry) {
+        return entry == QLatin1String("project.qde") ? maximumDocumentSize : SourceImporter::maximumTextFileSize;
+    };
+    if (!QdpxArchive::extract(path, folder.path(), limit, &error))
+        return fail(message("The archive could not be unpacked: %1. Nothing was imported.").arg(error));
     // One importer may read several archives; nothing of an earlier one carries over.
     m_guids = {};
+    m_leftOutCounts = {};
+    m_textTaken = 0;
+    m_fileTexts.clear();
+    m_pairIndexes.clear();
+    m_metadataLinks.clear();
     m_codeIds.clear();
     m_sourceIds.clear();
     m_records = QdpxImportRecords();
@@ -95,7 +136,25 @@ bool QDPXImporter::importFromFile(const QString &path)
     if (!readDocument(folder.filePath(QStringLiteral("project.qde")), folder.filePath(QStringLiteral("sources"))))
         return false;
     m_records.dropDanglingReferences();
-    return m_records.write(m_store);
+    const QPair<int, const char *> counts[] = {
+            {m_leftOutCounts.codeNotes, QT_TRANSLATE_NOOP("QDPXImporter", "notes kept without the code they were on: %1")},
+            {m_leftOutCounts.sourceCodings, QT_TRANSLATE_NOOP("QDPXImporter", "codings of whole sources: %1")},
+            {m_leftOutCounts.noteCodings, QT_TRANSLATE_NOOP("QDPXImporter", "codings of notes: %1")},
+            {m_leftOutCounts.sourceValues, QT_TRANSLATE_NOOP("QDPXImporter", "variable values given on sources: %1")},
+            {m_leftOutCounts.pdfSelections, QT_TRANSLATE_NOOP("QDPXImporter", "selections of PDF areas: %1")},
+            {m_leftOutCounts.setMembers, QT_TRANSLATE_NOOP("QDPXImporter", "sources and notes as set members: %1")}};
+    for (const auto &count : counts) {
+        if (count.first > 0)
+            m_records.leftOut.append(message(count.second).arg(count.first));
+    }
+    if (!m_records.write(m_store))
+        return fail(message("The project could not be written; nothing of the archive was kept."));
+    if (!m_records.leftOut.isEmpty()) {
+        m_report = message("The archive was imported without these parts:") + QStringLiteral("\n- ")
+                   + m_records.leftOut.join(QStringLiteral("\n- "));
+        qWarning().noquote() << "QDPX import:" << m_report;
+    }
+    return true;
 }
 
 bool QDPXImporter::refuseNonEmptyProject() const
@@ -125,10 +184,8 @@ bool QDPXImporter::readDocument(const QString &qdePath, const QString &sourcesFo
 {
     qDebug().noquote() << Q_FUNC_INFO << qdePath;
     QFile file(qdePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << Q_FUNC_INFO << "the archive holds no readable project.qde";
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(message("The archive holds no readable project.qde. Nothing was imported."));
     m_sourcesFolder = QFileInfo(sourcesFolder).canonicalFilePath();
     m_reader.setDevice(&file);
     const bool read = readProject();
@@ -140,16 +197,13 @@ bool QDPXImporter::readDocument(const QString &qdePath, const QString &sourcesFo
 bool QDPXImporter::readProject()
 {
     while (!m_reader.atEnd() && m_reader.readNext() != QXmlStreamReader::StartElement) {
-        if (m_reader.tokenType() == QXmlStreamReader::DTD) {
-            qWarning().noquote() << Q_FUNC_INFO << "a document type declaration is refused";
-            return false;
-        }
+        if (m_reader.tokenType() == QXmlStreamReader::DTD)
+            return fail(message("The archive's project.qde declares a document type, which is refused. Nothing was "
+                                "imported."));
     }
     if (m_reader.hasError() || m_reader.tokenType() != QXmlStreamReader::StartElement
-        || m_reader.name() != QLatin1String("Project")) {
-        qWarning().noquote() << Q_FUNC_INFO << "no Project element" << m_reader.errorString();
-        return false;
-    }
+        || m_reader.name() != QLatin1String("Project"))
+        return fail(message("The archive's project.qde is no REFI-QDA project. Nothing was imported."));
     struct Section
     {
         bool (QDPXImporter::*read)();
@@ -163,6 +217,8 @@ bool QDPXImporter::readProject()
         {QStringLiteral("Sources"), {&QDPXImporter::processSources, "sources"}},
         {QStringLiteral("Notes"), {&QDPXImporter::processNotes, "notes"}},
         {QStringLiteral("Sets"), {&QDPXImporter::processSets, "sets"}},
+        {QStringLiteral("Links"), {&QDPXImporter::processLinks, nullptr}},
+        {QStringLiteral("Graphs"), {&QDPXImporter::processGraphs, nullptr}},
     };
     while (m_reader.readNextStartElement()) {
         const Section section = sections.value(m_reader.name().toString(), Section{nullptr, nullptr});
@@ -173,15 +229,41 @@ bool QDPXImporter::readProject()
         if (section.label)
             qDebug().noquote() << "process" << section.label << "end";
     }
+    if (m_refused)
+        return false;
     // Anything after the root element, or an error anywhere, fails the whole document.
     while (!m_reader.hasError() && !m_reader.atEnd())
         m_reader.readNext();
     if (m_reader.error() != QXmlStreamReader::NoError) {
-        qWarning().noquote() << Q_FUNC_INFO << m_reader.error() << m_reader.errorString() << "at line"
-                             << m_reader.lineNumber() << "ERROR IN XML PARSING";
-        return false;
+        qWarning().noquote() << Q_FUNC_INFO << m_reader.error() << "ERROR IN XML PARSING";
+        return fail(message("The archive's project.qde is damaged at line %1: %2. Nothing was imported.")
+                            .arg(m_reader.lineNumber())
+                            .arg(m_reader.errorString()));
     }
     return true;
+}
+
+bool QDPXImporter::countLeftOut(const char *element, const char *what)
+{
+    int count = 0;
+    const bool read = readChildren([&](const QString &name) {
+        if (name == QLatin1String(element))
+            ++count;
+        return skip();
+    });
+    if (count > 0)
+        m_records.leftOut.append(message(what).arg(count));
+    return read;
+}
+
+bool QDPXImporter::processLinks()
+{
+    return countLeftOut("link", QT_TRANSLATE_NOOP("QDPXImporter", "links between items: %1"));
+}
+
+bool QDPXImporter::processGraphs()
+{
+    return countLeftOut("graph", QT_TRANSLATE_NOOP("QDPXImporter", "graphs: %1"));
 }
 
 bool QDPXImporter::readChildren(const std::function<bool(const QString &)> &handle)
@@ -191,6 +273,20 @@ bool QDPXImporter::readChildren(const std::function<bool(const QString &)> &hand
             return false;
     }
     return !m_reader.hasError();
+}
+
+bool QDPXImporter::readText(QString *text)
+{
+    const qint64 line = m_reader.lineNumber();
+    *text = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
+    if (m_reader.hasError())
+        return false;
+    if (text->size() <= SourceImporter::maximumTextFileSize)
+        return true;
+    text->clear();
+    return fail(message("The text at line %1 of the archive's project.qde is larger than %2 MiB. Nothing was imported.")
+                        .arg(line)
+                        .arg(SourceImporter::maximumTextFileSize / (1024 * 1024)));
 }
 
 bool QDPXImporter::skip()
@@ -236,7 +332,7 @@ QString QDPXImporter::internalFile(const QString &path) const
     if (bare && !m_sourcesFolder.isEmpty() && file.isFile()
         && QFileInfo(file.canonicalFilePath()).absolutePath() == m_sourcesFolder)
         return file.canonicalFilePath();
-    qWarning().noquote() << Q_FUNC_INFO << "path skipped, it names no file of the archive's sources:" << path;
+    qWarning().noquote() << Q_FUNC_INFO << "path skipped, it names no file of the archive's sources:" << shown(path);
     return QString();
 }
 
@@ -251,44 +347,67 @@ bool QDPXImporter::processUsers()
 
 bool QDPXImporter::processCodeBook()
 {
-    return readChildren([this](const QString &name) {
-        if (name == QLatin1String("codes"))
-            return processCodeBook();
-        if (name == QLatin1String("code"))
-            return processCode(-1) > 0;
-        return skip();
-    });
+    // The tree is walked with a stack of its own rather than by recursion: an archive's
+    // nesting depth must not become the call stack's. Each entry is an element entered
+    // below the CodeBook: a Codes grouping (zelbi id 0) or a code.
+    struct Open
+    {
+        int zelbiId;
+        int index;  // of its record, -1 for a code defined before
+        QString description;
+    };
+    QVector<Open> open;
+    for (;;) {
+        if (!m_reader.readNextStartElement()) {
+            if (m_reader.hasError())
+                return false;
+            // The end of the element entered last, or of the CodeBook itself.
+            if (open.isEmpty())
+                return true;
+            const Open closed = open.takeLast();
+            if (closed.index >= 0)
+                m_records.zelbis[closed.index].setDescription(closed.description);
+            continue;
+        }
+        const QString name = m_reader.name().toString().toLower();
+        const int parentId = open.isEmpty() ? 0 : open.last().zelbiId;
+        if (parentId > 0 && name == QLatin1String("description")) {
+            if (!readText(&open.last().description))
+                return false;
+        } else if (parentId == 0 && name == QLatin1String("codes")) {
+            open.append({0, -1, QString()});
+        } else if (parentId > 0 && name == QLatin1String("noteref")) {
+            // The project keeps no notes on codes: the note stands on its own.
+            ++m_leftOutCounts.codeNotes;
+            if (!skip())
+                return false;
+        } else if (name == QLatin1String("code")) {
+            int index = -1;
+            const int id = startCode(parentId > 0 ? parentId : -1, &index);
+            open.append({id, index, QString()});
+        } else if (!skip()) {
+            return false;
+        }
+    }
 }
 
-int QDPXImporter::processCode(int parentId)
+int QDPXImporter::startCode(int parentId, int *index)
 {
     const int id = idForGuid(attribute("guid"), Kind::Codes);
     const QString colorName = attribute("color");
     const QColor color = colorName.isEmpty() || !QColor::isValidColor(colorName) ? QColor(QStringLiteral("#ffff00"))
                                                                                 : QColor(colorName);
-    const QString title = attribute("name");
-    QString description;
-    // Before the children: a nested code takes the position of the top-level code it is in.
+    // A nested code takes the position of the top-level code it is in.
     if (parentId == -1) {
         m_x = canvasCoordinate(m_canvasWidth);
         m_y = canvasCoordinate(m_canvasHeight);
     }
     // A code defined again (even inside itself) adds its children to the first definition.
-    const int index = firstDefinition(m_codeIds, id, "code") ? m_records.zelbis.size() : -1;
-    if (index >= 0)
-        m_records.zelbis.append(Zelbi(id, parentId, color, title, QString(), QDateTime::currentDateTime(), m_author, m_x, m_y));
-    const bool read = readChildren([&](const QString &name) {
-        if (name == QLatin1String("description")) {
-            description = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
-            return !m_reader.hasError();
-        }
-        if (name == QLatin1String("code"))
-            return processCode(id) > 0;
-        return skip();
-    });
-    if (index >= 0)
-        m_records.zelbis[index].setDescription(description);
-    return read ? id : -1;
+    *index = firstDefinition(m_codeIds, id, "code") ? m_records.zelbis.size() : -1;
+    if (*index >= 0)
+        m_records.zelbis.append(Zelbi(id, parentId, color, attribute("name"), QString(), QDateTime::currentDateTime(),
+                                      m_author, m_x, m_y));
+    return id;
 }
 
 bool QDPXImporter::processVariables()
@@ -315,17 +434,17 @@ bool QDPXImporter::processVariableValue(QList<int> *pairIndexes)
             return skip();
         }
         if (name.contains(QLatin1String("value"))) {
-            value = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
             hasValue = true;
-            return !m_reader.hasError();
+            return readText(&value);
         }
         return skip();
     });
     if (read && keyId > 0 && hasValue) {
         const QPair<int, QString> pair(keyId, value);
-        int index = m_records.pairs.indexOf(pair);
-        if (index < 0) {
-            index = m_records.pairs.size();
+        const auto found = m_pairIndexes.constFind(pair);
+        const int index = found != m_pairIndexes.constEnd() ? found.value() : m_records.pairs.size();
+        if (index == m_records.pairs.size()) {
+            m_pairIndexes.insert(pair, index);
             m_records.pairs.append(pair);
         }
         pairIndexes->append(index);
@@ -349,8 +468,11 @@ bool QDPXImporter::processCases()
         });
         for (int sourceId : sourceIds) {
             for (int index : pairIndexes) {
-                if (!m_records.metadataLinks.contains({sourceId, index}))
-                    m_records.metadataLinks.append({sourceId, index});
+                const QPair<int, int> link(sourceId, index);
+                if (!m_metadataLinks.contains(link)) {
+                    m_metadataLinks.insert(link);
+                    m_records.metadataLinks.append(link);
+                }
             }
         }
         return read;
@@ -359,13 +481,19 @@ bool QDPXImporter::processCases()
 
 bool QDPXImporter::processSources()
 {
-    return readChildren([this](const QString &name) {
+    int others = 0;
+    const bool read = readChildren([&](const QString &name) {
         if (name == QLatin1String("textsource"))
             return processTextSource();
         if (name == QLatin1String("pdfsource"))
             return processPdfSource();
+        if (name.endsWith(QLatin1String("source")))
+            ++others;
         return skip();
     });
+    if (others > 0)
+        m_records.leftOut.append(message("picture, audio or video sources: %1").arg(others));
+    return read;
 }
 
 Source QDPXImporter::sourceFromAttributes()
@@ -386,7 +514,7 @@ bool QDPXImporter::processTextSource()
     const QString plainTextPath = attribute("plainTextPath");
     QString file;
     if (!plainTextPath.isEmpty()) {
-        printProgress(plainTextPath);
+        printProgress(shown(plainTextPath));
         file = internalFile(plainTextPath);
     }
     QString content;
@@ -394,8 +522,10 @@ bool QDPXImporter::processTextSource()
     if (!processSourceChildren(source.sourceId(), &content, true, &selections))
         return false;
     // The file, when the archive has it, is the text the positions count in; else the content.
-    addSource(source, file.isEmpty() ? QdpxPlainText(content) : QdpxPlainText::fromUtf8File(readFile(file)),
-              selections);
+    QdpxPlainText text(content);
+    if (!file.isEmpty() && !fileText(file, &text))
+        return false;
+    addSource(source, text, selections);
     return true;
 }
 
@@ -407,30 +537,64 @@ bool QDPXImporter::processPdfSource()
     const QString file = internalFile(attribute("path"));
     const QString text = file.isEmpty() ? QString() : PDFTextExtractor(file).extract();
     QList<Selection> selections;
-    if (!processSourceChildren(source.sourceId(), nullptr, false, &selections))
+    if (!processSourceChildren(source.sourceId(), nullptr, false, &selections) || !takeText(text.size()))
         return false;
     addSource(source, QdpxPlainText(text), selections);
+    return true;
+}
+
+bool QDPXImporter::takeText(qint64 size)
+{
+    m_textTaken += size;
+    if (m_textTaken <= maximumDocumentSize)
+        return true;
+    return fail(message("The texts of the archive's sources and notes together are larger than %1 MiB. Nothing was "
+                        "imported.")
+                        .arg(maximumDocumentSize / (1024 * 1024)));
+}
+
+bool QDPXImporter::fileText(const QString &file, QdpxPlainText *text)
+{
+    // Counted by its bytes before it is read: a file named by many sources must not be
+    // read into memory, nor into the project, again and again without bound.
+    if (!takeText(QFileInfo(file).size()))
+        return false;
+    auto cached = m_fileTexts.constFind(file);
+    if (cached == m_fileTexts.constEnd())
+        cached = m_fileTexts.insert(file, QdpxPlainText::fromUtf8File(readFile(file)));
+    *text = cached.value();
     return true;
 }
 
 bool QDPXImporter::processSourceChildren(int sourceId, QString *content, bool readContent, QList<Selection> *selections)
 {
     return readChildren([&](const QString &name) {
-        if (readContent && name == QLatin1String("plaintextcontent")) {
-            *content = m_reader.readElementText(QXmlStreamReader::IncludeChildElements);
-            return !m_reader.hasError();
-        }
+        if (readContent && name == QLatin1String("plaintextcontent"))
+            return readText(content) && takeText(content->size());
         if (name == QLatin1String("plaintextselection")) {
             Selection selection;
             if (!processSelection(&selection))
                 return false;
+            for (const QString &note : qAsConst(selection.noteGuids))
+                m_records.referNote(note, {sourceId, true, selection.start, selection.end});
             selections->append(selection);
             return true;
         }
-        if (name == QLatin1String("noteref")) {
-            const QString key = QdpxText::guidKey(attribute("targetGUID"));
-            if (!m_records.noteSources.contains(key))
-                m_records.noteSources.insert(key, sourceId);
+        if (name == QLatin1String("noteref"))
+            m_records.referNote(attribute("targetGUID"), {sourceId, false, 0, 0});
+        if (name == QLatin1String("variablevalue"))
+            ++m_leftOutCounts.sourceValues;
+        else if (name == QLatin1String("pdfselection"))
+            ++m_leftOutCounts.pdfSelections;
+        if (name == QLatin1String("coding")) {
+            // A coding of the whole source has no span to become a highlight; a note on it
+            // is a note on the source.
+            ++m_leftOutCounts.sourceCodings;
+            return readChildren([&](const QString &child) {
+                if (child == QLatin1String("noteref"))
+                    m_records.referNote(attribute("targetGUID"), {sourceId, false, 0, 0});
+                return skip();
+            });
         }
         return skip();
     });
@@ -442,14 +606,19 @@ bool QDPXImporter::processSelection(Selection *selection)
     selection->timestamp = timeAttribute("modifiedDateTime");
     selection->start = attribute("startPosition").toInt();
     selection->end = attribute("endPosition").toInt();
+    // A note on the selection, or on one of its codings, is a note on the selected span.
     return readChildren([&](const QString &name) {
         if (name == QLatin1String("coding")) {
             return readChildren([&](const QString &child) {
                 if (child == QLatin1String("coderef"))
                     selection->zelbiIds.append(idForGuid(attribute("targetGUID"), Kind::Codes));
+                else if (child == QLatin1String("noteref"))
+                    selection->noteGuids.append(attribute("targetGUID"));
                 return skip();
             });
         }
+        if (name == QLatin1String("noteref"))
+            selection->noteGuids.append(attribute("targetGUID"));
         return skip();
     });
 }
@@ -501,15 +670,19 @@ bool QDPXImporter::processNotes()
         note.author = userName(attribute("modifyingUser"));
         note.timestamp = timeAttribute("modifiedDateTime");
         const QString plainTextPath = attribute("plainTextPath");
-        if (!plainTextPath.isEmpty()) {
-            const QString file = internalFile(plainTextPath);
-            if (!file.isEmpty())
-                note.content = QdpxPlainText::fromUtf8File(readFile(file)).text();
+        const QString file = plainTextPath.isEmpty() ? QString() : internalFile(plainTextPath);
+        if (!file.isEmpty()) {
+            QdpxPlainText text;
+            if (!fileText(file, &text))
+                return false;
+            note.content = text.text();
         }
         const bool read = readChildren([&](const QString &child) {
             if (child == QLatin1String("plaintextcontent")) {
-                note.content = QdpxPlainText(m_reader.readElementText(QXmlStreamReader::IncludeChildElements)).text();
-                return !m_reader.hasError();
+                QString content;
+                const bool read = readText(&content) && takeText(content.size());
+                note.content = QdpxPlainText(content).text();
+                return read;
             }
             if (child == QLatin1String("plaintextselection")) {
                 if (note.author.isEmpty())
@@ -517,6 +690,11 @@ bool QDPXImporter::processNotes()
                 note.hasSelection = true;
                 note.start = attribute("startPosition").toInt();
                 note.end = attribute("endPosition").toInt();
+                return readChildren([&](const QString &inner) {
+                    if (inner == QLatin1String("coding"))
+                        ++m_leftOutCounts.noteCodings;
+                    return skip();
+                });
             }
             return skip();
         });
@@ -536,11 +714,15 @@ bool QDPXImporter::processSets()
         group.setTitle(setName.isEmpty() ? QStringLiteral("no description") : setName);
         const bool read = readChildren([&](const QString &child) {
             if (child == QLatin1String("description")) {
-                group.setTitle(m_reader.readElementText(QXmlStreamReader::IncludeChildElements));
-                return !m_reader.hasError();
+                QString title;
+                const bool read = readText(&title);
+                group.setTitle(title);
+                return read;
             }
             if (child == QLatin1String("membercode"))
                 m_records.groupLinks.append({group.groupId(), idForGuid(attribute("targetGUID"), Kind::Codes)});
+            else if (child == QLatin1String("membersource") || child == QLatin1String("membernote"))
+                ++m_leftOutCounts.setMembers;
             return skip();
         });
         m_records.groups.append(Group(group));

@@ -1,40 +1,53 @@
 #pragma once
 
 #include "qdpximportrecords.h"
+#include "qdpxplaintext.h"
+#include "sourceimporter.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QXmlStreamReader>
 
 #include <array>
 #include <functional>
 
 class BZXFile;
-class QdpxPlainText;
 
 // Reads a REFI-QDA project archive (".qdpx") into the open project, which must hold no
 // sources, zelbis, metadata keys, groups or memos yet. The archive is unpacked into a private
-// temporary folder and "project.qde" read in full first; references that lead nowhere are
-// dropped (and logged) and only then is everything written, as one transaction: a failure
-// leaves the project as it was. Runs on the GUI thread.
+// temporary folder, each file only up to a size limit, and "project.qde" read in full
+// first; references that lead nowhere are dropped and only then is everything written, as
+// one transaction: a failure leaves the project as it was. What the project has no place
+// for, and why an archive was refused, is told in report(). Runs on the GUI thread.
 class QDPXImporter : public QObject
 {
 public:
     enum class Kind { Codes, Variables, Sources, Notes };
+
+    // The largest project document unpacked: it holds the texts of all sources and notes,
+    // each of which may be as large as a text file the program imports.
+    static constexpr qint64 maximumDocumentSize = 4 * SourceImporter::maximumTextFileSize;
 
     QDPXImporter(BZXFile *store, const QString &author, int canvasWidth, int canvasHeight, QObject *parent = nullptr);
     ~QDPXImporter() override;
 
     // True when the whole archive was read and written.
     bool importFromFile(const QString &path);
+    // For the user, after an import: why it was refused, or what of the archive the
+    // project does not take; empty when all of it was imported.
+    QString report() const { return m_report; }
 
-    // The application helper's import.
+    // The application helper's import; report gets report().
     static bool importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
                            int canvasHeight);
+    static bool importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
+                           int canvasHeight, QString *report);
 
     // The record id of an identifier within its kind: its 1-based place in the order the
     // kind's identifiers were first met. Identifiers with or without braces, in any letter
@@ -49,14 +62,21 @@ private:
         QString author;
         QDateTime timestamp;
         QList<int> zelbiIds;
+        QStringList noteGuids;  // of notes on the selection or on its codings
     };
 
+    // Keeps the reason for the user and logs it; false.
+    bool fail(const QString &reason);
     bool refuseNonEmptyProject() const;
     bool readDocument(const QString &qdePath, const QString &sourcesFolder);
-    // From the reader's start to the document's end; false on any XML error or a DTD.
+    // From the reader's start to the document's end; false on any XML error, a DTD or a
+    // refused text.
     bool readProject();
     bool readChildren(const std::function<bool(const QString &)> &handle);
     bool skip();
+    // The text of the element the reader stands on; a text larger than a text file the
+    // program imports refuses the archive.
+    bool readText(QString *text);
     QString attribute(const char *name) const;
     QString userName(const QString &guid) const;
     QDateTime timeAttribute(const char *name) const;
@@ -68,7 +88,9 @@ private:
 
     bool processUsers();
     bool processCodeBook();
-    int processCode(int parentId);
+    // The code of the start element the reader stands on, its children still to be read:
+    // its id; index gets the place of its record, -1 when it was defined before.
+    int startCode(int parentId, int *index);
     bool processVariables();
     bool processCases();
     bool processVariableValue(QList<int> *pairIndexes);
@@ -79,7 +101,17 @@ private:
     bool processSelection(Selection *selection);
     bool processNotes();
     bool processSets();
+    bool processLinks();
+    bool processGraphs();
+    // Reads over the section the reader stands on, noting how many of its element (lower
+    // case) the project leaves out, with what ("...: %1" in the importer's context).
+    bool countLeftOut(const char *element, const char *what);
 
+    // Counts text the import takes in; more than the largest project document in all
+    // refuses the archive.
+    bool takeText(qint64 size);
+    // The text of a file of the archive, counted; read once however many name it.
+    bool fileText(const QString &file, QdpxPlainText *text);
     // A source from the attributes of the element the reader stands on.
     Source sourceFromAttributes();
     void addSource(const Source &source, const QdpxPlainText &text, const QList<Selection> &selections);
@@ -93,8 +125,26 @@ private:
     int m_y = 50;
     QString m_sourcesFolder;
     QXmlStreamReader m_reader;
-    std::array<QStringList, 4> m_guids;
+    // Per kind: GUID key -> id. Hashed, as every reference of the document looks one up.
+    std::array<QHash<QString, int>, 4> m_guids;
+    QHash<QPair<int, QString>, int> m_pairIndexes;  // into m_records.pairs
+    QSet<QPair<int, int>> m_metadataLinks;  // those in m_records.metadataLinks
     QSet<int> m_codeIds;
     QSet<int> m_sourceIds;
     QdpxImportRecords m_records;
+    // What the archive holds that the project has no place for, counted as it is met.
+    struct LeftOutCounts
+    {
+        int codeNotes = 0;  // references from codes to notes
+        int sourceCodings = 0;  // codings of a whole source
+        int noteCodings = 0;  // codings inside notes
+        int sourceValues = 0;  // VariableValue elements inside sources
+        int pdfSelections = 0;  // area selections of PDF sources
+        int setMembers = 0;  // MemberSource and MemberNote elements of sets
+    };
+    LeftOutCounts m_leftOutCounts;
+    QString m_report;
+    bool m_refused = false;  // a reason is in m_report
+    qint64 m_textTaken = 0;
+    QHash<QString, QdpxPlainText> m_fileTexts;  // by canonical path
 };

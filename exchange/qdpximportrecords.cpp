@@ -5,6 +5,7 @@
 #include "fieldcipher.h"
 #include "idmanager.h"
 #include "memo.h"
+#include "qdpxtext.h"
 #include "question.h"
 #include "sharedmodelaccess.h"
 #include "sourcemetadata.h"
@@ -12,6 +13,7 @@
 #include "undosteptransaction.h"
 #include "zelbigroup.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QtDebug>
 
@@ -26,18 +28,29 @@ void setListFromFile(RecordListAccess<T> *model, const QList<T> &records)
         model->setList(records);
 }
 
-// Removes the records that refer to nothing, logging how many went.
+// Removes the records that refer to nothing, logging and noting how many went.
 template <class T, class Predicate>
-void dropWhere(QList<T> &records, const char *what, Predicate dangling)
+void dropWhere(QList<T> &records, QStringList *leftOut, const char *what, Predicate dangling)
 {
     const int before = records.size();
     records.erase(std::remove_if(records.begin(), records.end(), dangling), records.end());
-    if (records.size() < before)
-        qWarning().noquote() << "QDPX import:" << before - records.size() << what
-                             << "skipped: they refer to nothing the archive defines";
+    const int dropped = before - records.size();
+    if (dropped == 0)
+        return;
+    qWarning().noquote() << "QDPX import:" << dropped << what << "skipped: they refer to nothing the archive defines";
+    leftOut->append(QCoreApplication::translate("QDPXImporter", "%1 that refer to nothing the archive defines: %2")
+                            .arg(QCoreApplication::translate("QDPXImporter", what))
+                            .arg(dropped));
 }
 
 } // namespace
+
+void QdpxImportRecords::referNote(const QString &guid, const NoteTarget &target)
+{
+    const QString key = QdpxText::guidKey(guid);
+    if (!noteTargets.contains(key))
+        noteTargets.insert(key, target);
+}
 
 void QdpxImportRecords::dropDanglingReferences()
 {
@@ -48,12 +61,20 @@ void QdpxImportRecords::dropDanglingReferences()
         sourceIds.insert(source.sourceId());
     for (const SourceMetadataKey &key : keys)
         keyIds.insert(key.keyId());
-    dropWhere(highlights, "codings", [&](const Highlight &h) { return !codeIds.contains(h.zelbiId()); });
-    dropWhere(metadataLinks, "case memberships", [&](const QPair<int, int> &link) {
-        return !sourceIds.contains(link.first) || !keyIds.contains(pairs.at(link.second).first);
-    });
-    dropWhere(groupLinks, "set members", [&](const QPair<int, int> &link) { return !codeIds.contains(link.second); });
-    dropWhere(notes, "notes without a source", [this](const Note &note) { return !noteSources.contains(note.key); });
+    dropWhere(highlights, &leftOut, QT_TRANSLATE_NOOP("QDPXImporter", "codings"),
+              [&](const Highlight &h) { return !codeIds.contains(h.zelbiId()); });
+    dropWhere(metadataLinks, &leftOut, QT_TRANSLATE_NOOP("QDPXImporter", "case memberships"),
+              [&](const QPair<int, int> &link) {
+                  return !sourceIds.contains(link.first) || !keyIds.contains(pairs.at(link.second).first);
+              });
+    dropWhere(groupLinks, &leftOut, QT_TRANSLATE_NOOP("QDPXImporter", "set members"),
+              [&](const QPair<int, int> &link) { return !codeIds.contains(link.second); });
+    // A note is kept whatever names it: one named by no source the project takes stands on
+    // its own (source 0).
+    for (NoteTarget &target : noteTargets) {
+        if (target.sourceId != 0 && !sourceIds.contains(target.sourceId))
+            target = NoteTarget();
+    }
 }
 
 bool QdpxImportRecords::write(BZXFile *store) const
@@ -107,10 +128,23 @@ bool QdpxImportRecords::write(BZXFile *store) const
         for (const Highlight &highlight : highlights)
             save(ok ? store->saveHighlight(highlight) : -1);
         for (const Note &note : notes) {
-            const int sourceId = noteSources.value(note.key);
-            const QdpxPlainText text = sourceTexts.value(sourceId);
-            const int start = note.hasSelection ? text.storedPosition(note.start) : 0;
-            const int end = note.hasSelection ? text.storedPosition(note.end) : 0;
+            const NoteTarget target = noteTargets.value(note.key);
+            const int sourceId = target.sourceId;
+            // Its own span first, else the span of the selection that names it.
+            const bool hasSpan = note.hasSelection || target.hasSpan;
+            const int noteStart = note.hasSelection ? note.start : target.start;
+            const int noteEnd = note.hasSelection ? note.end : target.end;
+            int start = 0;
+            int end = 0;
+            if (hasSpan && sourceId == 0) {
+                // No text to place it in: its positions as the archive gives them.
+                start = qMax(0, noteStart);
+                end = qMax(start, noteEnd);
+            } else if (hasSpan) {
+                const QdpxPlainText text = sourceTexts.value(sourceId);
+                start = text.storedPosition(noteStart);
+                end = text.storedPosition(noteEnd);
+            }
             Memo memo;
             memo.setMemoId(note.memoId);
             memo.setSourceId(sourceId);

@@ -33,8 +33,21 @@ struct QdpxImportRecords
         int end = 0;
     };
 
-    // Drops (and logs) codings, case memberships, set members and notes that refer to
-    // codes, sources or variables the archive never defines.
+    // Where a note is anchored: the source (0 for none) and, when it was named from a
+    // selection, that span in code points of the source's delivered text.
+    struct NoteTarget
+    {
+        int sourceId = 0;
+        bool hasSpan = false;
+        int start = 0;
+        int end = 0;
+    };
+
+    // Records the first place that names the note; later ones are ignored.
+    void referNote(const QString &guid, const NoteTarget &target);
+    // Drops codings, case memberships and set members that refer to codes, sources or
+    // variables the archive never defines, logging them and noting them in leftOut. A note
+    // named only by a source the archive never defines stands on its own (source 0).
     void dropDanglingReferences();
     // Writes all records into the open project in one transaction with the store's batches
     // raised; on failure nothing stays and the shared models are reloaded from the file.
@@ -54,7 +67,9 @@ struct QdpxImportRecords
     QList<Highlight> highlights;
     QHash<int, QdpxPlainText> sourceTexts;
     QList<Note> notes;
-    QHash<QString, int> noteSources;  // note key -> id of the first source naming it
+    QHash<QString, NoteTarget> noteTargets;  // note key -> the first place naming it
+    // What the archive holds and the project does not take, for the user (one line each).
+    QStringList leftOut;
     QList<Group> groups;
     QList<QPair<int, int>> groupLinks;  // (group id, zelbi id)
 

@@ -2,6 +2,7 @@
 
 #include "imodel.h"
 #include "imodellistbase.h"
+#include "keyedrecordlist.h"
 #include "recordlistaccess.h"
 #include "recordrolenames.h"
 
@@ -38,11 +39,7 @@ public:
     int indexOfKey(const K &key) const override
     {
         QMutexLocker locker(&m_mutex);
-        for (int row = m_list.size() - 1; row >= 0; --row) {
-            if (m_list.at(row).id() == key)
-                return row;
-        }
-        return -1;
+        return m_list.indexOf(key);
     }
 
     T at(int row) const override
@@ -254,7 +251,7 @@ protected:
     }
 
     mutable QRecursiveMutex m_mutex;
-    QList<T> m_list;
+    KeyedRecordList<T, K> m_list;
 
 private:
     // A row change made while a load may be running; removed marks a deleted key.
@@ -320,7 +317,7 @@ private:
         {
             QMutexLocker locker(&m_mutex);
             roles = changedRoles(m_list.at(row), record);
-            m_list[row] = record;
+            m_list.replace(row, record);
             notePatch(record.id(), record, false);
         }
         onModelUpdated(row, record, roles);

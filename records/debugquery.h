@@ -7,3 +7,7 @@ class QSqlQuery;
 // The SQL failure log: when the query carries an error, writes the statement, the error
 // and the bound values, each line prefixed by the caller's context and line.
 void debugQuery(const QSqlQuery &query, const QString &context, int line);
+
+// The query's bound values for a log line, each long text or blob cut to its start and
+// its length.
+QString boundValuesForLog(const QSqlQuery &query);

@@ -74,6 +74,9 @@ public:
     // open project (".qdpx" added when missing) and replaces the file only once complete.
     Q_INVOKABLE bool importQDPX(const QString &inputFile, const QString &author, int canvasWidth, int canvasHeight);
     Q_INVOKABLE bool exportQDPX(const QString &outputFile);
+    // For the user after the last import: why it was refused, or what of the archive was
+    // left out; empty when all of it was imported.
+    Q_INVOKABLE QString qdpxImportReport() const { return m_qdpxImportReport; }
 
     // Source import from documents and the clipboard.
     Q_INVOKABLE void batchImportQuestions(bool selectWholeFolder);
@@ -145,6 +148,7 @@ private:
     QClipboard *m_clipboard = nullptr;
     bool m_clipboardContainsText = false;
     QString m_userInvokedFile;
+    QString m_qdpxImportReport;
     Search::SourceSearch *m_search = nullptr;
     SourceImporter *m_importer = nullptr;
     CsvImport *m_csvImport = nullptr;

@@ -14,7 +14,7 @@
 
 bool AppHelper::importQDPX(const QString &inputFile, const QString &author, int canvasWidth, int canvasHeight)
 {
-    return QDPXImporter::importQDPX(m_file, inputFile, author, canvasWidth, canvasHeight);
+    return QDPXImporter::importQDPX(m_file, inputFile, author, canvasWidth, canvasHeight, &m_qdpxImportReport);
 }
 
 bool AppHelper::exportQDPX(const QString &outputFile)

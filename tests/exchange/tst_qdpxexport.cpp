@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <ctime>
@@ -39,6 +41,47 @@ QString sql(const char *text)
     return QString::fromUtf8(text);
 }
 
+// The code book of a project document as read by a streaming reader (a tree reader would
+// recurse on a deep one): each code as "name<parent name" ("-" at the top), the deepest
+// nesting, and the CodeRefs whose Code is missing.
+struct CodeBookShape
+{
+    QStringList codes;
+    int depth = 0;
+    QStringList danglingRefs;
+};
+
+CodeBookShape codeBookShape(const QByteArray &document)
+{
+    CodeBookShape shape;
+    QStringList open;  // names of the codes the reader is in
+    QSet<QString> guids;
+    QStringList refs;
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("Code")) {
+            const QString name = reader.attributes().value(QStringLiteral("name")).toString();
+            shape.codes.append(name + QLatin1Char('<') + (open.isEmpty() ? QStringLiteral("-") : open.last()));
+            guids.insert(reader.attributes().value(QStringLiteral("guid")).toString());
+            open.append(name);
+            shape.depth = qMax(shape.depth, open.size());
+        } else if (reader.isEndElement() && reader.name() == QLatin1String("Code")) {
+            open.removeLast();
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("CodeRef")) {
+            refs.append(reader.attributes().value(QStringLiteral("targetGUID")).toString());
+        }
+    }
+    if (reader.hasError())
+        shape.danglingRefs.append(reader.errorString());
+    for (const QString &ref : qAsConst(refs)) {
+        if (!guids.contains(ref))
+            shape.danglingRefs.append(ref);
+    }
+    shape.codes.sort();
+    return shape;
+}
+
 } // namespace
 
 class TestQdpxExport : public QObject
@@ -60,6 +103,8 @@ private slots:
     void codingsKeepTheirWordsThroughExportAndImport_data();
     void codingsKeepTheirWordsThroughExportAndImport();
     void secondExportKeepsTheGuidsOfZelbisSourcesAndKeys();
+    void codeTreesExportWhole_data();
+    void codeTreesExportWhole();
     void failedExportKeepsTheOldTarget_data();
     void failedExportKeepsTheOldTarget();
     void exportQDPXAddsTheSuffix();
@@ -375,6 +420,79 @@ void TestQdpxExport::secondExportKeepsTheGuidsOfZelbisSourcesAndKeys()
         const bool kept = first.at(i).startsWith(QLatin1String("Code ")) || first.at(i).startsWith(QLatin1String("TextSource "))
                           || first.at(i).startsWith(QLatin1String("Variable "));
         QVERIFY2((first.at(i) == second.at(i)) == kept, qPrintable(first.at(i) + QStringLiteral(" / ") + second.at(i)));
+    }
+}
+
+void TestQdpxExport::codeTreesExportWhole_data()
+{
+    QTest::addColumn<QString>("zelbis");  // SQL inserting them
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QStringList>("shape");  // checked when not empty
+    QTest::addColumn<bool>("validate");  // the validator takes long on a deep tree
+
+    const QString chain = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+            " INSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, description, timestamp, author, x, y)"
+            " SELECT i, CASE WHEN i = 1 THEN -1 ELSE i - 1 END, '#ff0000', 'c' || i, CASE WHEN i % 2 THEN 'd' ELSE '' END,"
+            " 1, 'a', 0, 0 FROM n");
+    QTest::newRow("30,000 levels") << chain.arg(30000) << 30000 << 30000 << QStringList() << false;
+    QTest::newRow("100 levels") << chain.arg(100) << 100 << 100 << QStringList() << true;
+    const QString zelbis = QStringLiteral(
+            "INSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, description, timestamp, author, x, y) VALUES %1;\n"
+            "INSERT INTO tbl_source (sourceId, title, icon, author, timestamp) VALUES (1, 's', 'doc', 'ann', 1);\n"
+            "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, '', 1);\n"
+            "INSERT INTO tbl_question_answer (answerId, questionId, sourceId, author, answer, timestamp)"
+            " VALUES (1, 1, 1, 'ann', 'abcdefghij', 1);\n"
+            "INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length, author, timestamp)"
+            " VALUES (1, 1, 1, 1, 0, 2, 'ann', 1), (2, 2, 1, 1, 2, 2, 'ann', 1), (3, 3, 1, 1, 4, 2, 'ann', 1),"
+            " (4, 4, 1, 1, 6, 2, 'ann', 1)");
+    // Damaged files: 1 and 2 each other's parent, 3 below 1, 4 on top.
+    QTest::newRow("parent cycle")
+            << zelbis.arg(QStringLiteral("(1, 2, '#ff0000', 'one', '', 1, 'a', 0, 0), (2, 1, '#ff0000', 'two', '', 1, 'a', 0, 0),"
+                                         " (3, 1, '#ff0000', 'three', '', 1, 'a', 0, 0), (4, -1, '#ff0000', 'four', '', 1, 'a', 0, 0)"))
+            << 4 << 2 << QStringList{QStringLiteral("four<-"), QStringLiteral("one<-"), QStringLiteral("three<one"), QStringLiteral("two<-")}
+            << true;
+    QTest::newRow("own parent and missing parent")
+            << zelbis.arg(QStringLiteral("(1, 1, '#ff0000', 'one', '', 1, 'a', 0, 0), (2, 9, '#ff0000', 'two', '', 1, 'a', 0, 0),"
+                                         " (3, 2, '#ff0000', 'three', '', 1, 'a', 0, 0), (4, 3, '#ff0000', 'four', '', 1, 'a', 0, 0)"))
+            << 4 << 3 << QStringList{QStringLiteral("four<three"), QStringLiteral("one<-"), QStringLiteral("three<two"), QStringLiteral("two<-")}
+            << true;
+    // A cycle of three with a chain hanging below it.
+    QTest::newRow("cycle of three")
+            << zelbis.arg(QStringLiteral("(1, 3, '#ff0000', 'one', '', 1, 'a', 0, 0), (2, 1, '#ff0000', 'two', '', 1, 'a', 0, 0),"
+                                         " (3, 2, '#ff0000', 'three', '', 1, 'a', 0, 0), (4, 2, '#ff0000', 'four', '', 1, 'a', 0, 0),"
+                                         " (5, 4, '#ff0000', 'five', '', 1, 'a', 0, 0)"))
+            << 5 << 3 << QStringList{QStringLiteral("five<four"), QStringLiteral("four<two"), QStringLiteral("one<-"), QStringLiteral("three<-"), QStringLiteral("two<-")}
+            << true;
+}
+
+void TestQdpxExport::codeTreesExportWhole()
+{
+    QFETCH(QString, zelbis);
+    QFETCH(int, count);
+    QFETCH(int, depth);
+    QFETCH(QStringList, shape);
+    QFETCH(bool, validate);
+    const QString name = QStringLiteral("tree-%1.bzx").arg(++m_files);
+    QVERIFY(m_fixture->files().create(name, true));
+    QVERIFY(m_fixture->files().exec(name, zelbis));
+    QVERIFY(m_fixture->open(name));
+    const QString archive = exportOpenProject(QStringLiteral("tree.qdpx"));
+    QVERIFY(!archive.isEmpty());
+    const QByteArray document = QdpxFixture::zipEntries(archive).value(QStringLiteral("project.qde"));
+    const CodeBookShape found = codeBookShape(document);
+    QCOMPARE(found.codes.size(), count);
+    QCOMPARE(found.depth, depth);
+    if (!shape.isEmpty())
+        QCOMPARE(found.codes, shape);
+    // Every coding's code is in the code book.
+    QCOMPARE(found.danglingRefs, QStringList());
+    // The document grows with the number of codes, not with the square of the depth.
+    QVERIFY2(document.size() < 2000 + count * 300, qPrintable(QString::number(document.size())));
+    if (validate) {
+        const QString errors = QdpxFixture::schemaErrors(document);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
     }
 }
 

@@ -2,12 +2,14 @@
 #include "bzxfile.h"
 #include "filemanipulationcommand.h"
 #include "idmanager.h"
+#include "messagecapture.h"
 #include "qdpxexporter.h"
 #include "qdpxfixture.h"
 #include "qdpximporter.h"
 #include "qdpxtext.h"
 #include "pdftextextractor.h"
 #include "recordconnection.h"
+#include "sourceimporter.h"
 #include "sharedmodelaccess.h"
 
 #include <QBuffer>
@@ -120,6 +122,43 @@ const QString guidSource = QStringLiteral("{2E4C6A80-0B1D-4F3E-8A5C-7B9D1E3F5A7C
 const QString guidPicture = QStringLiteral("3f5b7d9e-1a2c-4e6b-8d0f-2a4c6e8a0b1d");
 const QString guidVar = QStringLiteral("{5A7C9E1B-3D5F-4B7A-9C1E-3F5A7B9D1C3E}");
 
+// Rewrites the uncompressed size that the archive's local and central headers give for the
+// entry, as a hostile archive may: the data inflates to what it is all the same.
+bool understateSize(const QString &zipPath, const QByteArray &entry, quint32 size)
+{
+    QFile file(zipPath);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    int changed = 0;
+    for (int at = bytes.indexOf(entry); at >= 0; at = bytes.indexOf(entry, at + 1)) {
+        // The local header's size lies 8 bytes before its name length, the central one's 4.
+        const bool local = at >= 30 && bytes.mid(at - 30, 4) == QByteArray("PK\x03\x04", 4);
+        const bool central = at >= 46 && bytes.mid(at - 46, 4) == QByteArray("PK\x01\x02", 4);
+        if (!local && !central)
+            continue;
+        const int offset = local ? at - 30 + 22 : at - 46 + 24;
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = char((size >> (8 * i)) & 0xff);
+        ++changed;
+    }
+    return changed == 2 && file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+// A document of codes nested depth deep, each a Code in the one before.
+QByteArray nestedCodes(int depth)
+{
+    QByteArray codes;
+    for (int i = 1; i <= depth; ++i)
+        codes += QStringLiteral("<Code guid=\"%1-0000-4000-8000-000000000000\" name=\"c%2\" isCodable=\"true\">")
+                         .arg(i, 8, 16, QLatin1Char('0'))
+                         .arg(i)
+                         .toUtf8();
+    for (int i = 0; i < depth; ++i)
+        codes += "</Code>";
+    return document(QStringLiteral("<CodeBook><Codes>%1</Codes></CodeBook>").arg(QString::fromUtf8(codes)));
+}
+
 } // namespace
 
 class TestQdpxImport : public QObject
@@ -135,7 +174,10 @@ private slots:
     void projectWithRecordsIsRefused();
     void hostileArchivesFailWithoutEffect_data();
     void hostileArchivesFailWithoutEffect();
+    void oddArchivesImportExactly_data();
+    void oddArchivesImportExactly();
     void badPartsAreSkipped();
+    void longAttributesAreCutInTheLog();
     void anotherToolsStyle();
     void pdfSourceTextComesFromTheConverter();
     void failedWriteKeepsNothing();
@@ -143,6 +185,10 @@ private slots:
 private:
     bool openNew();
     bool import(const QString &archive) { return QDPXImporter::importQDPX(QdpxFixture::store(), archive, QStringLiteral("Importer"), 800, 600); }
+    bool import(const QString &archive, QString *report)
+    {
+        return QDPXImporter::importQDPX(QdpxFixture::store(), archive, QStringLiteral("Importer"), 800, 600, report);
+    }
     QString archive(const QString &name, const QMap<QString, QByteArray> &entries);
 
     QTemporaryDir m_tmp;
@@ -249,16 +295,46 @@ void TestQdpxImport::projectWithRecordsIsRefused()
 void TestQdpxImport::hostileArchivesFailWithoutEffect_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind : {"parent entry", "absolute entry", "doctype", "cut mid-element", "not a zip", "no project.qde",
-                             "other root"})
-        QTest::newRow(kind) << QString::fromLatin1(kind);
+    // A part of the message the import gives for it.
+    QTest::addColumn<QString>("report");
+    const QString unpacked = QStringLiteral("could not be unpacked: ");
+    const auto tooLarge = [](const char *entry, qint64 limit) {
+        return QStringLiteral("\"%1\" is larger than %2 MiB when unpacked. Nothing was imported.")
+                .arg(QLatin1String(entry))
+                .arg(limit / (1024 * 1024));
+    };
+    const qint64 textLimit = SourceImporter::maximumTextFileSize;
+    const QString illegal = unpacked + QStringLiteral("ZIP Exception: illegal entry name ");
+    QTest::newRow("parent entry") << "parent entry" << illegal + QStringLiteral("../escaped-");
+    QTest::newRow("absolute entry") << "absolute entry" << illegal + QStringLiteral("/");
+    QTest::newRow("doctype") << "doctype" << QStringLiteral("declares a document type");
+    QTest::newRow("cut mid-element") << "cut mid-element" << QStringLiteral("project.qde is damaged at line 3");
+    QTest::newRow("not a zip") << "not a zip" << unpacked + QStringLiteral("not a zip archive");
+    QTest::newRow("no project.qde") << "no project.qde" << QStringLiteral("holds no readable project.qde");
+    QTest::newRow("other root") << "other root" << QStringLiteral("is no REFI-QDA project");
+    // A few kilobytes that would inflate to more than a text file may hold.
+    QTest::newRow("source over the limit") << "source over the limit" << tooLarge("sources/big.txt", textLimit);
+    QTest::newRow("document over the limit")
+            << "document over the limit" << tooLarge("project.qde", QDPXImporter::maximumDocumentSize);
+    QTest::newRow("size understated") << "size understated" << tooLarge("sources/big.txt", textLimit);
+    QTest::newRow("text in the document over the limit")
+            << "text in the document over the limit"
+            << QStringLiteral("The text at line 3 of the archive's project.qde is larger than %1 MiB. Nothing was imported.")
+                       .arg(textLimit / (1024 * 1024));
+    // Files within the limit, but one named by so many sources that their texts together are not.
+    QTest::newRow("one file named by many sources")
+            << "one file named by many sources"
+            << QStringLiteral("The texts of the archive's sources and notes together are larger than %1 MiB. Nothing was imported.")
+                       .arg(QDPXImporter::maximumDocumentSize / (1024 * 1024));
 }
 
 void TestQdpxImport::hostileArchivesFailWithoutEffect()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, report);
     const QByteArray good = document(QStringLiteral("<CodeBook><Codes><Code guid=\"%1\" name=\"c\" isCodable=\"true\"/></Codes></CodeBook>").arg(guidA));
     QMap<QString, QByteArray> entries{{QStringLiteral("project.qde"), good}};
+    const auto overTheLimit = [] { return QByteArray(int(SourceImporter::maximumTextFileSize) + 1, 'a'); };
     const QString escapeName = QStringLiteral("escaped-%1").arg(++m_files);
     if (kind == QLatin1String("parent entry"))
         entries.insert(QStringLiteral("../") + escapeName, "outside");
@@ -274,6 +350,28 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect()
         entries = {{QStringLiteral("other.qde"), good}};
     else if (kind == QLatin1String("other root"))
         entries.insert(QStringLiteral("project.qde"), QByteArray(good).replace("Project", "Projekt"));
+    else if (kind == QLatin1String("source over the limit") || kind == QLatin1String("size understated"))
+        entries.insert(QStringLiteral("sources/big.txt"), overTheLimit());
+    else if (kind == QLatin1String("document over the limit")) {
+        QByteArray large;
+        large.reserve(good.size() + int(QDPXImporter::maximumDocumentSize) + 8);
+        large.append(good).append("<!--").append(int(QDPXImporter::maximumDocumentSize), 'a').append("-->");
+        entries.insert(QStringLiteral("project.qde"), large);
+    }
+    else if (kind == QLatin1String("one file named by many sources")) {
+        QString sources;
+        for (int i = 0; i <= QDPXImporter::maximumDocumentSize / SourceImporter::maximumTextFileSize; ++i)
+            sources += QStringLiteral("<TextSource guid=\"%1-0000-4000-8000-000000000000\" name=\"s%2\" plainTextPath=\"internal://a.txt\"/>")
+                               .arg(i + 1, 8, 10, QLatin1Char('0'))
+                               .arg(i);
+        entries.insert(QStringLiteral("project.qde"), document(QStringLiteral("<Sources>%1</Sources>").arg(sources)));
+        entries.insert(QStringLiteral("sources/a.txt"), QByteArray(int(SourceImporter::maximumTextFileSize), 'a'));
+    } else if (kind == QLatin1String("text in the document over the limit"))
+        entries.insert(QStringLiteral("project.qde"),
+                       document(QStringLiteral("<Sources><TextSource guid=\"%1\" name=\"long\"><PlainTextContent>TEXT"
+                                               "</PlainTextContent></TextSource></Sources>")
+                                        .arg(guidA))
+                               .replace("TEXT", overTheLimit()));
     QString path = m_fixture->path(QStringLiteral("hostile-%1.qdpx").arg(m_files));
     if (kind == QLatin1String("not a zip")) {
         QFile file(path);
@@ -287,15 +385,110 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect()
         const QByteArray bytes = file.readAll();
         for (const QString &entry : entries.keys())
             QVERIFY2(bytes.count(entry.toUtf8()) == 2, qPrintable(entry));
+        QVERIFY(bytes.size() < 200 * 1024);
     }
+    if (kind == QLatin1String("size understated"))
+        QVERIFY(understateSize(path, "sources/big.txt", 100));
     QVERIFY(openNew());
-    QVERIFY(!import(path));
+    QString given;
+    QVERIFY(!import(path, &given));
+    QVERIFY2(given.contains(report), qPrintable(given));
     QCOMPARE(projectFacts(), QStringList());
     QCOMPARE(QdpxFixture::store()->zelbiModelAccess()->records().size(), 0);
     // Nothing landed beside or above the work folder.
     QVERIFY(!QFile::exists(QDir(m_tmp.path()).filePath(escapeName)));
     QVERIFY(!QFile::exists(QDir(m_tmp.path()).filePath(QStringLiteral("../") + escapeName)));
     QCOMPARE(QdpxFixture::workFolders(), QStringList());
+}
+
+void TestQdpxImport::oddArchivesImportExactly_data()
+{
+    QTest::addColumn<QByteArray>("qde");
+    // The rows the query gives after the import.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("report");
+    // Whether to check that the document is valid against the exchange's schema (the
+    // validator takes long on a deep tree).
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("30,000 nested codes")
+            << nestedCodes(30000)
+            << QStringLiteral("SELECT COUNT(*), SUM(parentZelbiId = zelbiId - 1), MAX(zelbiId), MIN(parentZelbiId) FROM tbl_zelbi")
+            << QStringList{QStringLiteral("30000|29999|30000|-1")} << QString() << false;
+    QByteArray groupings = QByteArray("<Codes>").repeated(30000) + "<Code guid=\"" + guidA.toUtf8()
+                           + "\" name=\"bottom\" isCodable=\"true\"/>" + QByteArray("</Codes>").repeated(30000);
+    QTest::newRow("groupings nested 30,000 deep")
+            << document(QStringLiteral("<CodeBook>%1</CodeBook>").arg(QString::fromUtf8(groupings)))
+            << QStringLiteral("SELECT zelbiId, parentZelbiId, title FROM tbl_zelbi") << QStringList{QStringLiteral("1|-1|bottom")}
+            << QString() << false;
+
+    const auto guid = [](int n) { return QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); };
+    const QString notes = QStringLiteral(
+            "<CodeBook><Codes><Code guid=\"%1\" name=\"Trust\" isCodable=\"true\"><NoteRef targetGUID=\"%13\"/></Code></Codes></CodeBook>"
+            "<Sources><TextSource guid=\"%2\" name=\"Interview\"><PlainTextContent>We trust them mostly</PlainTextContent>"
+            "<PlainTextSelection guid=\"%3\" startPosition=\"3\" endPosition=\"8\"><Coding guid=\"%4\"><CodeRef targetGUID=\"%1\"/></Coding>"
+            "<NoteRef targetGUID=\"%11\"/></PlainTextSelection>"
+            "<PlainTextSelection guid=\"%5\" startPosition=\"14\" endPosition=\"20\"><Coding guid=\"%6\"><CodeRef targetGUID=\"%1\"/>"
+            "<NoteRef targetGUID=\"%12\"/></Coding></PlainTextSelection>"
+            "<NoteRef targetGUID=\"%15\"/></TextSource></Sources>"
+            "<Notes><Note guid=\"%11\" name=\"a\"><PlainTextContent>on the selection</PlainTextContent></Note>"
+            "<Note guid=\"%12\"><PlainTextContent>on the coding</PlainTextContent></Note>"
+            "<Note guid=\"%13\"><PlainTextContent>on the code</PlainTextContent></Note>"
+            "<Note guid=\"%14\"><PlainTextContent>free-standing</PlainTextContent></Note>"
+            "<Note guid=\"%15\"><PlainTextContent>on the document</PlainTextContent>"
+            "<PlainTextSelection guid=\"%7\" startPosition=\"9\" endPosition=\"13\"/></Note></Notes>");
+    QString filled = notes;
+    for (int n = 15; n >= 1; --n)
+        filled.replace(QStringLiteral("%%1").arg(n), guid(n));
+    const QString memos = QStringLiteral("SELECT memoId, sourceId, start, length, content FROM tbl_memo ORDER BY memoId");
+    QTest::newRow("five notes")
+            << document(filled) << memos
+            << QStringList{QStringLiteral("1|1|3|5|on the selection"), QStringLiteral("2|1|14|6|on the coding"),
+                           QStringLiteral("3|0|0|1|on the code"), QStringLiteral("4|0|0|1|free-standing"),
+                           QStringLiteral("5|1|9|4|on the document")}
+            << QStringLiteral("The archive was imported without these parts:\n- notes kept without the code they were on: 1")
+            << true;
+
+    QString others = QStringLiteral(
+            "<CodeBook><Codes><Code guid=\"%1\" name=\"Trust\" isCodable=\"true\"/></Codes></CodeBook>"
+            "<Sources><TextSource guid=\"%2\" name=\"Interview\"><PlainTextContent>text</PlainTextContent>"
+            "<Coding guid=\"%3\"><CodeRef targetGUID=\"%1\"/><NoteRef targetGUID=\"%11\"/></Coding>"
+            "<VariableValue><VariableRef targetGUID=\"%10\"/><TextValue>v</TextValue></VariableValue></TextSource>"
+            "<PictureSource guid=\"%4\" name=\"photo\" path=\"internal://p.png\"/></Sources>"
+            "<Notes><Note guid=\"%11\"><PlainTextContent>on the whole source</PlainTextContent>"
+            "<PlainTextSelection guid=\"%5\" startPosition=\"0\" endPosition=\"2\"><Coding guid=\"%6\"><CodeRef targetGUID=\"%1\"/></Coding>"
+            "</PlainTextSelection></Note></Notes>"
+            "<Links><Link guid=\"%7\" originGUID=\"%1\" targetGUID=\"%2\"/><Link guid=\"%8\"/></Links>"
+            "<Sets><Set guid=\"%8\" name=\"set\"><MemberCode targetGUID=\"%1\"/><MemberSource targetGUID=\"%2\"/></Set></Sets>"
+            "<Graphs><Graph guid=\"%9\"/></Graphs>");
+    for (int n = 11; n >= 1; --n)
+        others.replace(QStringLiteral("%%1").arg(n), guid(n));
+    QTest::newRow("parts the project does not take")
+            << document(others) << memos << QStringList{QStringLiteral("1|1|0|2|on the whole source")}
+            << QStringLiteral("The archive was imported without these parts:\n- picture, audio or video sources: 1"
+                              "\n- links between items: 2\n- graphs: 1\n- codings of whole sources: 1\n- codings of notes: 1"
+                              "\n- variable values given on sources: 1\n- sources and notes as set members: 1")
+            << false;
+}
+
+void TestQdpxImport::oddArchivesImportExactly()
+{
+    QFETCH(QByteArray, qde);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, report);
+    QFETCH(bool, valid);
+    if (valid) {
+        const QString errors = QdpxFixture::schemaErrors(qde);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    }
+    const QString path = archive(QStringLiteral("odd-%1.qdpx").arg(++m_files), {{QStringLiteral("project.qde"), qde}});
+    QVERIFY(openNew());
+    QString given;
+    QVERIFY(import(path, &given));
+    QCOMPARE(given, report);
+    QCOMPARE(query(sql), rows);
 }
 
 void TestQdpxImport::badPartsAreSkipped()
@@ -340,6 +533,24 @@ void TestQdpxImport::badPartsAreSkipped()
     QCOMPARE(query(QStringLiteral("SELECT s.title, m.author FROM tbl_source_metadata m JOIN tbl_source s ON s.sourceId = m.sourceId")),
              QStringList{QStringLiteral("lines|Importer")});
     QCOMPARE(count("tbl_source"), 2);
+}
+
+void TestQdpxImport::longAttributesAreCutInTheLog()
+{
+    const QString huge(1000000, QLatin1Char('g'));
+    const QString qde = QStringLiteral("<CodeBook><Codes><Code guid=\"%1\" name=\"c\" isCodable=\"true\"/></Codes></CodeBook>"
+                                       "<Sources><TextSource guid=\"%2\" name=\"s\" plainTextPath=\"internal://%1\"/></Sources>")
+                                .arg(huge, guidA);
+    const QString path = archive(QStringLiteral("long-attributes.qdpx"), {{QStringLiteral("project.qde"), document(qde)}});
+    QVERIFY(openNew());
+    MessageCapture capture;
+    QVERIFY(import(path));
+    QCOMPARE(count("tbl_zelbi"), 1);
+    // The identifier and the path are logged, each by its start and its length only.
+    QVERIFY(capture.contains(QStringLiteral("(1000000 characters)")));
+    QVERIFY(capture.contains(QStringLiteral("(1000011 characters)")));
+    for (const QString &line : capture.messages())
+        QVERIFY2(line.size() < 2000, qPrintable(line.left(300)));
 }
 
 void TestQdpxImport::anotherToolsStyle()

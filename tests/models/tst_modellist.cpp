@@ -2,6 +2,7 @@
 #include "delayedsignaltrigger.h"
 #include "projectconnections.h"
 #include "groupmodel.h"
+#include "keyedrecordlist.h"
 #include "modelfixture.h"
 #include "questionmodel.h"
 #include "zelbigroupmodel.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QThreadPool>
 
@@ -47,6 +49,7 @@ private slots:
     void deleteModel_data();
     void deleteModel();
     void lookups();
+    void keyedListFindsRowsAfterEveryChange();
     void rowsChangeOnTheModelThread();
     void loadsOnFileOpenedAndEmptiesOnClose();
     void loadOfAClosedProjectIsDropped();
@@ -232,6 +235,43 @@ void TestModelList::lookups()
     QCOMPARE(groupsModel.toVariantList().size(), 3);
     QCOMPARE(groupsModel.toJson().size(), 3);
     QCOMPARE(groupsModel.itemModel(), &groupsModel);
+}
+
+// The row of each key, as a scan from the end finds it (the last row of a repeated key).
+int scannedRow(const QList<Group> &list, int key)
+{
+    for (int row = list.size() - 1; row >= 0; --row) {
+        if (list.at(row).groupId() == key)
+            return row;
+    }
+    return -1;
+}
+
+void TestModelList::keyedListFindsRowsAfterEveryChange()
+{
+    // Random changes of every kind, looked up after each: the hash must never answer
+    // differently from a scan, also for keys that are not (or no longer) there.
+    KeyedRecordList<Group, int> list;
+    QRandomGenerator random(39);
+    for (int step = 0; step < 3000; ++step) {
+        const int size = list.size();
+        const int row = size > 0 ? random.bounded(size) : 0;
+        const int key = random.bounded(40);
+        switch (random.bounded(9)) {
+        case 0: list.append(makeGroup(key, "a")); break;
+        case 1: list.insert(random.bounded(size + 1), makeGroup(key, "i")); break;
+        case 2: if (size > 0) list.removeAt(row); break;
+        case 3: if (size > 1) list.move(row, random.bounded(size)); break;
+        case 4: if (size > 0) list.replace(row, makeGroup(random.bounded(2) ? list.at(row).groupId() : key, "r")); break;
+        case 5: if (size > 0) list[row] = makeGroup(key, "w"); break;
+        case 6: for (Group &group : list) group.setTitle(QStringLiteral("t")); break;
+        case 7: list = groups(random.bounded(30)); break;
+        default: if (random.bounded(20) == 0) list.clear(); break;
+        }
+        const QList<Group> records = list;
+        for (int probe = 0; probe < 42; ++probe)
+            QVERIFY2(list.indexOf(probe) == scannedRow(records, probe), qPrintable(QStringLiteral("step %1 key %2").arg(step).arg(probe)));
+    }
 }
 
 void TestModelList::rowsChangeOnTheModelThread()

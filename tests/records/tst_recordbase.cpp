@@ -20,6 +20,7 @@ private slots:
     void readSqlFieldCases();
     void missingColumnIsLoggedAndRestIsRead();
     void debugQueryWritesThreeLinesOnlyOnError();
+    void debugQueryCutsLongBoundValues();
     void copySemanticsOfFlags();
     void writeRuleKeepsOldRowWhenInsertFails();
     void writeRuleReplacesSavedRecord();
@@ -107,6 +108,27 @@ void TestRecordBase::debugQueryWritesThreeLinesOnlyOnError()
     QVERIFY(lines[1].startsWith("ctx 7 Error:"));
     QVERIFY(lines[2].startsWith("ctx 7 Bound Values:"));
     QVERIFY(lines[2].contains('5'));
+}
+
+void TestRecordBase::debugQueryCutsLongBoundValues()
+{
+    TestDatabase db;
+    MessageCapture capture;
+    QSqlQuery bad(db.db());
+    bad.prepare("INSERT INTO missing_table VALUES (?, ?, ?)");
+    bad.addBindValue(QString(1000000, QLatin1Char('x')) + QStringLiteral("END"));
+    bad.addBindValue(QByteArray(500000, 'y'));
+    bad.addBindValue(42);
+    QVERIFY(!bad.exec());
+    debugQuery(bad, QStringLiteral("ctx"), 9);
+    const QStringList lines = capture.messages();
+    QCOMPARE(lines.size(), 3);
+    // A failed write of a huge value logs its start and its size, not the value.
+    QVERIFY2(lines[2].size() < 1000, qPrintable(QString::number(lines[2].size())));
+    QVERIFY(lines[2].contains(QStringLiteral("1000003 characters")));
+    QVERIFY(lines[2].contains(QStringLiteral("500000 bytes")));
+    QVERIFY(!lines[2].contains(QStringLiteral("END")));
+    QVERIFY(lines[2].contains(QStringLiteral("42")));
 }
 
 void TestRecordBase::copySemanticsOfFlags()

@@ -138,9 +138,12 @@ FocusScope {
         }
         var imported = appHelper.importQDPX(Utils.filePathFromUrl(stateObject.qdpx), CentralManager.currentAuthor,
                                             CentralManager.canvasBaseWidth, CentralManager.canvasBaseHeight)
-        if (imported === false)
+        // The helper says why an import was refused, or what of the archive it left out.
+        var report = typeof appHelper.qdpxImportReport === "function" ? appHelper.qdpxImportReport() : ""
+        if (imported === false || report !== "")
             CentralManager.showAlert(qsTr("QDPX Import"),
-                                     qsTr("The QDPX exchange file could not be imported completely."))
+                                     report !== "" ? report
+                                                   : qsTr("The QDPX exchange file could not be imported completely."))
     }
 
     function close() {

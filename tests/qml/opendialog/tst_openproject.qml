@@ -250,8 +250,12 @@ OpenDialogTestCase {
         compare(openProject(), path)
         verify(CentralManager.singleQuestionMode)
         compare(alertSpy.count, data.exported ? 0 : 1)
-        if (!data.exported)
+        if (!data.exported) {
             compare(alertSpy.signalArguments[0][0], "QDPX Import")
+            // The alert says why, in the importer's words.
+            verify(String(alertSpy.signalArguments[0][1]).indexOf("could not be unpacked: not a zip archive") >= 0,
+                   alertSpy.signalArguments[0][1])
+        }
     }
 
     // The project to be made from an archive is never made over an existing file either.
