@@ -91,9 +91,9 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     waitForProjectTasks();
     setOpenNote(QString());
 
-    const bool fileExists = QFileInfo::exists(path);
-    if (fileExists && !createNew)
+    if (!createNew)
         return openExisting(filePath, password);
+    const bool fileExists = QFileInfo::exists(path);
 
     // A new project: nobody else may be writing a file that is about to be replaced.
     auto lock = std::make_unique<ProjectLock>(path);

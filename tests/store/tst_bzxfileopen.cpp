@@ -603,6 +603,7 @@ void TestBZXFileOpen::filesAndPlaces_data()
     QTest::newRow("foreign tables") << "foreign" << "foreign.bzx is not a Velkaro project." << false;
     QTest::newRow("empty file") << "empty" << "empty.bzx is empty: it holds no project." << false;
     QTest::newRow("wrong password") << "password" << "Incorrect password" << false;
+    QTest::newRow("missing file") << "missing" << "missing.bzx does not exist." << false;
     QTest::newRow("read-only file") << "readonly-file" << "The project file is read-only." << true;
     QTest::newRow("read-only folder") << "readonly-folder" << "The folder holding the project cannot be written."
                                       << true;
@@ -648,7 +649,7 @@ void TestBZXFileOpen::filesAndPlaces()
         password = QStringLiteral("wrong");
     }
     // Older times, so that a write in the same second would still show.
-    QVERIFY(setOldTime(file));
+    QVERIFY(kind == QLatin1String("missing") || setOldTime(file));
     std::unique_ptr<ReadOnlyPlace> readOnly;
     if (kind.startsWith(QLatin1String("readonly"))) {
         readOnly = std::make_unique<ReadOnlyPlace>(kind == QLatin1String("readonly-file") ? file : folder);
@@ -682,7 +683,8 @@ void TestBZXFileOpen::filesAndPlaces()
     QCOMPARE(FileState(file), before);
     if (readOnly)
         readOnly->restore();
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             kind == QLatin1String("missing") ? QStringList() : QStringList{name});
 }
 
 void TestBZXFileOpen::saveAsContinuesInTheCopy()
