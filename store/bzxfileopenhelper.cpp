@@ -6,6 +6,7 @@
 #include "projectschema.h"
 #include "recordtable.h"
 #include "replacefile.h"
+#include "workfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -306,6 +307,7 @@ bool BZXFileOpenHelper::openMigrationTarget()
         return fail(CleanFileNotOpened, work.errorString());
     m_migrationPath = work.fileName();
     work.close();
+    WorkFiles::add(m_migrationPath);
     // The work file becomes the project file: it keeps the project's permissions, not the
     // private ones of a temporary file.
     QFile::setPermissions(m_migrationPath, QFile::permissions(m_path));
@@ -323,6 +325,8 @@ bool BZXFileOpenHelper::replaceProjectWithMigrationTarget()
         discardMigrationTarget();
         return false;
     }
+    // Now the project file itself.
+    WorkFiles::forget(m_migrationPath);
     m_migrationPath.clear();
     if (!reopen(m_path))
         return fail(DatabaseNotOpened, m_database.lastError().driverText());
@@ -333,8 +337,7 @@ void BZXFileOpenHelper::discardMigrationTarget()
 {
     m_database.close();
     if (!m_migrationPath.isEmpty()) {
-        QFile::remove(m_migrationPath);
-        QFile::remove(m_migrationPath + QStringLiteral("-journal"));
+        WorkFiles::remove(m_migrationPath);
         m_migrationPath.clear();
     }
     m_database.setDatabaseName(m_path);
