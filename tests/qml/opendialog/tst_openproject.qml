@@ -156,6 +156,10 @@ OpenDialogTestCase {
             verify(notice && notice.visible, "the read-only notice is shown")
             compare(notice.text, "Read-only: The project is open in another window. Nothing can be changed; "
                     + "save a copy to work on it.")
+            // The edit entry points are off, and an edit that comes anyway is refused.
+            var newZelbi = findChild(window, "newZelbiButton")
+            verify(newZelbi, "the canvas has its new-zelbi button")
+            verify(!newZelbi.enabled)
             undoManager.addZelbi({ x: 10, y: 10, title: "refused" })
             compare(bzxFile.zelbiIds().length, 0)
         } else {
