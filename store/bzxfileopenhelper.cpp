@@ -96,7 +96,10 @@ BZXFileOpenHelper::ErrorCode headerProblem(const QString &path)
     const qint64 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
     // The page count is only kept up to date when both change counters agree.
     const quint32 pages = wordAt(24) == wordAt(92) ? wordAt(28) : 0;
-    if (pageSize < 512 || size < pageSize || (pages > 0 && size < qint64(pages) * pageSize))
+    // A crash in the middle of a commit can leave the file short; SQLite then restores it
+    // from the journal beside it, so only a file without one is cut off for good.
+    const bool journalled = QFileInfo(path + QStringLiteral("-journal")).size() > 0;
+    if (pageSize < 512 || size < pageSize || (pages > 0 && !journalled && size < qint64(pages) * pageSize))
         return BZXFileOpenHelper::Damaged;
     return BZXFileOpenHelper::NoError;
 }
@@ -182,8 +185,11 @@ bool BZXFileOpenHelper::inspect()
     const ErrorCode header = headerProblem(m_path);
     if (header != NoError)
         return fail(header);
-    // Read-only, so that looking can never write, not even SQLite's own bookkeeping.
-    if (!reopen(m_path, true))
+    // Read-only, so that looking can never write, not even SQLite's own bookkeeping; but a
+    // journal left by a crash in the middle of a commit must be played back before anything
+    // in the file can be read, and only a connection that may write can do that.
+    const bool hotJournal = QFileInfo(m_path + QStringLiteral("-journal")).size() > 0;
+    if (!reopen(m_path, !hotJournal))
         return fail(DatabaseNotOpened, m_database.lastError().driverText());
     if (readProblem())
         return false;

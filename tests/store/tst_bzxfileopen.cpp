@@ -168,6 +168,7 @@ private slots:
     void legacyProjectIsConverted_data();
     void legacyProjectIsConverted();
     void crashedHolderIsNoQuestion();
+    void crashInTheMiddleOfAWriteOpens();
     void liveHolderAsks_data();
     void liveHolderAsks();
     void secondProgramCannotWrite();
@@ -478,6 +479,36 @@ void TestBZXFileOpen::crashedHolderIsNoQuestion()
     // Closed properly, the next open has nothing to say.
     QVERIFY(openAndSettle(file));
     QCOMPARE(m_store->openNote(), QString());
+}
+
+// A program killed while it wrote leaves the file part-written and the journal beside it:
+// the open plays the journal back and finds the project as it was before that write.
+void TestBZXFileOpen::crashInTheMiddleOfAWriteOpens()
+{
+    const QString file = path(QStringLiteral("mid-write.bzx"));
+    const QString crashed = path(QStringLiteral("crashed-mid-write.bzx"));
+    createProject(file, QString(), 2);
+    {
+        RawFile writer(file);
+        // A tiny cache spills the changed pages into the file before the commit.
+        QVERIFY(writer.exec(QStringLiteral("PRAGMA cache_size = 1")));
+        QVERIFY(writer.exec(QStringLiteral("BEGIN")));
+        for (int i = 0; i < 300; ++i) {
+            QVERIFY(writer.exec(QStringLiteral("INSERT INTO tbl_zelbi (title, description) VALUES (?, ?)"),
+                                {QStringLiteral("never committed"), QString(400, QLatin1Char('x'))}));
+        }
+        // What a kill at this moment leaves on disk.
+        QVERIFY(QFile::copy(file, crashed));
+        QVERIFY(QFile::copy(file + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+        QVERIFY(writer.exec(QStringLiteral("ROLLBACK")));
+    }
+    QVERIFY(QFileInfo(crashed + QStringLiteral("-journal")).size() > 0);
+
+    LockAnswerer answerer(m_store, false);
+    QVERIFY2(openAndSettle(crashed), qPrintable(m_store->getLastOpenError()));
+    QCOMPARE(answerer.asked, 0);
+    QVERIFY(!m_store->isReadOnly());
+    QCOMPARE(Zelbi::findAll().size(), 2);
 }
 
 void TestBZXFileOpen::liveHolderAsks_data()
