@@ -565,8 +565,13 @@ void TestBZXFileOpen::liveHolderAsks()
         QCOMPARE(Zelbi::findAll().size(), 1);
         Zelbi zelbi = makeZelbi(2, -1, QStringLiteral("second writer"));
         QVERIFY(!BZXFile::saveModel(zelbi, QSqlDatabase()));
+        // A copy saved from it is this program's own, to be written.
+        QVERIFY(m_store->saveAs(path(QStringLiteral("held-own-copy.bzx"))));
+        QVERIFY(!m_store->isReadOnly());
+        QVERIFY(BZXFile::saveModel(zelbi, QSqlDatabase()));
         m_store->close();
         QVERIFY(!m_store->isReadOnly());
+        QCOMPARE(RawFile(path(QStringLiteral("held-own-copy.bzx"))).rows(QStringLiteral("SELECT zelbiId FROM tbl_zelbi")).size(), 2);
     }
     // Nothing touched the file: no repair, no upgrade, no lock row ran.
     QCOMPARE(FileState(file), before);
