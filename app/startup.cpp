@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "workfiles.h"
+
 #include "automationserver.h"
 #include "bzxfile.h"
 #include "contextobjects.h"
@@ -148,6 +150,8 @@ int run(int &argc, char **argv)
 
     VelkaroApplication application(argc, argv);
     configureApplication();
+    // What earlier runs that were killed left in the temporary folder and beside projects.
+    WorkFiles::removeStale();
     createSharedModels();
     applyLoggingRules();
     registerFonts();

@@ -71,6 +71,10 @@ int UndoManager::index() const
 
 bool UndoManager::pushCommand(FileManipulationCommand *command)
 {
+    if (refuseWhileReadOnly(Q_FUNC_INFO)) {
+        delete command;
+        return false;
+    }
     // The worker itself may push while busy; anyone else would run a second edit
     // alongside the one in progress.
     if (isBusy() && QThread::currentThread() != m_workerThread.loadAcquire()) {
@@ -136,7 +140,7 @@ bool UndoManager::runCommandEntry(EntryMode mode, const CommandBuilder &build)
 
 bool UndoManager::runEntry(EntryMode mode, const std::function<void()> &body)
 {
-    if (refuseWhileBusy(Q_FUNC_INFO))
+    if (refuseWhileBusy(Q_FUNC_INFO) || refuseWhileReadOnly(Q_FUNC_INFO))
         return false;
     if (mode == EntryMode::Async && QThread::currentThread() != thread()) {
         // The wait loop belongs to the manager's thread and cannot run anywhere else.
@@ -166,6 +170,15 @@ bool UndoManager::refuseWhileBusy(const char *function) const
     // QML input is processed during the nested wait; a second edit started from there
     // would run alongside the first on another connection.
     qWarning().noquote() << QString::fromUtf8(function) << "refused: another edit is in progress";
+    return true;
+}
+
+bool UndoManager::refuseWhileReadOnly(const char *function) const
+{
+    // Nothing may pretend to save into a project that can only be read.
+    if (!m_file || !m_file->isReadOnly())
+        return false;
+    qWarning().noquote() << QString::fromUtf8(function) << "refused: the project is open read-only";
     return true;
 }
 

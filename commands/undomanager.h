@@ -197,6 +197,7 @@ private:
     enum class Direction { Undo, Redo };
 
     bool refuseWhileBusy(const char *function) const;
+    bool refuseWhileReadOnly(const char *function) const;
     void runAsync(const std::function<void()> &body);
     void beginBusy();
     void endBusy();

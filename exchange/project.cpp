@@ -8,6 +8,7 @@
 #include "progressoutput.h"
 #include "projectpassword.h"
 #include "projectschema.h"
+#include "workfiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -39,12 +40,6 @@ QVariantMap rowValues(const R &record)
     return row;
 }
 
-void removeDatabaseFile(const QString &path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-}
-
 } // namespace
 
 Project::Project(const QString &connectionName, const QUrl &url, QObject *parent)
@@ -58,6 +53,7 @@ Project::Project(const QString &connectionName, const QUrl &url, QObject *parent
 Project::~Project()
 {
     releaseConnection();
+    dropWorkCopy();
 }
 
 void Project::registerConnection(const QString &connectionName)
@@ -92,11 +88,35 @@ bool Project::open(const QUrl &url)
         m_db.close();
         return false;
     }
-    BZXFileOpenHelper helper(url, false);
+    const QString path = url.toLocalFile();
+    {
+        BZXFileOpenHelper probe(url, false);
+        if (!probe.inspectProject()) {
+            qDebug().noquote() << "project not opened:" << probe.errorString();
+            return m_opened = false;
+        }
+    }
+    dropWorkCopy();
+    m_workCopy = WorkFiles::copyOf(path, QStringLiteral("velkaro-read-XXXXXX.bzx"));
+    if (m_workCopy.isEmpty()) {
+        qDebug().noquote() << "project not opened: no copy of it could be made:" << path;
+        return m_opened = false;
+    }
+    m_path = QFileInfo(path).absoluteFilePath();
+    BZXFileOpenHelper helper(QUrl::fromLocalFile(m_workCopy), false);
     m_opened = helper.openInitialisedDatabase(m_db);
     if (!m_opened)
         qDebug().noquote() << "project not opened:" << helper.errorString();
     return m_opened;
+}
+
+void Project::dropWorkCopy()
+{
+    if (m_workCopy.isEmpty())
+        return;
+    m_db.close();
+    WorkFiles::remove(m_workCopy);
+    m_workCopy.clear();
 }
 
 bool Project::load(const QUrl &url, const QString &password)
@@ -249,6 +269,7 @@ bool Project::saveToFile(const QString &connectionName, const QUrl &url, const Q
         m_db.close();
     }
     releaseConnection();
+    dropWorkCopy();
     registerConnection(connectionName);
     m_opened = false;
 
@@ -266,6 +287,7 @@ bool Project::saveToFile(const QString &connectionName, const QUrl &url, const Q
     }
     const QString workPath = work.fileName();
     work.close();
+    WorkFiles::add(workPath);
 
     bool written = false;
     {
@@ -282,10 +304,11 @@ bool Project::saveToFile(const QString &connectionName, const QUrl &url, const Q
 
     // QFile::rename never replaces: a file that appeared at the target meanwhile stays.
     if (!written || !QFile::rename(workPath, target)) {
-        removeDatabaseFile(workPath);
+        WorkFiles::remove(workPath);
         return false;
     }
-    QFile::remove(workPath + QStringLiteral("-journal"));
+    WorkFiles::remove(workPath);
+    m_path = QFileInfo(target).absoluteFilePath();
     m_db.setDatabaseName(target);
     m_opened = m_db.open();
     return true;
@@ -359,12 +382,12 @@ bool Project::save(const QVariantMap &values, const QString &table, const QStrin
 
 QString Project::fileName() const
 {
-    return QFileInfo(m_db.databaseName()).fileName();
+    return QFileInfo(m_path.isEmpty() ? m_db.databaseName() : m_path).fileName();
 }
 
 QString Project::absoluteFilePath() const
 {
-    return QFileInfo(m_db.databaseName()).absoluteFilePath();
+    return QFileInfo(m_path.isEmpty() ? m_db.databaseName() : m_path).absoluteFilePath();
 }
 
 void Project::addMemo(const Memo &record)

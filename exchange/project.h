@@ -40,8 +40,10 @@ public:
     explicit Project(const QString &connectionName, const QUrl &url = QUrl(), QObject *parent = nullptr);
     ~Project() override;
 
-    // Prepares the file through the schema helper (which may back it up and upgrade it) and
-    // opens it. Refused (false) when the connection is already open.
+    // Opens a copy of the file among the work files, prepared through the schema helper
+    // (repairs, upgrade, password conversion all happen in the copy): the file read stays
+    // byte for byte as it was, also on read-only media. Refused (false) when the connection
+    // is already open, or when the file is not a project (it is left as it was).
     bool open(const QUrl &url);
     // Opens when needed, verifies the password, requires the file-kind preference, reads
     // every table.
@@ -185,8 +187,12 @@ private:
     bool writeList(const QList<R> &list);
     QVariantMap rowOf(const QuestionAnswer &answer) const;
 
+    void dropWorkCopy();
+
     QSqlDatabase m_db;
     QString m_connectionName;
+    QString m_path;      // the file this project stands for
+    QString m_workCopy;  // the copy read in its place, removed with the project
     QByteArray m_passwordHash;
     std::unique_ptr<FieldCipher> m_cipher;
     QList<Source> m_sources;

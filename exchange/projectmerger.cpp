@@ -38,12 +38,7 @@ ProjectMerger::~ProjectMerger()
 QString ProjectMerger::openProblem(const QString &path)
 {
     BZXFileOpenHelper probe(QUrl::fromLocalFile(path), false);
-    if (!probe.inspect())
-        return probe.errorText();
-    // An empty file passes as a project still to be made; for a merge it holds nothing.
-    if (probe.singleQuestion() == -1)
-        return QCoreApplication::translate("BZXFileOpenHelper", "File is not a Velkaro project.");
-    return QString();
+    return probe.inspectProject() ? QString() : probe.errorText();
 }
 
 bool ProjectMerger::tryProjectSingleQuestion(const QString &name, const QString &path, bool master)

@@ -1,6 +1,7 @@
 #include "qdpxworkfolder.h"
 
 #include "progressoutput.h"
+#include "workfiles.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Path.h>
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtDebug>
 
 #include <exception>
@@ -26,6 +28,7 @@ QdpxWorkFolder::QdpxWorkFolder()
         if (parent.mkdir(name)) {
             m_path = parent.filePath(name);
             QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            WorkFiles::add(m_path);
             printProgress(m_path);
             return;
         }
@@ -35,7 +38,12 @@ QdpxWorkFolder::QdpxWorkFolder()
 
 QdpxWorkFolder::~QdpxWorkFolder()
 {
-    if (!m_path.isEmpty() && !QDir(m_path).removeRecursively())
+    if (m_path.isEmpty())
+        return;
+    // Entries unpacked from an archive may have names that are not valid in the system's
+    // encoding; the work-file removal reaches those too.
+    WorkFiles::remove(m_path);
+    if (QFileInfo::exists(m_path))
         qWarning().noquote() << Q_FUNC_INFO << "temporary folder not fully removed:" << m_path;
 }
 

@@ -97,6 +97,17 @@ VelkaroWindow {
             height: item ? item.implicitHeight : 0
         }
 
+        DocumentLoader {
+            id: readOnlyNotice
+            document: "bars/ReadOnlyNotice.qml"
+            folder: window.documentsFolder
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: actionBar.bottom
+            height: item ? item.implicitHeight : 0
+            z: 1
+        }
+
         // Under the canvas column of the main screen; the query screen has its own.
         DocumentLoader {
             id: statusBar

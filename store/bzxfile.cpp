@@ -5,6 +5,7 @@
 #include "localtimezone.h"
 #include "preference.h"
 #include "projectconnections.h"
+#include "projectlock.h"
 #include "sharedmodelaccess.h"
 #include "sharedmodelfactory.h"
 

@@ -31,10 +31,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
 class BatchOperationManager;
 class FieldCipher;
 class GroupModelAccess;
 class ProjectConnections;
+class ProjectLock;
 class QEventLoop;
 class QThreadPool;
 class QuestionAnswerModelAccess;
@@ -63,6 +66,15 @@ class BZXFile : public QObject, public AnswerContext
     Q_PROPERTY(bool singleQuestionMode READ singleQuestionMode NOTIFY singleQuestionModeChanged)
     Q_PROPERTY(bool awaitingOpenConfirmation READ awaitingOpenConfirmation NOTIFY awaitingOpenConfirmationChanged)
     Q_PROPERTY(QString fileName READ fileName NOTIFY isOpenedChanged)
+    // The open project can only be read: every edit is refused, and the interface says why.
+    Q_PROPERTY(bool readOnly READ isReadOnly NOTIFY readOnlyChanged)
+    Q_PROPERTY(QString readOnlyReason READ readOnlyReason NOTIFY readOnlyChanged)
+    // Who holds the project that the running open asks about ("alice on the computer x");
+    // empty when not known.
+    Q_PROPERTY(QString openLockHolder READ openLockHolder NOTIFY awaitingOpenConfirmationChanged)
+    // A short note about the project just opened (it was not closed properly); empty when
+    // there is nothing to say.
+    Q_PROPERTY(QString openNote READ openNote NOTIFY openNoteChanged)
     Q_PROPERTY(QObject *questionModel READ getQuestionModel CONSTANT)
 
 public:
@@ -117,6 +129,10 @@ public:
     Q_INVOKABLE bool isOpened() const;
     bool singleQuestionMode() const { return m_singleQuestionMode; }
     bool awaitingOpenConfirmation() const { return m_awaitingOpenConfirmation; }
+    bool isReadOnly() const { return m_readOnly; }
+    QString readOnlyReason() const { return m_readOnlyReason; }
+    QString openLockHolder() const { return m_openLockHolder; }
+    QString openNote() const { return m_openNote; }
     // The last project's file name: empty before the first open, kept after close.
     QString fileName() const;
     QString currentAuthor() const { return m_currentAuthor; }
@@ -303,10 +319,19 @@ public:
     // emits isOpenedChanged at once and fileClosed once the models are emptied.
     Q_INVOKABLE void close();
     Q_INVOKABLE QString getLastOpenError() const;
+    // The same failure in plain words for the opening dialog: what is wrong with the file
+    // and what can be done. Empty after an open the user declined.
+    Q_INVOKABLE QString getLastOpenMessage() const;
+    // Looks at a project file before it is opened, reading only: whether it can be opened,
+    // whether it needs a password (and whether the given one fits), and what stands in
+    // the way. A map with "canOpen", "needsPassword", "wrongPassword" (bool) and "message"
+    // (plain words; empty when it can be opened).
+    Q_INVOKABLE QVariantMap inspectProject(const QString &path, const QString &password) const;
     // Copies the open project to outputFile (".bzx" added when missing) and continues in
     // the copy. A failed copy keeps the current project open.
     Q_INVOKABLE bool saveAs(QString outputFile);
-    // The answer to the question whether a project that is marked open elsewhere may be opened.
+    // The answer to the question asked while another running program holds the project:
+    // true opens it read-only, false opens nothing.
     Q_INVOKABLE void confirmOpenAlreadyOpenedFile(bool shouldOpen);
     // The password step of openFile; migrateLegacyPassword runs inside its transaction.
     bool applyPassword(const QString &password, bool existingFile, QSqlDatabase db);
@@ -402,6 +427,8 @@ signals:
     void newSourceAdded(int sourceId);
     void singleQuestionModeChanged();
     void awaitingOpenConfirmationChanged();
+    void readOnlyChanged();
+    void openNoteChanged();
     void zelbiAppeared(int x, int y);
     void highlightsModelAsyncFetched(int sourceId, int questionId, int offset, int length, QVariantList highlights);
     void fileOpened();
@@ -448,7 +475,19 @@ private:
     QEventLoop *m_confirmationLoop = nullptr;
     QThreadPool *m_projectTasks = nullptr;  // one thread: post-open and post-close tasks in order
     QString m_openLockPath;  // the file whose open lock this process wrote while m_holdsOpenLock
-    bool takeOpenLock(const QString &path, QSqlDatabase db);
+    std::unique_ptr<ProjectLock> m_projectLock;  // the operating-system lock while this process writes
+    bool m_readOnly = false;
+    QString m_readOnlyReason;
+    QString m_openLockHolder;
+    QString m_openNote;
+    int m_lastOpenCode = 0;
+    QString m_lastOpenMessage;
+    bool openExisting(const QUrl &filePath, const QString &password);
+    bool openReadOnly(const QString &path, const QString &password, const QString &reason);
+    bool refuseOpen(const QString &error, const QString &message);
+    void setReadOnly(bool readOnly, const QString &reason);
+    void setOpenNote(const QString &note);
+    bool markOpenLock(const QString &path, QSqlDatabase db);
     bool awaitOpenConfirmation();
     void finishOpen(quint64 generation);
     void finishClose(quint64 generation);

@@ -4,7 +4,11 @@
 #include "fieldcipher.h"
 #include "idmanager.h"
 #include "openlock.h"
+#include "openproblem.h"
+#include "projectaccess.h"
 #include "projectconnections.h"
+#include "projectlock.h"
+#include "projectpassword.h"
 #include "projectschema.h"
 #include "question.h"
 #include "sharedmodelaccess.h"
@@ -66,8 +70,10 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     }
     const QString path = filePath.toLocalFile();
     m_lastOpenError.clear();
+    m_lastOpenMessage.clear();
     if (createNew && isOpened() && sameFile(path, m_connections->path())) {
         m_lastOpenError = tr("Cannot replace the project that is open!");
+        m_lastOpenMessage = m_lastOpenError;
         return false;
     }
 
@@ -83,84 +89,134 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     }
     // The previous close's reset of the models and counters must not land on this project.
     waitForProjectTasks();
+    setOpenNote(QString());
 
+    if (!createNew)
+        return openExisting(filePath, password);
     const bool fileExists = QFileInfo::exists(path);
-    const bool existingFile = fileExists && !createNew;
-    if (createNew && fileExists && !removeWithJournal(path)) {
+
+    // A new project: nobody else may be writing a file that is about to be replaced.
+    auto lock = std::make_unique<ProjectLock>(path);
+    if (lock->tryTake() == ProjectLock::Result::HeldElsewhere) {
+        const QString error = tr("The project is open in another window and cannot be replaced.");
+        return refuseOpen(error, error);
+    }
+    if (fileExists && !removeWithJournal(path)) {
         qDebug() << "failed to remove" << path;
-        m_lastOpenError = tr("Failed to overwrite existing file!");
-        resetAndWait(waitAfterOpeningMs);
-        return false;
+        const QString error = tr("Failed to overwrite existing file!");
+        return refuseOpen(error, error);
     }
-
-    if (existingFile) {
-        // A file the program refuses (another format, another program's tables) is left
-        // byte for byte as it was: nothing, not even the open lock, is written into it.
-        BZXFileOpenHelper probe(filePath, false);
-        if (!probe.inspect()) {
-            m_lastOpenError = probe.errorString();
-            resetAndWait(waitAfterOpeningMs);
-            return false;
-        }
-    }
-    // Asked before the preparation below upgrades, repairs or re-enciphers anything, so
-    // that a file another window has open stays untouched when the user declines. The
-    // lock itself is written only once the file is prepared: a backup made for an upgrade
-    // is then the file exactly as it was before opening.
-    if (existingFile && OpenLock::isHeldInFile(path) && !awaitOpenConfirmation()) {
-        resetAndWait(waitAfterOpeningMs);
-        return false;
-    }
-
     {
-        BZXFileOpenHelper helper(filePath, createNew);
-        if (!helper.openOrRestore()) {
-            const QString error = helper.errorString();
-            closeProject(false);
-            m_lastOpenError = error;
-            resetAndWait(waitAfterOpeningMs);
-            return false;
-        }
+        BZXFileOpenHelper helper(filePath, true);
+        if (!helper.openOrRestore())
+            return refuseOpen(helper.errorString(), OpenProblem::describe(helper, QFileInfo(path).fileName()));
         if (!m_connections->open(path)) {
-            closeProject(false);
-            m_lastOpenError = targetNotOpenedError(m_connections->lastError());
-            resetAndWait(waitAfterOpeningMs);
-            return false;
+            const QString error = targetNotOpenedError(m_connections->lastError());
+            return refuseOpen(error, error);
         }
     }
+    m_projectLock = std::move(lock);
     QSqlDatabase db = m_connections->connection();
-
-    if (!applyPassword(password, existingFile, db))
+    if (!applyPassword(password, false, db))
         return failOpen(QString());
+    savePreference(ProjectSchema::versionKey(), ProjectSchema::currentVersion, db);
+    if (!savePreference(ProjectSchema::singleQuestionKey(), singleQuestion, db))
+        return failOpen(tr("Failed to save file type (free flow/multiple question)."));
+    // Seeded from the new file itself, whatever a previous project left in the counters.
+    IdManager::instance().reload(true, db);
+    Question question;
+    question.setQuestionId(IdManager::instance().nextQuestionId());
+    question.setQuestionOrder(1);
+    if (question.questionId() <= 0 || !saveModel(question, db))
+        return failOpen(tr("Failed to save free flow question."));
+    m_singleQuestionMode = singleQuestion;
+    emit singleQuestionModeChanged();
+    markOpenLock(path, db);
 
-    if (!existingFile) {
-        savePreference(ProjectSchema::versionKey(), ProjectSchema::currentVersion, db);
-        if (!savePreference(ProjectSchema::singleQuestionKey(), singleQuestion, db))
-            return failOpen(tr("Failed to save file type (free flow/multiple question)."));
-        // Seeded from the new file itself, whatever a previous project left in the counters.
-        IdManager::instance().reload(true, db);
-        Question question;
-        question.setQuestionId(IdManager::instance().nextQuestionId());
-        question.setQuestionOrder(1);
-        if (question.questionId() <= 0 || !saveModel(question, db))
-            return failOpen(tr("Failed to save free flow question."));
-        m_singleQuestionMode = singleQuestion;
-        emit singleQuestionModeChanged();
-    } else {
-        const QVariant kind = getPreference(ProjectSchema::singleQuestionKey(), -1, db);
-        if (kind.toInt() == -1)
-            return failOpen(tr("Failed to read file type (free flow/multiple question)."));
-        m_singleQuestionMode = kind.toBool();
-        emit singleQuestionModeChanged();
+    IdManager::instance().reload(true, db);
+    resetAndWait(waitAfterOpeningMs);
+    startProjectTask(&BZXFile::finishOpen);
+    return true;
+}
+
+bool BZXFile::openExisting(const QUrl &filePath, const QString &password)
+{
+    const QString path = filePath.toLocalFile();
+    const QString name = QFileInfo(path).fileName();
+    // Everything that can refuse the file is decided before anything is written: a refused
+    // file stays byte for byte as it was, its modification time included.
+    BZXFileOpenHelper probe(filePath, false);
+    if (!probe.inspectProject()) {
+        const QString error =
+                probe.errorCode() == BZXFileOpenHelper::NoFileKind ? probe.errorText() : probe.errorString();
+        return refuseOpen(error, OpenProblem::describe(probe, name));
+    }
+    const ProjectPassword::Check passwordCheck = ProjectPassword::check(password, probe.database());
+    if (passwordCheck == ProjectPassword::Check::Missing)
+        return refuseOpen(tr("Project is encrypted but no password provided!"), OpenProblem::passwordMissing(name));
+    if (passwordCheck == ProjectPassword::Check::Wrong)
+        return refuseOpen(tr("Invalid password supplied!"), OpenProblem::passwordWrong());
+
+    // One writer at a time: the operating-system lock tells a program still running from
+    // one that crashed, which the lock row in the file cannot.
+    auto lock = std::make_unique<ProjectLock>(path);
+    ProjectAccess::ReadOnlyReason readOnly = ProjectAccess::permissionReason(path);
+    if (readOnly == ProjectAccess::ReadOnlyReason::None) {
+        switch (lock->tryTake()) {
+        case ProjectLock::Result::Taken:
+            readOnly = ProjectAccess::readOnlyReason(path);
+            break;
+        case ProjectLock::Result::HeldElsewhere:
+            m_openLockHolder = lock->holder();
+            if (!awaitOpenConfirmation()) {
+                m_openLockHolder.clear();
+                return refuseOpen(QString(), QString());
+            }
+            m_openLockHolder.clear();
+            readOnly = ProjectAccess::ReadOnlyReason::OpenElsewhere;
+            break;
+        case ProjectLock::Result::Unavailable:
+            readOnly = ProjectAccess::ReadOnlyReason::FolderReadOnly;
+            break;
+        }
+    }
+    if (readOnly != ProjectAccess::ReadOnlyReason::None) {
+        lock.reset();
+        const QString reason = ProjectAccess::describe(readOnly);
+        // An older format or password scheme is brought up to date by writing the file.
+        if (probe.version() != ProjectSchema::currentVersion || passwordCheck == ProjectPassword::Check::OpensLegacy) {
+            const QString error = OpenProblem::needsWriting(name, reason);
+            return refuseOpen(error, error);
+        }
+        probe.database().close();
+        return openReadOnly(path, password, reason);
     }
 
-    // Taken once the file is prepared, unless the user chose to open it over another's lock.
-    if (!m_holdsOpenLock && !m_openConfirmed && !takeOpenLock(path, db))
-        return failOpen(QString());
-    if (m_openConfirmed) {
-        m_holdsOpenLock = true;
-        m_openLockPath = path;
+    // The lock row says open while no running program holds the project: the last
+    // program that had it open ended without closing it.
+    const bool notClosedProperly = OpenLock::isHeldInFile(path);
+    probe.database().close();
+    {
+        BZXFileOpenHelper helper(filePath, false);
+        if (!helper.openOrRestore())
+            return refuseOpen(helper.errorString(), OpenProblem::describe(helper, name));
+        if (!m_connections->open(path)) {
+            const QString error = targetNotOpenedError(m_connections->lastError());
+            return refuseOpen(error, error);
+        }
     }
+    m_projectLock = std::move(lock);
+    QSqlDatabase db = m_connections->connection();
+    if (!applyPassword(password, true, db))
+        return failOpen(QString());
+    const QVariant kind = getPreference(ProjectSchema::singleQuestionKey(), -1, db);
+    if (kind.toInt() == -1)
+        return failOpen(tr("Failed to read file type (free flow/multiple question)."));
+    m_singleQuestionMode = kind.toBool();
+    emit singleQuestionModeChanged();
+    markOpenLock(path, db);
+    if (notClosedProperly)
+        setOpenNote(tr("%1 was not closed properly the last time it was open; nothing needs to be done.").arg(name));
 
     // Before the wait below, in which the user may already edit: an id drawn then must
     // come after the project's own.
@@ -170,30 +226,102 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     return true;
 }
 
+bool BZXFile::openReadOnly(const QString &path, const QString &password, const QString &reason)
+{
+    if (!m_connections->open(path, true)) {
+        const QString error = targetNotOpenedError(m_connections->lastError());
+        return refuseOpen(error, error);
+    }
+    QSqlDatabase db = m_connections->connection();
+    // The password was checked already; this only sets the key.
+    if (!applyPassword(password, true, db))
+        return failOpen(QString());
+    m_singleQuestionMode = getPreference(ProjectSchema::singleQuestionKey(), -1, db).toBool();
+    emit singleQuestionModeChanged();
+    setReadOnly(true, reason);
+    qDebug().noquote() << "opened read-only:" << path << reason;
+    IdManager::instance().reload(true, db);
+    resetAndWait(waitAfterOpeningMs);
+    startProjectTask(&BZXFile::finishOpen);
+    return true;
+}
+
+bool BZXFile::refuseOpen(const QString &error, const QString &message)
+{
+    closeProject(false);
+    m_lastOpenError = error;
+    m_lastOpenMessage = message;
+    resetAndWait(waitAfterOpeningMs);
+    return false;
+}
+
 bool BZXFile::failOpen(const QString &error)
 {
     closeProject(false);
     if (!error.isNull())
         m_lastOpenError = error;
+    m_lastOpenMessage = m_lastOpenError;
     resetAndWait(waitAfterOpeningMs);
     return false;
 }
 
-bool BZXFile::takeOpenLock(const QString &path, QSqlDatabase db)
+// The row is kept for the programs and files that read it; which program writes is
+// decided by the operating-system lock this process holds by now.
+bool BZXFile::markOpenLock(const QString &path, QSqlDatabase db)
 {
-    const OpenLock::State state = db.isValid() ? OpenLock::take(db) : OpenLock::takeInFile(path);
-    switch (state) {
-    case OpenLock::State::Taken:
-        m_holdsOpenLock = true;
-        m_openLockPath = path;
-        return true;
-    case OpenLock::State::Unavailable:
-        // Opening goes on: a lock that cannot be written must not lock the user out.
-        return true;
-    case OpenLock::State::HeldElsewhere:
+    if (!savePreference(OpenLock::key(), true, db))
+        return false;
+    m_holdsOpenLock = true;
+    m_openLockPath = path;
+    return true;
+}
+
+void BZXFile::setReadOnly(bool readOnly, const QString &reason)
+{
+    if (m_readOnly == readOnly && m_readOnlyReason == reason)
+        return;
+    m_readOnly = readOnly;
+    m_readOnlyReason = reason;
+    emit readOnlyChanged();
+}
+
+void BZXFile::setOpenNote(const QString &note)
+{
+    if (m_openNote == note)
+        return;
+    m_openNote = note;
+    emit openNoteChanged();
+}
+
+QVariantMap BZXFile::inspectProject(const QString &path, const QString &password) const
+{
+    const QString name = QFileInfo(path).fileName();
+    QVariantMap result{{QStringLiteral("canOpen"), false},
+                       {QStringLiteral("needsPassword"), false},
+                       {QStringLiteral("wrongPassword"), false},
+                       {QStringLiteral("message"), QString()}};
+    BZXFileOpenHelper probe(QUrl::fromLocalFile(path), false);
+    if (!probe.inspectProject()) {
+        result.insert(QStringLiteral("message"), OpenProblem::describe(probe, name));
+        return result;
+    }
+    switch (ProjectPassword::check(password, probe.database())) {
+    case ProjectPassword::Check::Opens:
+    case ProjectPassword::Check::OpensLegacy:
+        result.insert(QStringLiteral("canOpen"), true);
+        break;
+    case ProjectPassword::Check::Missing:
+        result.insert(QStringLiteral("needsPassword"), true);
+        result.insert(QStringLiteral("message"), OpenProblem::passwordMissing(name));
+        break;
+    case ProjectPassword::Check::Wrong:
+        // A password typed for a project that has none is wrong too.
+        result.insert(QStringLiteral("needsPassword"), !password.isEmpty());
+        result.insert(QStringLiteral("wrongPassword"), true);
+        result.insert(QStringLiteral("message"), OpenProblem::passwordWrong());
         break;
     }
-    return awaitOpenConfirmation();
+    return result;
 }
 
 bool BZXFile::awaitOpenConfirmation()
@@ -223,6 +351,11 @@ QString BZXFile::getLastOpenError() const
     return m_lastOpenError;
 }
 
+QString BZXFile::getLastOpenMessage() const
+{
+    return m_lastOpenMessage;
+}
+
 void BZXFile::close()
 {
     if (m_awaitingOpenConfirmation) {
@@ -249,6 +382,9 @@ void BZXFile::closeProject(bool keepPassword)
         m_openLockPath.clear();
     }
     m_connections->close();
+    // Given up only once this process can no longer write the project.
+    m_projectLock.reset();
+    setReadOnly(false, QString());
     if (!keepPassword)
         clearPassword();
     startProjectTask(&BZXFile::finishClose);
@@ -278,21 +414,28 @@ bool BZXFile::saveAs(QString outputFile)
     const QString target = QFileInfo(outputFile).absoluteFilePath();
 
     // The write lock keeps every other connection from being half-way through a change
-    // while the file is copied.
+    // while the file is copied. A project open only for reading takes a read lock
+    // instead: it keeps another program from committing a change half-way through.
     QSqlDatabase db = m_connections->connection();
     bool copied = false;
     {
         QSqlQuery begin(db);
-        if (begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const bool locked = m_readOnly
+                ? begin.exec(QStringLiteral("BEGIN")) && begin.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))
+                : begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (locked)
             copied = QFile::copy(QFileInfo(current).absoluteFilePath(), target);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        }
+        begin.finish();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     }
     if (!copied) {
         qDebug() << "Failed to copy opened BZX file to save as" << target;
         m_lastOpenError = tr("Failed to save the project as \"%1\".").arg(QDir::toNativeSeparators(target));
         return false;
     }
+
+    // A copy of a read-only file is the user's own new file, to be written.
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::WriteUser);
 
     // The copy keeps the password rows of the file it was taken from, so the key stays.
     closeProject(true);
@@ -313,9 +456,10 @@ bool BZXFile::saveAs(QString outputFile)
             return false;
         }
     }
-    // Copied while this process held the lock of the original, the copy carries it set.
-    m_holdsOpenLock = true;
-    m_openLockPath = target;
+    // The copy is this process's own new file: it writes it, whatever the original allowed.
+    m_projectLock = std::make_unique<ProjectLock>(target);
+    m_projectLock->tryTake();
+    markOpenLock(target, m_connections->connection());
     IdManager::instance().reload(true, m_connections->connection());
     resetAndWait(waitAfterOpeningMs);
     startProjectTask(&BZXFile::finishOpen);

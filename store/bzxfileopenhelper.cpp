@@ -6,6 +6,7 @@
 #include "projectschema.h"
 #include "recordtable.h"
 #include "replacefile.h"
+#include "workfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -64,6 +65,11 @@ const char *errorMessage(BZXFileOpenHelper::ErrorCode code)
     case BZXFileOpenHelper::VersionTooOld:
         return QT_TRANSLATE_NOOP("BZXFileOpenHelper", "File was created with too old version of Velkaro.");
     case BZXFileOpenHelper::NotAProject: return QT_TRANSLATE_NOOP("BZXFileOpenHelper", "File is not a Velkaro project.");
+    case BZXFileOpenHelper::EmptyFile: return QT_TRANSLATE_NOOP("BZXFileOpenHelper", "File is empty: it holds no project.");
+    case BZXFileOpenHelper::Damaged:
+        return QT_TRANSLATE_NOOP("BZXFileOpenHelper", "File is damaged: it is incomplete or its contents are broken.");
+    case BZXFileOpenHelper::NoFileKind:
+        return QT_TRANSLATE_NOOP("BZXFileOpenHelper", "Failed to read file type (free flow/multiple question).");
     }
     return "";
 }
@@ -71,6 +77,33 @@ const char *errorMessage(BZXFileOpenHelper::ErrorCode code)
 // The name follows the millisecond clock; a second helper made within the same
 // millisecond (another thread, a merge opening several files) gets a suffix instead of
 // silently taking over the first one's connection.
+// What the first bytes of an SQLite file say about it (see the SQLite file format): a
+// file shorter than the pages its header counts was cut off, as by an interrupted copy.
+BZXFileOpenHelper::ErrorCode headerProblem(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return BZXFileOpenHelper::FileNotReadable;
+    const qint64 size = file.size();
+    if (size == 0)
+        return BZXFileOpenHelper::NoError;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return BZXFileOpenHelper::NotAProject;
+    const auto byteAt = [&header](int i) { return quint32(quint8(header.at(i))); };
+    const auto wordAt = [&byteAt](int i) { return byteAt(i) << 24 | byteAt(i + 1) << 16 | byteAt(i + 2) << 8 | byteAt(i + 3); };
+    const quint32 rawPageSize = byteAt(16) << 8 | byteAt(17);
+    const qint64 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
+    // The page count is only kept up to date when both change counters agree.
+    const quint32 pages = wordAt(24) == wordAt(92) ? wordAt(28) : 0;
+    // A crash in the middle of a commit can leave the file short; SQLite then restores it
+    // from the journal beside it, so only a file without one is cut off for good.
+    const bool journalled = QFileInfo(path + QStringLiteral("-journal")).size() > 0;
+    if (pageSize < 512 || size < pageSize || (pages > 0 && !journalled && size < qint64(pages) * pageSize))
+        return BZXFileOpenHelper::Damaged;
+    return BZXFileOpenHelper::NoError;
+}
+
 QSqlDatabase addOwnConnection(QString *name)
 {
     static QMutex mutex;
@@ -149,10 +182,17 @@ bool BZXFileOpenHelper::inspect()
         return fail(FileMissing);
     if (!info.isReadable())
         return fail(FileNotReadable);
-    if (!info.isWritable())
-        return fail(FileReadOnly);
-    if (!reopen(m_path))
+    const ErrorCode header = headerProblem(m_path);
+    if (header != NoError)
+        return fail(header);
+    // Read-only, so that looking can never write, not even SQLite's own bookkeeping; but a
+    // journal left by a crash in the middle of a commit must be played back before anything
+    // in the file can be read, and only a connection that may write can do that.
+    const bool hotJournal = QFileInfo(m_path + QStringLiteral("-journal")).size() > 0;
+    if (!reopen(m_path, !hotJournal))
         return fail(DatabaseNotOpened, m_database.lastError().driverText());
+    if (readProblem())
+        return false;
 
     m_version = readDbVersion();
     m_singleQuestion = readSingleQuestion();
@@ -167,10 +207,42 @@ bool BZXFileOpenHelper::inspect()
     return true;
 }
 
+bool BZXFileOpenHelper::inspectProject()
+{
+    if (!inspect())
+        return false;
+    if (m_singleQuestion != -1)
+        return true;
+    if (QFileInfo(m_path).size() == 0)
+        return fail(EmptyFile);
+    return fail(NoFileKind);
+}
+
+// A file SQLite cannot read as a database, or whose pages are broken.
+bool BZXFileOpenHelper::readProblem()
+{
+    QSqlQuery query(m_database);
+    if (query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+        return false;
+    const QString code = query.lastError().nativeErrorCode();
+    // SQLITE_NOTADB and SQLITE_CORRUPT.
+    if (code == QLatin1String("26"))
+        fail(NotAProject);
+    else if (code == QLatin1String("11"))
+        fail(Damaged);
+    else
+        fail(DatabaseNotOpened, query.lastError().driverText());
+    return true;
+}
+
 bool BZXFileOpenHelper::open()
 {
     if (!inspect())
         return false;
+    if (!QFileInfo(m_path).isWritable())
+        return fail(FileReadOnly);
+    if (!reopen(m_path))
+        return fail(DatabaseNotOpened, m_database.lastError().driverText());
     if ((m_version == -1 && m_singleQuestion == -1) || m_version == ProjectSchema::currentVersion)
         return createDatabaseStructure();
     return upgrade(m_version, m_version == -1);
@@ -241,6 +313,7 @@ bool BZXFileOpenHelper::openMigrationTarget()
         return fail(CleanFileNotOpened, work.errorString());
     m_migrationPath = work.fileName();
     work.close();
+    WorkFiles::add(m_migrationPath);
     // The work file becomes the project file: it keeps the project's permissions, not the
     // private ones of a temporary file.
     QFile::setPermissions(m_migrationPath, QFile::permissions(m_path));
@@ -258,6 +331,8 @@ bool BZXFileOpenHelper::replaceProjectWithMigrationTarget()
         discardMigrationTarget();
         return false;
     }
+    // Now the project file itself.
+    WorkFiles::forget(m_migrationPath);
     m_migrationPath.clear();
     if (!reopen(m_path))
         return fail(DatabaseNotOpened, m_database.lastError().driverText());
@@ -268,8 +343,7 @@ void BZXFileOpenHelper::discardMigrationTarget()
 {
     m_database.close();
     if (!m_migrationPath.isEmpty()) {
-        QFile::remove(m_migrationPath);
-        QFile::remove(m_migrationPath + QStringLiteral("-journal"));
+        WorkFiles::remove(m_migrationPath);
         m_migrationPath.clear();
     }
     m_database.setDatabaseName(m_path);
@@ -385,10 +459,12 @@ void BZXFileOpenHelper::restore()
     QFile::copy(m_backupPath, m_path);
 }
 
-bool BZXFileOpenHelper::reopen(const QString &databaseName)
+bool BZXFileOpenHelper::reopen(const QString &databaseName, bool readOnly)
 {
     m_database.close();
     m_database.setDatabaseName(databaseName);
+    m_database.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                                          : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     return m_database.open();
 }
 

@@ -41,6 +41,9 @@ public:
         VersionTooNew = 301,
         VersionTooOld = 302,
         NotAProject = 303,
+        EmptyFile = 304,
+        Damaged = 305,
+        NoFileKind = 306,
     };
 
     // With create set, the file is created (empty) when there is none.
@@ -53,10 +56,16 @@ public:
     bool openInitialisedDatabase(QSqlDatabase &target);
     // Prepares the file; the caller opens it on a connection of its own.
     bool openOrRestore();
-    // Only reads: whether the file is one this program can open (it exists, may be
-    // written, and is a project of a format it reads or upgrades, or an empty file). A
-    // refused file is left exactly as it was.
+    // Only reads, on a read-only connection: whether the file is one this program can open
+    // (it exists, can be read, is whole, and is a project of a format it reads or
+    // upgrades, or an empty file). Whether it may be written is not asked here. A refused
+    // file is left exactly as it was; the connection stays open for reading
+    // (database()) until the helper prepares the file or goes.
     bool inspect();
+    // inspect(), and the file must hold a project already: an empty file, or one without
+    // the file-kind entry, is refused too.
+    bool inspectProject();
+    QSqlDatabase database() const { return m_database; }
 
     // "[code] text" of the last failure; empty while nothing failed.
     QString errorString() const;
@@ -65,6 +74,8 @@ public:
     ErrorCode errorCode() const { return m_errorCode; }
     // The file-kind preference as inspect() read it; -1 when the file has none.
     int singleQuestion() const { return m_singleQuestion; }
+    // The format version as inspect() read it; -1 when the file has none.
+    int version() const { return m_version; }
     QString backupPath() const { return m_backupPath; }
 
     bool executeQuery(const QString &sql, const QVariantList &values = QVariantList());
@@ -88,7 +99,8 @@ private:
     bool copyTablesFromBackup();
     bool backupHasTable(const QString &tableName);
     void restore();
-    bool reopen(const QString &databaseName);
+    bool reopen(const QString &databaseName, bool readOnly = false);
+    bool readProblem();
     bool fail(ErrorCode code, const QString &detail = QString());
 
     static bool fixZelbiParents(QSqlDatabase db);

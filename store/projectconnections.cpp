@@ -59,12 +59,13 @@ ProjectConnections::~ProjectConnections()
     close();
 }
 
-bool ProjectConnections::open(const QString &path)
+bool ProjectConnections::open(const QString &path, bool readOnly)
 {
     close();
     {
         QMutexLocker locker(&m_mutex);
         m_path = path;
+        m_readOnly = readOnly;
         m_open = true;
         m_generation.fetchAndAddOrdered(1);
     }
@@ -130,7 +131,9 @@ QSqlDatabase ProjectConnections::openFor(QThread *thread)
                              .arg(quintptr(thread), 0, 16);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(m_path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
+                                 .arg(busyTimeoutMs)
+                                 .arg(m_readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     if (!db.open()) {
         m_lastError = db.lastError().text();
         qWarning().noquote() << "Cannot open the project file" << m_path << ":" << m_lastError;

@@ -33,8 +33,9 @@ public:
     explicit ProjectConnections(QObject *parent = nullptr);
     ~ProjectConnections() override;
 
-    // Closes any open project, then opens path on the calling thread's connection.
-    bool open(const QString &path);
+    // Closes any open project, then opens path on the calling thread's connection. With
+    // readOnly every thread's connection only reads: SQLite refuses any change.
+    bool open(const QString &path, bool readOnly = false);
     void close();
     bool isOpen() const;
 
@@ -64,5 +65,6 @@ private:
     QString m_path;
     QString m_lastError;
     bool m_open = false;
+    bool m_readOnly = false;
     QAtomicInteger<quint64> m_generation = 0;
 };

@@ -112,6 +112,27 @@ bool BZXFile::migrateLegacyPassword(const QString &password, QSqlDatabase db)
     return true;
 }
 
+ProjectPassword::Check ProjectPassword::check(const QString &password, QSqlDatabase db)
+{
+    const bool encrypted = BZXFile::getPreference(encryptedKey(), false, db).toBool();
+    if (password.isEmpty())
+        return encrypted ? Check::Missing : Check::Opens;
+    const QVariant stored = BZXFile::getPreference(hashKey(), QVariant(), db);
+    if (!stored.isValid())
+        return Check::Wrong;
+    const QByteArray hash = PasswordKey::passwordHash(password);
+    FieldCipher current;
+    current.setKey(PasswordKey::passwordKey(hash));
+    bool ok = false;
+    if (current.decryptText(stored.toString(), &ok) == checkText() && ok)
+        return Check::Opens;
+    FieldCipher legacy;
+    legacy.setKey(PasswordKey::legacyPasswordKey(hash));
+    if (legacy.decryptBytes(stored.toByteArray(), &ok) == checkText().toLatin1() && ok)
+        return Check::OpensLegacy;
+    return Check::Wrong;
+}
+
 bool ProjectPassword::readAnswersUnderLegacyKey(const QString &password, QSqlDatabase db,
                                                 QList<QuestionAnswer> *answers)
 {

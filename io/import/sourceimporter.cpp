@@ -62,21 +62,76 @@ QString SourceImporter::sourceTitle(const QUrl &file)
     return QFileInfo(file.toLocalFile()).completeBaseName();
 }
 
+QString SourceImporter::fileProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return tr("cannot be read");
+    if (file.size() == 0)
+        return tr("is empty");
+    // What each kind of document starts with; a file named so that starts otherwise is not one.
+    const QString suffix = info.suffix().toLower();
+    const QByteArray start = file.read(8);
+    if (suffix == QLatin1String("docx") && !start.startsWith("PK\x03\x04"))
+        return tr("is not a Word document");
+    if (suffix == QLatin1String("rtf") && !start.startsWith("{\\rtf"))
+        return tr("is not an RTF document");
+    if (suffix == QLatin1String("pdf") && !start.startsWith("%PDF"))
+        return tr("is not a PDF document");
+    return QString();
+}
+
 QVariantList SourceImporter::importQuestions(const QUrl &file, const QString &questionMarker,
                                              const QString &answerMarker)
+{
+    QString problem;
+    return importFile(file, questionMarker, answerMarker, &problem);
+}
+
+QVariantList SourceImporter::importFile(const QUrl &file, const QString &questionMarker,
+                                        const QString &answerMarker, QString *problem)
 {
     const bool singleQuestion = m_file && m_file->singleQuestionMode();
     if (!singleQuestion && (questionMarker.isEmpty() || answerMarker.isEmpty())) {
         qCDebug(lcFileImport) << "Answer and/or question marker is empty!";
+        *problem = tr("has no question and answer markers to be split by");
+        return {};
+    }
+    const QString path = file.toLocalFile();
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        qCDebug(lcFileImport) << "Cannot open file in read-only mode" << file;
+        *problem = tr("cannot be read");
+        return {};
+    }
+    *problem = fileProblem(path);
+    if (!problem->isEmpty()) {
+        qCDebug(lcFileImport) << "Not imported:" << file << *problem;
         return {};
     }
     bool readable = true;
-    const QString text = extractText(file.toLocalFile(), &readable);
+    const QString text = extractText(path, &readable);
     if (!readable) {
         qCDebug(lcFileImport) << "Cannot open file in read-only mode" << file;
+        *problem = tr("cannot be read");
         return {};
     }
-    return parseQuestions(text, questionMarker, answerMarker);
+    // A file with nothing but blanks in it would make a source without text.
+    const QVariantList pairs =
+            text.trimmed().isEmpty() ? QVariantList() : parseQuestions(text, questionMarker, answerMarker);
+    if (!pairs.isEmpty())
+        return pairs;
+    const QString suffix = info.suffix().toLower();
+    const bool plainText =
+            suffix != QLatin1String("rtf") && suffix != QLatin1String("docx") && suffix != QLatin1String("pdf");
+    if (plainText && info.size() > maximumTextFileSize)
+        *problem = tr("is too large (more than %1 MB)").arg(maximumTextFileSize / (1024 * 1024));
+    else if (text.trimmed().isEmpty())
+        *problem = tr("holds no text that could be read");
+    else
+        *problem = tr("holds no questions and answers with the given markers");
+    return pairs;
 }
 
 QVariantList SourceImporter::importQuestionsFromClipboard(const QString &questionMarker,
@@ -149,6 +204,8 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
     // Each import runs as soon as it is built, so the next one sees the questions it added;
     // the transaction makes the whole batch one step that is kept or dropped as a whole.
     int count = 0;
+    // Each file left out, with the reason, for the closing message.
+    QStringList leftOut;
     auto batch = std::make_unique<ImportSourcesBatchCommand>(m_file);
     {
         UndoStepTransaction transaction;
@@ -157,14 +214,18 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
             QCoreApplication::processEvents();
             if (desktop->progressCanceled())
                 break;
-            const QVariantList pairs = importQuestions(files.at(i), questionMarker, answerMarker);
+            QString problem;
+            const QVariantList pairs = importFile(files.at(i), questionMarker, answerMarker, &problem);
             QCoreApplication::processEvents();
+            const QString name = QFileInfo(files.at(i).toLocalFile()).fileName();
             if (pairs.isEmpty()) {
-                qCDebug(lcFileImport) << "Cannot save imported questions. Empty list passed!";
+                leftOut << tr("%1 %2.").arg(name, problem);
                 continue;
             }
             if (batch->applyAndAdd(new ImportSourceCommand(sourceTitle(files.at(i)), pairs, m_file, nullptr)))
                 ++count;
+            else
+                leftOut << tr("%1 could not be added to the project.").arg(name);
             QCoreApplication::processEvents();
         }
         if (count > 0 && !transaction.commit()) {
@@ -180,8 +241,10 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
     desktop->setProgress(files.size());
     desktop->endProgress();
     if (showInfo) {
-        desktop->message(QMessageBox::Information, tr("Information"),
-                         tr("%1 Source(s) have successfully been imported.").arg(count));
+        QString text = tr("%1 Source(s) have successfully been imported.").arg(count);
+        if (!leftOut.isEmpty())
+            text += QStringLiteral("\n\n") + tr("Not imported:") + QStringLiteral("\n") + leftOut.join(QLatin1Char('\n'));
+        desktop->message(leftOut.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, tr("Information"), text);
     }
     return count;
 }

@@ -43,8 +43,16 @@ public:
     static QString extractText(const QString &path, bool *readable = nullptr);
     // The source title of a file: its name up to the last ".".
     static QString sourceTitle(const QUrl &file);
+    // Why the file cannot be a source, in plain words ("is empty", "is not a Word
+    // document"), as far as can be told before its text is read; empty when nothing is known
+    // against it.
+    static QString fileProblem(const QString &path);
 
 private:
+    // The pairs of one file; when there are none, problem says why.
+    QVariantList importFile(const QUrl &file, const QString &questionMarker, const QString &answerMarker,
+                            QString *problem);
+
     UndoManager *m_undoManager = nullptr;
     BZXFile *m_file = nullptr;
 };

@@ -23,6 +23,7 @@ PopupMenu {
     PopupMenuItem {
         objectName: "addZelbiHere"
         text: "Add Zelbi Here"
+        enabled: !bzxFile.readOnly
         onTriggered: menu.addZelbiHere()
     }
 }

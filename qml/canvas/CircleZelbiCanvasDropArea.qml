@@ -14,6 +14,8 @@ import "CircleZelbiCanvasMouseHelper.js" as Helper
 // use TextDragItem.qml (see the comment there); a dropped item carries `type` ("text",
 // "circle" or "reparent") and, for circles, `zelbiId`.
 DropArea {
+    // A project open only for reading takes no coding, moving or nesting.
+    enabled: !bzxFile.readOnly
     id: tracker
 
     // The item whose children hold the top-level circles.

@@ -13,6 +13,9 @@ Image {
     property bool dropTarget: false
     readonly property int propertiesDelay: 1000
 
+    // A project open only for reading takes no new zelbi, and no properties of one follow.
+    enabled: !bzxFile.readOnly
+    opacity: enabled ? 1 : 0.35
     width: Units.dp(60)
     height: Units.dp(60)
     sourceSize: Qt.size(width, height)

@@ -35,17 +35,20 @@ PopupMenu {
     PopupMenuItem {
         objectName: "edit"
         text: "Edit"
+        enabled: !bzxFile.readOnly
         onTriggered: CentralManager.showPreferencesDialogForZelbi = menu.zelbiId
     }
     PopupMenuSeparator {}
     PopupMenuItem {
         objectName: "merge"
         text: "Merge"
+        enabled: !bzxFile.readOnly
         onTriggered: CentralManager.showMergeDialogForZelbiId = menu.zelbiId
     }
     PopupMenuItem {
         objectName: "duplicate"
         text: "Duplicate"
+        enabled: !bzxFile.readOnly
         onTriggered: undoManager.duplicateZelbi(menu.zelbiId)
     }
     PopupMenuSeparator {}
@@ -53,6 +56,7 @@ PopupMenu {
     PopupMenuItem {
         objectName: "delete"
         text: "Delete"
+        enabled: !bzxFile.readOnly
         onTriggered: undoManager.deleteZelbi(menu.zelbiId)
     }
 }

@@ -325,6 +325,11 @@ Item {
         function onHighlightDeleted() { manager.scheduleHighlightCountsRefresh() }
         function onNewSourceAdded(sourceId) { manager.notifyNewSourceAdded(sourceId) }
         function onIsOpenedChanged() { manager.__projectOpenedOrClosed() }
+        // A project that was not closed properly opens all the same; the note is passing.
+        function onOpenNoteChanged() {
+            if (bzxFile.openNote !== "")
+                manager.showStatusMessage(bzxFile.openNote, 10000)
+        }
     }
 
     Connections {

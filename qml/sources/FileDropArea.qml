@@ -5,6 +5,8 @@ import "../Utils.js" as Utils
 // Files dragged from the desktop onto the right column of a free-flow project become
 // sources. While the drag is over it, a veil lists the files that will be imported.
 DropArea {
+    // Nothing is imported into a project open only for reading.
+    enabled: !bzxFile.readOnly
     id: area
 
     readonly property var importableExtensions: ["txt", "rtf", "docx", "pdf"]

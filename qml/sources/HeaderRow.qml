@@ -51,6 +51,8 @@ Rectangle {
             DropArea {
                 anchors.fill: parent
                 keys: ["text"]
+                // No memo can be added to a project open only for reading.
+                enabled: !bzxFile.readOnly
                 onDropped: {
                     var span = MemoDrop.spanOf(drop.source)
                     if (!span)

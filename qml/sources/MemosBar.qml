@@ -68,6 +68,8 @@ Item {
         id: dropArea
         anchors.fill: parent
         keys: ["text"]
+        // No memo can be added to a project open only for reading.
+        enabled: !bzxFile.readOnly
         onDropped: {
             var span = MemoDrop.spanOf(drop.source)
             if (!span)

@@ -5,6 +5,8 @@ import "../singletons"
 // The ways to add a source: a blank one, or an import of files, the clipboard, a table or
 // a folder. Which ones apply depends on whether the project is free-flow.
 Menu {
+    // A project open only for reading takes no new sources.
+    enabled: !bzxFile.readOnly
     id: menu
 
     readonly property bool freeFlow: CentralManager.singleQuestionMode

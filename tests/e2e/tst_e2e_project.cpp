@@ -2,6 +2,7 @@
 #include "e2esession.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QTest>
 
 // The project as a whole: leaving and coming back, the open lock, the colour theme.
@@ -52,7 +53,8 @@ void TestE2eProject::closingReleasesTheOpenLock()
     QCOMPARE(exitCode, 0);
     QCOMPARE(lockOf(project), QStringLiteral("0"));
 
-    // A run that ends without closing leaves the lock, and the next open asks.
+    // A run that ends without closing leaves the lock row; the next open knows that no
+    // running program holds the project, and opens it without asking.
     QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
     QVERIFY(openRecent(session, QStringLiteral("p.bzx")));
     QVERIFY(session.waitForCentral(QStringLiteral("hasFileOpen"), true));
@@ -61,14 +63,12 @@ void TestE2eProject::closingReleasesTheOpenLock()
 
     QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
     QVERIFY(openRecent(session, QStringLiteral("p.bzx")));
-    const QJsonObject question = session.waitForDialog(QStringLiteral("message"), QStringLiteral("File Already Opened"));
-    QVERIFY2(!question.isEmpty(), qPrintable(session.error()));
-    QVERIFY(!session.central(QStringLiteral("hasFileOpen")).toBool());
-    QVERIFY(session.answer(question, {{"button", "Yes"}}));
     QVERIFY(session.waitForCentral(QStringLiteral("hasFileOpen"), true));
+    QCOMPARE(lockOf(project), QStringLiteral("1"));
     QVERIFY(session.closeAndWait(&exitCode));
     QCOMPARE(exitCode, 0);
     QCOMPARE(lockOf(project), QStringLiteral("0"));
+    QVERIFY(!QFileInfo::exists(project + QStringLiteral(".lock")));
 }
 
 void TestE2eProject::lightThemeStaysAfterARestart()

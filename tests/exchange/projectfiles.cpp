@@ -1,5 +1,8 @@
 #include "projectfiles.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "bzxfileopenhelper.h"
 #include "fieldcipher.h"
 #include "passwordkey.h"
@@ -48,6 +51,17 @@ ProjectFiles::ProjectFiles() = default;
 QString ProjectFiles::path(const QString &name) const
 {
     return m_dir.filePath(name);
+}
+
+QByteArray ProjectFiles::bytes(const QString &name) const
+{
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QDateTime ProjectFiles::modified(const QString &name) const
+{
+    return QFileInfo(path(name)).fileTime(QFileDevice::FileModificationTime);
 }
 
 bool ProjectFiles::create(const QString &name, bool singleQuestion, const QString &password)

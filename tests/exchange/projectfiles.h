@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -14,6 +16,9 @@ public:
     ProjectFiles();
 
     QString path(const QString &name) const;
+    // The file's bytes and its modification time, to show that nothing was written.
+    QByteArray bytes(const QString &name) const;
+    QDateTime modified(const QString &name) const;
     // A new project of the given kind. With a password it is protected as the store
     // protects one (the check text enciphered under the password's key).
     bool create(const QString &name, bool singleQuestion = false, const QString &password = QString());

@@ -198,6 +198,7 @@ void TestProject::legacyPasswordIsConverted()
     QVERIFY(files.exec(name, QStringLiteral("UPDATE tbl_question_answer SET answer=? WHERE answerId=13"),
                        {legacy.encryptText(QStringLiteral("Slowly, with doubt."))}));
 
+    const QByteArray before = files.bytes(name);
     {
         Project wrong(QStringLiteral("old"));
         QVERIFY(!wrong.load(urlOf(files, name), QStringLiteral("nope")));
@@ -206,13 +207,10 @@ void TestProject::legacyPasswordIsConverted()
     QVERIFY(project.load(urlOf(files, name), QStringLiteral("pw")));
     QCOMPARE(project.answerById(13)->answer(), QStringLiteral("Slowly, with doubt."));
 
-    // The file now carries the current scheme: the check text and the answers decipher
-    // under the current key.
-    const QVariantList hash =
-        files.column(name, QStringLiteral("SELECT value FROM tbl_preference WHERE key='___db_hash'"));
-    QCOMPARE(decipher(QStringLiteral("pw"), hash.value(0).toString()), ProjectPassword::checkText());
-    const QVariantList answers = files.column(name, QStringLiteral("SELECT answer FROM tbl_question_answer ORDER BY answerId"));
-    QCOMPARE(decipher(QStringLiteral("pw"), answers.value(0).toString()), QStringLiteral("Because we trust them."));
+    // The conversion happens in the copy read: the file read stays as it was, and the
+    // project opened through the store converts it when the user opens it.
+    QCOMPARE(files.bytes(name), before);
+    QVERIFY(project.hasPassword());
 }
 
 void TestProject::danglingMetadataLinksAreDropped()

@@ -5,6 +5,7 @@
 #include "project.h"
 #include "projectfiles.h"
 #include "projectmerger.h"
+#include "readonlyplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,7 @@ class TestProjectMerger : public QObject
 private slots:
     void mergingTwoCopiesKeepsOneOfEach();
     void mergingThreeProjects();
+    void mergeFromReadOnlyInputs();
     void duplicatesWithinAFurtherProject();
     void foldKeepsEveryRow_data();
     void foldKeepsEveryRow();
@@ -228,6 +230,69 @@ void TestProjectMerger::mergingTwoCopiesKeepsOneOfEach()
     QCOMPARE(count(files, QStringLiteral("a.bzx"), QStringLiteral("tbl_memo")), 1);
     QCOMPARE(texts(files, QStringLiteral("a.bzx"), QStringLiteral("SELECT sourceId FROM tbl_source ORDER BY 1")),
              (QStringList{QStringLiteral("3"), QStringLiteral("7")}));
+}
+
+// Inputs on read-only media: merged as from any other place, and left byte for byte as
+// they were, times included; the copies read in their place are gone afterwards.
+void TestProjectMerger::mergeFromReadOnlyInputs()
+{
+    ProjectFiles files;
+    QVERIFY(QDir().mkpath(files.path(QStringLiteral("media"))));
+    const QString a = QStringLiteral("media/a.bzx");
+    const QString b = QStringLiteral("media/b.bzx");
+    QVERIFY(files.createFull(a));
+    QVERIFY(createFurther(files, b, QStringLiteral("Interview C"), QStringLiteral("Quite well.")));
+    // The same inputs where they could be written, for the expected result.
+    QVERIFY(QFile::copy(files.path(a), files.path(QStringLiteral("a.bzx"))));
+    QVERIFY(QFile::copy(files.path(b), files.path(QStringLiteral("b.bzx"))));
+    for (const QString &name : {a, b}) {
+        QFile file(files.path(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+    }
+    // A temporary folder of this test's own, so other tests' work files do not show.
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    QVERIFY(QDir().mkpath(files.path(QStringLiteral("tmp"))));
+    qputenv("TMPDIR", QFile::encodeName(files.path(QStringLiteral("tmp"))));
+    const auto restoreTemp = qScopeGuard([&oldTemp] { qputenv("TMPDIR", oldTemp); });
+    ReadOnlyPlace fileA(files.path(a));
+    ReadOnlyPlace fileB(files.path(b));
+    ReadOnlyPlace media(files.path(QStringLiteral("media")));
+    if (!fileA.isReadOnly() || !fileB.isReadOnly() || !media.isReadOnly())
+        QSKIP("This platform offers no way to make a place read-only for this user");
+    const QByteArray bytesA = files.bytes(a);
+    const QByteArray bytesB = files.bytes(b);
+    const QDateTime timeA = files.modified(a);
+    const QDateTime timeB = files.modified(b);
+
+    ProjectMerger merger;
+    QVERIFY(merger.tryProjectPassword(QStringLiteral("a"), files.path(a), QString()));
+    QVERIFY(merger.tryProjectSingleQuestion(QStringLiteral("a"), files.path(a), true));
+    QVERIFY(merger.setMaster(QStringLiteral("a"), files.path(a), QString()));
+    QVERIFY(merger.addProject(QStringLiteral("b"), files.path(b), QString()));
+    QVERIFY(merger.merge(QStringLiteral("m"), files.path(QStringLiteral("m.bzx")), QString()));
+    merger.clearMerger();
+
+    ProjectMerger writable;
+    QVERIFY(writable.setMaster(QStringLiteral("a"), files.path(QStringLiteral("a.bzx")), QString()));
+    QVERIFY(writable.addProject(QStringLiteral("b"), files.path(QStringLiteral("b.bzx")), QString()));
+    QVERIFY(writable.merge(QStringLiteral("w"), files.path(QStringLiteral("w.bzx")), QString()));
+    for (const QString &table : {QStringLiteral("tbl_source"), QStringLiteral("tbl_question_answer"),
+                                 QStringLiteral("tbl_zelbi"), QStringLiteral("tbl_highlight"),
+                                 QStringLiteral("tbl_memo"), QStringLiteral("tbl_source_metadata")}) {
+        const QString select = QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table);
+        QCOMPARE(files.rows(QStringLiteral("m.bzx"), select), files.rows(QStringLiteral("w.bzx"), select));
+    }
+    QCOMPARE(count(files, QStringLiteral("m.bzx"), QStringLiteral("tbl_source")), 3);
+
+    QCOMPARE(files.bytes(a), bytesA);
+    QCOMPARE(files.bytes(b), bytesB);
+    QCOMPARE(files.modified(a), timeA);
+    QCOMPARE(files.modified(b), timeB);
+    QCOMPARE(QDir(files.path(QStringLiteral("media"))).entryList(QDir::Files),
+             (QStringList{QStringLiteral("a.bzx"), QStringLiteral("b.bzx")}));
+    writable.clearMerger();
+    QCOMPARE(QDir(files.path(QStringLiteral("tmp"))).entryList(QDir::Files), QStringList());
 }
 
 void TestProjectMerger::mergingThreeProjects()
@@ -721,7 +786,7 @@ void TestProjectMerger::openProblem_data()
     QTest::newRow("missing") << "missing" << "File does not exist.";
     QTest::newRow("folder") << "folder" << "File does not exist.";
     QTest::newRow("text file") << "text" << "File is not a Velkaro project.";
-    QTest::newRow("empty file") << "empty" << "File is not a Velkaro project.";
+    QTest::newRow("empty file") << "empty" << "File is empty: it holds no project.";
     QTest::newRow("another program's database") << "foreign" << "File is not a Velkaro project.";
 }
 

@@ -7,9 +7,11 @@
 #include "modelfixture.h"
 #include "passwordkey.h"
 #include "projectconnections.h"
+#include "projectlock.h"
 #include "projectpassword.h"
 #include "question.h"
 #include "questionanswer.h"
+#include "readonlyplace.h"
 #include "recordmetatypes.h"
 #include "sharedmodelaccess.h"
 #include "sharedmodels.h"
@@ -21,7 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -104,6 +108,24 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A file's bytes and modification time, to show that nothing was written.
+struct FileState {
+    explicit FileState(const QString &path)
+        : bytes(fileBytes(path)), modified(QFileInfo(path).fileTime(QFileDevice::FileModificationTime))
+    {
+    }
+    bool operator==(const FileState &other) const { return bytes == other.bytes && modified == other.modified; }
+    QByteArray bytes;
+    QDateTime modified;
+};
+
+bool setOldTime(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
+}
+
 
 // Answers the open-lock question of a running open as soon as it is asked, after
 // running the probe inside the wait.
@@ -145,8 +167,13 @@ private slots:
     void passwordChecks();
     void legacyProjectIsConverted_data();
     void legacyProjectIsConverted();
-    void lockHeldElsewhereAsks_data();
-    void lockHeldElsewhereAsks();
+    void crashedHolderIsNoQuestion();
+    void crashInTheMiddleOfAWriteOpens();
+    void liveHolderAsks_data();
+    void liveHolderAsks();
+    void secondProgramCannotWrite();
+    void filesAndPlaces_data();
+    void filesAndPlaces();
     void saveAsContinuesInTheCopy();
     void saveAsRefusals();
     void openingRightAfterClosingKeepsTheNewProject();
@@ -172,6 +199,8 @@ private:
 void TestBZXFileOpen::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // As start-up sets it: the message about a newer project names this version.
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1"));
     registerRecordMetaTypes();
     m_store = BZXFile::instance();
     SharedModels factory;
@@ -427,33 +456,94 @@ void TestBZXFileOpen::legacyProjectIsConverted()
     QVERIFY(openAndSettle(file, password));
 }
 
-void TestBZXFileOpen::lockHeldElsewhereAsks_data()
+// The lock row says open, but no running program holds the project: the last one
+// crashed. The project opens for writing without the question, with a short note.
+void TestBZXFileOpen::crashedHolderIsNoQuestion()
 {
-    QTest::addColumn<bool>("answer");
-    QTest::newRow("declined") << false;
-    QTest::newRow("confirmed") << true;
+    const QString file = path(QStringLiteral("crashed.bzx"));
+    createProject(file, QString(), 2);
+    QVERIFY(RawFile(file).exec(QStringLiteral("UPDATE tbl_preference SET value = '1' WHERE key = ?"), {lockKey}));
+
+    LockAnswerer answerer(m_store, false);
+    QVERIFY(openAndSettle(file));
+    QCOMPARE(answerer.asked, 0);
+    QVERIFY(!m_store->isReadOnly());
+    QVERIFY2(m_store->openNote().contains(QStringLiteral("not closed properly")), qPrintable(m_store->openNote()));
+    Zelbi zelbi = makeZelbi(3, -1, QStringLiteral("written after the crash"));
+    QVERIFY(BZXFile::saveModel(zelbi, QSqlDatabase()));
+    m_store->close();
+    QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("0"));
+    QCOMPARE(RawFile(file).rows(QStringLiteral("SELECT zelbiId FROM tbl_zelbi")).size(), 3);
+    QVERIFY(!QFileInfo::exists(ProjectLock::lockPath(file)));
+
+    // Closed properly, the next open has nothing to say.
+    QVERIFY(openAndSettle(file));
+    QCOMPARE(m_store->openNote(), QString());
 }
 
-void TestBZXFileOpen::lockHeldElsewhereAsks()
+// A program killed while it wrote leaves the file part-written and the journal beside it:
+// the open plays the journal back and finds the project as it was before that write.
+void TestBZXFileOpen::crashInTheMiddleOfAWriteOpens()
+{
+    const QString file = path(QStringLiteral("mid-write.bzx"));
+    const QString crashed = path(QStringLiteral("crashed-mid-write.bzx"));
+    createProject(file, QString(), 2);
+    {
+        RawFile writer(file);
+        // A tiny cache spills the changed pages into the file before the commit.
+        QVERIFY(writer.exec(QStringLiteral("PRAGMA cache_size = 1")));
+        QVERIFY(writer.exec(QStringLiteral("BEGIN")));
+        for (int i = 0; i < 300; ++i) {
+            QVERIFY(writer.exec(QStringLiteral("INSERT INTO tbl_zelbi (title, description) VALUES (?, ?)"),
+                                {QStringLiteral("never committed"), QString(400, QLatin1Char('x'))}));
+        }
+        // What a kill at this moment leaves on disk.
+        QVERIFY(QFile::copy(file, crashed));
+        QVERIFY(QFile::copy(file + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+        QVERIFY(writer.exec(QStringLiteral("ROLLBACK")));
+    }
+    QVERIFY(QFileInfo(crashed + QStringLiteral("-journal")).size() > 0);
+
+    LockAnswerer answerer(m_store, false);
+    QVERIFY2(openAndSettle(crashed), qPrintable(m_store->getLastOpenError()));
+    QCOMPARE(answerer.asked, 0);
+    QVERIFY(!m_store->isReadOnly());
+    QCOMPARE(Zelbi::findAll().size(), 2);
+}
+
+void TestBZXFileOpen::liveHolderAsks_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("read-only") << true;
+}
+
+// A running program holds the project (here a lock of this process's own, which is alive):
+// the open asks, and never makes a second writer.
+void TestBZXFileOpen::liveHolderAsks()
 {
     QFETCH(bool, answer);
-    const QString file = path(QStringLiteral("locked-%1.bzx").arg(answer));
-    const QString other = path(QStringLiteral("locked-other-%1.bzx").arg(answer));
+    const QString file = path(QStringLiteral("held-%1.bzx").arg(answer));
+    const QString other = path(QStringLiteral("held-other-%1.bzx").arg(answer));
     createProject(file, QString(), 1);
     createProject(other);
+    ProjectLock holder(file);
+    QCOMPARE(holder.tryTake(), ProjectLock::Result::Taken);
     QVERIFY(RawFile(file).exec(QStringLiteral("UPDATE tbl_preference SET value = '1' WHERE key = ?"), {lockKey}));
     // Something the repairs made on every open would change.
     QVERIFY(RawFile(file).exec(QStringLiteral("UPDATE tbl_zelbi SET parentZelbiId = zelbiId")));
-    const QByteArray before = fileBytes(file);
+    const FileState before(file);
 
     // No open is waiting, so this answers nothing.
     m_store->confirmOpenAlreadyOpenedFile(true);
 
     bool probed = false;
+    QString askedHolder;
     LockAnswerer answerer(m_store, answer, [&] {
+        askedHolder = m_store->openLockHolder();
         // A second open, a save as or a close would pull the project from under the wait.
         QVERIFY(!m_store->openFile(other, false, QString(), false));
-        QVERIFY(!m_store->saveAs(path(QStringLiteral("locked-copy"))));
+        QVERIFY(!m_store->saveAs(path(QStringLiteral("held-copy"))));
         m_store->close();
         QVERIFY(m_store->awaitingOpenConfirmation());
         probed = true;
@@ -461,19 +551,176 @@ void TestBZXFileOpen::lockHeldElsewhereAsks()
     QCOMPARE(m_store->openFile(file, false, QString(), false), answer);
     QCOMPARE(answerer.asked, 1);
     QVERIFY(probed);
+    QVERIFY2(askedHolder.contains(QSysInfo::machineHostName()), qPrintable(askedHolder));
     QVERIFY(!m_store->awaitingOpenConfirmation());
     QCOMPARE(m_store->isOpened(), answer);
-    QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("1"));
-    QVERIFY(!QFile::exists(path(QStringLiteral("locked-copy.bzx"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("held-copy.bzx"))));
     if (!answer) {
         QCOMPARE(m_store->getLastOpenError(), QString());
-        // Nothing touched the file: no repair, no upgrade ran.
-        QCOMPARE(fileBytes(file), before);
-        return;
+        QCOMPARE(m_store->getLastOpenMessage(), QString());
+    } else {
+        QVERIFY(m_store->isReadOnly());
+        QCOMPARE(m_store->readOnlyReason(), QStringLiteral("The project is open in another window."));
+        m_store->waitForProjectTasks();
+        QCOMPARE(Zelbi::findAll().size(), 1);
+        Zelbi zelbi = makeZelbi(2, -1, QStringLiteral("second writer"));
+        QVERIFY(!BZXFile::saveModel(zelbi, QSqlDatabase()));
+        // A copy saved from it is this program's own, to be written.
+        QVERIFY(m_store->saveAs(path(QStringLiteral("held-own-copy.bzx"))));
+        QVERIFY(!m_store->isReadOnly());
+        QVERIFY(BZXFile::saveModel(zelbi, QSqlDatabase()));
+        m_store->close();
+        QVERIFY(!m_store->isReadOnly());
+        QCOMPARE(RawFile(path(QStringLiteral("held-own-copy.bzx"))).rows(QStringLiteral("SELECT zelbiId FROM tbl_zelbi")).size(), 2);
     }
-    QCOMPARE(Zelbi::findAll().value(0).parentZelbiId(), -1);
+    // Nothing touched the file: no repair, no upgrade, no lock row ran.
+    QCOMPARE(FileState(file), before);
+    QVERIFY(holder.isHeld());
+}
+
+// Two programs on one project: the second cannot write; once the first is killed the next
+// open neither asks nor loses what the first wrote.
+void TestBZXFileOpen::secondProgramCannotWrite()
+{
+    const QString file = path(QStringLiteral("two-programs.bzx"));
+    createProject(file, QString(), 1);
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(QStringLiteral(VELKARO_PROJECT_HOLDER), {file, QStringLiteral("40"), QStringLiteral("100")});
+    QVERIFY2(first.waitForStarted(30000), qPrintable(first.errorString()));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += first.readAllStandardOutput()).contains('\n'), 60000);
+    QCOMPARE(said.trimmed(), QByteArray("open writable"));
+
+    LockAnswerer answerer(m_store, true);
+    QVERIFY(openAndSettle(file));
+    QCOMPARE(answerer.asked, 1);
+    QVERIFY(m_store->isReadOnly());
+    QCOMPARE(Zelbi::findAll().size(), 41);
+    for (int id = 100; id < 140; ++id) {
+        Zelbi zelbi = makeZelbi(id, -1, QStringLiteral("would replace the first program's"));
+        QVERIFY(!BZXFile::saveModel(zelbi, QSqlDatabase()));
+    }
     m_store->close();
-    QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("0"));
+
+    first.kill();
+    QVERIFY(first.waitForFinished(30000));
+    answerer.asked = 0;
+    QVERIFY(openAndSettle(file));
+    QCOMPARE(answerer.asked, 0);
+    QVERIFY(!m_store->isReadOnly());
+    QVERIFY(!m_store->openNote().isEmpty());
+    const QList<Zelbi> zelbis = Zelbi::findAll();
+    QCOMPARE(zelbis.size(), 41);
+    for (const Zelbi &zelbi : zelbis)
+        QVERIFY(zelbi.title().startsWith(QLatin1String("held")) || zelbi.zelbiId() == 1);
+    Zelbi zelbi = makeZelbi(200, -1, QStringLiteral("now the writer"));
+    QVERIFY(BZXFile::saveModel(zelbi, QSqlDatabase()));
+    m_store->close();
+    QCOMPARE(RawFile(file).rows(QStringLiteral("SELECT zelbiId FROM tbl_zelbi")).size(), 42);
+}
+
+void TestBZXFileOpen::filesAndPlaces_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("newer version") << "newer"
+                                   << "newer.bzx was saved by a newer version of Velkaro (project format 6). This "
+                                      "version (2.1) opens project formats up to 5: open the project with the "
+                                      "newer version of Velkaro."
+                                   << false;
+    QTest::newRow("truncated") << "truncated"
+                               << "truncated.bzx is damaged: it is incomplete or its contents are broken. Open a "
+                                  "backup copy of the project instead."
+                               << false;
+    QTest::newRow("random bytes") << "random" << "random.bzx is not a Velkaro project." << false;
+    QTest::newRow("foreign tables") << "foreign" << "foreign.bzx is not a Velkaro project." << false;
+    QTest::newRow("empty file") << "empty" << "empty.bzx is empty: it holds no project." << false;
+    QTest::newRow("wrong password") << "password" << "Incorrect password" << false;
+    QTest::newRow("missing file") << "missing" << "missing.bzx does not exist." << false;
+    QTest::newRow("read-only file") << "readonly-file" << "The project file is read-only." << true;
+    QTest::newRow("read-only folder") << "readonly-folder" << "The folder holding the project cannot be written."
+                                      << true;
+}
+
+// What the user is told for each kind of file and place, whether an edit is possible, and
+// that a refused or read-only file is left byte for byte as it was, its time included.
+void TestBZXFileOpen::filesAndPlaces()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QFETCH(bool, opens);
+    const QString folder = path(kind);
+    QVERIFY(QDir().mkpath(folder));
+    const QString name = (kind.startsWith(QLatin1String("readonly")) ? QStringLiteral("project") : kind)
+            + QStringLiteral(".bzx");
+    const QString file = folder + QLatin1Char('/') + name;
+    QString password;
+    if (kind == QLatin1String("newer") || kind.startsWith(QLatin1String("readonly"))) {
+        createProject(file, QString(), 2);
+        if (kind == QLatin1String("newer"))
+            QVERIFY(RawFile(file).exec(QStringLiteral("UPDATE tbl_preference SET value = '6' WHERE key = '___db_version'")));
+    } else if (kind == QLatin1String("truncated")) {
+        createProject(file, QString(), 40);
+        const QByteArray whole = fileBytes(file);
+        QFile cut(file);
+        QVERIFY(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write(whole.left(whole.size() / 2));
+    } else if (kind == QLatin1String("random")) {
+        QFile random(file);
+        QVERIFY(random.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 4096; ++i)
+            random.putChar(char((i * 7919 + 13) % 251));
+    } else if (kind == QLatin1String("foreign")) {
+        RawFile raw(file);
+        QVERIFY(raw.exec(QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)")));
+        QVERIFY(raw.exec(QStringLiteral("INSERT INTO notes (text) VALUES ('keep me')")));
+    } else if (kind == QLatin1String("empty")) {
+        QFile empty(file);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("password")) {
+        createProject(file, QStringLiteral("right"), 1);
+        password = QStringLiteral("wrong");
+    }
+    // Older times, so that a write in the same second would still show.
+    QVERIFY(kind == QLatin1String("missing") || setOldTime(file));
+    std::unique_ptr<ReadOnlyPlace> readOnly;
+    if (kind.startsWith(QLatin1String("readonly"))) {
+        readOnly = std::make_unique<ReadOnlyPlace>(kind == QLatin1String("readonly-file") ? file : folder);
+        if (!readOnly->isReadOnly())
+            QSKIP("This platform offers no way to make a place read-only for this user");
+    }
+    const FileState before(file);
+
+    // What the opening dialog learns before it opens anything.
+    const QVariantMap inspected = m_store->inspectProject(file, password);
+    QCOMPARE(inspected.value(QStringLiteral("canOpen")).toBool(), opens);
+    if (!opens)
+        QCOMPARE(inspected.value(QStringLiteral("message")).toString(), message);
+    QCOMPARE(FileState(file), before);
+
+    LockAnswerer answerer(m_store, false);
+    QCOMPARE(openAndSettle(file, password), opens);
+    QCOMPARE(answerer.asked, 0);
+    QCOMPARE(m_store->isOpened(), opens);
+    if (opens) {
+        QVERIFY(m_store->isReadOnly());
+        QCOMPARE(m_store->readOnlyReason(), message);
+        QCOMPARE(Zelbi::findAll().size(), 2);
+        Zelbi zelbi = makeZelbi(3, -1, QStringLiteral("not written"));
+        QVERIFY(!BZXFile::saveModel(zelbi, QSqlDatabase()));
+        m_store->close();
+    } else {
+        QCOMPARE(m_store->getLastOpenMessage(), message);
+        QVERIFY(!m_store->getLastOpenError().isEmpty());
+    }
+    QCOMPARE(FileState(file), before);
+    if (readOnly)
+        readOnly->restore();
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             kind == QLatin1String("missing") ? QStringList() : QStringList{name});
 }
 
 void TestBZXFileOpen::saveAsContinuesInTheCopy()

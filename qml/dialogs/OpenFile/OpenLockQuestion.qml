@@ -2,12 +2,15 @@ import QtQuick 2.12
 import QtQuick.Dialogs 1.3
 import VelkaroDialogs 1.0
 
-// Asks whether a project that looks open in another window may be opened anyway. Answers
-// once per question: the open waiting for it takes the first answer.
+// Says that a running program holds the project and offers to open it read-only; never a
+// second writer. Answers once per question: the open waiting for it takes the first answer.
 VelkaroMessageDialog {
     id: question
 
     property bool __answered: true
+    // The project's file name and who holds it ("alice on the computer lab-3"), when known.
+    property string fileName: ""
+    property string holder: ""
 
     signal answered(bool shouldOpen)
 
@@ -23,10 +26,11 @@ VelkaroMessageDialog {
         answered(value)
     }
 
-    title: qsTr("File Already Opened")
-    text: qsTr("Please check that the project file is not open in another window.\nIf this is not the case, it is safe to continue.")
-    standardButtons: StandardButton.Yes | StandardButton.No
-    onYes: __answer(true)
-    onNo: __answer(false)
+    title: qsTr("Project Already Open")
+    text: (holder !== "" ? qsTr("%1 is open in Velkaro for %2.").arg(fileName).arg(holder)
+                         : qsTr("%1 is open in another Velkaro window.").arg(fileName))
+          + "\n" + qsTr("Only one window can change a project. Open it read-only, or cancel.")
+    standardButtons: StandardButton.Open | StandardButton.Cancel
+    onAccepted: __answer(true)
     onRejected: __answer(false)
 }

@@ -65,27 +65,39 @@ FocusScope {
         return true
     }
 
-    // Opens a project, asking for its password when it has one.
+    // Opens a project, asking for its password when it has one. The file is looked at
+    // first, only reading: a file that cannot be opened is refused with its real reason.
     function tryFile(fileUrl) {
         stateObject.file = fileUrl
         var path = Utils.filePathFromUrl(fileUrl)
-        var name = Utils.getFileName(path, false)
-        // A file that is not there cannot be probed: the store's open says why.
-        if (!projectMerger.exists(path) || projectMerger.tryProjectPassword(name, path, "")) {
+        // A file that is not there cannot be looked at: the store's open says why.
+        if (!projectMerger.exists(path)) {
             __openFile(fileUrl, "", false)
             return
         }
-        errorText = name + qsTr(" is password protected.")
-        stateObject.passwordNeeded = true
+        var check = bzxFile.inspectProject(path, "")
+        if (check.canOpen) {
+            __openFile(fileUrl, "", false)
+        } else if (check.needsPassword) {
+            errorText = Utils.getFileName(path, false) + qsTr(" is password protected.")
+            stateObject.passwordNeeded = true
+        } else {
+            errorText = check.message
+        }
     }
 
     function submitPassword(password) {
         var path = Utils.filePathFromUrl(stateObject.file)
-        if (!projectMerger.tryProjectPassword(Utils.getFileName(path, false), path, password)) {
+        var check = bzxFile.inspectProject(path, password)
+        if (!check.canOpen && (check.needsPassword || check.wrongPassword)) {
             secondary.item.refuse()
             return
         }
         stateObject.passwordNeeded = false
+        if (!check.canOpen) {
+            errorText = check.message
+            return
+        }
         __openFile(stateObject.file, password, false)
     }
 
@@ -116,7 +128,9 @@ FocusScope {
         __opening = false
         gc()
         if (!opened) {
-            errorText = bzxFile.getLastOpenError()
+            // Plain words where the store has them; the coded text otherwise.
+            errorText = bzxFile.getLastOpenMessage() !== "" ? bzxFile.getLastOpenMessage()
+                                                            : bzxFile.getLastOpenError()
             stateObject.showFileDialog = 0
             return false
         }
@@ -187,8 +201,11 @@ FocusScope {
     Connections {
         target: bzxFile
         function onAwaitingOpenConfirmationChanged() {
-            if (bzxFile.awaitingOpenConfirmation)
+            if (bzxFile.awaitingOpenConfirmation) {
+                openLockQuestion.fileName = Utils.getFileName(Utils.filePathFromUrl(stateObject.file), true)
+                openLockQuestion.holder = bzxFile.openLockHolder
                 openLockQuestion.ask()
+            }
         }
     }
 

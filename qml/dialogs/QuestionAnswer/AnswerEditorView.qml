@@ -71,7 +71,8 @@ Item {
             width: flickable.width
             height: Math.max(contentHeight, flickable.height)
             wrapMode: TextEdit.Wrap
-            readOnly: false
+            // Typing into a project open only for reading could never be kept.
+            readOnly: bzxFile.readOnly
             selectByMouse: true
             persistentSelection: true
             focus: true

@@ -48,6 +48,7 @@ class TestSourceImporter : public QObject
 private slots:
     void batchTitlesFilesAndIsOneUndoStep();
     void folderTakesTextRtfAndDocxByName();
+    void batchNamesTheFilesItLeftOut();
     void questionSharedByFilesIsAddedOnce();
     void cancelKeepsTheFilesDoneAsOneStep();
     void hangingPdfConverterAddsNoSource();
@@ -98,6 +99,40 @@ void TestSourceImporter::folderTakesTextRtfAndDocxByName()
     QCOMPARE(desktop.messages.size(), 1);
     QCOMPARE(desktop.messages.first().title, QStringLiteral("Information"));
     QCOMPARE(desktop.messages.first().text, QStringLiteral("2 Source(s) have successfully been imported."));
+}
+
+// Good, broken and empty files: the good ones come in as one undo step, and the message
+// names each file left out with the reason.
+void TestSourceImporter::batchNamesTheFilesItLeftOut()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    SourceImporter importer(project.manager(), Fixture::store());
+    QByteArray random;
+    for (int i = 0; i < 2048; ++i)
+        random.append(char((i * 7919 + 13) % 251));
+    const QList<QUrl> files = urls({project.write("good.txt", "what was said"),
+                                    project.write("broken.docx", random),
+                                    project.write("empty.txt", ""),
+                                    project.write("blank.txt", "   \n\n  "),
+                                    project.write("word.docx", docx("from word")),
+                                    project.write("fake.rtf", "plain words, no rtf"),
+                                    project.path("gone.txt")});
+    QCOMPARE(importer.batchImportQuestions(files, QString(), QString(), true), 2);
+    QCOMPARE(Fixture::sourceTitles(), (QStringList{"good", "word"}));
+    QCOMPARE(project.manager()->count(), 1);
+    QCOMPARE(desktop.messages.size(), 1);
+    QCOMPARE(desktop.messages.first().text,
+             QStringLiteral("2 Source(s) have successfully been imported.\n\n"
+                            "Not imported:\n"
+                            "broken.docx is not a Word document.\n"
+                            "empty.txt is empty.\n"
+                            "blank.txt holds no text that could be read.\n"
+                            "fake.rtf is not an RTF document.\n"
+                            "gone.txt cannot be read."));
+    project.manager()->undo();
+    QCOMPARE(Fixture::count("tbl_source"), 0);
 }
 
 void TestSourceImporter::questionSharedByFilesIsAddedOnce()

@@ -2,6 +2,7 @@
 
 #include "fixtureproject.h"
 #include "openlock.h"
+#include "projectlock.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,6 +14,8 @@ FixtureHelper::FixtureHelper(FixtureProject *project, QObject *parent)
     , m_project(project)
 {
 }
+
+FixtureHelper::~FixtureHelper() = default;
 
 QString FixtureHelper::folder() const
 {
@@ -64,9 +67,22 @@ bool FixtureHelper::removeFile(const QString &path) const
     return QFile::remove(path);
 }
 
-bool FixtureHelper::markOpenElsewhere(const QString &path) const
+bool FixtureHelper::markOpenElsewhere(const QString &path, bool holdLock)
 {
-    return OpenLock::takeInFile(path) == OpenLock::State::Taken;
+    if (OpenLock::takeInFile(path) != OpenLock::State::Taken)
+        return false;
+    if (!holdLock)
+        return true;
+    auto lock = std::make_unique<ProjectLock>(path);
+    if (lock->tryTake() != ProjectLock::Result::Taken)
+        return false;
+    m_heldLocks.push_back(std::move(lock));
+    return true;
+}
+
+void FixtureHelper::releaseOpenElsewhere()
+{
+    m_heldLocks.clear();
 }
 
 bool FixtureHelper::isMarkedOpen(const QString &path) const

@@ -3,6 +3,11 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
+class ProjectLock;
+
 class FixtureProject;
 
 // The context property "fixture" of the QML tests: the fixture project and what a test
@@ -15,6 +20,7 @@ class FixtureHelper : public QObject
 
 public:
     explicit FixtureHelper(FixtureProject *project, QObject *parent = nullptr);
+    ~FixtureHelper() override;
 
     QString projectPath() const { return m_projectPath; }
     QString folder() const;
@@ -32,8 +38,12 @@ public:
     Q_INVOKABLE bool fileExists(const QString &path) const;
     Q_INVOKABLE bool writeTextFile(const QString &path, const QString &text) const;
     Q_INVOKABLE bool removeFile(const QString &path) const;
-    // Marks a closed project file as open in another running program, as that program would.
-    Q_INVOKABLE bool markOpenElsewhere(const QString &path) const;
+    // Marks a closed project file as open in another running program, as that program
+    // would: its lock row set and its lock held (by this process, which is running) until
+    // releaseOpenElsewhere. With holdLock false only the row is set, as a program that
+    // crashed leaves it.
+    Q_INVOKABLE bool markOpenElsewhere(const QString &path, bool holdLock = true);
+    Q_INVOKABLE void releaseOpenElsewhere();
     Q_INVOKABLE bool isMarkedOpen(const QString &path) const;
 
 signals:
@@ -41,5 +51,6 @@ signals:
 
 private:
     FixtureProject *m_project;
+    std::vector<std::unique_ptr<ProjectLock>> m_heldLocks;
     QString m_projectPath;
 };

@@ -117,12 +117,14 @@ OpenDialogTestCase {
 
     function test_openLock_data() {
         return [
-            { tag: "Yes opens", answer: function (box) { box.click(StandardButton.Yes) }, opens: true },
-            { tag: "No keeps it closed", answer: function (box) { box.click(StandardButton.No) }, opens: false },
+            { tag: "Open opens it read-only", answer: function (box) { box.click(StandardButton.Open) }, opens: true },
+            { tag: "Cancel keeps it closed", answer: function (box) { box.click(StandardButton.Cancel) }, opens: false },
             { tag: "closing the box keeps it closed", answer: function (box) { box.reject() }, opens: false }
         ]
     }
 
+    // Another running program holds the project: the question says so and offers only
+    // reading; never a second writer.
     function test_openLock(data) {
         var path = makeProject("locked")
         verify(fixture.markOpenElsewhere(path))
@@ -134,23 +136,54 @@ OpenDialogTestCase {
             data.answer(box)
         }
         openRecent(0)
+        fixture.releaseOpenElsewhere()
         verify(asked, "the open-lock question was asked")
-        compare(asked.title, "File Already Opened")
-        compare(asked.text, "Please check that the project file is not open in another window.\n"
-                + "If this is not the case, it is safe to continue.")
-        compare(asked.buttons, StandardButton.Yes | StandardButton.No)
+        compare(asked.title, "Project Already Open")
+        var fileName = Utils.getFileName(path, true)
+        verify(asked.text.indexOf(fileName + " is open in Velkaro for ") === 0, asked.text)
+        verify(/ on the computer /.test(asked.text), asked.text)
+        verify(asked.text.indexOf("\nOnly one window can change a project. Open it read-only, or cancel.") > 0,
+               asked.text)
+        compare(asked.buttons, StandardButton.Open | StandardButton.Cancel)
         // No second open can start while this one waits for the answer.
         verify(!asked.panelEnabled)
         if (data.opens) {
             waitUntilClosed()
             compare(openProject(), path)
             verify(bzxFile.isOpened)
+            verify(bzxFile.readOnly)
+            var notice = findChild(window, "readOnlyNotice")
+            verify(notice && notice.visible, "the read-only notice is shown")
+            compare(notice.text, "Read-only: The project is open in another window. Nothing can be changed; "
+                    + "save a copy to work on it.")
+            // The edit entry points are off, and an edit that comes anyway is refused.
+            var newZelbi = findChild(window, "newZelbiButton")
+            verify(newZelbi, "the canvas has its new-zelbi button")
+            verify(!newZelbi.enabled)
+            undoManager.addZelbi({ x: 10, y: 10, title: "refused" })
+            compare(bzxFile.zelbiIds().length, 0)
         } else {
             verify(!bzxFile.isOpened)
             verify(CentralManager.showOpenFileDialog)
-            verify(fixture.isMarkedOpen(path))
+            compare(errorLine(), "")
             compare(JSON.parse(dialog.recentFiles).length, 1)
         }
+        verify(fixture.isMarkedOpen(path))
+    }
+
+    // The program that had the project open is gone: no question, and a passing note.
+    function test_crashedHolderIsNoQuestion() {
+        var path = makeProject("crashed")
+        verify(fixture.markOpenElsewhere(path, false))
+        listRecent([path])
+        var asked = false
+        lockAnswer = function (box) { asked = true; box.click(StandardButton.Cancel) }
+        openRecent(0)
+        waitUntilClosed()
+        verify(!asked)
+        compare(openProject(), path)
+        verify(!bzxFile.readOnly)
+        verify(/not closed properly/.test(bzxFile.openNote), bzxFile.openNote)
     }
 
     function test_fileGoneFromDiskShowsTheStoreError() {
@@ -161,11 +194,32 @@ OpenDialogTestCase {
         var before = dialog.recentFiles
         openRecent(0)
         verify(!bzxFile.isOpened)
-        compare(errorLine(), bzxFile.getLastOpenError())
-        verify(/^\[\d+\] /.test(errorLine()), errorLine())
+        compare(errorLine(), Utils.getFileName(gone, true) + " does not exist.")
         compare(dialog.recentFiles, before)
         compare(dialog.secondaryPart, "")
         verify(CentralManager.showOpenFileDialog)
+    }
+
+    // Files the program cannot open are refused with their real reason, never taken for
+    // password-protected ones, and stay as they were.
+    function test_unopenableFilesAreToldApart_data() {
+        return [
+            { tag: "random bytes", content: "these bytes are no database at all, not even the start of one",
+              message: "%1 is not a Velkaro project." },
+            { tag: "empty file", content: "", message: "%1 is empty: it holds no project." }
+        ]
+    }
+
+    function test_unopenableFilesAreToldApart(data) {
+        var path = newPath("unopenable")
+        verify(fixture.writeTextFile(path, data.content))
+        var digest = fixture.fileDigest(path)
+        listRecent([path])
+        openRecent(0)
+        compare(errorLine(), data.message.arg(Utils.getFileName(path, true)))
+        compare(dialog.secondaryPart, "")
+        verify(!bzxFile.isOpened)
+        compare(fixture.fileDigest(path), digest)
     }
 
     function test_otherProjectThroughTheFileDialog() {

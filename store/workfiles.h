@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The work files and folders the program makes while it works (a merge's result being
+// built, the copies of the projects it reads, an upgrade's new file, an unpacked exchange
+// archive). Each is listed for this process while it exists, in a folder of the system's
+// temporary directory, next to an operating-system lock the process holds until it ends.
+// Every normal path removes its work files itself; those of a process that was killed
+// are removed at the next start (removeStale).
+namespace WorkFiles {
+
+// Lists a path this process has just made, file or folder.
+void add(const QString &path);
+// Takes it off the list: it was removed, or it became the user's file.
+void forget(const QString &path);
+// Removes the path (a file with its journal, or a folder with everything in it, whatever
+// the names inside) and takes it off the list.
+void remove(const QString &path);
+// Removes what the processes that are no longer running left listed; returns how many
+// paths were removed.
+int removeStale();
+// A copy of a file among the work files (its rollback journal with it, so SQLite sees
+// the file as its writer left it); empty when it cannot be made.
+QString copyOf(const QString &path, const QString &nameTemplate);
+
+} // namespace WorkFiles
