@@ -63,6 +63,7 @@ class BZXFile : public QObject, public AnswerContext
     Q_PROPERTY(bool singleQuestionMode READ singleQuestionMode NOTIFY singleQuestionModeChanged)
     Q_PROPERTY(bool awaitingOpenConfirmation READ awaitingOpenConfirmation NOTIFY awaitingOpenConfirmationChanged)
     Q_PROPERTY(QString fileName READ fileName NOTIFY isOpenedChanged)
+    Q_PROPERTY(QString filePath READ filePath NOTIFY isOpenedChanged)
     Q_PROPERTY(QObject *questionModel READ getQuestionModel CONSTANT)
 
 public:
@@ -119,6 +120,8 @@ public:
     bool awaitingOpenConfirmation() const { return m_awaitingOpenConfirmation; }
     // The last project's file name: empty before the first open, kept after close.
     QString fileName() const;
+    // The open project's absolute path, also after a save-as moved it; empty while none is open.
+    QString filePath() const;
     QString currentAuthor() const { return m_currentAuthor; }
 
     Q_INVOKABLE void filterZelbisByName(const QString &name);
