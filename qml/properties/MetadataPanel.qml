@@ -12,6 +12,9 @@ Rectangle {
     property int sourceId: CentralManager.currentSourceId
     property string sourceTitle: ""
     property string sourceIcon: "md_generic"
+    // The source whose title the field holds: a source tab takes no focus, so the field
+    // may still hold an unfinished edit of it when the current source changes.
+    property int __shownSourceId: -1
     readonly property alias titleField: titleField
     readonly property alias iconButton: iconButton
     readonly property alias keyRows: keyRows
@@ -20,21 +23,30 @@ Rectangle {
 
     color: ApplicationStyle.main_color
 
+    // Leaving a source, by whatever route, stores what was typed for it first; a title
+    // typed for the source still shown stays in the field while other sources change.
     function reloadSource() {
+        var leaving = __shownSourceId !== sourceId
+        if (leaving)
+            storeTitle()
+        var typing = !leaving && titleField.text !== sourceTitle
         var source = bzxFile.source(sourceId)
+        __shownSourceId = sourceId
         sourceTitle = source.title === undefined ? "" : source.title
         sourceIcon = source.icon === undefined || source.icon === "" ? "md_generic" : source.icon
-        titleField.text = sourceTitle
+        if (!typing || !titleField.activeFocus)
+            titleField.text = sourceTitle
     }
 
     // A blank title is refused: the stored one comes back.
     function storeTitle() {
         var title = titleField.text.trim()
-        if (title === "" || title === sourceTitle) {
+        if (title === "" || title === sourceTitle || __shownSourceId <= 0) {
             titleField.text = sourceTitle
             return
         }
-        undoManager.updateSourceTitle(sourceId, title)
+        titleField.text = title
+        undoManager.updateSourceTitle(__shownSourceId, title)
     }
 
     onSourceIdChanged: reloadSource()
