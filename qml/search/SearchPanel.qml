@@ -34,7 +34,7 @@ Rectangle {
     readonly property alias synonymTimer: synonymTimer
     readonly property alias dockButton: dockButton
     // The width of the strip left when minimised.
-    readonly property real minimizedWidth: (dockButton.x + dockButton.width) * 2 / 3
+    readonly property real minimizedWidth: (controls.x + dockRow.x + dockButton.x + dockButton.width) * 2 / 3
 
     color: ApplicationStyle.main_color
     enabled: !searching
@@ -150,11 +150,13 @@ Rectangle {
     }
 
     ColumnLayout {
+        id: controls
         anchors.fill: parent
         anchors.margins: ApplicationStyle.default_margin
         spacing: Units.dp(6)
 
         RowLayout {
+            id: dockRow
             Layout.fillWidth: true
 
             Button {
