@@ -162,6 +162,8 @@ Rectangle {
             Button {
                 id: dockButton
                 text: CentralManager.searchPanelMinimized ? "" : qsTr("Dock")
+                // As wide without its label, so the docked strip keeps a part of it to click.
+                Layout.preferredWidth: Units.dp(80)
                 onClicked: CentralManager.searchPanelMinimized = !CentralManager.searchPanelMinimized
                 onHoveredChanged: {
                     var message = CentralManager.searchPanelMinimized ? qsTr("Expand the Search Panel.")
