@@ -45,11 +45,18 @@ Rectangle {
             titleField.text = sourceTitle
             return
         }
+        // Stored once: leaving right after must not send it again.
         titleField.text = title
+        sourceTitle = title
         undoManager.updateSourceTitle(__shownSourceId, title)
     }
 
     onSourceIdChanged: reloadSource()
+    // Leaving the page by a tab, which takes no focus either, stores what was typed.
+    onVisibleChanged: {
+        if (!visible)
+            storeTitle()
+    }
     Component.onCompleted: reloadSource()
 
     Connections {
@@ -62,6 +69,16 @@ Rectangle {
         function onModelReset() { panel.reloadSource() }
         function onRowsInserted() { panel.reloadSource() }
         function onDataChanged() { panel.reloadSource() }
+    }
+
+    // A closing project takes what was typed for its source; the next project's source
+    // of the same id must not get it.
+    Connections {
+        target: bzxFile
+        function onAboutToClose() {
+            panel.storeTitle()
+            panel.__shownSourceId = -1
+        }
     }
 
     Connections {

@@ -174,6 +174,24 @@ TestCase {
         compare(bzxFile.source(other.sourceId).title, otherTitle)
     }
 
+    // Leaving the properties page by the source view tab keeps what was typed too.
+    function test_typedTitleSurvivesLeavingThePage() {
+        mouseClick(column.headerRow.propertiesTab)
+        var properties = topPage("metadata")
+        var sourceId = CentralManager.currentSourceId
+        tryCompare(properties.titleField, "text", bzxFile.source(sourceId).title)
+        mouseClick(properties.titleField)
+        keySequence("ctrl+a")
+        var typed = "Typed then left"
+        for (var i = 0; i < typed.length; ++i)
+            keyClick(typed.charAt(i))
+        mouseClick(column.headerRow.sourceTab)
+        verify(!CentralManager.showMetadataPanel)
+        backOnTheSourcePanel()
+        tryVerify(function () { return bzxFile.source(sourceId).title === typed }, 10000,
+                  "the source keeps the typed title: " + bzxFile.source(sourceId).title)
+    }
+
     function test_propertiesOverviewOverTheProperties() {
         CentralManager.showMetadataPanel = true
         topPage("metadata")
