@@ -49,6 +49,10 @@ Item {
         Item {
             id: rightColumn
             Layout.minimumWidth: Units.dp(300)
+            // The canvas keeps its minimum when the window narrows: the splitter shrinks only
+            // the filling column, so the sources would otherwise run past the window's edge.
+            Layout.maximumWidth: screen.__columnsSized ? Math.max(Units.dp(300), screen.width - Units.dp(540) - Units.dp(4))
+                                                       : Number.POSITIVE_INFINITY
 
             DocumentLoader {
                 anchors.fill: parent

@@ -109,6 +109,11 @@ QString BZXFile::fileName() const
     return QFileInfo(m_connections->path()).fileName();
 }
 
+QString BZXFile::filePath() const
+{
+    return isOpened() ? QFileInfo(m_connections->path()).absoluteFilePath() : QString();
+}
+
 void BZXFile::filterZelbisByName(const QString &name)
 {
     if (m_zelbiModel)

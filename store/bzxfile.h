@@ -75,6 +75,7 @@ class BZXFile : public QObject, public AnswerContext
     // A short note about the project just opened (it was not closed properly); empty when
     // there is nothing to say.
     Q_PROPERTY(QString openNote READ openNote NOTIFY openNoteChanged)
+    Q_PROPERTY(QString filePath READ filePath NOTIFY isOpenedChanged)
     Q_PROPERTY(QObject *questionModel READ getQuestionModel CONSTANT)
 
 public:
@@ -135,6 +136,8 @@ public:
     QString openNote() const { return m_openNote; }
     // The last project's file name: empty before the first open, kept after close.
     QString fileName() const;
+    // The open project's absolute path, also after a save-as moved it; empty while none is open.
+    QString filePath() const;
     QString currentAuthor() const { return m_currentAuthor; }
 
     Q_INVOKABLE void filterZelbisByName(const QString &name);

@@ -329,7 +329,8 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
         return success({{"value", AutomationItems::toJson(item->property(name.constData()))}});
     }
     if (command == QLatin1String("mouse") || command == QLatin1String("key") || command == QLatin1String("grab")
-        || command == QLatin1String("close") || command == QLatin1String("watch")) {
+        || command == QLatin1String("close") || command == QLatin1String("watch")
+        || command == QLatin1String("resize")) {
         QQuickWindow *window = request.contains("window")
                 ? AutomationItems::windows().value(request.value("window").toInt())
                 : AutomationItems::defaultWindow();
@@ -347,6 +348,10 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
         }
         if (command == QLatin1String("grab"))
             return handleGrab(window, request);
+        if (command == QLatin1String("resize")) {
+            window->resize(request.value("width").toInt(), request.value("height").toInt());
+            return success();
+        }
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window);
         return success();
     }

@@ -40,6 +40,8 @@ class QQuickWindow;
 //   dialogs                    -> the open seam dialogs and the progress box
 //   answer {id, button | urls | color | cancel} or answer {progress: "cancel"}
 //   close {window}             -> the window system's close request
+//   resize {width, height, window} -> asks the window system for that window size, as a
+//                                 user dragging the frame does; "windows" shows when it is
 // A request whose input opens a dialog is answered at once with "waiting": the program
 // may wait for that dialog inside the request.
 class AutomationServer : public QObject

@@ -269,6 +269,10 @@ QJsonArray ReportBuilder::memosSortedBySource()
                                         intOf(map, "length"));
             entry.insert(QStringLiteral("memoId"), QJsonValue::fromVariant(map.value(QStringLiteral("memoId"))));
             entry.insert(QStringLiteral("memo"), map.value(QStringLiteral("content")).toString());
+            // The memo's own time, not that of the answer it sits on; written as the
+            // excerpt writes it, which the page reads as local time.
+            const qint64 seconds = map.value(QStringLiteral("timestamp")).toLongLong();
+            entry.insert(QStringLiteral("timestamp"), QDateTime::fromSecsSinceEpoch(seconds).toString(Qt::ISODate));
             memos.append(entry);
         }
         groups.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()}, {QStringLiteral("memos"), memos}});

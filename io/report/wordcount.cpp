@@ -11,7 +11,9 @@ namespace WordCount {
 
 QMap<QString, int> words(const QString &storedAnswer)
 {
-    static const QRegularExpression separator(QStringLiteral("[.!?, :\"\\n\\r]"));
+    // Any punctuation or white space ends a word, so "family;" and "«family»" count as "family".
+    static const QRegularExpression separator(QStringLiteral("[\\p{P}\\s]+"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
     QMap<QString, int> counts;
     const QStringList parts = ReportText::readerText(storedAnswer).split(separator, Qt::SkipEmptyParts);
     for (const QString &part : parts)

@@ -43,6 +43,11 @@ QStringList TermPattern::termAlternatives(const QString &term, bool alternativeE
         alternatives.append(escapedStem);
     for (const QString &ending : endings())
         alternatives.append(escapedStem + ending);
+    // Someone asking for other endings of "gardening" means "garden" too. The cut stem
+    // comes last: the first alternative that matches is the one marked, so a longer word
+    // found is marked whole rather than up to its stem.
+    if (cut)
+        alternatives.append(escapedStem);
     return alternatives;
 }
 

@@ -39,8 +39,18 @@ Item {
     }
 
     DocumentLoader {
+        id: hierarchyLoader
         anchors.fill: parent
         document: column.showHierarchy ? "views/ZelbiHierarchyView.qml" : ""
+    }
+
+    // The hierarchy is drawn at the zoom the canvas is.
+    Binding {
+        target: hierarchyLoader.item
+        property: "canvasScale"
+        value: column.zoom
+        when: hierarchyLoader.item !== null
+        restoreMode: Binding.RestoreNone
     }
 
     ScrollView {

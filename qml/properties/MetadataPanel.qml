@@ -12,6 +12,9 @@ Rectangle {
     property int sourceId: CentralManager.currentSourceId
     property string sourceTitle: ""
     property string sourceIcon: "md_generic"
+    // The source whose title the field holds: a source tab takes no focus, so the field
+    // may still hold an unfinished edit of it when the current source changes.
+    property int __shownSourceId: -1
     readonly property alias titleField: titleField
     readonly property alias iconButton: iconButton
     readonly property alias keyRows: keyRows
@@ -20,24 +23,40 @@ Rectangle {
 
     color: ApplicationStyle.main_color
 
+    // Leaving a source, by whatever route, stores what was typed for it first; a title
+    // typed for the source still shown stays in the field while other sources change.
     function reloadSource() {
+        var leaving = __shownSourceId !== sourceId
+        if (leaving)
+            storeTitle()
+        var typing = !leaving && titleField.text !== sourceTitle
         var source = bzxFile.source(sourceId)
+        __shownSourceId = sourceId
         sourceTitle = source.title === undefined ? "" : source.title
         sourceIcon = source.icon === undefined || source.icon === "" ? "md_generic" : source.icon
-        titleField.text = sourceTitle
+        if (!typing || !titleField.activeFocus)
+            titleField.text = sourceTitle
     }
 
     // A blank title is refused: the stored one comes back.
     function storeTitle() {
         var title = titleField.text.trim()
-        if (title === "" || title === sourceTitle) {
+        if (title === "" || title === sourceTitle || __shownSourceId <= 0) {
             titleField.text = sourceTitle
             return
         }
-        undoManager.updateSourceTitle(sourceId, title)
+        // Stored once: leaving right after must not send it again.
+        titleField.text = title
+        sourceTitle = title
+        undoManager.updateSourceTitle(__shownSourceId, title)
     }
 
     onSourceIdChanged: reloadSource()
+    // Leaving the page by a tab, which takes no focus either, stores what was typed.
+    onVisibleChanged: {
+        if (!visible)
+            storeTitle()
+    }
     Component.onCompleted: reloadSource()
 
     Connections {
@@ -50,6 +69,16 @@ Rectangle {
         function onModelReset() { panel.reloadSource() }
         function onRowsInserted() { panel.reloadSource() }
         function onDataChanged() { panel.reloadSource() }
+    }
+
+    // A closing project takes what was typed for its source; the next project's source
+    // of the same id must not get it.
+    Connections {
+        target: bzxFile
+        function onAboutToClose() {
+            panel.storeTitle()
+            panel.__shownSourceId = -1
+        }
     }
 
     Connections {

@@ -9,8 +9,6 @@ Item {
     property string title
     property var lists: null
     readonly property int rowCount: rows.count
-    // Every row's criterion in the order the rows were created.
-    property int __created: 1
 
     readonly property int __rowHeight: Units.dp(30)
 
@@ -23,8 +21,7 @@ Item {
     function addRow(afterIndex) {
         if (rows.count >= Criteria.maxRows)
             return false
-        rows.insert(afterIndex + 1, { createdAs: __created })
-        __created += 1
+        rows.insert(afterIndex + 1, {})
         return true
     }
 
@@ -35,19 +32,19 @@ Item {
         return true
     }
 
+    // The rows as the screen shows them, top to bottom: each row's junction joins it to
+    // the row below, the one the combo stands beside.
     function serialise() {
-        var made = []
+        var criteria = []
         for (var i = 0; i < repeater.count; ++i)
-            made.push({ createdAs: rows.get(i).createdAs, criterion: repeater.itemAt(i).serialise() })
-        made.sort(function (a, b) { return a.createdAs - b.createdAs })
-        var criteria = made.map(function (entry) { return entry.criterion })
+            criteria.push(repeater.itemAt(i).serialise())
         appHelper.dumpObject(criteria)
         return criteria
     }
 
     ListModel {
         id: rows
-        ListElement { createdAs: 0 }
+        ListElement {}
     }
 
     Text {

@@ -44,6 +44,12 @@ Repeater {
         asynchronous: true
         sourceComponent: repeater.quoteComponent
         onItemCompleteChanged: repeater.__recount()
+        // A kept delegate of a replaced list shows its new row; a row handed again as it
+        // was leaves the item, and what the user selected in it, alone.
+        onQuoteChanged: {
+            if (status === Loader.Ready && JSON.stringify(item.quote) !== JSON.stringify(quote))
+                item.quote = quote
+        }
         Connections {
             target: loader.item
             ignoreUnknownSignals: true

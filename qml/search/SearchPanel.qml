@@ -34,7 +34,7 @@ Rectangle {
     readonly property alias synonymTimer: synonymTimer
     readonly property alias dockButton: dockButton
     // The width of the strip left when minimised.
-    readonly property real minimizedWidth: (dockButton.x + dockButton.width) * 2 / 3
+    readonly property real minimizedWidth: (controls.x + dockRow.x + dockButton.x + dockButton.width) * 2 / 3
 
     color: ApplicationStyle.main_color
     enabled: !searching
@@ -150,16 +150,20 @@ Rectangle {
     }
 
     ColumnLayout {
+        id: controls
         anchors.fill: parent
         anchors.margins: ApplicationStyle.default_margin
         spacing: Units.dp(6)
 
         RowLayout {
+            id: dockRow
             Layout.fillWidth: true
 
             Button {
                 id: dockButton
                 text: CentralManager.searchPanelMinimized ? "" : qsTr("Dock")
+                // As wide without its label, so the docked strip keeps a part of it to click.
+                Layout.preferredWidth: Units.dp(80)
                 onClicked: CentralManager.searchPanelMinimized = !CentralManager.searchPanelMinimized
                 onHoveredChanged: {
                     var message = CentralManager.searchPanelMinimized ? qsTr("Expand the Search Panel.")

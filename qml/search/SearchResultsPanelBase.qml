@@ -91,6 +91,9 @@ Rectangle {
     VariantListModel {
         id: rowsModel
         duplicatesAllowed: true
+        // Every new list replaces the shown one: a reset reaches the fetch window, which
+        // follows nothing else.
+        simplifiedItemManagement: true
     }
 
     FetchMoreListModel {

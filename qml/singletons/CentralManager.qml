@@ -15,7 +15,10 @@ Item {
 
     property bool darkTheme: true
     property int currentSourceId: -1
-    property string currentFile: bzxFile.fileName
+    // The open project's path. Every open, new project, save-as and merge result passes
+    // through the store's open, which the connection below follows even after a screen
+    // or a test assigned a path here.
+    property string currentFile: bzxFile.filePath
     readonly property bool hasFileOpen: bzxFile.isOpened
     property string currentAuthor: ""
     readonly property bool singleQuestionMode: bzxFile.singleQuestionMode
@@ -237,6 +240,7 @@ Item {
 
     // Opening or closing a project empties the undo stack and returns to the default view.
     function __projectOpenedOrClosed() {
+        currentFile = bzxFile.filePath
         undoManager.clearStack()
         switchToDefaultView()
     }

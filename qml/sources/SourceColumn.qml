@@ -153,19 +153,32 @@ Item {
         }
     }
 
-    // The search panel: hidden behind the column, fully out over the canvas, or a strip.
-    DocumentLoader {
-        id: searchPanel
-        readonly property real stripWidth: Units.dp(30)
-        document: "search/SearchPanel.qml"
-        width: Units.dp(300)
-        height: column.height - Units.dp(80)
+    // The search panel: hidden behind the column, fully out over the canvas, or docked to
+    // a strip at the canvas edge. The slot is the part out over the canvas: the panel
+    // slides with its left edge and whatever lies beyond the column's edge is clipped, so
+    // a docked panel covers neither the results nor more of the canvas than its strip.
+    Item {
+        id: searchSlot
+        width: !CentralManager.showSearchPanel ? 0
+               : (CentralManager.searchPanelMinimized ? searchPanel.stripWidth : searchPanel.width)
+        height: searchPanel.height
+        x: -width
         anchors.verticalCenter: parent.verticalCenter
         visible: CentralManager.showSearchPanel
-        x: !CentralManager.showSearchPanel ? 0 : (CentralManager.searchPanelMinimized ? -stripWidth : -width)
-        Behavior on x {
+        clip: true
+        Behavior on width {
             enabled: CentralManager.animationsOn
             NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
+        }
+
+        DocumentLoader {
+            id: searchPanel
+            // Two thirds of the panel's way to the end of its "Dock" button.
+            readonly property real stripWidth: item ? item.minimizedWidth : Units.dp(30)
+            readonly property alias slot: searchSlot
+            document: "search/SearchPanel.qml"
+            width: Units.dp(300)
+            height: column.height - Units.dp(80)
         }
     }
 

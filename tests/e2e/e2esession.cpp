@@ -263,6 +263,24 @@ QImage E2eSession::grab(const QString &name)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
+bool E2eSession::resizeWindow(int width, int height, int timeoutMs)
+{
+    if (!request({{"cmd", "resize"}, {"width", width}, {"height", height}}).value("ok").toBool())
+        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (const QJsonValue &shown : request({{"cmd", "windows"}}).value("windows").toArray()) {
+            const QJsonObject window = shown.toObject();
+            if (window.value("className").toString().startsWith(QLatin1String("MainWindow"))
+                && window.value("width").toInt() == width && window.value("height").toInt() == height)
+                return true;
+        }
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    m_lastError = QStringLiteral("the window did not take the size %1 x %2").arg(width).arg(height);
+    return false;
+}
+
 QVariant E2eSession::central(const QString &name)
 {
     return request({{"cmd", "central"}, {"name", name}}).value("value").toVariant();
@@ -438,6 +456,16 @@ bool E2eSession::looksLike(QRgb shown, const QColor &expected, int tolerance)
 {
     return qAbs(qRed(shown) - expected.red()) <= tolerance && qAbs(qGreen(shown) - expected.green()) <= tolerance
             && qAbs(qBlue(shown) - expected.blue()) <= tolerance;
+}
+
+int E2eSession::pixelsLike(const QImage &image, const QRect &area, const QColor &colour, int tolerance)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += looksLike(image.pixel(x, y), colour, tolerance) ? 1 : 0;
+    }
+    return count;
 }
 
 QString E2eSession::sql(const QString &projectFile, const QString &query)

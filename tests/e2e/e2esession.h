@@ -118,6 +118,8 @@ public:
 
     // The main window as shown; kept in the session folder under name.png.
     QImage grab(const QString &name);
+    // Resizes the main window as a user dragging its frame does, and waits until it has that size.
+    bool resizeWindow(int width, int height, int timeoutMs = 20000);
     QVariant central(const QString &name);
     bool waitForCentral(const QString &name, const QVariant &value, int timeoutMs = 20000);
 
@@ -133,6 +135,8 @@ public:
 
     // Whether a shown colour is the expected one, allowing for shading and smoothing.
     static bool looksLike(QRgb shown, const QColor &expected, int tolerance = 40);
+    // How many pixels of the area look like the colour.
+    static int pixelsLike(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 40);
 
     // A query on a project file through the sqlite3 tool: the rows, one per line, "|" between columns.
     static QString sql(const QString &projectFile, const QString &query);

@@ -50,17 +50,6 @@ QRect characterArea(E2eSession &session, const ShownItem &view, int position)
     return QRectF(box.left(), box.top(), next.left() - box.left(), box.height()).toAlignedRect().adjusted(1, 1, -1, -1);
 }
 
-// How many pixels of the area look like the colour.
-int pixelsLike(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 40)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += E2eSession::looksLike(image.pixel(x, y), colour, tolerance) ? 1 : 0;
-    }
-    return count;
-}
-
 // Selects characters [start, end) of a text view by dragging over them.
 bool select(E2eSession &session, const ShownItem &view, int start, int end)
 {
@@ -97,14 +86,14 @@ void TestE2eCoding::textDroppedOnTheNewZelbiButtonIsCodedIntoANewZelbi()
     QVERIFY(session.moveTo(undo.center(), 4));
     QVERIFY2(session.waitForText(QStringLiteral("Code into new Zelbi.")).isValid(), qPrintable(session.error()));
     const QColor colour = zelbiColour(session, QStringLiteral("Untitled"));
-    QVERIFY(pixelsLike(session.grab(QStringLiteral("coded")), characterArea(session, view, 7), colour) > 0);
+    QVERIFY(E2eSession::pixelsLike(session.grab(QStringLiteral("coded")), characterArea(session, view, 7), colour) > 0);
 
     // One undo takes both back.
     QVERIFY(session.click(session.refresh(undo)));
     QVERIFY(session.waitUntilGone({{"text", "Untitled"}, {"className", "CircleLabel"}}));
     QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_zelbi")), QStringLiteral("0"));
     QCOMPARE(highlightCount(session), QStringLiteral("0"));
-    QVERIFY(pixelsLike(session.grab(QStringLiteral("undone")), characterArea(session, view, 7), colour) == 0);
+    QVERIFY(E2eSession::pixelsLike(session.grab(QStringLiteral("undone")), characterArea(session, view, 7), colour) == 0);
 }
 
 void TestE2eCoding::overlappingCodingsShowTheOverlapColour()
@@ -128,13 +117,13 @@ void TestE2eCoding::overlappingCodingsShowTheOverlapColour()
     const QImage shown = session.grab(QStringLiteral("overlap"));
     for (int position = 0; position < 15; ++position) {
         const QRect area = characterArea(session, view, position);
-        QVERIFY2(pixelsLike(shown, area, overlap, 12) > 0, qPrintable(QString::number(position)));
-        QVERIFY2(pixelsLike(shown, area, colourA, 12) == 0 && pixelsLike(shown, area, colourB, 12) == 0,
+        QVERIFY2(E2eSession::pixelsLike(shown, area, overlap, 12) > 0, qPrintable(QString::number(position)));
+        QVERIFY2(E2eSession::pixelsLike(shown, area, colourA, 12) == 0 && E2eSession::pixelsLike(shown, area, colourB, 12) == 0,
                  qPrintable(QString::number(position)));
         if (position != 8 && position != 9 && position != 11) // i, j, l: too thin to count on a white pixel
-            QVERIFY2(pixelsLike(shown, area, Qt::white, 40) > 0, qPrintable(QString::number(position)));
+            QVERIFY2(E2eSession::pixelsLike(shown, area, Qt::white, 40) > 0, qPrintable(QString::number(position)));
     }
-    QCOMPARE(pixelsLike(shown, characterArea(session, view, 17), overlap, 12), 0);
+    QCOMPARE(E2eSession::pixelsLike(shown, characterArea(session, view, 17), overlap, 12), 0);
 
     // Pointing at A's bar paints A's whole span in A's colour.
     const ShownItem bar = session.waitFor({{"className", "HighlightsBar"}});
@@ -146,11 +135,11 @@ void TestE2eCoding::overlappingCodingsShowTheOverlapColour()
     }
     QVERIFY(barOfA.isValid());
     QVERIFY(session.moveTo(barOfA.center(), 4));
-    QTRY_VERIFY_WITH_TIMEOUT(pixelsLike(session.grab(QStringLiteral("hovered")), characterArea(session, view, 7), colourA, 12) > 0,
+    QTRY_VERIFY_WITH_TIMEOUT(E2eSession::pixelsLike(session.grab(QStringLiteral("hovered")), characterArea(session, view, 7), colourA, 12) > 0,
                              5000);
     const QImage hovered = session.grab(QStringLiteral("hovered"));
     for (int position : {0, 5, 9})
-        QVERIFY2(pixelsLike(hovered, characterArea(session, view, position), colourA, 12) > 0, qPrintable(QString::number(position)));
+        QVERIFY2(E2eSession::pixelsLike(hovered, characterArea(session, view, position), colourA, 12) > 0, qPrintable(QString::number(position)));
 }
 
 void TestE2eCoding::shortcutKeyCodesTheSelection()
@@ -251,9 +240,9 @@ void TestE2eCoding::searchMarksTheTermInItsQuotes()
     const QColor mark(QStringLiteral("orange"));
     const int at = session.property(quote, QStringLiteral("length")).toInt() - 5;
     // Once the results have faded in.
-    QTRY_VERIFY_WITH_TIMEOUT(pixelsLike(session.grab(QStringLiteral("results")), characterArea(session, quote, at + 1), mark, 30) > 0,
+    QTRY_VERIFY_WITH_TIMEOUT(E2eSession::pixelsLike(session.grab(QStringLiteral("results")), characterArea(session, quote, at + 1), mark, 30) > 0,
                              5000);
-    QCOMPARE(pixelsLike(session.grab(QStringLiteral("results")), characterArea(session, quote, 1), mark, 60), 0);
+    QCOMPARE(E2eSession::pixelsLike(session.grab(QStringLiteral("results")), characterArea(session, quote, 1), mark, 60), 0);
 
     const QString entry = QStringLiteral("Term: world | ALL: Y | WW: N | SYN: N | ALT: N | CTO: N");
     const ShownItem history = session.waitForName(QStringLiteral("searchHistory"));
@@ -313,9 +302,9 @@ void TestE2eCoding::editedTextKeepsItsCodings()
     QVERIFY2(edited.isValid(), qPrintable(session.error()));
     const QColor colour = zelbiColour(session, QStringLiteral("Trust"));
     const QImage shown = session.grab(QStringLiteral("edited"));
-    QVERIFY(pixelsLike(shown, characterArea(session, edited, 10), colour) > 0);
-    QVERIFY(pixelsLike(shown, characterArea(session, edited, 24), colour) > 0);
-    QCOMPARE(pixelsLike(shown, characterArea(session, edited, 7), colour), 0);
+    QVERIFY(E2eSession::pixelsLike(shown, characterArea(session, edited, 10), colour) > 0);
+    QVERIFY(E2eSession::pixelsLike(shown, characterArea(session, edited, 24), colour) > 0);
+    QCOMPARE(E2eSession::pixelsLike(shown, characterArea(session, edited, 7), colour), 0);
 
     // One undo brings back the text and its coding.
     QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
@@ -360,7 +349,7 @@ void TestE2eCoding::memoKeepsWhatIsTyped()
     QVERIFY(session.type(QStringLiteral("a note")));
     const QImage shown = session.grab(QStringLiteral("memo"));
     const QRect noteArea = session.refresh(note).box.toAlignedRect();
-    QVERIFY(pixelsLike(shown, noteArea, QColor(QStringLiteral("#fff201")), 30) > noteArea.width() * noteArea.height() / 3);
+    QVERIFY(E2eSession::pixelsLike(shown, noteArea, QColor(QStringLiteral("#fff201")), 30) > noteArea.width() * noteArea.height() / 3);
 
     // Another tab and back: the note still says it.
     QVERIFY(showSource(QStringLiteral("Source 2")));
@@ -424,7 +413,7 @@ void TestE2eCoding::reportDrawsTheCanvas()
     const QImage canvas(folder + QStringLiteral("/data/main_canvas_default.png"));
     const QColor colour = zelbiColour(session, QStringLiteral("Trust"));
     QVERIFY(!canvas.isNull());
-    QVERIFY(pixelsLike(canvas.convertToFormat(QImage::Format_RGB32), canvas.rect(), colour, 30) > 50);
+    QVERIFY(E2eSession::pixelsLike(canvas.convertToFormat(QImage::Format_RGB32), canvas.rect(), colour, 30) > 50);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder), 60000);
     QVERIFY(session.waitUntilGone({{"text", "Generating Report..."}}));
 }

@@ -21,6 +21,8 @@ private slots:
     void queryCountsTheHighlights();
     void csvExportRefusesAnUnwritableFolder();
     void mergeRefusesAStructuredProject();
+    void controlsFitTheWindow_data();
+    void controlsFitTheWindow();
 
 private:
     // A zelbi "Trust", a source "hello world", and "world" dragged onto Trust. The text view.
@@ -220,6 +222,60 @@ void TestE2eSources::mergeRefusesAStructuredProject()
     QVERIFY(session.waitForDialogShown());
     QVERIFY(choose(QStringLiteral("Add Project"), QStringLiteral("structured.bzx")));
     QVERIFY(session.waitForText(QStringLiteral("structured cannot be added because question type is different.")).isValid());
+}
+
+void TestE2eSources::controlsFitTheWindow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("smallest window") << 980 << 680;
+    QTest::newRow("1024 x 700") << 1024 << 700;
+}
+
+// At the window's smallest size and a little above, the tab bar's "+", the properties tab
+// "i" and the text's scroll bar are inside the window, where a user can reach them, and the
+// screenshot shows them there.
+void TestE2eSources::controlsFitTheWindow()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    E2eSession session(QStringLiteral("layout-%1").arg(width));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("layout.bzx"));
+    for (const QString &text : {QStringLiteral("first source"), QStringLiteral("second source"),
+                                QStringLiteral("third source")})
+        QVERIFY2(session.addSource(text).isValid(), qPrintable(session.error()));
+    QVERIFY2(session.resizeWindow(width, height), qPrintable(session.error()));
+    // The window system applies the size after the window took it.
+    QImage shown;
+    QTRY_VERIFY_WITH_TIMEOUT((shown = session.grab(QStringLiteral("window"))).size() == QSize(width, height), 30000);
+
+    const ShownItem tabBar = session.waitFor({{"className", "TabBar"}});
+    const ShownItem header = session.waitFor({{"className", "HeaderRow"}});
+    const ShownItem panel = session.waitFor({{"className", "SourcePanel"}});
+    QCOMPARE(session.find({{"className", "SourceTab"}, {"under", tabBar.handle}}).size(), 3);
+    const ShownItem plus = session.find({{"text", "+"}, {"under", tabBar.handle}}).value(0);
+    const ShownItem info = session.find({{"text", QString(QChar(0x2139))}, {"under", header.handle}}).value(0);
+    ShownItem bar;
+    for (const ShownItem &candidate : session.find({{"className", "ScrollBar"}, {"under", panel.handle}})) {
+        if (candidate.visible && candidate.box.height() > candidate.box.width())
+            bar = candidate;
+    }
+    const QRectF window(QPointF(0, 0), QSizeF(shown.size()));
+    for (const ShownItem &item : {plus, info, bar}) {
+        QVERIFY2(item.isValid(), qPrintable(session.error()));
+        QVERIFY2(window.contains(item.box), qPrintable(QStringLiteral("%1 \"%2\" at %3,%4 %5 x %6 runs past the window")
+                                                               .arg(item.className, item.text)
+                                                               .arg(item.box.x()).arg(item.box.y())
+                                                               .arg(item.box.width()).arg(item.box.height())));
+    }
+    // Drawn where they are: the glyphs stand out of their buttons, the handle is orange.
+    for (const ShownItem &glyph : {plus, info}) {
+        const QRect area = glyph.box.toAlignedRect() & shown.rect();
+        const QColor corner = shown.pixelColor(area.topLeft());
+        QVERIFY2(area.width() * area.height() - E2eSession::pixelsLike(shown, area, corner, 60) > 0,
+                 qPrintable(glyph.text + " is not drawn"));
+    }
+    QVERIFY(E2eSession::pixelsLike(shown, bar.box.toAlignedRect() & shown.rect(), QColor("#fc8f00")) > 0);
 }
 
 VELKARO_E2E_MAIN(TestE2eSources)

@@ -260,8 +260,13 @@ Item {
                 }
                 Item { Layout.fillWidth: true }
                 Button {
+                    id: closeButton
+                    objectName: "closeButton"
                     text: qsTr("Close")
                     onClicked: {
+                        // A name still being edited is finished, and so stored, as a click
+                        // elsewhere would; the button itself takes no focus.
+                        closeButton.forceActiveFocus()
                         if (dialog.dialogBase)
                             dialog.dialogBase.close()
                     }

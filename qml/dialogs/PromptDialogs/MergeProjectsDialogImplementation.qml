@@ -175,9 +175,7 @@ FocusScope {
             return false
         }
         projectMerger.clearMerger()
-        if (CentralManager.openExistingFile(path, password))
-            CentralManager.currentFile = path
-        else
+        if (!CentralManager.openExistingFile(path, password))
             CentralManager.showAlert(qsTr("Merge Projects"), bzxFile.getLastOpenError())
         close()
         return true

@@ -137,7 +137,6 @@ FocusScope {
         appHelper.clearUserInvokedFile()
         recentFiles = JSON.stringify(RecentFiles.added(RecentFiles.parse(recentFiles), path))
         stateObject.showFileDialog = 0
-        CentralManager.currentFile = path
         if (stateObject.qdpxImport)
             __importArchive()
         close()

@@ -9,6 +9,7 @@
 #include "wordcount.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
@@ -256,6 +257,8 @@ void TestReportData::quotesAndSummaries()
     QCOMPARE(memo.value("memo").toString(), QString("Memo ü <script>x</script>"));
     QCOMPARE(memo.value("memoId").toInt(), 1);
     QVERIFY(isoTime.match(memo.value("timestamp").toString()).hasMatch());
+    // The memo's own time, not its answer's.
+    QCOMPARE(memo.value("timestamp").toString(), QDateTime::fromSecsSinceEpoch(1700000700).toString(Qt::ISODate));
     QCOMPARE(memos.at(1).toObject().value("memos").toArray(), QJsonArray());
 }
 
@@ -400,8 +403,11 @@ void TestReportData::wordsOfAnswer_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QList<int>>("counts");
-    QTest::newRow("separators") << "well-known don't\tx The the" << QStringList{"The", "don't\tx", "the", "well-known"}
-                                << QList<int>{1, 1, 1, 1};
+    QTest::newRow("separators") << "well-known don't\tx The the" << QStringList{"The", "don", "known", "t", "the", "well", "x"}
+                                << QList<int>{1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("every punctuation character")
+            << QString::fromUtf8("family; family (family) \u00abfamily\u00bb [family]\u2014family\u2026 'family' family_/family")
+            << QStringList{"family"} << QList<int>{9};
     QTest::newRow("wrapper and tags") << AnswerMarkup::wrapInPreWrapBody("<b>yes</b> no") << QStringList{"no", "yes"}
                                       << QList<int>{1, 1};
     QTest::newRow("punctuation and repeats") << "a.b!c?d,e:f\"g\r\na a" << QStringList{"a", "b", "c", "d", "e", "f", "g"}

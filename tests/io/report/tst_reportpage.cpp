@@ -4,7 +4,9 @@
 #include "webpagetools.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,6 +124,9 @@ void TestReportPage::reportShowsTheProject()
     QCOMPARE(runScript(m_page, jsList("#text-by-code .quote-text b")).toStringList(), (QStringList{"fett", "bold"}));
     QCOMPARE(runScript(m_page, jsList("#memos-by-source .memo-text")).toStringList(),
              (QStringList{"Memo ü <script>x</script>"}));
+    // Dated with the memo's own time, not its source answer's.
+    QCOMPARE(runScript(m_page, jsList("#memos-by-source tbody td:nth-child(5)")).toStringList(),
+             (QStringList{QLocale::c().toString(QDateTime::fromSecsSinceEpoch(1700000700), "MMM d, yyyy h:mm:ss AP")}));
     QVERIFY(runScript(m_page, jsList("#text-by-source .quote-theme")).toStringList().contains("Theme: Child [NO DESCRIPTION]"));
     // The chain of titles after a by-theme heading.
     QVERIFY(runScript(m_page, jsList("#text-by-code .hierarchy")).toStringList().contains(

@@ -92,11 +92,14 @@ void TestSourceSearch::termAlternatives_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList walk{"walke", "walkes", "walking", "walks", "walked", "walkedly", "walkly"};
-    QTest::newRow("walked: ending cut, no bare stem") << "walked" << true << walk;
+    QTest::newRow("walked: ending cut, bare stem last") << "walked" << true << (walk + QStringList{"walk"});
+    QTest::newRow("gardening: its stem searched too")
+            << "gardening" << true
+            << QStringList{"gardene", "gardenes", "gardening", "gardens", "gardened", "gardenedly", "gardenly", "garden"};
     QTest::newRow("walk: bare stem first") << "walk" << true << (QStringList{"walk"} + walk);
     QTest::newRow("Walk: stem in lower case") << "Walk" << true << (QStringList{"walk"} + walk);
     QTest::newRow("make: e cut") << "make" << true
-                                 << QStringList{"make", "makes", "making", "maks", "maked", "makedly", "makly"};
+                                 << QStringList{"make", "makes", "making", "maks", "maked", "makedly", "makly", "mak"};
     QTest::newRow("three characters") << "cat" << true << QStringList{"cat"};
     QTest::newRow("two words") << "walk fast" << true << QStringList{"walk\\ fast"};
     QTest::newRow("no endings asked, escaped") << "a.b" << false << QStringList{"a\\.b"};
@@ -176,8 +179,10 @@ void TestSourceSearch::hits_data()
     row("inside words without whole words", "sleepwalking and walking", "walking", 0,
         {"s1q1@0 sleep[walking] and [walking]"});
     row("case-insensitive, case kept", "They WaLk home.", "walk", 0, {"s1q1@0 They [WaLk] home."});
-    row("endings as whole words", "we walked, walks and walk", "walked", WholeWords | AlternativeEndings,
-        {"s1q1@0 we [walked], [walks] and walk"});
+    row("endings as whole words, the stem too", "we walked, walks and walk", "walked", WholeWords | AlternativeEndings,
+        {"s1q1@0 we [walked], [walks] and [walk]"});
+    row("a longer word is marked whole", "gardening in the garden", "gardening", AlternativeEndings,
+        {"s1q1@0 [gardening] in the [garden]"});
     row("endings on a stem with a question mark", "wha what? whatever", "what?", AlternativeEndings,
         {"s1q1@0 wha [what?] whatever"});
     row("literal without endings", "axb a.b", "a.b", 0, {"s1q1@0 axb [a.b]"});

@@ -34,6 +34,7 @@ TestCase {
         CentralManager.showAsTreeView = false
         CentralManager.showHierarchyViewForZelbi = -1
         CentralManager.showOverlapViewForZelbiId = -1
+        CentralManager.canvasZoom = 1
     }
 
     // A drag on a circle moves it: nothing in the column lies over the canvas.
@@ -48,6 +49,21 @@ TestCase {
             mouseMove(test, from.x + 8 * i, from.y + 4 * i, 10, Qt.LeftButton)
         mouseRelease(test, from.x + 80, from.y + 40)
         tryVerify(function () { return bzxFile.zelbi(trust).x > before }, 5000, "the circle was moved")
+    }
+
+    // The hierarchy view is drawn at the canvas zoom, and follows it when it changes.
+    function test_hierarchyFollowsTheZoom() {
+        CentralManager.canvasZoom = 2
+        var column = createTemporaryObject(columnComponent, test)
+        CentralManager.showHierarchyViewForZelbi = trust
+        var drawn = null
+        tryVerify(function () { drawn = findChild(column, "hierarchyColumn"); return drawn !== null }, 5000)
+        compare(drawn.scale, 2)
+        CentralManager.canvasZoom = 1.5
+        compare(drawn.scale, 1.5)
+        CentralManager.canvasZoom = 1
+        compare(drawn.scale, 1)
+        CentralManager.showHierarchyViewForZelbi = -1
     }
 
     // Text dropped on the column's new-zelbi button is coded into a new zelbi.

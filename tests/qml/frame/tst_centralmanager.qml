@@ -1,7 +1,6 @@
 import QtQuick 2.12
 import QtTest 1.2
 import "qrc:///qml/singletons"
-import "qrc:///qml/Utils.js" as Utils
 
 TestCase {
     id: test
@@ -184,7 +183,7 @@ TestCase {
         compare(CentralManager.showOverlapViewForZelbiId, -1)
         verify(!undoManager.canUndo)
         verify(CentralManager.hasFileOpen)
-        compare(CentralManager.currentFile, Utils.getFileName(fixture.projectPath, true))
+        compare(CentralManager.currentFile, fixture.projectPath)
     }
 
     function test_closingAProjectReturnsToTheDefaultView() {

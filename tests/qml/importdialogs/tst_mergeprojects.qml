@@ -259,6 +259,20 @@ ImportDialogTestCase {
         verify(projectMerger.tryProjectPassword(stem(result), result, data.password))
     }
 
+    // After "Save as..." the open project is the copy: the dialog proposes it as master,
+    // not the file the project was opened from.
+    function test_saveAsMovesTheProposedMaster() {
+        var component = Qt.createComponent("qrc:///qml/bars/SaveCopyDialog.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        var saveCopy = createTemporaryObject(component, window)
+        var copy = newPath("saved-as", ".bzx")
+        verify(saveCopy.save(copy), bzxFile.getLastOpenError())
+        compare(CentralManager.currentFile, copy)
+        showDialog(function () { CentralManager.showMergeProjectsDialog = true })
+        compare(dialog.masterList.length, 1, dialog.errorText)
+        compare(dialog.masterList[0].path, copy)
+    }
+
     function test_passwordsClearedOnClose() {
         toResultPage()
         part("passwordProtectedSwitch").checked = true

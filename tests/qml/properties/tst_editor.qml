@@ -172,6 +172,49 @@ TestCase {
         tryVerify(function () { return editor.values.hasValue("plum") }, 5000)
     }
 
+    // A property or value renamed and not confirmed with Enter is stored by "Close", as
+    // leaving the name by a click elsewhere stores it.
+    function test_closeStoresAnUnconfirmedRename_data() {
+        return [ { tag: "property", key: "Mood", value: "calm", renameKey: true, typed: "Temper" },
+                 { tag: "value", key: "Weather", value: "sunny", renameKey: false, typed: "bright" } ]
+    }
+
+    function test_closeStoresAnUnconfirmedRename(data) {
+        var keyId = addKey(data.key, [data.value])
+        var editor = openEditor()
+        selectKey(editor, keyId)
+        var row
+        if (data.renameKey) {
+            tryVerify(function () { return editor.keyList.rowFor(keyId) !== null }, 5000)
+            row = editor.keyList.rowFor(keyId)
+        } else {
+            tryVerify(function () { return editor.values.rowCount() === 1 }, 5000)
+            var valueId = editor.values.getAllItems()[0].valueId
+            tryVerify(function () { return editor.valueList.rowFor(valueId) !== null }, 5000)
+            row = editor.valueList.rowFor(valueId)
+            mouseClick(row.nameField)
+            tryVerify(function () { return row.selected })
+        }
+        mouseClick(row.nameField)
+        verify(row.nameField.activeFocus)
+        keySequence("ctrl+a")
+        for (var i = 0; i < data.typed.length; ++i)
+            keyClick(data.typed.charAt(i))
+        compare(row.nameField.text, data.typed)
+
+        var closes = base.closeCount
+        mouseClick(findChild(editor, "closeButton"))
+        compare(base.closeCount, closes + 1)
+        if (data.renameKey) {
+            tryVerify(function () { return keyNamed(data.typed) !== null }, 5000, "the property is renamed")
+        } else {
+            tryVerify(function () {
+                var values = bzxFile.metadataValues(keyId)
+                return values.length === 1 && values[0].value === data.typed
+            }, 5000, "the value is renamed")
+        }
+    }
+
     function test_overviewOfKeyWithoutLinks() {
         var keyId = addKey("Unused", ["a", "b"])
         var overview = createTemporaryObject(overviewComponent, test)

@@ -212,8 +212,9 @@ TestCase {
         compare(screen.leftQuery.serialise()[0].level, 0)
     }
 
-    // Rows are sent in the order they were made, whatever their place on screen.
-    function test_rowsSerialiseInCreationOrder() {
+    // Rows are sent top to bottom as the screen shows them, a row added in the middle
+    // where it stands.
+    function test_rowsSerialiseInScreenOrder() {
         var panel = screen.leftQuery
         panel.row(0).choose("HA", "Bea")
         panel.addRow(0)
@@ -221,7 +222,37 @@ TestCase {
         panel.addRow(0)
         panel.row(1).choose("HD", "02.02.2020")
         var criteria = panel.serialise()
-        compare(criteria.map(function (c) { return c.property }), ["HA", "QD", "HD"])
+        compare(criteria.map(function (c) { return c.property }), ["HA", "HD", "QD"])
+    }
+
+    // [first source] AND [first source] OR [second source], the middle row inserted
+    // last with its own junction: the query counts what the screen says, the first
+    // source's highlights, in the results and in the report's criteria.
+    function test_rowInsertedInTheMiddleKeepsItsJunction() {
+        var sources = bzxFile.sources()
+        verify(sources.length >= 2)
+        var first = sources[0].sourceId
+        var second = sources[1].sourceId
+        addHighlights("Doubt", "Ann", 2)
+        var panel = screen.leftQuery
+        panel.row(0).choose("ST", first)
+        screen.query(false, true)
+        var firstAlone = screen.leftHighlightsCount
+        verify(firstAlone > 0)
+
+        panel.addRow(0)
+        panel.row(1).choose("ST", second)
+        panel.addRow(0)
+        panel.row(1).choose("ST", first)
+        findChild(panel.row(1), "junctionCombo").currentIndex = 1
+        compare(findChild(panel.row(0), "junctionCombo").currentText, " AND")
+        compare(findChild(panel.row(1), "junctionCombo").currentText, " OR")
+        screen.query(false, true)
+        compare(screen.leftHighlightsCount, firstAlone)
+
+        screen.report(true)
+        compare(CentralManager.reportCriteria.map(function (c) { return c.value + c.junctionOperator }),
+                [first + " AND", first + " OR", second + " AND"])
     }
 
     // Each query scales its circles by its own largest count.

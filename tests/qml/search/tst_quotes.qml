@@ -170,6 +170,45 @@ TestCase {
         compare(page.rows.count, 1)
     }
 
+    // Each finished search replaces the quotes shown, whether the new list is longer,
+    // shorter or as long as the last one.
+    function test_nextSearchReplacesQuotes_data() {
+        return [
+            { tag: "fewer", first: ["neighbours one", "neighbours two"], second: ["money"] },
+            { tag: "as many", first: ["neighbours one", "neighbours two"], second: ["money", "rent"] },
+            { tag: "more", first: ["neighbours one"], second: ["money", "rent", "debt"] }
+        ]
+    }
+
+    function test_nextSearchReplacesQuotes(data) {
+        function rowsOf(texts) {
+            return texts.map(function (text, i) {
+                return { sourceId: 1, questionId: 1, text: text, startIndex: 10 * i, sourceTitle: "S" }
+            })
+        }
+        function shownTexts() {
+            var texts = []
+            for (var i = 0; i < page.quotes.count; ++i) {
+                var quote = page.quoteAt(i)
+                texts.push(quote ? quote.textView.getText(0, quote.shownLength) : null)
+            }
+            return texts
+        }
+        var page = createTemporaryObject(resultsComponent, test)
+        stubBackend.searchStarted()
+        stubBackend.searchResultsAvailable(rowsOf(data.first))
+        stubBackend.searchFinished()
+        tryCompare(page.quotes, "completeCount", data.first.length, 30000)
+        compare(shownTexts(), data.first)
+        stubBackend.searchStarted()
+        stubBackend.searchResultsAvailable(rowsOf(data.second))
+        stubBackend.searchFinished()
+        tryVerify(function () { return String(shownTexts()) === String(data.second) }, 30000,
+                  "the quotes shown are the second search's")
+        tryCompare(page.quotes, "completeCount", data.second.length, 30000)
+        compare(page.quoteAt(data.second.length - 1).offset, 10 * (data.second.length - 1))
+    }
+
     // Results are read with the hit mark; the quotes of zelbis are stored text.
     function test_onlyResultsReadTheHitMark() {
         var results = createTemporaryObject(resultsComponent, test)

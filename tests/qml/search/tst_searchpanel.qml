@@ -218,6 +218,24 @@ TestCase {
         compare(stubBackend.searches.length, 1)
     }
 
+    // Other endings of a word include the word's stem: "worked" finds the "work" of
+    // "would work out".
+    function test_realSearchWithEndings_data() {
+        return [ { tag: "endings find the stem", term: "worked", endings: true, count: 1 },
+                 { tag: "without endings the word alone", term: "worked", endings: false, count: 0 } ]
+    }
+
+    function test_realSearchWithEndings(data) {
+        var real = createTemporaryObject(Qt.createComponent("qrc:///qml/search/SearchPanel.qml"), test)
+        var spy = Qt.createQmlObject("import QtTest 1.2; SignalSpy { signalName: 'searchFinished' }", test)
+        spy.target = appHelper
+        real.alternativeEndingsSwitch.checked = data.endings
+        real.searchField.text = data.term
+        verify(real.doSearch())
+        spy.wait(30000)
+        compare(real.resultsCount, data.count)
+    }
+
     // Through the application helper itself, once it offers the search.
     function test_realSearch() {
         if (typeof appHelper.search !== "function")

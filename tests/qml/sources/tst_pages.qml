@@ -35,6 +35,8 @@ TestCase {
     }
 
     function cleanup() {
+        CentralManager.showMemosPanel = false
+        CentralManager.searchPanelMinimized = false
         CentralManager.switchToDefaultView()
         ZelbiQuotes.clear()
         column = null
@@ -59,7 +61,8 @@ TestCase {
         verify(CentralManager.showSearchPanel)
         var panel = column.searchPanel
         tryVerify(function () { return panel.item !== null && panel.visible })
-        tryCompare(panel, "x", -panel.width)
+        tryVerify(function () { return shownPart(panel).left === -300 })
+        compare(shownPart(panel).right, 0)
         compare(panel.width, 300)
         compare(panel.height, column.height - 80)
         compare(CentralManager.canvasEnabled, false)
@@ -73,7 +76,6 @@ TestCase {
 
         CentralManager.searchPanelMinimized = true
         verify(CentralManager.canvasEnabled)
-        tryCompare(panel, "x", -panel.stripWidth)
         CentralManager.searchPanelMinimized = false
 
         mouseClick(toggle)
@@ -81,6 +83,49 @@ TestCase {
         backOnTheSourcePanel()
         verify(CentralManager.canvasEnabled)
         verify(column.grip.visible)
+    }
+
+    // The span of the column's x axis in which the item can be seen: its own box cut by
+    // every clipping item above it.
+    function shownPart(item) {
+        var left = item.mapToItem(column, 0, 0).x
+        var right = item.mapToItem(column, item.width, 0).x
+        for (var above = item.parent; above; above = above.parent) {
+            if (!above.clip)
+                continue
+            left = Math.max(left, above.mapToItem(column, 0, 0).x)
+            right = Math.min(right, above.mapToItem(column, above.width, 0).x)
+        }
+        return { left: left, right: Math.max(left, right) }
+    }
+
+    // Docked, the panel leaves a strip at the canvas edge two thirds as wide as its way to
+    // the end of "Dock", and nothing of it over the column, memo column or not.
+    function test_dockLeavesAStripAtTheCanvasEdge_data() {
+        return [ { tag: "without memo column", memos: false }, { tag: "with memo column", memos: true } ]
+    }
+
+    function test_dockLeavesAStripAtTheCanvasEdge(data) {
+        CentralManager.showMemosPanel = data.memos
+        CentralManager.showSearchPanel = true
+        var panel = column.searchPanel
+        tryVerify(function () { return panel.item !== null && panel.visible })
+        tryVerify(function () { return shownPart(panel).left === -panel.width })
+        var dock = panel.item.dockButton
+        mouseClick(dock)
+        verify(CentralManager.searchPanelMinimized)
+        verify(CentralManager.canvasEnabled)
+        var strip = dock.mapToItem(panel.item, dock.width, 0).x * 2 / 3
+        verify(strip > 0)
+        tryVerify(function () { var part = shownPart(panel); return Math.abs(part.right - part.left - strip) < 0.5 }, 5000,
+                  "the strip is " + strip + " wide: " + JSON.stringify(shownPart(panel)))
+        compare(shownPart(panel).right, 0)
+        // What is left of the button still takes the click that brings the panel back.
+        mouseClick(dock, dock.mapFromItem(panel.item, strip / 2, 0).x, dock.height / 2)
+        verify(!CentralManager.searchPanelMinimized)
+        tryVerify(function () { return shownPart(panel).left === -panel.width })
+        compare(shownPart(panel).right, 0)
+        CentralManager.showMemosPanel = false
     }
 
     function test_propertiesTabShowsTheSourceProperties() {
@@ -92,6 +137,59 @@ TestCase {
         mouseClick(column.headerRow.sourceTab)
         verify(!CentralManager.showMetadataPanel)
         backOnTheSourcePanel()
+    }
+
+    // A title typed but not confirmed is stored for its source when the user leaves the
+    // source: by a tab, which takes no focus, or from elsewhere in the program.
+    function test_typedTitleSurvivesLeavingTheSource_data() {
+        return [ { tag: "tab click", byTab: true }, { tag: "current source changed elsewhere", byTab: false } ]
+    }
+
+    function test_typedTitleSurvivesLeavingTheSource(data) {
+        mouseClick(column.headerRow.propertiesTab)
+        var properties = topPage("metadata")
+        var tabBar = column.tabBar
+        tryVerify(function () { return tabBar.tabCount >= 2 })
+        var first = CentralManager.currentSourceId
+        var other = tabBar.tabAt(0).sourceId === first ? tabBar.tabAt(1) : tabBar.tabAt(0)
+        var otherTitle = bzxFile.source(other.sourceId).title
+        tryCompare(properties.titleField, "text", bzxFile.source(first).title)
+
+        mouseClick(properties.titleField)
+        verify(properties.titleField.activeFocus)
+        keySequence("ctrl+a")
+        var typed = "Renamed by typing"
+        for (var i = 0; i < typed.length; ++i)
+            keyClick(typed.charAt(i))
+        compare(properties.titleField.text, typed)
+
+        if (data.byTab)
+            mouseClick(other)
+        else
+            CentralManager.currentSourceId = other.sourceId
+        compare(CentralManager.currentSourceId, other.sourceId)
+        tryCompare(properties.titleField, "text", otherTitle)
+        tryVerify(function () { return bzxFile.source(first).title === typed }, 10000,
+                  "the first source keeps the typed title: " + bzxFile.source(first).title)
+        compare(bzxFile.source(other.sourceId).title, otherTitle)
+    }
+
+    // Leaving the properties page by the source view tab keeps what was typed too.
+    function test_typedTitleSurvivesLeavingThePage() {
+        mouseClick(column.headerRow.propertiesTab)
+        var properties = topPage("metadata")
+        var sourceId = CentralManager.currentSourceId
+        tryCompare(properties.titleField, "text", bzxFile.source(sourceId).title)
+        mouseClick(properties.titleField)
+        keySequence("ctrl+a")
+        var typed = "Typed then left"
+        for (var i = 0; i < typed.length; ++i)
+            keyClick(typed.charAt(i))
+        mouseClick(column.headerRow.sourceTab)
+        verify(!CentralManager.showMetadataPanel)
+        backOnTheSourcePanel()
+        tryVerify(function () { return bzxFile.source(sourceId).title === typed }, 10000,
+                  "the source keeps the typed title: " + bzxFile.source(sourceId).title)
     }
 
     function test_propertiesOverviewOverTheProperties() {
