@@ -7,9 +7,10 @@
 class BZXFile;
 
 // The source imports against their reference in the same run: a batch of text files
-// against reading the same files plus the store's bulk write of the same sources, and a
-// CSV table against reading it plus the bulk write of the same records. Quick runs take
-// small inputs, only to check that the measurements still run.
+// against reading the same files plus the store's bulk write of the same sources, a CSV
+// table against reading it plus the bulk write of the same records, and an RTF transcript
+// with a bold speaker name on every line against reading the same words as a text file.
+// Quick runs take small inputs, only to check that the measurements still run.
 class ImportBench
 {
 public:
@@ -20,6 +21,7 @@ public:
 private:
     bool measureTextBatch();
     bool measureCsv();
+    bool measureRtfTranscript();
     bool openNewProject(const QString &name, bool singleQuestion);
     void closeProject();
     QString path(const QString &name) const;
