@@ -144,10 +144,12 @@ void VelkaroTextEdit::doSetAnswer()
     // The view may show this answer already, as rich text or as its raw markup.
     QTextDocument *doc = document();
     const bool textChanged = request.answer != doc->toPlainText() && request.answer != convertDocToHtml()
-            && request.answer != AnswerMarkup::storedForm(doc);
+            && !(QuestionAnswer::isPlainText(request.answer) && request.answer == AnswerMarkup::storedForm(doc));
     if (textChanged) {
+        // Only a window or an excerpt (which starts past the stored prefix) needs the look-up.
+        const bool excerpt = request.plainOffset > 0 || m_showsSearchMarks;
         const bool plainText = QuestionAnswer::isPlainText(request.answer)
-                || (!request.answer.startsWith(kBodyOpening) && storedAsPlainText(request.sourceId, request.questionId));
+                || (excerpt && storedAsPlainText(request.sourceId, request.questionId));
         QString markup = request.answer;
         if (!plainText && !markup.startsWith(kBodyOpening))
             markup.prepend(kBodyOpening + QLatin1Char('\n'));

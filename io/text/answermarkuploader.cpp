@@ -94,8 +94,8 @@ void forEachRun(const QString &markup, AnswerMarkupLoader::Marks marks, AnswerMa
                 EmitRun emitRun)
 {
     const bool plainText = form == AnswerMarkupLoader::Form::PlainText || QuestionAnswer::isPlainText(markup);
-    const QString &prefix = QuestionAnswer::isPlainText(markup) ? QuestionAnswer::plainTextPrefix()
-                                                                : QuestionAnswer::bodyPrefix();
+    // An excerpt of a plain text may begin with what looks like the markup's prefix: it is text.
+    const QString &prefix = plainText ? QuestionAnswer::plainTextPrefix() : QuestionAnswer::bodyPrefix();
     int from = markup.startsWith(prefix) ? prefix.length() : 0;
     // The line break before the closing body tag belongs to the template, not to the text.
     const int to = markup.endsWith(kSuffix) && markup.length() - kSuffix.length() >= from

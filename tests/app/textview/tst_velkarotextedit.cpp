@@ -493,6 +493,22 @@ void TestVelkaroTextEdit::plainSourceIsShownAsItIs()
     QCOMPARE(record.shownLength(), text.length());
     QCOMPARE(record.answer().mid(record.plainToStoredOffset(start, true), end - start), QStringLiteral("CODED WORDS"));
 
+    // A search result's excerpt of it, cut past the stored prefix and marked: only the mark
+    // is markup.
+    VelkaroTextEdit *results = m_host->createView(true, [](VelkaroTextEdit *created) {
+        created->setShowsSearchMarks(true);
+    });
+    QVERIFY(results);
+    const int from = QuestionAnswer::plainTextPrefix().length();
+    const QString excerpt = stored.mid(from, start) + SearchMark::opening() + QStringLiteral("CODED WORDS")
+            + SearchMark::closing() + stored.mid(from + end, 3);
+    QSignalSpy resultLoaded(results, &VelkaroTextEdit::answerLoaded);
+    results->setAnswer(1, 1, excerpt, from, 0);
+    QVERIFY(resultLoaded.wait(30000));
+    QCOMPARE(results->document()->toPlainText(), text.left(end + 3));
+    QCOMPARE(formatAt(results->document(), start).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatAt(results->document(), 0).fontWeight(), int(QFont::Normal));
+
     // An edited plain source is written back so that its characters stay text.
     QTextCursor cursor(view->document());
     cursor.movePosition(QTextCursor::End);
