@@ -54,7 +54,8 @@ QPair<int, int> bodyRangeOf(const QString &text)
 // and the closing tag at the very end; nothing between them is a tag.
 QPair<int, int> plainBodyRangeOf(const QString &text)
 {
-    const int contentStart = text.startsWith(QuestionAnswer::plainTextPrefix()) ? QuestionAnswer::plainTextPrefix().length() : 0;
+    const QString &prefix = QuestionAnswer::plainTextPrefix();
+    const int contentStart = text.startsWith(prefix) ? prefix.length() : 0;
     const int closing = int(qstrlen(bodyClosing));
     const bool closed = text.length() - contentStart >= closing && text.endsWith(QLatin1String(bodyClosing));
     return {contentStart, closed ? closing : 0};
