@@ -13,10 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::initialize(argc, argv);
+    // A file marked as open in another window asks the user; here the answer is "open it".
+    BZXFile *store = BZXFile::instance();
+    QObject::connect(store, &BZXFile::awaitingOpenConfirmationChanged, store, [store] {
+        if (!store->awaitingOpenConfirmation())
+            return;
+        QMetaObject::invokeMethod(
+                store, [store] { store->confirmOpenAlreadyOpenedFile(true); }, Qt::QueuedConnection);
+    });
     // A new project as the program writes it: opened once before the runs, and the first
     // input when the script asks for one.
     const QString project = FuzzSupport::path(QStringLiteral("new.bzx"));
-    BZXFile *store = BZXFile::instance();
     if (store->openFile(project, true, QString(), false)) {
         store->close();
         store->waitForProjectTasks();
