@@ -10,6 +10,7 @@
 #include "question.h"
 #include "questionanswer.h"
 #include "qxtcsvmodel.h"
+#include "silentdesktop.h"
 #include "source.h"
 #include "sourceimporter.h"
 #include "sourcemetadata.h"
@@ -33,21 +34,6 @@
 namespace {
 
 constexpr double importTarget = 1.5;
-
-// Answers no dialog and shows nothing: the batch import runs unattended.
-class SilentDesktop : public DesktopServices
-{
-public:
-    QMessageBox::StandardButton message(QMessageBox::Icon, const QString &, const QString &,
-                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return QMessageBox::Ok;
-    }
-    void beginProgress(const QString &, const QString &, int) override {}
-    void setProgress(int, const QString &) override {}
-    bool progressCanceled() const override { return false; }
-    void endProgress() override {}
-};
 
 double timedMs(const std::function<bool()> &work, bool *ok)
 {
@@ -109,6 +95,7 @@ bool ImportBench::run()
     bool ok = measureTextBatch();
     ok = measureCsv() && ok;
     ok = measureQdpxCodes() && ok;
+    ok = measureRtfTranscript() && ok;
     DesktopServices::setInstance(nullptr);
     return ok;
 }
@@ -189,6 +176,45 @@ bool ImportBench::measureTextBatch()
         return false;
     m_report.measured(QStringLiteral("import_text_batch"), importMs, QStringLiteral("ms"), referenceMs);
     noteTarget(QStringLiteral("text batch import"), importMs / referenceMs);
+    return true;
+}
+
+// One paragraph of lines broken by \line, each opening with a bold speaker name: the shape
+// of a transcript saved from a word processor, and the one that was slowest to read.
+bool ImportBench::measureRtfTranscript()
+{
+    const int bytes = m_quick ? 64 * 1024 : 1024 * 1024;
+    const QString rtfPath = path(QStringLiteral("transcript.rtf"));
+    const QString textPath = path(QStringLiteral("transcript.txt"));
+    {
+        QFile rtf(rtfPath);
+        QFile text(textPath);
+        if (!rtf.open(QIODevice::WriteOnly) || !text.open(QIODevice::WriteOnly))
+            return false;
+        QByteArray rtfData("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 ");
+        QByteArray textData;
+        for (int line = 0; rtfData.size() < bytes; ++line) {
+            const QByteArray speaker = "Speaker " + QByteArray::number(line % 7) + ":";
+            const QByteArray said = ' ' + words(40 + line % 30, line).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8();
+            rtfData += "{\\b " + speaker + "}" + said + "\\line\n";
+            textData += speaker + said + '\n';
+        }
+        rtfData += "}";
+        if (rtf.write(rtfData) != rtfData.size() || text.write(textData) != textData.size())
+            return false;
+    }
+    bool ok = false;
+    const double referenceMs = timedMs([&] { return !SourceImporter::extractText(textPath).isEmpty(); }, &ok);
+    if (!ok)
+        return false;
+    const double rtfMs = timedMs([&] { return !SourceImporter::extractText(rtfPath).isEmpty(); }, &ok);
+    if (!ok)
+        return false;
+    m_report.measured(QStringLiteral("import_rtf_transcript"), rtfMs, QStringLiteral("ms"), referenceMs);
+    if (!m_quick) {
+        m_report.measuredAgainst(QStringLiteral("import_rtf_transcript_1mb"), rtfMs, QStringLiteral("ms"), 2000.0,
+                                 QStringLiteral("under 2 s"));
+    }
     return true;
 }
 

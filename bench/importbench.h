@@ -7,10 +7,11 @@
 class BZXFile;
 
 // The source imports against their reference in the same run: a batch of text files
-// against reading the same files plus the store's bulk write of the same sources, and a
-// CSV table against reading it plus the bulk write of the same records, and a REFI-QDA
-// archive of many codes against the bulk write of the same zelbis. Quick runs take
-// small inputs, only to check that the measurements still run.
+// against reading the same files plus the store's bulk write of the same sources, a CSV
+// table against reading it plus the bulk write of the same records, a REFI-QDA archive of
+// many codes against the bulk write of the same zelbis, and an RTF transcript with a bold
+// speaker name on every line against reading the same words as a text file. Quick runs
+// take small inputs, only to check that the measurements still run.
 class ImportBench
 {
 public:
@@ -23,6 +24,7 @@ private:
     bool measureCsv();
     // A REFI-QDA archive of forty thousand flat codes against the store writing the same zelbis.
     bool measureQdpxCodes();
+    bool measureRtfTranscript();
     bool openNewProject(const QString &name, bool singleQuestion);
     void closeProject();
     QString path(const QString &name) const;

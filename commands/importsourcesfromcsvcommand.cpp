@@ -155,7 +155,7 @@ void ImportSourcesFromCSVCommand::buildRecord(CsvImportTable *table, int record,
         const int column = questionColumns.value(i, -1);
         QuestionAnswer answer = AddAnswerCommand::blankAnswer(source.sourceId(), questions.at(i).questionId());
         if (column >= 0)
-            answer.setAnswer(table->cellText(record, column));
+            answer.setAnswer(QuestionAnswer::storedPlainText(table->cellText(record, column)));
         new AddAnswerCommand(answer, file(), this);
     }
 }

@@ -632,7 +632,7 @@ void QDPXImporter::addSource(const Source &source, const QdpxPlainText &text, co
     answer.setQuestionId(m_records.questionId);
     answer.setSourceId(sourceId);
     answer.setAuthor(source.author());
-    answer.setAnswer(text.text());
+    answer.setAnswer(QuestionAnswer::storedPlainText(text.text()));
     answer.setTimestamp(QDateTime::currentDateTime());
     m_records.answers.append(QuestionAnswer(answer));
     for (const Selection &selection : selections) {

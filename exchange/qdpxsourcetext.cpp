@@ -17,7 +17,7 @@ QdpxSourceText::QdpxSourceText(const QVariantList &answers)
         Part part;
         part.questionId = answer.value(QStringLiteral("questionId")).toInt();
         const QString stored = answer.value(QStringLiteral("answer")).toString();
-        part.text = QdpxText::stripMarkupTags(AnswerMarkup::stripPreWrapBody(stored));
+        part.text = AnswerMarkup::contentText(stored);
         part.codePointBase = codePoints;
         part.hasSurrogates = false;
         for (const QChar c : part.text)

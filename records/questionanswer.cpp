@@ -11,6 +11,7 @@
 namespace {
 const char answerTagPatternText[] = R"(</?body[\s\S]*?>|</?[biu]>)";
 const char bodyTagPatternText[] = R"(</?body[\s\S]*?>)";
+const char bodyClosing[] = "</body>";
 
 const QRegularExpression &answerTagExpression()
 {
@@ -47,6 +48,17 @@ QPair<int, int> bodyRangeOf(const QString &text)
         from = from > 0 ? text.lastIndexOf(QLatin1Char('<'), from - 1) : -1;
     }
     return {contentStart, closingTagLength};
+}
+
+// A plain text's body: its own prefix (when the text is not an excerpt that starts past it)
+// and the closing tag at the very end; nothing between them is a tag.
+QPair<int, int> plainBodyRangeOf(const QString &text)
+{
+    const QString &prefix = QuestionAnswer::plainTextPrefix();
+    const int contentStart = text.startsWith(prefix) ? prefix.length() : 0;
+    const int closing = int(qstrlen(bodyClosing));
+    const bool closed = text.length() - contentStart >= closing && text.endsWith(QLatin1String(bodyClosing));
+    return {contentStart, closed ? closing : 0};
 }
 
 struct DecipheredAnswer
@@ -155,10 +167,14 @@ QuestionAnswer::QuestionAnswer(const QuestionAnswer &other)
     , m_tagMap(other.m_tagMap)
     , m_bodyRange(other.m_bodyRange)
     , m_shownLength(other.m_shownLength)
+    , m_plainText(other.m_plainText)
 {
 }
 
-QuestionAnswer::QuestionAnswer(const QuestionAnswer &other, int from, int to) : IModel(other), d(other.d)
+QuestionAnswer::QuestionAnswer(const QuestionAnswer &other, int from, int to)
+    : IModel(other)
+    , d(other.d)
+    , m_plainText(other.m_plainText)
 {
     const QString part = normalizeLineBreaks(other.answer().mid(from, to - from));
     // An excerpt lives only as long as the work that cut it, so it is not compacted.
@@ -178,6 +194,7 @@ QuestionAnswer::QuestionAnswer(const QSqlRecord &row, const QString &queryId, co
                  d->answerId, d->sourceId, d->questionId);
     }
     d->answer = CompactText(text, CompactText::Plain);
+    m_plainText = isPlainText(text);
     mapText(text);
 }
 
@@ -189,6 +206,7 @@ QuestionAnswer &QuestionAnswer::operator=(const QuestionAnswer &other)
         m_tagMap = other.m_tagMap;
         m_bodyRange = other.m_bodyRange;
         m_shownLength = other.m_shownLength;
+        m_plainText = other.m_plainText;
     }
     return *this;
 }
@@ -254,6 +272,9 @@ void QuestionAnswer::setText(const QString &text)
     if (d->answer == text)
         return;
     d->answer = CompactText(text, CompactText::Plain);
+    // An excerpt keeps the form of the answer it was cut from.
+    if (d->offset == 0)
+        m_plainText = isPlainText(text);
     mapText(text);
 }
 
@@ -281,14 +302,15 @@ int QuestionAnswer::answerLength() const
 void QuestionAnswer::mapText(const QString &text)
 {
     rebuildTagMap(text);
-    m_bodyRange = bodyRangeOf(text);
+    m_bodyRange = m_plainText ? plainBodyRangeOf(text) : bodyRangeOf(text);
     int length = text.length();
     for (const QString &tag : qAsConst(m_tagMap))
         length -= tag.length();
     // The wrapper ends with a line feed before its closing tag, which no view shows.
     const int closing = m_bodyRange.second;
     const int lineFeed = text.length() - closing - 1;
-    if (closing > 0 && text.startsWith(bodyPrefix()) && lineFeed >= bodyPrefix().length()
+    const QString prefix = m_plainText ? plainTextPrefix() : bodyPrefix();
+    if (closing > 0 && text.startsWith(prefix) && lineFeed >= prefix.length()
         && text.at(lineFeed) == QLatin1Char('\n'))
         --length;
     m_shownLength = qMax(0, length);
@@ -299,6 +321,14 @@ void QuestionAnswer::rebuildTagMap(const QString &text)
     m_tagMap.clear();
     if (!text.contains(QLatin1Char('<')))
         return;
+    if (m_plainText) {
+        const QPair<int, int> body = plainBodyRangeOf(text);
+        if (body.first > 0)
+            m_tagMap.insert(0, plainTextPrefix());
+        if (body.second > 0)
+            m_tagMap.insert(text.length() - body.second, QString::fromLatin1(bodyClosing));
+        return;
+    }
     int start = 0;
     if (text.startsWith(bodyPrefix())) {
         m_tagMap.insert(0, bodyPrefix());
@@ -355,6 +385,24 @@ QString QuestionAnswer::bodyPrefix()
 {
     static const QString prefix = QStringLiteral("<body style=\"white-space: pre-wrap;\">\n");
     return prefix;
+}
+
+QString QuestionAnswer::plainTextPrefix()
+{
+    static const QString prefix = QStringLiteral("<body class=\"plain\" style=\"white-space: pre-wrap;\">\n");
+    return prefix;
+}
+
+bool QuestionAnswer::isPlainText(const QString &stored)
+{
+    return stored.startsWith(plainTextPrefix());
+}
+
+QString QuestionAnswer::storedPlainText(const QString &text)
+{
+    if (!text.contains(QLatin1Char('<')) || !answerTagExpression().match(text).hasMatch())
+        return text;
+    return plainTextPrefix() + text + QLatin1Char('\n') + QLatin1String(bodyClosing);
 }
 
 QString QuestionAnswer::normalizeLineBreaks(const QString &text)

@@ -107,8 +107,19 @@ public:
     // the formatting tags, in the positions highlights count in.
     int shownLength() const;
 
+    // Whether the text is stored as plain text: every character shown as it stands, none
+    // of them a tag. An excerpt is plain text when the answer it was cut from is.
+    bool isPlainText() const { return m_plainText; }
+
     // What the source text view writes before the text: 38 characters ending in a line feed.
     static QString bodyPrefix();
+    // What stands before a text that is stored as plain text although it holds characters the
+    // markup would read as tags ("<i>", "<body temperature>"); the body closes as usual.
+    static QString plainTextPrefix();
+    static bool isPlainText(const QString &stored);
+    // The stored form of a plain text: as it is, unless the markup would read a tag in it;
+    // then inside the plain-text body, so no character of it is ever taken for a tag.
+    static QString storedPlainText(const QString &text);
     // Line separators, paragraph separators and form feeds become line feeds; no position moves.
     static QString normalizeLineBreaks(const QString &text);
 
@@ -128,6 +139,7 @@ private:
     TagMap m_tagMap;
     QPair<int, int> m_bodyRange{0, 0};
     int m_shownLength = 0;
+    bool m_plainText = false;
     // The enciphered answer while doSaveModel binds it, so it is enciphered only once.
     const QString *m_answerForSaving = nullptr;
 };

@@ -13,11 +13,12 @@
             .replace(/"/g, '&quot;').replace(/'/g, '&#39;');
     }
 
-    // The stored quote as markup: everything escaped, then the format tags restored.
-    function quoteHtml(text) {
+    // The stored quote as markup: everything escaped, then the format tags restored. A quote
+    // of a text stored as plain text has no format tags: its "<i>" is text.
+    function quoteHtml(text, plainText) {
         if (text === undefined || text === null)
             return '';
-        return escapeHtml(text).replace(/&lt;(\/?)([biu])&gt;/g, '<$1$2>');
+        return plainText ? escapeHtml(text) : escapeHtml(text).replace(/&lt;(\/?)([biu])&gt;/g, '<$1$2>');
     }
 
     function byId(list, key, id) {
@@ -385,9 +386,10 @@
             return new d.Table({width: full, rows: tableRows});
         }
 
-        // Runs of a stored quote: its tags switch bold, italic and underline; line feeds break lines.
-        function quoteRuns(value) {
-            var parts = text(value).split(/(<\/?[biu]>|\r|\n)/);
+        // Runs of a stored quote: its tags switch bold, italic and underline; line feeds break
+        // lines. A quote of a plain text has no tags.
+        function quoteRuns(value, plainText) {
+            var parts = text(value).split(plainText ? /(\r|\n)/ : /(<\/?[biu]>|\r|\n)/);
             var runs = [];
             var flags = {b: false, i: false, u: false};
             var breaks = 0;
@@ -416,7 +418,7 @@
                     new d.TableCell({rowSpan: 2, width: {size: 5, type: d.WidthType.PERCENTAGE}, shading: fill(color),
                         borders: noBorders, children: [new d.Paragraph({children: []})]}),
                     new d.TableCell({borders: noBorders, children: [new d.Paragraph({style: 'quote',
-                        alignment: d.AlignmentType.LEFT, children: quoteRuns(quote.answer)})]})
+                        alignment: d.AlignmentType.LEFT, children: quoteRuns(quote.answer, quote.plainText)})]})
                 ]}),
                 new d.TableRow({children: [
                     new d.TableCell({borders: noBorders, children: [new d.Paragraph({style: 'quote',
@@ -527,7 +529,7 @@
                 heading2(group.source ? group.source.title : '');
                 children.push(table(['Memo ID', 'Memo', 'Quote', 'Author', 'Date'], group.memos.map(function (memo) {
                     return [memo.memoId, memo.memo, new d.TableCell({children: [new d.Paragraph({
-                        alignment: d.AlignmentType.CENTER, children: quoteRuns(memo.answer)})]}),
+                        alignment: d.AlignmentType.CENTER, children: quoteRuns(memo.answer, memo.plainText)})]}),
                         memo.author, fullDate(memo.timestamp)];
                 })));
                 group.memos.forEach(empty);

@@ -206,7 +206,7 @@ void DocumentChangeTracker::saveChanges()
         return;
     // Edits still queued belong to the text that is saved.
     waitForProcessing();
-    pushSave(m_target->convertDocToHtml(), d->initialHighlights(), d->latestHighlights());
+    pushSave(AnswerMarkup::storedForm(m_document), d->initialHighlights(), d->latestHighlights());
 }
 
 void DocumentChangeTracker::saveAnswer()
@@ -220,7 +220,7 @@ void DocumentChangeTracker::saveAnswer()
     QTextDocument shown;
     shown.setDefaultFont(m_document->defaultFont());
     AnswerMarkupLoader::load(&shown, m_document->toPlainText());
-    const QString markup = AnswerMarkup::documentToHtml(&shown);
+    const QString markup = AnswerMarkup::storedForm(&shown);
 
     const HighlightAdjustment::Edit edit = HighlightAdjustment::difference(
             AnswerMarkupLoader::shownText(storedAnswer().answer()), shown.toPlainText());

@@ -2,8 +2,11 @@
 
 #include "answermarkup.h"
 #include "answermarkuploader.h"
+#include "bzxfile.h"
 #include "highlightsmodel.h"
 #include "memosmodel.h"
+#include "questionanswer.h"
+#include "sharedmodelaccess.h"
 
 #include <QFont>
 #include <QQuickTextDocument>
@@ -140,19 +143,26 @@ void VelkaroTextEdit::doSetAnswer()
 
     // The view may show this answer already, as rich text or as its raw markup.
     QTextDocument *doc = document();
-    const bool textChanged = request.answer != doc->toPlainText() && request.answer != convertDocToHtml();
+    const bool textChanged = request.answer != doc->toPlainText() && request.answer != convertDocToHtml()
+            && !(QuestionAnswer::isPlainText(request.answer) && request.answer == AnswerMarkup::storedForm(doc));
     if (textChanged) {
+        // Only a window or an excerpt (which starts past the stored prefix) needs the look-up.
+        const bool excerpt = request.plainOffset > 0 || m_showsSearchMarks;
+        const bool plainText = QuestionAnswer::isPlainText(request.answer)
+                || (excerpt && storedAsPlainText(request.sourceId, request.questionId));
         QString markup = request.answer;
-        if (!markup.startsWith(kBodyOpening))
+        if (!plainText && !markup.startsWith(kBodyOpening))
             markup.prepend(kBodyOpening + QLatin1Char('\n'));
-        if (!markup.endsWith(kBodyClosing))
+        if (!plainText && !markup.endsWith(kBodyClosing))
             markup.append(QLatin1Char('\n') + kBodyClosing);
         if (textFormat() == PlainText)
             setText(markup);
         else
             AnswerMarkupLoader::load(doc, markup,
                                      m_showsSearchMarks ? AnswerMarkupLoader::Marks::StoredTagsAndSearchMarks
-                                                        : AnswerMarkupLoader::Marks::StoredTags);
+                                                        : AnswerMarkupLoader::Marks::StoredTags,
+                                     plainText ? AnswerMarkupLoader::Form::PlainText
+                                               : AnswerMarkupLoader::Form::AsStored);
     }
 
     const bool questionIdChanged = request.questionId != m_questionId;
@@ -188,6 +198,14 @@ void VelkaroTextEdit::doSetAnswer()
         emit this->sourceIdChanged();
     if (offsetChanged)
         emit this->offsetChanged();
+}
+
+bool VelkaroTextEdit::storedAsPlainText(int sourceId, int questionId)
+{
+    // A window or an excerpt no longer starts with the stored form's prefix; the answer it
+    // was cut from tells.
+    const QuestionAnswerModelAccess *answers = BZXFile::instance()->questionAnswerMainModelAccess();
+    return answers && answers->answer(sourceId, questionId).isPlainText();
 }
 
 bool VelkaroTextEdit::isStaleReport(int sourceId, int questionId, int sourceOffset, int sourceLength) const

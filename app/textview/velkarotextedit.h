@@ -108,6 +108,7 @@ private:
     void doSetAnswer();
     // A read-only view shows its own answer only: a report of other ids or of another
     // window comes from a load it has moved on from.
+    static bool storedAsPlainText(int sourceId, int questionId);
     bool isStaleReport(int sourceId, int questionId, int sourceOffset, int sourceLength) const;
     template <class HasFormat>
     void toggleFormat(int start, int end, HasFormat hasFormat, const QTextCharFormat &on, const QTextCharFormat &off);

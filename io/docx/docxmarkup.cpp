@@ -49,13 +49,13 @@ QByteArray idAttribute(int id)
 
 } // namespace
 
-MarkupTag findNextMarkupTag(const QString &text, int from)
+MarkupTag findNextMarkupTag(const QString &text, int from, bool plainText)
 {
     for (int i = qMax(0, from); i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\n'))
             return {i, QStringLiteral("\n")};
-        if (c != QLatin1Char('<'))
+        if (plainText || c != QLatin1Char('<'))
             continue;
         const QStringRef rest = text.midRef(i);
         for (const QString &tag : markupTags()) {

@@ -9,13 +9,14 @@
 namespace DocxMarkup {
 
 // The next markup token of stored answer text: a line feed or one of the tags <b>, <i>,
-// <u>, </b>, </i>, </u> (exact, case-sensitive). position is -1 when there is none.
+// <u>, </b>, </i>, </u> (exact, case-sensitive). position is -1 when there is none. In a
+// text stored as plain text only line feeds are tokens.
 struct MarkupTag
 {
     int position = -1;
     QString tag;
 };
-MarkupTag findNextMarkupTag(const QString &text, int from);
+MarkupTag findNextMarkupTag(const QString &text, int from, bool plainText = false);
 
 // Drops every character an XML 1.0 document may not hold, and the C0 and C1 controls that
 // a word processor would show as garbage: U+0000 to U+001F (tab, carriage return and line

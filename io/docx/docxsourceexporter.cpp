@@ -101,12 +101,12 @@ bool DocxSourceExporter::doExport(const QString &path, const QList<Source> &sour
     return packageDocx(path);
 }
 
-QByteArray DocxSourceExporter::formatText(const QString &text)
+QByteArray DocxSourceExporter::formatText(const QString &text, bool plainText)
 {
     m_runOutput.clear();
     int position = 0;
-    for (MarkupTag token = findNextMarkupTag(text, position); token.position >= 0;
-         token = findNextMarkupTag(text, position)) {
+    for (MarkupTag token = findNextMarkupTag(text, position, plainText); token.position >= 0;
+         token = findNextMarkupTag(text, position, plainText)) {
         writeRun(text.mid(position, token.position - position));
         if (token.tag == QLatin1String("\n")) {
             m_runOutput += lineBreakRun(m_runProperties);
@@ -187,7 +187,7 @@ void DocxSourceExporter::writeAnswer(const QuestionAnswer &answer)
         // A highlight reaching past the text closes before the closing body tag.
         const int stored = qBound(body.first, answer.plainToStoredOffset(mark.position, mark.isEnd), bodyEnd);
         if (stored > position) {
-            m_document += formatText(text.mid(position, stored - position));
+            m_document += formatText(text.mid(position, stored - position), answer.isPlainText());
             position = stored;
         }
         const int id = mark.highlight.highlightId();
@@ -204,7 +204,7 @@ void DocxSourceExporter::writeAnswer(const QuestionAnswer &answer)
     const int left = bodyEnd - position;
     const bool onlyClosingLineFeed = left == 1 && body.second > 0 && text.at(position) == QLatin1Char('\n');
     if (left > 0 && !onlyClosingLineFeed)
-        m_document += formatText(text.mid(position, left));
+        m_document += formatText(text.mid(position, left), answer.isPlainText());
     m_document += paragraphEnd();
 }
 

@@ -33,7 +33,7 @@ public:
     bool doExport(const QString &path, const QList<Source> &sources, bool includeTitle);
 
     // The runs of text that may hold the formatting tags and line feeds of stored answers.
-    QByteArray formatText(const QString &text);
+    QByteArray formatText(const QString &text, bool plainText = false);
 
     // The file name a source gets without an identifier: id, underscore, the title with
     // every character a file system may refuse made an underscore.

@@ -3,6 +3,7 @@
 #include "answermarkup.h"
 #include "boundedzipentry.h"
 #include "fileimportlog.h"
+#include "questionanswer.h"
 
 #include <QXmlQuery>
 #include <QXmlSimpleReader>
@@ -40,6 +41,38 @@ QByteArray boundedPart(const QZipReader &zip, const QString &path, const QString
     return result == BoundedZipEntry::Result::Ok ? data : QByteArray();
 }
 
+const QString compatibilityNamespace = QStringLiteral("http://schemas.openxmlformats.org/markup-compatibility/2006");
+
+// The vocabularies whose text this reader takes: Word's own, its drawings, shapes, text
+// boxes, pictures, VML and math.
+const QStringList &understoodNamespaces()
+{
+    static const QStringList namespaces = {
+        QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main"),
+        QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordml"),
+        QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape"),
+        QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"),
+        QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"),
+        QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"),
+        QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main"),
+        QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture"),
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/math"),
+        QStringLiteral("urn:schemas-microsoft-com:vml"),
+        QStringLiteral("urn:schemas-microsoft-com:office:office"),
+    };
+    return namespaces;
+}
+
+QString attributeNamed(const QXmlAttributes &attributes, const QString &localName)
+{
+    for (int i = 0; i < attributes.count(); ++i) {
+        if (attributes.localName(i) == localName)
+            return attributes.value(i);
+    }
+    return QString();
+}
+
 } // namespace
 
 DOCXTextExtractor::DOCXTextExtractor(const QString &path) : m_stream(&m_output), m_path(path) {}
@@ -54,6 +87,11 @@ QString DOCXTextExtractor::extract()
     m_closingTags.clear();
     m_tagsOpen = false;
     m_elements.clear();
+    m_text.clear();
+    m_error.clear();
+    m_prefixes.clear();
+    m_alternateRead.clear();
+    m_skipDepth = 0;
     if (m_path.isEmpty())
         return QString();
 
@@ -71,10 +109,17 @@ QString DOCXTextExtractor::extract()
     QXmlSimpleReader reader;
     reader.setContentHandler(this);
     reader.setErrorHandler(this);
-    reader.parse(&source);
+    if (!reader.parse(&source)) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("The document is not well-formed XML");
+        qCDebug(lcFileImport).noquote() << "Word document refused:" << m_path << m_error;
+        m_output.clear();
+        return QString();
+    }
     flushClosingTags();
     m_stream.flush();
-    return AnswerMarkup::wrapInPreWrapBody(m_output);
+    const QString plain = QuestionAnswer::storedPlainText(m_text);
+    return plain == m_text ? AnswerMarkup::wrapInPreWrapBody(m_output) : plain;
 }
 
 QString DOCXTextExtractor::mainPartName(const QByteArray &contentTypes) const
@@ -110,15 +155,77 @@ bool DOCXTextExtractor::formatSwitchedOn(const QString &element, const QXmlAttri
     return !(element == QLatin1String("u") && value == QLatin1String("none"));
 }
 
-bool DOCXTextExtractor::startElement(const QString &, const QString &localName, const QString &,
+bool DOCXTextExtractor::understands(const QString &requiredPrefixes) const
+{
+    const QStringList prefixes = requiredPrefixes.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return std::all_of(prefixes.cbegin(), prefixes.cend(), [this](const QString &prefix) {
+        const QStringList uris = m_prefixes.value(prefix);
+        return !uris.isEmpty() && understoodNamespaces().contains(uris.last());
+    });
+}
+
+bool DOCXTextExtractor::skipsAlternate(const QString &namespaceURI, const QString &localName,
+                                       const QXmlAttributes &attributes)
+{
+    if (namespaceURI != compatibilityNamespace)
+        return false;
+    if (localName == QLatin1String("AlternateContent")) {
+        m_alternateRead.append(false);
+        return false;
+    }
+    if (m_alternateRead.isEmpty() || parent() != QLatin1String("AlternateContent"))
+        return false;
+    const bool choice = localName == QLatin1String("Choice");
+    if (!choice && localName != QLatin1String("Fallback"))
+        return false;
+    if (m_alternateRead.last() || (choice && !understands(attributeNamed(attributes, QStringLiteral("Requires")))))
+        return true;
+    m_alternateRead.last() = true;
+    return false;
+}
+
+QString DOCXTextExtractor::symbolCharacter(const QXmlAttributes &attributes)
+{
+    bool ok = false;
+    const uint code = attributeNamed(attributes, QStringLiteral("char")).toUInt(&ok, 16);
+    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return QString();
+    // A symbol font's character as Word keeps it: the code in the private-use area that the
+    // font draws.
+    return QString::fromUcs4(&code, 1);
+}
+
+bool DOCXTextExtractor::startPrefixMapping(const QString &prefix, const QString &uri)
+{
+    m_prefixes[prefix].append(uri);
+    return true;
+}
+
+bool DOCXTextExtractor::endPrefixMapping(const QString &prefix)
+{
+    QStringList &uris = m_prefixes[prefix];
+    if (!uris.isEmpty())
+        uris.removeLast();
+    return true;
+}
+
+bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString &localName, const QString &,
                                      const QXmlAttributes &attributes)
 {
     m_elements.append(localName);
+    if (m_skipDepth > 0 || skipsAlternate(namespaceURI, localName, attributes)) {
+        ++m_skipDepth;
+        return true;
+    }
     const bool inRun = parent() == QLatin1String("r");
     if (inRun && (localName == QLatin1String("cr") || localName == QLatin1String("br"))) {
         writeContent(QStringLiteral("\n"));
     } else if (inRun && localName == QLatin1String("tab")) {
         writeContent(QStringLiteral("\t"));
+    } else if (inRun && localName == QLatin1String("noBreakHyphen")) {
+        writeContent(QString(QChar(0x2011)));
+    } else if (inRun && localName == QLatin1String("sym")) {
+        writeContent(symbolCharacter(attributes));
     } else if (parent() == QLatin1String("rPr") && parent(2) == QLatin1String("r")
                && (localName == QLatin1String("b") || localName == QLatin1String("i")
                    || localName == QLatin1String("u"))
@@ -129,33 +236,48 @@ bool DOCXTextExtractor::startElement(const QString &, const QString &localName, 
     return true;
 }
 
-bool DOCXTextExtractor::endElement(const QString &, const QString &localName, const QString &)
+bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &localName, const QString &)
 {
     if (!m_elements.isEmpty())
         m_elements.removeLast();
+    if (m_skipDepth > 0) {
+        --m_skipDepth;
+        return true;
+    }
+    if (namespaceURI == compatibilityNamespace && localName == QLatin1String("AlternateContent")
+        && !m_alternateRead.isEmpty())
+        m_alternateRead.removeLast();
     if (localName == QLatin1String("t") || localName == QLatin1String("r"))
         flushClosingTags();
-    else if (localName == QLatin1String("p"))
+    else if (localName == QLatin1String("p")) {
         m_stream << "\n\n";
+        m_text += QLatin1String("\n\n");
+    }
     return true;
 }
 
 bool DOCXTextExtractor::characters(const QString &text)
 {
-    if (m_elements.value(m_elements.size() - 1) == QLatin1String("t") && parent() == QLatin1String("r"))
+    if (m_skipDepth == 0 && m_elements.value(m_elements.size() - 1) == QLatin1String("t")
+        && parent() == QLatin1String("r"))
         writeContent(text);
     return true;
 }
 
 bool DOCXTextExtractor::fatalError(const QXmlParseException &exception)
 {
-    qDebug().nospace() << "Parse error at line " << exception.lineNumber() << ", "
-                       << "column " << exception.columnNumber() << ": ";
+    m_error = QStringLiteral("Parse error at line %1, column %2: %3")
+                      .arg(exception.lineNumber())
+                      .arg(exception.columnNumber())
+                      .arg(exception.message());
+    qDebug().noquote() << m_error;
     return false;
 }
 
 void DOCXTextExtractor::writeContent(const QString &text)
 {
+    if (text.isEmpty())
+        return;
     // The run's format tags wait for its first content, so a run without any leaves none.
     if (!m_openingTags.isEmpty()) {
         m_stream << m_openingTags;
@@ -163,6 +285,7 @@ void DOCXTextExtractor::writeContent(const QString &text)
         m_tagsOpen = true;
     }
     m_stream << text;
+    m_text += text;
 }
 
 void DOCXTextExtractor::flushClosingTags()

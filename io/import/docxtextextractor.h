@@ -2,13 +2,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <QTextStream>
+#include <QVector>
 #include <QXmlDefaultHandler>
 
 // The text of a Word document (.docx) in the stored answer markup: the text of its runs,
 // their breaks and tabs, bold, italic and underline from each run's own properties, and
 // an empty line after each paragraph. Deleted text, field codes and other parts' text are
-// left out. One extractor serves one file.
+// left out; of alternate content only the choice this reader understands is read, else the
+// fallback; symbols and non-breaking hyphens become their characters. A text holding
+// characters the markup would read as tags comes as plain text. One extractor serves one file.
 class DOCXTextExtractor : public QXmlDefaultHandler
 {
 public:
@@ -18,13 +22,17 @@ public:
     explicit DOCXTextExtractor(const QString &path);
     ~DOCXTextExtractor() override;
 
-    // Empty when the package has no main document part; what was read up to a parse error.
+    // Empty when the package has no main document part or its main part is not well-formed
+    // XML; refusalReason() then says why.
     QString extract();
+    QString refusalReason() const { return m_error; }
 
     bool startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const QXmlAttributes &attributes) override;
     bool endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     bool characters(const QString &text) override;
+    bool startPrefixMapping(const QString &prefix, const QString &uri) override;
+    bool endPrefixMapping(const QString &prefix) override;
     bool fatalError(const QXmlParseException &exception) override;
 
 private:
@@ -33,6 +41,11 @@ private:
     bool formatSwitchedOn(const QString &element, const QXmlAttributes &attributes) const;
     void writeContent(const QString &text);
     void flushClosingTags();
+    // Whether the element starts content that is not read: a choice of alternate content
+    // this reader does not understand, or anything after the one it reads.
+    bool skipsAlternate(const QString &namespaceURI, const QString &localName, const QXmlAttributes &attributes);
+    bool understands(const QString &requiredPrefixes) const;
+    static QString symbolCharacter(const QXmlAttributes &attributes);
 
     QString m_output;
     QTextStream m_stream;
@@ -42,4 +55,13 @@ private:
     QString m_closingTags;
     bool m_tagsOpen = false;
     QStringList m_elements;
+    // The text alone, without tags.
+    QString m_text;
+    QString m_error;
+    // Namespace prefix -> the namespaces it stands for, innermost last.
+    QHash<QString, QStringList> m_prefixes;
+    // One entry per open alternate-content element: whether one of its parts was read.
+    QVector<bool> m_alternateRead;
+    // The depth of the element being skipped, counted from it; 0 when reading.
+    int m_skipDepth = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "answermarkup.h"
 #include "fileimportlog.h"
+#include "questionanswer.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -72,10 +73,13 @@ QVariantList parse(const QString &markedText, const QString &questionMarker, con
         qCDebug(lcFileImport) << "No question found - empty text!";
         return {};
     }
+    // A plain text is stored so that none of its characters is read as a tag later.
+    const bool storedPlain = QuestionAnswer::isPlainText(markedText);
     if (singleQuestion) {
-        const QString label = markedText.size() <= labelLength ? markedText
-                                                               : markedText.left(labelLength) + QStringLiteral("...");
-        return {pair(label, markedText)};
+        const QString labelText = storedPlain ? AnswerMarkup::contentText(markedText) : markedText;
+        const QString label = labelText.size() <= labelLength ? labelText
+                                                              : labelText.left(labelLength) + QStringLiteral("...");
+        return {pair(label, storedPlain ? markedText : QuestionAnswer::storedPlainText(markedText))};
     }
     if (questionMarker.isEmpty()) {
         qCDebug(lcFileImport) << "Question marker is empty!";
@@ -86,8 +90,9 @@ QVariantList parse(const QString &markedText, const QString &questionMarker, con
         return {};
     }
     // Text read from RTF and DOCX files comes as stored markup; each answer is stored on its own.
-    const QString content = AnswerMarkup::stripPreWrapBody(markedText);
-    const bool markup = content.size() != markedText.size();
+    const QString content =
+            storedPlain ? AnswerMarkup::contentText(markedText) : AnswerMarkup::stripPreWrapBody(markedText);
+    const bool markup = !storedPlain && content.size() != markedText.size();
     const QString &text = content;
 
     int q = text.indexOf(questionMarker);
@@ -111,6 +116,8 @@ QVariantList parse(const QString &markedText, const QString &questionMarker, con
         if (markup) {
             question = plainQuestion(question);
             answer = balancedAnswer(answer);
+        } else {
+            answer = QuestionAnswer::storedPlainText(answer);
         }
         if (question.isEmpty())
             qCDebug(lcFileImport) << "Empty question!";

@@ -10,10 +10,12 @@ QString rtfToHtml(const QString &path)
 {
     RtfReader::Reader reader;
     QTextDocument document;
+    // Nobody undoes an import's reading: a step per insert would only cost time and memory.
+    document.setUndoRedoEnabled(false);
     RtfReader::TextDocumentRtfOutput output(&document);
     if (!reader.open(path))
         return QString();
     reader.parseTo(&output);
     reader.close();
-    return AnswerMarkup::documentToHtml(&document);
+    return AnswerMarkup::storedForm(&document);
 }

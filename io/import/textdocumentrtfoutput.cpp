@@ -8,6 +8,12 @@ namespace RtfReader {
 TextDocumentRtfOutput::TextDocumentRtfOutput(QTextDocument *document) : m_cursor(document)
 {
     m_cursor.movePosition(QTextCursor::End);
+    m_cursor.beginEditBlock();
+}
+
+TextDocumentRtfOutput::~TextDocumentRtfOutput()
+{
+    m_cursor.endEditBlock();
 }
 
 void TextDocumentRtfOutput::appendText(const QString &text)

@@ -9,11 +9,15 @@ class QTextDocument;
 
 namespace RtfReader {
 
-// Writes what the RTF reader sends into a text document, at its end.
+// Writes what the RTF reader sends into a text document, at its end. All of it is one edit
+// of the document, closed when the output goes: outside an edit, every insert lays its
+// paragraph out again to place the cursor, which makes a paragraph of many formatted runs
+// take time in the square of its length. The document must outlive the output.
 class TextDocumentRtfOutput : public AbstractRtfOutput
 {
 public:
     explicit TextDocumentRtfOutput(QTextDocument *document);
+    ~TextDocumentRtfOutput() override;
 
     void appendText(const QString &text) override;
     void insertPar() override;

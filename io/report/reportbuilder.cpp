@@ -148,6 +148,7 @@ QJsonObject ReportBuilder::excerpt(int sourceId, int questionId, int start, int 
                        {QStringLiteral("sourceId"), cut.sourceId()},
                        {QStringLiteral("author"), cut.author()},
                        {QStringLiteral("answer"), cut.answer()},
+                       {QStringLiteral("plainText"), cut.isPlainText()},
                        {QStringLiteral("timestamp"), cut.timestamp().toString(Qt::ISODate)}};
 }
 

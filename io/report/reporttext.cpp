@@ -10,10 +10,7 @@ namespace ReportText {
 
 QString readerText(const QString &storedAnswer)
 {
-    static const QRegularExpression formatTag(QStringLiteral("</?[biu]>"));
-    QString text = AnswerMarkup::stripPreWrapBody(storedAnswer);
-    text.remove(formatTag);
-    return text;
+    return AnswerMarkup::contentText(storedAnswer);
 }
 
 int sourceTextLength(BZXFile *file, const QVariant &sourceId)

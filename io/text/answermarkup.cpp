@@ -1,5 +1,7 @@
 #include "answermarkup.h"
 
+#include "questionanswer.h"
+
 #include <QFont>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -65,7 +67,7 @@ QString documentToHtml(const QTextDocument *document)
 {
     if (!document)
         return wrapInPreWrapBody(QString());
-    QString text = document->toPlainText();
+    const QString text = document->toPlainText();
     const int defaultWeight = document->defaultFont().weight();
 
     // The formatted runs in text order; neighbours with the same tags are one run.
@@ -91,12 +93,47 @@ QString documentToHtml(const QTextDocument *document)
                 runs.append({start, start + fragment.length(), tags});
         }
     }
-    // Backwards, so that inserting tags never moves a position still to be visited.
-    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
-        text.insert(run->end, run->tags.closing);
-        text.insert(run->start, run->tags.opening);
+    // Written front to back in one pass, so a text of many runs costs no more than its length.
+    QString content;
+    content.reserve(text.size() + runs.size() * 7);
+    int copied = 0;
+    for (const Run &run : qAsConst(runs)) {
+        content.append(text.midRef(copied, run.start - copied));
+        content.append(run.tags.opening);
+        content.append(text.midRef(run.start, run.end - run.start));
+        content.append(run.tags.closing);
+        copied = run.end;
     }
-    return wrapInPreWrapBody(text);
+    content.append(text.midRef(copied));
+    return wrapInPreWrapBody(content);
+}
+
+QString storedForm(const QTextDocument *document)
+{
+    const QString markup = documentToHtml(document);
+    if (!document)
+        return markup;
+    const QString text = document->toPlainText();
+    const QString plain = QuestionAnswer::storedPlainText(text);
+    if (plain == text)
+        return markup;
+    if (stripPreWrapBody(markup) != text)
+        qInfo("An answer whose text holds tag-like characters is stored as plain text, without its formatting");
+    return plain;
+}
+
+QString contentText(const QString &stored)
+{
+    if (QuestionAnswer::isPlainText(stored)) {
+        QString text = stored.mid(QuestionAnswer::plainTextPrefix().length());
+        if (text.endsWith(kSuffix))
+            text.chop(kSuffix.length());
+        return text;
+    }
+    static const QRegularExpression formatTag(QStringLiteral("</?[biu]>"));
+    QString text = stripPreWrapBody(stored);
+    text.remove(formatTag);
+    return text;
 }
 
 } // namespace AnswerMarkup

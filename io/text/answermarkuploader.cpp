@@ -73,8 +73,13 @@ struct OpenTags
     }
 };
 
-const QRegularExpression &tagExpression(AnswerMarkupLoader::Marks marks)
+const QRegularExpression &tagExpression(AnswerMarkupLoader::Marks marks, bool plainText)
 {
+    static const QRegularExpression none(QStringLiteral("(?!)"));
+    static const QRegularExpression searchMarks(QRegularExpression::escape(SearchMark::opening()) + QLatin1Char('|')
+                                                + QRegularExpression::escape(SearchMark::closing()));
+    if (plainText)
+        return marks == AnswerMarkupLoader::Marks::StoredTagsAndSearchMarks ? searchMarks : none;
     static const QRegularExpression stored(answerTagPattern);
     // The whole mark first, so its b and u tags are not taken one by one.
     static const QRegularExpression withSearchMarks(QRegularExpression::escape(SearchMark::opening()) + QLatin1Char('|')
@@ -85,16 +90,20 @@ const QRegularExpression &tagExpression(AnswerMarkupLoader::Marks marks)
 
 // Calls emitRun(text, openTags) for each stretch of text between tags, in order.
 template <class EmitRun>
-void forEachRun(const QString &markup, AnswerMarkupLoader::Marks marks, EmitRun emitRun)
+void forEachRun(const QString &markup, AnswerMarkupLoader::Marks marks, AnswerMarkupLoader::Form form,
+                EmitRun emitRun)
 {
-    int from = markup.startsWith(QuestionAnswer::bodyPrefix()) ? QuestionAnswer::bodyPrefix().length() : 0;
+    const bool plainText = form == AnswerMarkupLoader::Form::PlainText || QuestionAnswer::isPlainText(markup);
+    // An excerpt of a plain text may begin with what looks like the markup's prefix: it is text.
+    const QString &prefix = plainText ? QuestionAnswer::plainTextPrefix() : QuestionAnswer::bodyPrefix();
+    int from = markup.startsWith(prefix) ? prefix.length() : 0;
     // The line break before the closing body tag belongs to the template, not to the text.
     const int to = markup.endsWith(kSuffix) && markup.length() - kSuffix.length() >= from
             ? markup.length() - kSuffix.length()
             : markup.length();
     const QStringRef content = markup.leftRef(to);
     OpenTags open;
-    QRegularExpressionMatchIterator matches = tagExpression(marks).globalMatch(content, from);
+    QRegularExpressionMatchIterator matches = tagExpression(marks, plainText).globalMatch(content, from);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         if (match.capturedStart() > from)
@@ -108,7 +117,7 @@ void forEachRun(const QString &markup, AnswerMarkupLoader::Marks marks, EmitRun 
 
 } // namespace
 
-void AnswerMarkupLoader::load(QTextDocument *document, const QString &markup, Marks marks)
+void AnswerMarkupLoader::load(QTextDocument *document, const QString &markup, Marks marks, Form form)
 {
     if (!document)
         return;
@@ -117,7 +126,7 @@ void AnswerMarkupLoader::load(QTextDocument *document, const QString &markup, Ma
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     document->clear();
-    forEachRun(markup, marks, [&cursor](const QStringRef &text, const OpenTags &open) {
+    forEachRun(markup, marks, form, [&cursor](const QStringRef &text, const OpenTags &open) {
         QString run = text.toString();
         // A cursor turns "\r\n" into one block break; one break per character keeps the
         // document's positions those of the stored text.
@@ -128,10 +137,10 @@ void AnswerMarkupLoader::load(QTextDocument *document, const QString &markup, Ma
     document->setUndoRedoEnabled(undoRedo);
 }
 
-QString AnswerMarkupLoader::shownText(const QString &markup, Marks marks)
+QString AnswerMarkupLoader::shownText(const QString &markup, Marks marks, Form form)
 {
     QString shown;
-    forEachRun(markup, marks, [&shown](const QStringRef &text, const OpenTags &) { shown += text; });
+    forEachRun(markup, marks, form, [&shown](const QStringRef &text, const OpenTags &) { shown += text; });
     // As a document reads its text back.
     for (QChar &c : shown) {
         switch (c.unicode()) {

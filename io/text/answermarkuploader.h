@@ -13,14 +13,19 @@ class QTextDocument;
 //
 // An excerpt of search results also carries the search's hit mark (searchmark.h); read
 // with StoredTagsAndSearchMarks, the mark is a tag too and its text is painted as a hit.
+//
+// A text stored as plain text (QuestionAnswer::plainTextPrefix) has no formatting tags: its
+// "<i>" is text. An excerpt of one no longer carries that prefix, so its reader says so.
 class AnswerMarkupLoader
 {
 public:
     enum class Marks { StoredTags, StoredTagsAndSearchMarks };
+    enum class Form { AsStored, PlainText };
 
     // Replaces the document's content in one edit, outside its undo history.
-    static void load(QTextDocument *document, const QString &markup, Marks marks = Marks::StoredTags);
+    static void load(QTextDocument *document, const QString &markup, Marks marks = Marks::StoredTags,
+                     Form form = Form::AsStored);
 
     // The text load() would put into a document, without building one.
-    static QString shownText(const QString &markup, Marks marks = Marks::StoredTags);
+    static QString shownText(const QString &markup, Marks marks = Marks::StoredTags, Form form = Form::AsStored);
 };

@@ -4,6 +4,7 @@
 #include "idmanager.h"
 #include "importprojectfixture.h"
 #include "importsourcecommand.h"
+#include "questionanswer.h"
 #include "sharedmodelaccess.h"
 #include "transposedcsvimportmodel.h"
 
@@ -38,6 +39,7 @@ private slots:
     void csvReplacesTheLoneEmptyQuestionAndLinksValuesOnce();
     void csvWithBlankColumnNameImports();
     void csvDropsOneLayerOfSurroundingQuotes();
+    void csvTagLikeCellStaysText();
     void csvIntoFreeFlowFillsTheOneQuestion();
     void csvIntoQuestionProjectKeepsStoredQuestions();
     void refusedTablesPushNothing();
@@ -201,6 +203,17 @@ void TestImportCommands::csvDropsOneLayerOfSurroundingQuotes()
     QCOMPARE(atSource(QStringLiteral("Source 1")), QStringLiteral("hello"));
     QCOMPARE(Fixture::rows(QStringLiteral("SELECT value FROM tbl_source_metadata_value")),
              (QList<QVariantList>{{QStringLiteral("say \"hi\" now")}}));
+}
+
+// A cell is plain text: "<i>" in it is kept as text, not read as italic later.
+void TestImportCommands::csvTagLikeCellStaysText()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    auto table = openCsv(project, "Q?,Other?\n<i>Hello</i> there,no tags\n");
+    QVERIFY(project.manager()->importSourcesFromCSV(table.get()));
+    QCOMPARE(atSource(QStringLiteral("Source 1")),
+             QuestionAnswer::storedPlainText(QStringLiteral("<i>Hello</i> there")) + QStringLiteral("|no tags"));
 }
 
 void TestImportCommands::csvIntoFreeFlowFillsTheOneQuestion()

@@ -6,7 +6,6 @@
 #include "qdpxexporter.h"
 #include "qdpxfixture.h"
 #include "qdpximporter.h"
-#include "qdpxtext.h"
 #include "pdftextextractor.h"
 #include "recordconnection.h"
 #include "sourceimporter.h"
@@ -44,7 +43,7 @@ QHash<int, QString> plainAnswers()
     QHash<int, QString> texts;
     for (const QString &row : query(QStringLiteral("SELECT sourceId, answer FROM tbl_question_answer ORDER BY answerId"))) {
         const int sourceId = row.section(QLatin1Char('|'), 0, 0).toInt();
-        texts[sourceId] += QdpxText::stripMarkupTags(AnswerMarkup::stripPreWrapBody(row.section(QLatin1Char('|'), 1)));
+        texts[sourceId] += AnswerMarkup::contentText(row.section(QLatin1Char('|'), 1));
     }
     return texts;
 }
@@ -181,6 +180,7 @@ private slots:
     void anotherToolsStyle();
     void pdfSourceTextComesFromTheConverter();
     void failedWriteKeepsNothing();
+    void tagLikeSourceTextStaysText();
 
 private:
     bool openNew();
@@ -650,6 +650,34 @@ void TestQdpxImport::failedWriteKeepsNothing()
     }));
     QCOMPARE(IdManager::instance().nextZelbiId(), 1);
     QCOMPARE(IdManager::instance().nextSourceId(), 1);
+}
+
+// Subtitles and notes about markup hold "<i>" or "<body ...>" as text: it stays text, and a
+// coding covers the words it was made on.
+void TestQdpxImport::tagLikeSourceTextStaysText()
+{
+    const QString text = QStringLiteral("<i>Hello</i> and <body temperature>: CODED WORDS here.");
+    const int start = text.indexOf(QStringLiteral("CODED WORDS"));
+    const QString qde = QStringLiteral(
+            "<CodeBook><Codes><Code guid=\"%1\" name=\"Theme\" isCodable=\"true\"/></Codes></CodeBook>"
+            "<Sources><TextSource guid=\"%2\" name=\"Subtitles\" plainTextPath=\"internal://%3.txt\">"
+            "<PlainTextSelection guid=\"%4\" startPosition=\"%5\" endPosition=\"%6\">"
+            "<Coding guid=\"%4\"><CodeRef targetGUID=\"%1\"/></Coding></PlainTextSelection>"
+            "</TextSource></Sources>")
+                                .arg(guidA, guidSource, guidSource.mid(1, 36), guidPicture)
+                                .arg(start)
+                                .arg(start + 11);
+    const QString path = archive(QStringLiteral("tags.qdpx"),
+                                 {{QStringLiteral("project.qde"), document(qde)},
+                                  {QStringLiteral("sources/%1.txt").arg(guidSource.mid(1, 36)), text.toUtf8()}});
+    QVERIFY(openNew());
+    QVERIFY(import(path));
+    const QStringList facts = projectFacts();
+    QVERIFY2(facts.contains(QStringLiteral("text|Subtitles|") + text), qPrintable(facts.join(QLatin1Char('\n'))));
+    QCOMPARE(facts.filter(QStringLiteral("highlight|")), QStringList{QStringLiteral("highlight|Subtitles|CODED WORDS|Theme")});
+    const QuestionAnswer stored = QuestionAnswer::findAll().value(0);
+    QVERIFY(stored.isPlainText());
+    QCOMPARE(stored.shownLength(), text.length());
 }
 
 QTEST_MAIN(TestQdpxImport)

@@ -5,7 +5,8 @@ import "../../singletons"
 
 // One imported question in the preview; a click shows or hides its answer. Both come from
 // outside the program and show as plain text, cut to the preview length. Text read from
-// RTF and DOCX files comes as stored markup, whose words are what the preview shows.
+// RTF and DOCX files comes as stored markup, whose words are what the preview shows; a
+// plain text that holds tag-like characters comes inside a plain-text body, all of it text.
 Item {
     id: row
 
@@ -20,14 +21,16 @@ Item {
 
     function words(text) {
         var prefix = "<body style=\"white-space: pre-wrap;\">\n"
+        var plainPrefix = "<body class=\"plain\" style=\"white-space: pre-wrap;\">\n"
         var suffix = "\n</body>"
         var value = String(text)
-        if (value.indexOf(prefix) !== 0)
+        var plain = value.indexOf(plainPrefix) === 0
+        if (!plain && value.indexOf(prefix) !== 0)
             return value
-        value = value.substring(prefix.length)
+        value = value.substring(plain ? plainPrefix.length : prefix.length)
         if (value.length >= suffix.length && value.substring(value.length - suffix.length) === suffix)
             value = value.substring(0, value.length - suffix.length)
-        return value.replace(/<\/?[biu]>/g, "")
+        return plain ? value : value.replace(/<\/?[biu]>/g, "")
     }
 
     implicitHeight: column.implicitHeight + ApplicationStyle.default_margin

@@ -57,6 +57,8 @@ private slots:
     void highlightsReachTheScreen();
     void searchHitsArePaintedInTheMarkColour();
     void searchMarkIsTextInStoredAnswers();
+    void plainSourceIsShownAsItIs_data();
+    void plainSourceIsShownAsItIs();
 
 private:
     // A read-only view of answer (1, 1) that has reported it loaded.
@@ -448,6 +450,70 @@ void TestVelkaroTextEdit::searchMarkIsTextInStoredAnswers()
     view->setAnswer(1, 1, markedExcerpt(), 0, 0);
     QVERIFY(view->document()->toPlainText().contains(QStringLiteral("<font color=\"orange\">them</font>")));
     QCOMPARE(formatAt(view->document(), 0).foreground().style(), Qt::NoBrush);
+}
+
+void TestVelkaroTextEdit::plainSourceIsShownAsItIs_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("subtitle italics") << "<i>Hello</i> she said. CODED WORDS here.";
+    QTest::newRow("tag named in the text") << "Use <b> for bold, then </b>. CODED WORDS here.";
+    QTest::newRow("body-like words") << "Her <body temperature> rose. CODED WORDS here.";
+    QTest::newRow("the markup's own prefix") << AnswerMarkup::wrapInPreWrapBody("<u>CODED WORDS</u> here.");
+}
+
+// A plain source keeps every character it was imported with, and a coding made on some
+// words is painted on those words, in a view and after the text is edited and saved.
+void TestVelkaroTextEdit::plainSourceIsShownAsItIs()
+{
+    QFETCH(QString, text);
+    const QString stored = QuestionAnswer::storedPlainText(text);
+    QVERIFY(stored != text);
+    m_host.reset();
+    m_project.reset();
+    m_project = std::make_unique<TextViewProject>(stored);
+    QVERIFY(m_project->isReady());
+    const int start = text.indexOf(QStringLiteral("CODED WORDS"));
+    const int end = start + 11;
+    QVERIFY(TextViewProject::storeHighlight(1, 1, start, end));
+    m_host = std::make_unique<TextViewHost>();
+
+    VelkaroTextEdit *view = m_host->createView(true);
+    QVERIFY(view);
+    QSignalSpy loaded(view, &VelkaroTextEdit::answerLoaded);
+    view->setAnswer(1, 1, stored, 0, 0);
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(view->document()->toPlainText(), text);
+    QCOMPARE(view->length(), text.length());
+    QCOMPARE(paintedRuns(view->document()), QStringList{QStringLiteral("%1-%2 ").arg(start).arg(end) + kYellow});
+
+    // The record counts the same text, so every list and export cuts the coded words.
+    QuestionAnswer record;
+    record.setAnswer(stored);
+    QCOMPARE(record.shownLength(), text.length());
+    QCOMPARE(record.answer().mid(record.plainToStoredOffset(start, true), end - start), QStringLiteral("CODED WORDS"));
+
+    // A search result's excerpt of it, cut past the stored prefix and marked: only the mark
+    // is markup.
+    VelkaroTextEdit *results = m_host->createView(true, [](VelkaroTextEdit *created) {
+        created->setShowsSearchMarks(true);
+    });
+    QVERIFY(results);
+    const int from = QuestionAnswer::plainTextPrefix().length();
+    const QString excerpt = stored.mid(from, start) + SearchMark::opening() + QStringLiteral("CODED WORDS")
+            + SearchMark::closing() + stored.mid(from + end, 3);
+    QSignalSpy resultLoaded(results, &VelkaroTextEdit::answerLoaded);
+    results->setAnswer(1, 1, excerpt, from, 0);
+    QVERIFY(resultLoaded.wait(30000));
+    QCOMPARE(results->document()->toPlainText(), text.left(end + 3));
+    QCOMPARE(formatAt(results->document(), start).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatAt(results->document(), 0).fontWeight(), int(QFont::Normal));
+
+    // An edited plain source is written back so that its characters stay text.
+    QTextCursor cursor(view->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" More."));
+    QCOMPARE(AnswerMarkup::storedForm(view->document()), QuestionAnswer::storedPlainText(text + " More."));
 }
 
 QTEST_MAIN(TestVelkaroTextEdit)

@@ -1,5 +1,6 @@
 #include "answermarkup.h"
 #include "docxtextextractor.h"
+#include "questionanswer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,7 +31,9 @@ private slots:
     void extractsRunsAndFormat_data();
     void extractsRunsAndFormat();
     void packageWithoutMainPartGivesNothing();
-    void illFormedDocumentGivesTextUpToTheError();
+    void brokenDocumentIsRefused_data();
+    void brokenDocumentIsRefused();
+    void tagLikeTextStaysText();
     void oversizedPartIsNotRead_data();
     void oversizedPartIsNotRead();
 
@@ -79,6 +82,32 @@ void TestDocxTextExtractor::extractsRunsAndFormat_data()
             << QStringLiteral("<b>\t</b>y\n\n");
     QTest::newRow("breaks in runs") << QByteArray("<w:p><w:r><w:t>a</w:t><w:br/><w:t>b</w:t><w:cr/></w:r></w:p>")
                                     << QStringLiteral("a\nb\n\n\n");
+    const QByteArray alternate("<w:p><w:r><mc:AlternateContent"
+                               " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+                               " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
+                               " xmlns:x=\"urn:example:unknown\">%1"
+                               "<mc:Fallback><w:pict><w:txbxContent><w:p><w:r><w:t>old box</w:t></w:r></w:p>"
+                               "</w:txbxContent></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>");
+    const QByteArray choice("<mc:Choice Requires=\"%1\"><w:drawing><wps:txbx><w:txbxContent><w:p><w:r>"
+                            "<w:t>%2</w:t></w:r></w:p></w:txbxContent></wps:txbx></w:drawing></mc:Choice>");
+    QTest::newRow("text box read once, from the choice understood")
+            << QByteArray(alternate).replace("%1", QByteArray(choice).replace("%1", "wps").replace("%2", "new box"))
+            << QStringLiteral("new box\n\n\n\n");
+    QTest::newRow("a choice not understood gives the fallback")
+            << QByteArray(alternate).replace("%1", QByteArray(choice).replace("%1", "x").replace("%2", "unknown"))
+            << QStringLiteral("old box\n\n\n\n");
+    QTest::newRow("first choice understood wins")
+            << QByteArray(alternate).replace(
+                       "%1", QByteArray(choice).replace("%1", "x").replace("%2", "unknown")
+                                     + QByteArray(choice).replace("%1", "wps").replace("%2", "second")
+                                     + QByteArray(choice).replace("%1", "wps").replace("%2", "third"))
+            << QStringLiteral("second\n\n\n\n");
+    QTest::newRow("symbol") << QByteArray("<w:p><w:r><w:t>a</w:t><w:sym w:font=\"Wingdings\" w:char=\"F04A\"/>"
+                                          "<w:sym w:font=\"Arial\" w:char=\"00B0\"/></w:r></w:p>")
+                            << QStringLiteral("a\uF04A\u00B0\n\n");
+    QTest::newRow("non-breaking hyphen")
+            << QByteArray("<w:p><w:r><w:t>e</w:t><w:noBreakHyphen/><w:t>mail</w:t></w:r></w:p>")
+            << QStringLiteral("e\u2011mail\n\n");
     QTest::newRow("markup characters kept")
             << QByteArray("<w:p><w:r><w:t xml:space=\"preserve\">1 &lt; 2 &amp; x </w:t></w:r></w:p>")
             << QStringLiteral("1 < 2 & x \n\n");
@@ -103,12 +132,32 @@ void TestDocxTextExtractor::packageWithoutMainPartGivesNothing()
     QCOMPARE(DOCXTextExtractor(QString()).extract(), QString());
 }
 
-void TestDocxTextExtractor::illFormedDocumentGivesTextUpToTheError()
+void TestDocxTextExtractor::brokenDocumentIsRefused_data()
 {
-    const QByteArray broken = document("<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p <bad/><w:r><w:t>after</w:t></w:r></w:p>");
-    const QString text = DOCXTextExtractor(writePackage(contentTypes, broken)).extract();
-    QVERIFY2(text.contains(QStringLiteral("before")), qPrintable(text));
-    QVERIFY(!text.contains(QStringLiteral("after")));
+    QTest::addColumn<QByteArray>("documentXml");
+    QTest::newRow("not XML") << QByteArray("PK this is not a Word document at all");
+    QTest::newRow("ill-formed after some text")
+            << document("<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p <bad/><w:r><w:t>after</w:t></w:r></w:p>");
+    QTest::newRow("cut short") << document("<w:p><w:r><w:t>before</w:t></w:r></w:p>").left(120);
+}
+
+// A main part that is not XML gives no text at all, so nothing of it is imported, and the
+// extractor says why.
+void TestDocxTextExtractor::brokenDocumentIsRefused()
+{
+    QFETCH(QByteArray, documentXml);
+    DOCXTextExtractor extractor(writePackage(contentTypes, documentXml));
+    QCOMPARE(extractor.extract(), QString());
+    QVERIFY2(extractor.refusalReason().startsWith(QStringLiteral("Parse error at line ")),
+             qPrintable(extractor.refusalReason()));
+}
+
+void TestDocxTextExtractor::tagLikeTextStaysText()
+{
+    const QByteArray body("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>&lt;i&gt;Hi&lt;/i&gt; and &lt;body temperature&gt;</w:t>"
+                          "</w:r></w:p>");
+    DOCXTextExtractor extractor(writePackage(contentTypes, document(body)));
+    QCOMPARE(extractor.extract(), QuestionAnswer::storedPlainText(QStringLiteral("<i>Hi</i> and <body temperature>\n\n")));
 }
 
 void TestDocxTextExtractor::oversizedPartIsNotRead_data()

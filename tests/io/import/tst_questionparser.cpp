@@ -1,5 +1,6 @@
 #include "answermarkup.h"
 #include "messagecapture.h"
+#include "questionanswer.h"
 #include "questionparser.h"
 
 #include <QTest>
@@ -13,6 +14,7 @@ private slots:
     void splitsAtTheMarkers();
     void freeFlowLabelsTheWholeText_data();
     void freeFlowLabelsTheWholeText();
+    void freeFlowPlainTextKeepsTagLikeCharacters();
     void formattedMarkersLeaveNoStrayTags_data();
     void formattedMarkersLeaveNoStrayTags();
 };
@@ -36,6 +38,13 @@ void TestQuestionParser::splitsAtTheMarkers_data()
     QTest::newRow("empty text") << "" << "Q:" << QStringList{} << "No question found - empty text!";
     QTest::newRow("empty marker") << "Q: a A: b" << "" << QStringList{} << "Question marker is empty!";
     QTest::newRow("empty answer") << "Q: a A:\nQ: b A: c" << "Q:" << QStringList{"a", "", "b", "c"} << QString();
+    // A plain text's tag-like characters are text: the answer is stored so that they stay so.
+    const auto plain = [](const char *text) { return QuestionAnswer::storedPlainText(QString::fromUtf8(text)); };
+    QTest::newRow("plain text with tag-like characters")
+            << "Q: <i>Subtitles</i> A: <i>Hello</i> Q: b A: use <b> for bold Q: c A: her <body temperature>" << "Q:"
+            << QStringList{"<i>Subtitles</i>", plain("<i>Hello</i>"), "b", plain("use <b> for bold"), "c",
+                           plain("her <body temperature>")}
+            << QString();
 }
 
 void TestQuestionParser::splitsAtTheMarkers()
@@ -71,6 +80,19 @@ void TestQuestionParser::freeFlowLabelsTheWholeText()
     QCOMPARE(result.size(), 1);
     QCOMPARE(result.first().toMap().value("question").toString(), text.left(100) + suffix);
     QCOMPARE(result.first().toMap().value("answer").toString(), text);
+}
+
+void TestQuestionParser::freeFlowPlainTextKeepsTagLikeCharacters()
+{
+    const QString text = QStringLiteral("<i>Hello</i>, she said.");
+    const QVariantList result = QuestionParser::parse(text, QString(), QString(), true);
+    QCOMPARE(result.size(), 1);
+    QCOMPARE(result.first().toMap().value("question").toString(), text);
+    QCOMPARE(result.first().toMap().value("answer").toString(), QuestionAnswer::storedPlainText(text));
+    // Read again, as the RTF and Word readers give a text that holds such characters.
+    const QVariantList again = QuestionParser::parse(QuestionAnswer::storedPlainText(text), QString(), QString(), true);
+    QCOMPARE(again.first().toMap().value("question").toString(), text);
+    QCOMPARE(again.first().toMap().value("answer").toString(), QuestionAnswer::storedPlainText(text));
 }
 
 void TestQuestionParser::formattedMarkersLeaveNoStrayTags_data()

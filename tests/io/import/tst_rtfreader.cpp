@@ -1,4 +1,5 @@
 #include "answermarkup.h"
+#include "questionanswer.h"
 #include "rtftohtml.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@ private slots:
     void refusesWhatIsNotRtf_data();
     void refusesWhatIsNotRtf();
     void deepNestingDoesNotCrash();
+    void tagLikeTextStaysText();
 
 private:
     QString write(const QByteArray &bytes)
@@ -52,6 +54,21 @@ void TestRtfReader::readsTextAndFormat_data()
     QTest::newRow("skip count") << QByteArray("{\\rtf1 \\uc2\\u20320\\'c4\\'e3x}") << QString::fromUtf8("\xE4\xBD\xA0x");
     QTest::newRow("pictures and info skipped")
             << QByteArray("{\\rtf1{\\info{\\title T}}{\\pict\\pngblip 89504e47}kept}") << QStringLiteral("kept");
+
+    // Many formatted runs in one paragraph, the shape that used to take time in the square
+    // of its length: every run is kept in its place.
+    QByteArray runs("{\\rtf1\\ansi ");
+    QString runsContent;
+    QByteArray transcript("{\\rtf1\\ansi ");
+    QString transcriptContent;
+    for (int i = 0; i < 2000; ++i) {
+        runs += "{\\b w" + QByteArray::number(i) + "} x ";
+        runsContent += QStringLiteral("<b>w%1</b> x ").arg(i);
+        transcript += "{\\b Speaker " + QByteArray::number(i % 3) + ":} said " + QByteArray::number(i) + "\\line\n";
+        transcriptContent += QStringLiteral("<b>Speaker %1:</b> said %2\n").arg(i % 3).arg(i);
+    }
+    QTest::newRow("2,000 bold runs in one paragraph") << runs + "}" << runsContent;
+    QTest::newRow("a bold speaker on every line") << transcript + "}" << transcriptContent;
 }
 
 void TestRtfReader::readsTextAndFormat()
@@ -83,6 +100,13 @@ void TestRtfReader::deepNestingDoesNotCrash()
     QVERIFY(html.contains(QStringLiteral("after")));
     // Unbalanced closing braces are harmless too.
     QVERIFY(rtfToHtml(write("{\\rtf1 a}}}}b")).contains(QLatin1Char('a')));
+}
+
+// "<b>" written in a document is text: the document comes as plain text, formatting left out.
+void TestRtfReader::tagLikeTextStaysText()
+{
+    QCOMPARE(rtfToHtml(write("{\\rtf1 use <b> for {\\b bold}}")),
+             QuestionAnswer::storedPlainText(QStringLiteral("use <b> for bold")));
 }
 
 QTEST_MAIN(TestRtfReader)

@@ -15,7 +15,7 @@
 namespace {
 using Fixture = ImportProjectFixture;
 
-QByteArray docx(const QByteArray &text)
+QByteArray wordPackage(const QByteArray &documentXml)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -25,11 +25,15 @@ QByteArray docx(const QByteArray &text)
                 "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override "
                 "PartName=\"/word/document.xml\" ContentType=\"application/"
                 "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
-    zip.addFile(QStringLiteral("word/document.xml"),
-                "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>"
-                "<w:r><w:t>" + text + "</w:t></w:r></w:p></w:body></w:document>");
+    zip.addFile(QStringLiteral("word/document.xml"), documentXml);
     zip.close();
     return bytes;
+}
+
+QByteArray docx(const QByteArray &text)
+{
+    return wordPackage("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+                       "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:body></w:document>");
 }
 
 QList<QUrl> urls(const QStringList &paths)
@@ -93,6 +97,8 @@ void TestSourceImporter::folderTakesTextRtfAndDocxByName()
     project.write("in/b.pdf", "%PDF-1.4 not read");
     project.write("in/a.txt", "plain");
     project.write("in/d.csv", "not a source");
+    // A Word package whose document is not XML is refused, not counted as imported.
+    project.write("in/e.docx", wordPackage("Q: not <xml A: at all"));
     QCOMPARE(importer.batchImportQuestions(QUrl::fromLocalFile(project.path("in")), QString(), QString(), true), 2);
     QCOMPARE(Fixture::sourceTitles(), (QStringList{"a", "c"}));
     QVERIFY(Fixture::answersOfSource("c").value(0).contains(QStringLiteral("from word")));
@@ -234,6 +240,12 @@ void TestSourceImporter::failuresAreLoggedAndGiveNothing()
     big.close();
     QVERIFY(importer.importQuestions(QUrl::fromLocalFile(big.fileName()), "Q:", "A:").isEmpty());
     QVERIFY(capture.messages("fileImport").join('\n').contains("File too large to import"));
+
+    const QUrl broken = QUrl::fromLocalFile(project.write("broken.docx", wordPackage("Q: a A: b <w:p")));
+    QVERIFY(importer.importQuestions(broken, "Q:", "A:").isEmpty());
+    QVERIFY2(capture.messages("fileImport").join('\n').contains("Word document refused"),
+             qPrintable(capture.messages().join('\n')));
+    QVERIFY(capture.messages("fileImport").join('\n').contains("Parse error at line 1"));
 
     QVERIFY(!importer.saveImportedQuestions("none", {}));
     QVERIFY(capture.messages("fileImport").contains("Cannot save imported questions. Empty list passed!"));

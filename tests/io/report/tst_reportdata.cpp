@@ -200,14 +200,15 @@ void TestReportData::quotesAndSummaries()
         zelbiIds.append(QString::number(group.toObject().value("zelbiId").toInt()));
     QCOMPARE(zelbiIds, (QStringList{"1", "2", "4"}));
 
-    const QStringList quoteKeys{"answer", "answerId", "author", "global_percentage", "highlightId", "questionId",
-                                "sourceId", "source_percentage", "timestamp"};
+    const QStringList quoteKeys{"answer", "answerId", "author", "global_percentage", "highlightId", "plainText",
+                                "questionId", "sourceId", "source_percentage", "timestamp"};
     const QRegularExpression isoTime("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$");
     const QJsonObject quote = byCode.at(0).toObject().value("quotes").toArray().at(0).toObject();
     QCOMPARE(sortedKeys(quote), quoteKeys);
     QVERIFY2(isoTime.match(quote.value("timestamp").toString()).hasMatch(), qPrintable(quote.value("timestamp").toString()));
     QCOMPARE(quote.value("highlightId").toInt(), 1);
     QVERIFY(quote.value("answer").toString().startsWith("Grüße <b>fett</b>"));
+    QCOMPARE(quote.value("plainText").toBool(), false);
 
     // Each excerpt is the store's partial answer of the highlight.
     int compared = 0;

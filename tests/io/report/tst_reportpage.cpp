@@ -122,6 +122,11 @@ void TestReportPage::reportShowsTheProject()
     const QStringList quotes = runScript(m_page, jsList("#text-by-code .quote-text")).toStringList();
     QVERIFY(quotes.contains("<img src=x onerror=alert(1)>a<b c bold end"));
     QCOMPARE(runScript(m_page, jsList("#text-by-code .quote-text b")).toStringList(), (QStringList{"fett", "bold"}));
+    // A quote of a text stored as plain text keeps its tag-like characters as text.
+    const QString quoteHtml = QStringLiteral("angular.element(document.body).injector().get('quoteHtmlFilter')");
+    QCOMPARE(runScript(m_page, quoteHtml + "('<i>Hi</i> & <b>', true)").toString(),
+             QStringLiteral("&lt;i&gt;Hi&lt;/i&gt; &amp; &lt;b&gt;"));
+    QCOMPARE(runScript(m_page, quoteHtml + "('<i>Hi</i>', false)").toString(), QStringLiteral("<i>Hi</i>"));
     QCOMPARE(runScript(m_page, jsList("#memos-by-source .memo-text")).toStringList(),
              (QStringList{"Memo ü <script>x</script>"}));
     // Dated with the memo's own time, not its source answer's.

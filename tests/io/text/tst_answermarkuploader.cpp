@@ -74,6 +74,23 @@ void TestAnswerMarkupLoader::load_data()
     QTest::newRow("template line breaks only once") << wrap("\nx\n") << "\nx\n"
                                                     << "x" << wrap("\nx\n");
     QTest::newRow("empty") << wrap(QString()) << "" << "" << wrap(QString());
+
+    // A plain text keeps every character, also those the markup would read as tags.
+    const auto plain = [](const char *text) { return QuestionAnswer::storedPlainText(QString::fromUtf8(text)); };
+    QTest::newRow("plain: subtitle italics") << plain("<i>Hello</i> there") << "<i>Hello</i> there"
+                                             << "<i>Hello</i> there" << plain("<i>Hello</i> there");
+    QTest::newRow("plain: a tag named") << plain("use <b> for bold") << "use <b> for bold"
+                                        << "use <b> for bold" << plain("use <b> for bold");
+    QTest::newRow("plain: body-like words") << plain("her <body temperature>\nrose") << "her <body temperature>\nrose"
+                                            << "her <body temperature>|rose" << plain("her <body temperature>\nrose");
+    QTest::newRow("plain: ends with a closing body tag") << plain("x</body>") << "x</body>"
+                                                         << "x</body>" << plain("x</body>");
+    QTest::newRow("plain: the markup prefix itself") << plain("<body style=\"white-space: pre-wrap;\">\n<b>x</b>")
+                                                     << "<body style=\"white-space: pre-wrap;\">\n<b>x</b>"
+                                                     << "<body style=\"white-space: pre-wrap;\">|<b>x</b>"
+                                                     << plain("<body style=\"white-space: pre-wrap;\">\n<b>x</b>");
+    QTest::newRow("plain: nothing tag-like stays as it is") << plain("a < b & c") << "a < b & c"
+                                                            << "a < b & c" << wrap("a < b & c");
 }
 
 void TestAnswerMarkupLoader::load()
@@ -88,10 +105,12 @@ void TestAnswerMarkupLoader::load()
     QCOMPARE(document.toPlainText(), shown);
     QCOMPARE(AnswerMarkupLoader::shownText(markup), shown);
     QCOMPARE(::fragments(document), fragments);
-    QCOMPARE(AnswerMarkup::documentToHtml(&document), written);
+    QCOMPARE(AnswerMarkup::storedForm(&document), written);
+    QCOMPARE(AnswerMarkup::contentText(written), shown);
 
     // Each shown character is the one the record's tag map puts at that text position.
     const QuestionAnswer record = answerWith(markup);
+    QCOMPARE(record.shownLength(), shown.length());
     for (int position = 0; position < shown.length(); ++position)
         QCOMPARE(record.answer().at(record.plainToStoredOffset(position, true)), shown.at(position));
 }

@@ -142,6 +142,21 @@ ImportDialogTestCase {
         compare(answer.textFormat, Text.PlainText)
     }
 
+    // Subtitles in a text file: the tags in the text are words, in the preview and in the
+    // source the import makes.
+    function test_tagLikeTextShowsAsItIsInThePreview() {
+        var path = writeFile("subtitles", ".txt", "Question: <i>Scene</i> Answer: <i>Hello</i>, use <b> here")
+        showDialog(function () { CentralManager.showImportDialog = 1 })
+        click("selectFileButton")
+        chooseFiles(path)
+        tryCompare(dialog, "readingFile", false)
+        compare(dialog.rows.length, 1)
+        var question = findChild(part("importPreview"), "previewQuestion")
+        compare(question.text, "<i>Scene</i>")
+        mouseClick(question, 5, 5)
+        compare(findChild(part("importPreview"), "previewAnswer").text, "<i>Hello</i>, use <b> here")
+    }
+
     function test_fileWithoutMarkersShowsTheFileHintAndPdfNote() {
         var path = writeFile("plain", ".txt", "No markers in here.")
         showDialog(function () { CentralManager.showImportDialog = 1 })
