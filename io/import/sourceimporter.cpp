@@ -39,8 +39,14 @@ QString SourceImporter::extractText(const QString &path, bool *readable)
     const QString suffix = info.suffix().toLower();
     if (suffix == QLatin1String("rtf"))
         return rtfToHtml(info.absoluteFilePath());
-    if (suffix == QLatin1String("docx"))
-        return DOCXTextExtractor(info.absoluteFilePath()).extract();
+    if (suffix == QLatin1String("docx")) {
+        DOCXTextExtractor extractor(info.absoluteFilePath());
+        const QString text = extractor.extract();
+        // A package whose document is not XML is damaged, not merely empty.
+        if (readable && !extractor.refusalReason().isEmpty())
+            *readable = false;
+        return text;
+    }
     if (suffix == QLatin1String("pdf"))
         return PDFTextExtractor(info.absoluteFilePath()).extract();
 
@@ -113,8 +119,10 @@ QVariantList SourceImporter::importFile(const QUrl &file, const QString &questio
     bool readable = true;
     const QString text = extractText(path, &readable);
     if (!readable) {
-        qCDebug(lcFileImport) << "Cannot open file in read-only mode" << file;
-        *problem = tr("cannot be read");
+        qCDebug(lcFileImport) << "Cannot read" << file;
+        *problem = info.suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0
+                ? tr("is a damaged Word document")
+                : tr("cannot be read");
         return {};
     }
     // A file with nothing but blanks in it would make a source without text.

@@ -39,7 +39,8 @@ public:
     int batchImportQuestions(const QList<QUrl> &files, const QString &questionMarker,
                              const QString &answerMarker, bool showInfo = true);
 
-    // The file's text by its suffix: stored markup for RTF and DOCX, plain text otherwise.
+    // The file's text by its suffix: stored markup for RTF and DOCX, plain text otherwise;
+    // readable turns false when the file cannot be read or is a damaged Word package.
     static QString extractText(const QString &path, bool *readable = nullptr);
     // The source title of a file: its name up to the last ".".
     static QString sourceTitle(const QUrl &file);

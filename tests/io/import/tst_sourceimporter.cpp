@@ -104,7 +104,9 @@ void TestSourceImporter::folderTakesTextRtfAndDocxByName()
     QVERIFY(Fixture::answersOfSource("c").value(0).contains(QStringLiteral("from word")));
     QCOMPARE(desktop.messages.size(), 1);
     QCOMPARE(desktop.messages.first().title, QStringLiteral("Information"));
-    QCOMPARE(desktop.messages.first().text, QStringLiteral("2 Source(s) have successfully been imported."));
+    QCOMPARE(desktop.messages.first().text,
+             QStringLiteral("2 Source(s) have successfully been imported.\n\nNot imported:\n"
+                            "e.docx is a damaged Word document."));
 }
 
 // Good, broken and empty files: the good ones come in as one undo step, and the message
