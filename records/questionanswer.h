@@ -107,6 +107,12 @@ public:
     // the formatting tags, in the positions highlights count in.
     int shownLength() const;
 
+    // The most characters one answer's shown text may have. The source view shows a text of
+    // this length within a second or two and a few hundred megabytes; a longer one is refused
+    // by every import (plain-text, document and exchange files, the clipboard) and not laid
+    // out by the view, which shows a notice in its place.
+    static constexpr int maximumShownLength = 6000000;
+
     // What the source text view writes before the text: 38 characters ending in a line feed.
     static QString bodyPrefix();
     // Line separators, paragraph separators and form feeds become line feeds; no position moves.

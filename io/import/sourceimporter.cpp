@@ -1,5 +1,6 @@
 #include "sourceimporter.h"
 
+#include "answermarkuploader.h"
 #include "bzxfile.h"
 #include "desktopservices.h"
 #include "docxtextextractor.h"
@@ -7,6 +8,7 @@
 #include "importsourcecommand.h"
 #include "importsourcesbatchcommand.h"
 #include "pdftextextractor.h"
+#include "questionanswer.h"
 #include "questionparser.h"
 #include "rtftohtml.h"
 #include "undomanager.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QtDebug>
 
 #include <memory>
@@ -70,21 +73,64 @@ QVariantList SourceImporter::importQuestions(const QUrl &file, const QString &qu
         qCDebug(lcFileImport) << "Answer and/or question marker is empty!";
         return {};
     }
+    const QFileInfo info(file.toLocalFile());
+    if (info.size() > maximumTextFileSize && !QStringList{"rtf", "docx", "pdf"}.contains(info.suffix().toLower())) {
+        // Every character takes at least a byte, so such a file holds too long a text.
+        qCDebug(lcFileImport) << "File too large to import:" << info.filePath() << info.size() << "bytes";
+        return acceptedPairs({QVariantMap{{QStringLiteral("answer"), QString()}}}, info.fileName(), true);
+    }
     bool readable = true;
     const QString text = extractText(file.toLocalFile(), &readable);
     if (!readable) {
         qCDebug(lcFileImport) << "Cannot open file in read-only mode" << file;
         return {};
     }
-    return parseQuestions(text, questionMarker, answerMarker);
+    return acceptedPairs(parseQuestions(text, questionMarker, answerMarker),
+                         QFileInfo(file.toLocalFile()).fileName());
+}
+
+QString SourceImporter::refusalOf(const QVariantList &pairs, const QString &origin, bool fileTooLarge)
+{
+    const QLocale locale;
+    if (fileTooLarge) {
+        return tr("%1 was not imported: its text has more than the %2 characters a source's text can have.")
+                .arg(origin, locale.toString(QuestionAnswer::maximumShownLength));
+    }
+    for (const QVariant &pair : pairs) {
+        const QString answer = pair.toMap().value(QStringLiteral("answer")).toString();
+        // The markup is never shorter than its shown text.
+        if (answer.length() <= QuestionAnswer::maximumShownLength)
+            continue;
+        const int shown = AnswerMarkupLoader::shownText(answer).length();
+        if (shown <= QuestionAnswer::maximumShownLength)
+            continue;
+        return tr("%1 was not imported: its text has %2 characters, more than the %3 characters a source's "
+                  "text can have.")
+                .arg(origin, locale.toString(shown), locale.toString(QuestionAnswer::maximumShownLength));
+    }
+    return QString();
+}
+
+QVariantList SourceImporter::acceptedPairs(const QVariantList &pairs, const QString &origin, bool fileTooLarge)
+{
+    const QString refusal = refusalOf(pairs, origin, fileTooLarge);
+    if (refusal.isEmpty())
+        return pairs;
+    qCDebug(lcFileImport) << refusal;
+    if (m_batchRefusals)
+        m_batchRefusals->append(refusal);
+    else
+        DesktopServices::instance()->message(QMessageBox::Warning, tr("Text Too Long"), refusal);
+    return {};
 }
 
 QVariantList SourceImporter::importQuestionsFromClipboard(const QString &questionMarker,
                                                           const QString &answerMarker)
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
-    return parseQuestions(clipboard ? clipboard->text(QClipboard::Clipboard) : QString(), questionMarker,
-                          answerMarker);
+    return acceptedPairs(parseQuestions(clipboard ? clipboard->text(QClipboard::Clipboard) : QString(),
+                                        questionMarker, answerMarker),
+                         tr("The clipboard's text"));
 }
 
 QVariantList SourceImporter::parseQuestions(const QString &text, const QString &questionMarker,
@@ -149,6 +195,8 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
     // Each import runs as soon as it is built, so the next one sees the questions it added;
     // the transaction makes the whole batch one step that is kept or dropped as a whole.
     int count = 0;
+    QStringList refusals;
+    m_batchRefusals = &refusals;
     auto batch = std::make_unique<ImportSourcesBatchCommand>(m_file);
     {
         UndoStepTransaction transaction;
@@ -177,11 +225,16 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
     if (count > 0 && !m_undoManager->pushCommand(batch.release()))
         qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "the imported sources could not be put on the undo stack";
 
+    m_batchRefusals = nullptr;
+
     desktop->setProgress(files.size());
     desktop->endProgress();
     if (showInfo) {
-        desktop->message(QMessageBox::Information, tr("Information"),
-                         tr("%1 Source(s) have successfully been imported.").arg(count));
+        QString text = tr("%1 Source(s) have successfully been imported.").arg(count);
+        for (const QString &refusal : qAsConst(refusals))
+            text += QStringLiteral("\n\n") + refusal;
+        desktop->message(refusals.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, tr("Information"),
+                         text);
     }
     return count;
 }

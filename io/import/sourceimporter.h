@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 
@@ -43,8 +44,17 @@ public:
     static QString extractText(const QString &path, bool *readable = nullptr);
     // The source title of a file: its name up to the last ".".
     static QString sourceTitle(const QUrl &file);
+    // Why the pairs cannot become a source, named after where they come from: an answer whose
+    // shown text is longer than QuestionAnswer::maximumShownLength, which the source view
+    // cannot show, or a file too large to hold a text that short. Empty when they can.
+    static QString refusalOf(const QVariantList &pairs, const QString &origin, bool fileTooLarge = false);
 
 private:
+    // The pairs, or none with the refusal shown to the user (or kept for the batch's summary).
+    QVariantList acceptedPairs(const QVariantList &pairs, const QString &origin, bool fileTooLarge = false);
+
     UndoManager *m_undoManager = nullptr;
+    // While a batch runs: the refusals it meets, told once at its end.
+    QStringList *m_batchRefusals = nullptr;
     BZXFile *m_file = nullptr;
 };
