@@ -211,6 +211,8 @@ Item {
                     readonly property var pieces: tooLong ? [] : appHelper.answerPieces(answer)
                     width: column.width
                     asynchronous: true
+                    // The notice is in place as soon as it is made.
+                    onLoaded: panel.recountLoaded()
                     sourceComponent: tooLong ? tooLongNotice : (pieces.length > 1 ? longAnswer : wholeAnswer)
 
                     property Component wholeAnswer: AnswerItem {
