@@ -146,6 +146,9 @@ bool UiRun::openSelected(AutomationClient &client)
            || (showsSources && client.find({{"className", "VelkaroTextEdit"}}).isEmpty())) {
         if (clock.elapsed() > openLimitMs)
             return fail(QStringLiteral("the main screen did not show the project"));
+        // Each look walks the whole item tree on the program's GUI thread: asked back to back
+        // they took a large project's GUI thread from the open they were timing.
+        QThread::msleep(10);
     }
     m_report.measured(QStringLiteral("ui_open_selected_to_main_screen_ms"), BenchReport::milliseconds(clock),
                       QStringLiteral("ms"), m_storeOpenMs);

@@ -39,6 +39,8 @@ Column {
     }
 
     function recountLoaded() {
+        if (loaded)
+            return
         var made = 0
         var ready = 0
         for (var i = 0; i < repeater.count; ++i) {
@@ -49,8 +51,7 @@ Column {
             if (loader.item && loader.item.loaded)
                 ++ready
         }
-        if (!loaded)
-            loaded = made > 0 && ready >= made
+        loaded = made > 0 && ready >= made
     }
 
     // Height per character of the pieces laid out so far; until one is, a guess from the
