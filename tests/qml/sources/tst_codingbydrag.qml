@@ -114,9 +114,15 @@ TestCase {
         }, 20000)
         verify(pieced.pieceItem(pieced.pieces.length - 1) === null)
 
-        panel.flickable.contentY = pieced.pieceTop(3)
+        // Scrolled to the fourth piece, again should the panel's restoring of the reading
+        // position, once everything loaded, take the view back to the top.
         var piece = null
-        tryVerify(function () { piece = pieced.pieceItem(3); return piece !== null && piece.loaded }, 20000)
+        tryVerify(function () {
+            if (Math.abs(panel.flickable.contentY - pieced.pieceTop(3)) > 1)
+                panel.flickable.contentY = pieced.pieceTop(3)
+            piece = pieced.pieceItem(3)
+            return panel.allLoaded && piece !== null && piece.loaded
+        }, 20000)
         var shown = piece.textView.getText(0, piece.textView.length)
         // A word well inside the piece, with the spaces around it, found once in the whole.
         var at = shown.indexOf(" word", 100)
