@@ -109,6 +109,15 @@ int main(int argc, char *argv[])
     }
 
     bool ok = true;
+    // The long profile is about what the program does with its sources; the store's
+    // measurements are those of the other profiles.
+    if (!profile.shapes.isEmpty()) {
+        if (!parser.isSet(uiOption)) {
+            err << "the " << profile.name << " profile measures the program: give it with --ui-program\n";
+            return 2;
+        }
+        return UiRun(store, profile, folder, QFileInfo(parser.value(uiOption)).absoluteFilePath()).run() ? 0 : 1;
+    }
     if (!parser.isSet(uiOption) || !parser.isSet(onlyUiOption)) {
         BenchRunner runner(store, profile, folder);
         ok = runner.run();

@@ -200,17 +200,24 @@ bool ProjectGenerator::writeSource(int index)
     auto share = [this, index](int total) {
         return total / m_profile.sources + (index < total % m_profile.sources ? 1 : 0);
     };
-    const QString text = paragraphs(m_profile.charactersPerSource);
+    const bool shaped = index < m_profile.shapes.size();
+    const SourceShape shape = shaped ? m_profile.shapes.at(index) : SourceShape();
+    QElapsedTimer textTimer;
+    textTimer.start();
+    const QString text = shaped ? m_text.text(shape.characters, shape.paragraphCharacters)
+                                : m_text.paragraphs(m_profile.charactersPerSource);
+    m_textMs += BenchReport::milliseconds(textTimer);
     m_totalAnswerLength += text.size();
     BatchOperationManager *batches = m_store->operationManager();
     Source source;
     source.setSourceId(IdManager::instance().nextSourceId());
-    source.setTitle(QStringLiteral("Interview %1: %2").arg(index + 1).arg(m_text.phrase(2, 4)));
+    source.setTitle(shaped ? shape.title : QStringLiteral("Interview %1: %2").arg(index + 1).arg(m_text.phrase(2, 4)));
     source.setAuthor(randomAuthor());
     source.setTimestamp(baseTime().addSecs(index * 3600));
     if (m_store->saveSource(source) < 0)
         return false;
     const int sourceId = source.sourceId();
+    m_sourceIds.append(sourceId);
 
     QuestionAnswer answer;
     answer.setAnswerId(IdManager::instance().nextAnswerId());
@@ -235,7 +242,7 @@ bool ProjectGenerator::writeSource(int index)
     // The views of this answer are refreshed once when its highlights are in.
     batches->beginHighlightsBatch(sourceId, questionId);
     bool ok = true;
-    const int highlights = share(m_profile.highlights);
+    const int highlights = shaped ? shape.highlights : share(m_profile.highlights);
     for (int i = 0; ok && i < highlights; ++i) {
         Highlight highlight;
         highlight.setHighlightId(IdManager::instance().nextHighlightId());

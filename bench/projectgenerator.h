@@ -25,6 +25,8 @@ public:
     double writeMilliseconds() const { return m_writeMs; }
     // The summed length of every answer, the base of the coverage percentages.
     int totalAnswerLength() const { return m_totalAnswerLength; }
+    // The sources written, in the profile's order.
+    QList<int> sourceIds() const { return m_sourceIds; }
 
 private:
     bool writeZelbis();
@@ -45,6 +47,7 @@ private:
     BenchProfile m_profile;
     WordText m_text;
     QList<int> m_zelbiIds;
+    QList<int> m_sourceIds;
     // Value ids of each metadata key, in key order.
     QList<QPair<int, QList<int>>> m_keyValues;
     double m_writeMs = 0.0;

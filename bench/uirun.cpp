@@ -2,6 +2,7 @@
 
 #include "benchrunner.h"
 #include "bzxfile.h"
+#include "processmemory.h"
 #include "programrun.h"
 #include "projectgenerator.h"
 
@@ -18,7 +19,13 @@ namespace {
 constexpr int startLimitMs = 30000;
 constexpr int openLimitMs = 120000;
 // What coding and undoing through the interface should take at the 99th percentile.
-constexpr double targetMs = 100;
+// The long sources: shown within this after being chosen, the window never unanswered
+// longer than that, and memory above the short source's within these.
+constexpr double longSwitchTargetMs = 1500;
+constexpr double unansweredTargetMs = 1000;
+constexpr double longCodingTargetMs = 150;
+constexpr double longMemoryTargetMb = 200;
+constexpr double longestMemoryTargetMb = 1024;
 
 QJsonObject circleLabels()
 {
@@ -49,6 +56,7 @@ bool UiRun::run()
     if (!generator.generate(m_project, QString()))
         return fail(QStringLiteral("cannot generate the project"));
     m_topLevelZelbis = m_store->zelbiIds(-1).size();
+    m_sourceIds = generator.sourceIds();
     m_store->close();
     m_store->waitForProjectTasks();
 
@@ -73,6 +81,7 @@ bool UiRun::startProgram(const QString &name, const std::function<bool(Automatio
     if (!program.start({}, startLimitMs))
         return fail(program.error());
     AutomationClient &client = program.client();
+    m_programPid = program.programPid();
     const QJsonObject author = client.waitFor({{"objectName", "authorField"}}, startLimitMs);
     if (author.isEmpty() || !author.value("enabled").toBool())
         return fail(QStringLiteral("no open dialog after the start"));
@@ -137,10 +146,15 @@ bool UiRun::openSelected(AutomationClient &client)
            || (showsSources && client.find({{"className", "VelkaroTextEdit"}}).isEmpty())) {
         if (clock.elapsed() > openLimitMs)
             return fail(QStringLiteral("the main screen did not show the project"));
+        // Each look walks the whole item tree on the program's GUI thread: asked back to back
+        // they took a large project's GUI thread from the open they were timing.
+        QThread::msleep(10);
     }
     m_report.measured(QStringLiteral("ui_open_selected_to_main_screen_ms"), BenchReport::milliseconds(clock),
                       QStringLiteral("ms"), m_storeOpenMs);
-    return !showsSources || measureCoding(client);
+    if (!showsSources)
+        return true;
+    return m_profile.shapes.isEmpty() ? measureCoding(client) : measureLongSources(client);
 }
 
 namespace {
@@ -197,7 +211,7 @@ FrameTimes inputToChangedFrame(AutomationClient &client, const QJsonObject &inpu
 
 } // namespace
 
-bool UiRun::measureCoding(AutomationClient &client)
+bool UiRun::measureCoding(AutomationClient &client, const QString &prefix, double targetMs)
 {
     const QJsonObject view = client.waitFor({{"className", "VelkaroTextEdit"}}, startLimitMs);
     const QJsonObject bar = client.waitFor({{"className", "HighlightsBar"}}, startLimitMs);
@@ -247,16 +261,149 @@ bool UiRun::measureCoding(AutomationClient &client)
         undoing << undone.swapped;
         undoingWork << undone.synchronized;
     }
-    const auto report = [this](const QString &name, const QList<double> &samples) {
+    const auto report = [this, targetMs](const QString &name, const QList<double> &samples) {
         m_report.percentiles(name, samples, QStringLiteral("ms"));
         if (BenchReport::percentile(samples, 0.99) >= targetMs)
-            QTextStream(stderr) << "ui run: " << name << "_p99 misses its target (under 100 ms)\n";
+            QTextStream(stderr) << "ui run: " << name << "_p99 misses its target (under " << targetMs << " ms)\n";
     };
-    report(QStringLiteral("ui_release_to_highlight_frame_ms"), coding);
-    report(QStringLiteral("ui_ctrl_z_to_highlight_gone_frame_ms"), undoing);
+    report(prefix + QStringLiteral("_release_to_highlight_frame_ms"), coding);
+    report(prefix + QStringLiteral("_ctrl_z_to_highlight_gone_frame_ms"), undoing);
     // How much of it is the program's work before the frame is drawn.
-    m_report.percentiles(QStringLiteral("ui_release_to_highlight_synchronized_ms"), codingWork, QStringLiteral("ms"));
-    m_report.percentiles(QStringLiteral("ui_ctrl_z_to_highlight_gone_synchronized_ms"), undoingWork,
+    m_report.percentiles(prefix + QStringLiteral("_release_to_highlight_synchronized_ms"), codingWork,
                          QStringLiteral("ms"));
+    m_report.percentiles(prefix + QStringLiteral("_ctrl_z_to_highlight_gone_synchronized_ms"), undoingWork,
+                         QStringLiteral("ms"));
+    return true;
+}
+
+bool UiRun::chooseSource(AutomationClient &client, const QString &title)
+{
+    const QJsonObject bar = client.waitFor({{"className", "TabBar"}}, startLimitMs);
+    QJsonArray toggles = client.find({{"className", "IconButton"}, {"under", bar.value("handle")}});
+    if (toggles.isEmpty())
+        return fail(QStringLiteral("no sources list toggle"));
+    // The toggle is the bar's leftmost button.
+    QJsonObject toggle = toggles.first().toObject();
+    for (const QJsonValue &button : qAsConst(toggles)) {
+        if (button.toObject().value("x").toDouble() < toggle.value("x").toDouble())
+            toggle = button.toObject();
+    }
+    if (!mouse(client, QStringLiteral("click"), centreOf(toggle)))
+        return fail(QStringLiteral("cannot open the sources list"));
+    const QJsonObject list = client.waitFor({{"className", "SourcesList"}}, startLimitMs);
+    const QJsonObject row = client.waitFor({{"text", title}, {"under", list.value("handle")}}, startLimitMs);
+    if (row.isEmpty())
+        return fail(QStringLiteral("%1 is not in the sources list").arg(title));
+    return mouse(client, QStringLiteral("click"), centreOf(row));
+}
+
+bool UiRun::measureLongSources(AutomationClient &client)
+{
+    const auto memoryMb = [this] { return double(ProcessMemory::peakBytes(m_programPid)) / (1024.0 * 1024.0); };
+    const auto shownSource = [&client](int sourceId) {
+        // The text of the source with its columns in place, or the notice standing for it.
+        if (!client.find({{"objectName", "textTooLongNotice"}}).isEmpty())
+            return true;
+        for (const QJsonValue &value : client.find({{"className", "AnswerItem"}})) {
+            const int handle = value.toObject().value("handle").toInt();
+            const auto property = [&client, handle](const char *name) {
+                return client.request({{"cmd", "property"}, {"handle", handle}, {"name", name}}).value("value");
+            };
+            if (property("sourceId").toInt() == sourceId && property("loaded").toBool())
+                return true;
+        }
+        return false;
+    };
+    double shortMb = 0;
+    for (int i = 0; i < m_profile.shapes.size() && i < m_sourceIds.size(); ++i) {
+        const SourceShape &shape = m_profile.shapes.at(i);
+        const QString name = i == 0 ? QStringLiteral("long_short") : QStringLiteral("long_%1").arg(QChar('a' + i - 1));
+        ProcessMemory::resetPeak(m_programPid);
+        QElapsedTimer clock;
+        clock.start();
+        if (!chooseSource(client, shape.title))
+            return false;
+        // Each question is answered by the program's GUI thread: the longest wait for one
+        // is how long the window did not answer input.
+        double unanswered = 0;
+        bool shown = false;
+        while (!shown && clock.elapsed() < openLimitMs) {
+            QElapsedTimer asked;
+            asked.start();
+            shown = shownSource(m_sourceIds.at(i));
+            unanswered = qMax(unanswered, BenchReport::milliseconds(asked));
+        }
+        const double switchMs = BenchReport::milliseconds(clock);
+        if (!shown)
+            return fail(QStringLiteral("%1 was not shown").arg(shape.title));
+        // The layout may go on after the text is shown; the peak is read once the program is idle.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 2000) {
+            QElapsedTimer asked;
+            asked.start();
+            client.request({{"cmd", "hello"}});
+            unanswered = qMax(unanswered, BenchReport::milliseconds(asked));
+            QThread::msleep(20);
+        }
+        const double peakMb = memoryMb();
+        if (i == 0) {
+            shortMb = peakMb;
+            m_report.measured(name + QStringLiteral("_peak_memory"), peakMb, QStringLiteral("MB"));
+            continue;
+        }
+        const bool longest = i == m_profile.shapes.size() - 1;
+        m_report.measuredAgainst(name + QStringLiteral("_source_switch_until_shown"), switchMs, QStringLiteral("ms"),
+                                 longest ? openLimitMs : longSwitchTargetMs,
+                                 longest ? QStringLiteral("no target") : QStringLiteral("under 1.5 s"));
+        m_report.measuredAgainst(name + QStringLiteral("_longest_unanswered"), unanswered, QStringLiteral("ms"),
+                                 unansweredTargetMs, QStringLiteral("under 1 s"));
+        m_report.measuredAgainst(name + QStringLiteral("_memory_above_short_source"), peakMb - shortMb,
+                                 QStringLiteral("MB"), longest ? longestMemoryTargetMb : longMemoryTargetMb,
+                                 longest ? QStringLiteral("at most 1 GB") : QStringLiteral("at most 200 MB"));
+        if (!client.find({{"objectName", "textTooLongNotice"}}).isEmpty()) {
+            QTextStream(stderr) << "ui run: " << shape.title << " is refused with a notice\n";
+            continue;
+        }
+        if (!measureCoding(client, name, longCodingTargetMs) || !measureScrollToEnd(client, name))
+            return false;
+    }
+    return true;
+}
+
+bool UiRun::measureScrollToEnd(AutomationClient &client, const QString &prefix)
+{
+    const QJsonObject panel = client.waitFor({{"className", "SourcePanel"}}, startLimitMs);
+    QJsonObject flickable;
+    for (const QJsonValue &value : client.find({{"className", "QQuickFlickable"}, {"under", panel.value("handle")}})) {
+        if (value.toObject().value("height").toDouble() > flickable.value("height").toDouble())
+            flickable = value.toObject();
+    }
+    if (flickable.isEmpty())
+        return fail(QStringLiteral("no scrolling area in the source panel"));
+    const int handle = flickable.value("handle").toInt();
+    const auto property = [&client, handle](const char *name) {
+        return client.request({{"cmd", "property"}, {"handle", handle}, {"name", name}}).value("value").toDouble();
+    };
+    const QPointF over = centreOf(flickable);
+    double unanswered = 0;
+    QElapsedTimer clock;
+    clock.start();
+    bool atEnd = false;
+    while (!atEnd && clock.elapsed() < openLimitMs) {
+        QElapsedTimer asked;
+        asked.start();
+        client.request({{"cmd", "mouse"}, {"action", "wheel"}, {"x", over.x()}, {"y", over.y()}, {"dy", -120 * 50}});
+        atEnd = property("contentY") + property("height") >= property("contentHeight") - 2;
+        unanswered = qMax(unanswered, BenchReport::milliseconds(asked));
+    }
+    if (!atEnd) {
+        // Noted, and the other sources are measured all the same.
+        fail(QStringLiteral("the end of the text was not reached in %1 s").arg(openLimitMs / 1000));
+        return true;
+    }
+    m_report.measured(prefix + QStringLiteral("_scroll_to_end"), BenchReport::milliseconds(clock), QStringLiteral("ms"));
+    m_report.measuredAgainst(prefix + QStringLiteral("_scroll_longest_unanswered"), unanswered, QStringLiteral("ms"),
+                             unansweredTargetMs, QStringLiteral("under 1 s"));
     return true;
 }

@@ -29,10 +29,23 @@ private:
     bool startProgram(const QString &name, const std::function<bool(AutomationClient &)> &then);
     bool openOther(AutomationClient &client);
     bool openSelected(AutomationClient &client);
-    bool measureCoding(AutomationClient &client);
+    // Coding and Ctrl+Z on the text shown, reported under the prefix ("ui" for the profile's
+    // first source), against the target at the 99th percentile.
+    bool measureCoding(AutomationClient &client, const QString &prefix = QStringLiteral("ui"),
+                       double targetMs = 100.0);
+    // The long profile: each of its sources chosen in the sources list as a user does, until
+    // its text (or the notice that stands for it) is shown; how long the window left input
+    // unanswered meanwhile, the program's peak memory with it shown against the short
+    // source's, coding and Ctrl+Z on it, and scrolling to its end.
+    bool measureLongSources(AutomationClient &client);
+    bool chooseSource(AutomationClient &client, const QString &title);
+    // Wheel turns over the source panel until its end is shown.
+    bool measureScrollToEnd(AutomationClient &client, const QString &prefix);
     bool fail(const QString &what);
 
     BZXFile *m_store;
+    qint64 m_programPid = 0;
+    QList<int> m_sourceIds;
     BenchProfile m_profile;
     QString m_folder;
     QString m_program;

@@ -76,3 +76,20 @@ QString WordText::paragraphs(int characters)
     }
     return text;
 }
+
+QString WordText::text(int characters, int paragraphCharacters)
+{
+    QString text;
+    text.reserve(characters + 256);
+    int paragraphStart = 0;
+    while (text.size() < characters) {
+        if (!text.isEmpty()) {
+            const bool breaks = paragraphCharacters > 0 && text.size() - paragraphStart >= paragraphCharacters;
+            text += breaks ? QStringLiteral("\n") : QStringLiteral(" ");
+            if (breaks)
+                paragraphStart = text.size();
+        }
+        text += sentence();
+    }
+    return text;
+}

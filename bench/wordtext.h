@@ -15,6 +15,9 @@ public:
     // Whole sentences, paragraphs separated by line feeds, stopping at the first sentence
     // end at or after about characters.
     QString paragraphs(int characters);
+    // Whole sentences up to about characters, a line feed after the first sentence end at
+    // or after each paragraphCharacters; none when paragraphCharacters is 0.
+    QString text(int characters, int paragraphCharacters);
     // A few words, capitalised, without a full stop: titles, names, values.
     QString phrase(int minWords, int maxWords);
     QString sentence();

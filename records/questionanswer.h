@@ -111,6 +111,12 @@ public:
     // of them a tag. An excerpt is plain text when the answer it was cut from is.
     bool isPlainText() const { return m_plainText; }
 
+    // The most characters one answer's shown text may have. The source view shows a text of
+    // this length within a second or two and a few hundred megabytes; a longer one is refused
+    // by every import (plain-text, document and exchange files, the clipboard) and not laid
+    // out by the view, which shows a notice in its place.
+    static constexpr int maximumShownLength = 6000000;
+
     // What the source text view writes before the text: 38 characters ending in a line feed.
     static QString bodyPrefix();
     // What stands before a text that is stored as plain text although it holds characters the

@@ -155,6 +155,14 @@ void VelkaroTextEdit::doSetAnswer()
             markup.prepend(kBodyOpening + QLatin1Char('\n'));
         if (!plainText && !markup.endsWith(kBodyClosing))
             markup.append(QLatin1Char('\n') + kBodyClosing);
+        // Laying out a text longer than any import takes would stop the window for minutes
+        // and could exhaust memory; the source panel shows a notice in its place.
+        if (markup.length() > QuestionAnswer::maximumShownLength
+            && AnswerMarkupLoader::shownText(markup).length() > QuestionAnswer::maximumShownLength) {
+            qWarning() << "An answer too long to show is left out of the view:" << request.sourceId
+                       << request.questionId;
+            markup = kBodyOpening + QLatin1Char('\n') + kBodyClosing;
+        }
         if (textFormat() == PlainText)
             setText(markup);
         else

@@ -1,5 +1,6 @@
 #include "apphelper.h"
 
+#include "answermarkuploader.h"
 #include "apphelperlog.h"
 #include "bzxfile.h"
 #include "contrastcolor.h"
@@ -10,6 +11,7 @@
 #include "localpath.h"
 #include "productinfo.h"
 #include "projectfilepath.h"
+#include "questionanswer.h"
 #include "reportfolders.h"
 #include "sourceimporter.h"
 #include "sourcesearch.h"
@@ -100,6 +102,28 @@ QColor AppHelper::contrastFontColor(const QColor &background) const
 QColor AppHelper::memoColor() const
 {
     return QColor(255, 196, 67, 255);
+}
+
+QVariantList AppHelper::answerPieces(const QString &markup) const
+{
+    const QList<AnswerMarkupLoader::Piece> pieces = AnswerMarkupLoader::pieces(markup);
+    if (pieces.size() < 2)
+        return {};
+    QVariantList list;
+    list.reserve(pieces.size());
+    for (const AnswerMarkupLoader::Piece &piece : pieces)
+        list.append(QVariantMap{{QStringLiteral("offset"), piece.storedOffset}, {QStringLiteral("markup"), piece.markup}});
+    return list;
+}
+
+int AppHelper::shownLength(const QString &markup) const
+{
+    return AnswerMarkupLoader::shownText(markup).length();
+}
+
+int AppHelper::maximumShownLength() const
+{
+    return QuestionAnswer::maximumShownLength;
 }
 
 QString AppHelper::hostNotFoundErrorTr(const QString &host) const

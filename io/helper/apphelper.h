@@ -69,6 +69,15 @@ public:
     // Black on light backgrounds, white on dark ones; the background's alpha is ignored.
     Q_INVOKABLE QColor contrastFontColor(const QColor &background) const;
     Q_INVOKABLE QColor memoColor() const;
+    // A long answer's markup in the pieces a source view lays out one by one
+    // (AnswerMarkupLoader::pieces):
+    // a list of {"offset": where the piece starts in the stored markup, "markup": its text};
+    // empty when the answer is short enough to be laid out whole.
+    Q_INVOKABLE QVariantList answerPieces(const QString &markup) const;
+    // The length of the text an answer's markup shows, and the most a source view shows
+    // (QuestionAnswer::maximumShownLength): a longer answer is not laid out.
+    Q_INVOKABLE int shownLength(const QString &markup) const;
+    Q_INVOKABLE int maximumShownLength() const;
 
     // REFI-QDA exchange: the import fills the open, empty project; the export writes the
     // open project (".qdpx" added when missing) and replaces the file only once complete.

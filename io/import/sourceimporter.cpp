@@ -1,5 +1,6 @@
 #include "sourceimporter.h"
 
+#include "answermarkuploader.h"
 #include "bzxfile.h"
 #include "desktopservices.h"
 #include "docxtextextractor.h"
@@ -7,6 +8,7 @@
 #include "importsourcecommand.h"
 #include "importsourcesbatchcommand.h"
 #include "pdftextextractor.h"
+#include "questionanswer.h"
 #include "questionparser.h"
 #include "rtftohtml.h"
 #include "undomanager.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QtDebug>
 
 #include <memory>
@@ -92,7 +95,11 @@ QVariantList SourceImporter::importQuestions(const QUrl &file, const QString &qu
                                              const QString &answerMarker)
 {
     QString problem;
-    return importFile(file, questionMarker, answerMarker, &problem);
+    const QVariantList pairs = importFile(file, questionMarker, answerMarker, &problem);
+    const QFileInfo info(file.toLocalFile());
+    if (pairs.isEmpty() && isTooLargeTextFile(info))
+        return acceptedPairs({}, info.fileName(), true);
+    return acceptedPairs(pairs, info.fileName());
 }
 
 QVariantList SourceImporter::importFile(const QUrl &file, const QString &questionMarker,
@@ -130,11 +137,8 @@ QVariantList SourceImporter::importFile(const QUrl &file, const QString &questio
             text.trimmed().isEmpty() ? QVariantList() : parseQuestions(text, questionMarker, answerMarker);
     if (!pairs.isEmpty())
         return pairs;
-    const QString suffix = info.suffix().toLower();
-    const bool plainText =
-            suffix != QLatin1String("rtf") && suffix != QLatin1String("docx") && suffix != QLatin1String("pdf");
-    if (plainText && info.size() > maximumTextFileSize)
-        *problem = tr("is too large (more than %1 MB)").arg(maximumTextFileSize / (1024 * 1024));
+    if (isTooLargeTextFile(info))
+        *problem = tr("is too long: %1").arg(tooLongReason({}, true));
     else if (text.trimmed().isEmpty())
         *problem = tr("holds no text that could be read");
     else
@@ -142,12 +146,58 @@ QVariantList SourceImporter::importFile(const QUrl &file, const QString &questio
     return pairs;
 }
 
+bool SourceImporter::isTooLargeTextFile(const QFileInfo &info)
+{
+    // Every character takes at least a byte, so a larger text file holds too long a text.
+    const QString suffix = info.suffix().toLower();
+    return info.size() > maximumTextFileSize && suffix != QLatin1String("rtf") && suffix != QLatin1String("docx")
+            && suffix != QLatin1String("pdf");
+}
+
+QString SourceImporter::tooLongReason(const QVariantList &pairs, bool fileTooLarge)
+{
+    const QLocale locale;
+    if (fileTooLarge) {
+        return tr("its text has more than the %1 characters a source's text can have")
+                .arg(locale.toString(QuestionAnswer::maximumShownLength));
+    }
+    for (const QVariant &pair : pairs) {
+        const QString answer = pair.toMap().value(QStringLiteral("answer")).toString();
+        // The markup is never shorter than its shown text.
+        if (answer.length() <= QuestionAnswer::maximumShownLength)
+            continue;
+        const int shown = AnswerMarkupLoader::shownText(answer).length();
+        if (shown <= QuestionAnswer::maximumShownLength)
+            continue;
+        return tr("its text has %1 characters, more than the %2 characters a source's text can have")
+                .arg(locale.toString(shown), locale.toString(QuestionAnswer::maximumShownLength));
+    }
+    return QString();
+}
+
+QString SourceImporter::refusalOf(const QVariantList &pairs, const QString &origin, bool fileTooLarge)
+{
+    const QString reason = tooLongReason(pairs, fileTooLarge);
+    return reason.isEmpty() ? QString() : tr("%1 was not imported: %2.").arg(origin, reason);
+}
+
+QVariantList SourceImporter::acceptedPairs(const QVariantList &pairs, const QString &origin, bool fileTooLarge)
+{
+    const QString refusal = refusalOf(pairs, origin, fileTooLarge);
+    if (refusal.isEmpty())
+        return pairs;
+    qCDebug(lcFileImport) << refusal;
+    DesktopServices::instance()->message(QMessageBox::Warning, tr("Text Too Long"), refusal);
+    return {};
+}
+
 QVariantList SourceImporter::importQuestionsFromClipboard(const QString &questionMarker,
                                                           const QString &answerMarker)
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
-    return parseQuestions(clipboard ? clipboard->text(QClipboard::Clipboard) : QString(), questionMarker,
-                          answerMarker);
+    return acceptedPairs(parseQuestions(clipboard ? clipboard->text(QClipboard::Clipboard) : QString(),
+                                        questionMarker, answerMarker),
+                         tr("The clipboard's text"));
 }
 
 QVariantList SourceImporter::parseQuestions(const QString &text, const QString &questionMarker,
@@ -230,6 +280,11 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
                 leftOut << tr("%1 %2.").arg(name, problem);
                 continue;
             }
+            const QString tooLong = tooLongReason(pairs);
+            if (!tooLong.isEmpty()) {
+                leftOut << tr("%1 is too long: %2.").arg(name, tooLong);
+                continue;
+            }
             if (batch->applyAndAdd(new ImportSourceCommand(sourceTitle(files.at(i)), pairs, m_file, nullptr)))
                 ++count;
             else
@@ -245,6 +300,7 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
     }
     if (count > 0 && !m_undoManager->pushCommand(batch.release()))
         qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "the imported sources could not be put on the undo stack";
+
 
     desktop->setProgress(files.size());
     desktop->endProgress();

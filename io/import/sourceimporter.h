@@ -3,10 +3,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 
 class BZXFile;
+class QFileInfo;
 class UndoManager;
 
 // Brings sources into the open project from document files (plain text, RTF, DOCX, PDF) and
@@ -48,11 +50,21 @@ public:
     // document"), as far as can be told before its text is read; empty when nothing is known
     // against it.
     static QString fileProblem(const QString &path);
+    // Why the pairs cannot become a source, named after where they come from: an answer whose
+    // shown text is longer than QuestionAnswer::maximumShownLength, which the source view
+    // cannot show, or a file too large to hold a text that short. Empty when they can.
+    static QString refusalOf(const QVariantList &pairs, const QString &origin, bool fileTooLarge = false);
 
 private:
     // The pairs of one file; when there are none, problem says why.
     QVariantList importFile(const QUrl &file, const QString &questionMarker, const QString &answerMarker,
                             QString *problem);
+    // The pairs, or none with the refusal shown to the user.
+    QVariantList acceptedPairs(const QVariantList &pairs, const QString &origin, bool fileTooLarge = false);
+    // What refusalOf says after the origin ("its text has ... characters ..."); empty when fine.
+    static QString tooLongReason(const QVariantList &pairs, bool fileTooLarge = false);
+    // A plain-text file larger than any text a source can hold.
+    static bool isTooLargeTextFile(const QFileInfo &info);
 
     UndoManager *m_undoManager = nullptr;
     BZXFile *m_file = nullptr;

@@ -56,6 +56,13 @@ struct OpenTags
             --*count;
     }
 
+    // The stored tags that open again what is open here.
+    QString reopened() const
+    {
+        return QString(bold > 0 ? QStringLiteral("<b>") : QString()) + (italic > 0 ? QStringLiteral("<i>") : QString())
+                + (underline > 0 ? QStringLiteral("<u>") : QString());
+    }
+
     QTextCharFormat format() const
     {
         QTextCharFormat format;
@@ -115,7 +122,84 @@ void forEachRun(const QString &markup, AnswerMarkupLoader::Marks marks, AnswerMa
         emitRun(content.mid(from), open);
 }
 
+// Where to cut a stretch of text [at, to) of the markup: after the first line break within
+// half a piece, else after the first space there, else at `at` itself (a text without
+// spaces is cut anywhere). -1 when the stretch ends first.
+int cutAfter(const QString &markup, int at, int to, int length)
+{
+    const int until = qMin(to, at + length / 2);
+    for (int i = at; i < until; ++i) {
+        if (markup.at(i) == QLatin1Char('\n'))
+            return i + 1;
+    }
+    for (int i = at; i < until; ++i) {
+        if (markup.at(i).isSpace())
+            return i + 1;
+    }
+    return at < to ? at : -1;
+}
+
 } // namespace
+
+QList<AnswerMarkupLoader::Piece> AnswerMarkupLoader::pieces(const QString &markup, int length)
+{
+    if (markup.length() <= length + length / 2)
+        return {Piece{0, markup}};
+    if (QuestionAnswer::isPlainText(markup)) {
+        // No character of a plain text is a tag: it is cut by its length alone, and a later
+        // piece, which starts past the plain-text prefix, is read as plain by its view.
+        QList<Piece> pieces;
+        int pieceStart = 0;
+        int position = QuestionAnswer::plainTextPrefix().length();
+        while (markup.length() - position > length + length / 2) {
+            const int cut = cutAfter(markup, position + length, markup.length(), length);
+            if (cut < 0)
+                break;
+            pieces.append(Piece{pieceStart, markup.mid(pieceStart, cut - pieceStart)});
+            pieceStart = cut;
+            position = cut;
+        }
+        pieces.append(Piece{pieceStart, markup.mid(pieceStart)});
+        return pieces;
+    }
+    const QRegularExpression &tag = tagExpression(Marks::StoredTags);
+    QList<Piece> pieces;
+    int pieceStart = 0;
+    QString pieceOpening;
+    int shownInPiece = 0;
+    OpenTags open;
+    const auto cutText = [&](int from, int to) {
+        int position = from;
+        while (shownInPiece + (to - position) > length) {
+            const int cut = cutAfter(markup, position + qMax(0, length - shownInPiece), to, length);
+            if (cut < 0)
+                break;
+            pieces.append(Piece{pieceStart, pieceOpening + markup.mid(pieceStart, cut - pieceStart)});
+            pieceStart = cut;
+            pieceOpening = open.reopened();
+            shownInPiece = 0;
+            position = cut;
+        }
+        shownInPiece += to - position;
+    };
+    int from = 0;
+    QRegularExpressionMatchIterator matches = tag.globalMatch(markup);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        cutText(from, match.capturedStart());
+        open.apply(match.capturedRef());
+        from = match.capturedEnd();
+    }
+    cutText(from, markup.length());
+    // A rest without text (the closing body tag) stays with the piece before it rather than
+    // showing as an empty piece.
+    const QString rest = markup.mid(pieceStart);
+    if (!pieces.isEmpty() && QString(rest).remove(tag).trimmed().isEmpty())
+        pieces.last().markup += rest;
+    else
+        pieces.append(Piece{pieceStart, pieceOpening + rest});
+    return pieces;
+}
 
 void AnswerMarkupLoader::load(QTextDocument *document, const QString &markup, Marks marks, Form form)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QTextDocument;
@@ -28,4 +29,19 @@ public:
 
     // The text load() would put into a document, without building one.
     static QString shownText(const QString &markup, Marks marks = Marks::StoredTags, Form form = Form::AsStored);
+
+    // A long answer's markup cut into pieces that a source view lays out one by one: laying
+    // out a text costs time and memory with its length, and a view only ever shows a
+    // screenful. The cuts fall after a line break where one is near, else after a space,
+    // never inside a tag; a piece that starts inside bold, italic or underlined text opens
+    // those tags again first, so every piece shows as in the whole answer. Positions stay
+    // those of the whole answer: a piece knows where it starts in the stored markup.
+    struct Piece {
+        int storedOffset = 0;
+        QString markup;
+    };
+    // About this many characters of text per piece.
+    static constexpr int pieceLength = 12000;
+    // In order; one piece holding all of the markup when it is no longer than about one piece.
+    static QList<Piece> pieces(const QString &markup, int length = pieceLength);
 };

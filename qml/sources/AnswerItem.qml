@@ -18,6 +18,10 @@ Item {
     property bool isRichText: true
     property bool editable: false
     property bool inQuery: false
+    // A piece of a long answer after its first shows no question, and only its last the
+    // space below the text.
+    property bool showsQuestion: true
+    property real bottomSpace: Units.dp(250)
     // Carries text drags over the window (TextDrag.qml); without it the text does not drag.
     property var textDrag: null
     property bool loaded: false
@@ -78,7 +82,7 @@ Item {
     width: parent ? parent.width : 0
     height: showsPlaceholder && CentralManager.singleQuestionMode && Window.window
             ? Window.window.height * 0.9
-            : questionRow.height + (showsPlaceholder ? placeholder.height : 0) + textView.preferredHeight + Units.dp(250)
+            : questionRow.height + (showsPlaceholder ? placeholder.height : 0) + textView.preferredHeight + bottomSpace
 
     // An item that moves to another answer (another source with as many answers keeps its
     // items) is loaded again once its text view reports it.
@@ -118,7 +122,7 @@ Item {
         id: questionRow
         x: CentralManager.highlightsColumnWidth * 1.25
         width: parent.width - x
-        visible: !CentralManager.singleQuestionMode
+        visible: !CentralManager.singleQuestionMode && item.showsQuestion
         height: visible ? Math.max(questionLabel.implicitHeight, questionText.contentHeight) + Units.dp(8) : 0
         spacing: Units.dp(6)
 

@@ -64,6 +64,8 @@ Item {
                 continue
             if (loader.y + loader.height > top) {
                 var text = loader.item.textView
+                if (!text)
+                    return [i, -1]
                 var inText = text.mapFromItem(column, 0, top)
                 return [i, inText.y < 0 ? -1 : Math.max(0, text.positionAt(0, inText.y))]
             }
@@ -91,7 +93,7 @@ Item {
             return
         }
         var text = item.textView
-        var y = position[1] < 0 ? repeater.itemAt(position[0]).y
+        var y = position[1] < 0 || !text ? repeater.itemAt(position[0]).y
                                 : text.mapToItem(column, 0, text.positionToRectangle(position[1]).y).y
         flickable.contentY = Math.min(maxContentY(), Math.max(0, y))
     }
@@ -201,16 +203,57 @@ Item {
                 delegate: Loader {
                     id: loader
                     readonly property string question: model.question === undefined ? "" : model.question
+                    readonly property string answer: model.answer === undefined ? "" : model.answer
+                    // Counted only for an answer whose markup could be too long to show.
+                    readonly property int shownLength: answer.length > appHelper.maximumShownLength()
+                                                       ? appHelper.shownLength(answer) : 0
+                    readonly property bool tooLong: shownLength > appHelper.maximumShownLength()
+                    readonly property var pieces: tooLong ? [] : appHelper.answerPieces(answer)
                     width: column.width
                     asynchronous: true
-                    sourceComponent: AnswerItem {
+                    // The notice is in place as soon as it is made.
+                    onLoaded: panel.recountLoaded()
+                    sourceComponent: tooLong ? tooLongNotice : (pieces.length > 1 ? longAnswer : wholeAnswer)
+
+                    property Component wholeAnswer: AnswerItem {
                         answerId: model.answerId
                         questionId: model.questionId
                         sourceId: model.sourceId
                         question: loader.question
-                        answer: model.answer === undefined ? "" : model.answer
+                        answer: loader.answer
                         textDrag: panel.textDrag
                         onLoadedChanged: panel.recountLoaded()
+                    }
+                    property Component longAnswer: LongAnswerItem {
+                        answerId: model.answerId
+                        questionId: model.questionId
+                        sourceId: model.sourceId
+                        question: loader.question
+                        pieces: loader.pieces
+                        textDrag: panel.textDrag
+                        flickable: scroll.flickableItem
+                        topInContent: loader.y
+                        onLoadedChanged: panel.recountLoaded()
+                    }
+                    // An answer longer than any import takes (an older project's) is not laid
+                    // out: that would stop the window for minutes and could exhaust memory.
+                    property Component tooLongNotice: Text {
+                        readonly property bool loaded: true
+                        readonly property var textView: null
+                        readonly property int sourceId: model.sourceId
+                        objectName: "textTooLongNotice"
+                        width: column.width
+                        height: implicitHeight + Units.dp(60)
+                        leftPadding: CentralManager.highlightsColumnWidth * 1.25
+                        rightPadding: Units.dp(20)
+                        topPadding: Units.dp(30)
+                        wrapMode: Text.Wrap
+                        color: ApplicationStyle.default_text_color
+                        font.family: ApplicationStyle.source_text_font_family
+                        font.pointSize: CentralManager.sourceFontSize
+                        text: qsTr("This text is not shown: it has %1 characters, more than the %2 characters a source's text can have. Export the project to keep it, or split the text into several sources.")
+                              .arg(Number(loader.shownLength).toLocaleString(Qt.locale(), "f", 0))
+                              .arg(Number(appHelper.maximumShownLength()).toLocaleString(Qt.locale(), "f", 0))
                     }
                 }
             }

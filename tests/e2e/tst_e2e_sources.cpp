@@ -8,6 +8,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
+
 // What needs the source column: sources and their text, coding by dragging text, and what
 // works only with a source shown (the query on codings, exports, merging).
 class TestE2eSources : public QObject
@@ -23,6 +25,7 @@ private slots:
     void mergeRefusesAStructuredProject();
     void controlsFitTheWindow_data();
     void controlsFitTheWindow();
+    void projectHoldingATooLongTextOpensWithANotice();
 
 private:
     // A zelbi "Trust", a source "hello world", and "world" dragged onto Trust. The text view.
@@ -279,4 +282,44 @@ void TestE2eSources::controlsFitTheWindow()
 }
 
 VELKARO_E2E_MAIN(TestE2eSources)
+// An older program let a 10 MB text without a line break in; laying it out stopped the
+// window for minutes and exhausted memory at every start, since the source reopens with the
+// remembered tabs. The project opens, the source shows a notice naming the limit, and the
+// window answers input.
+void TestE2eSources::projectHoldingATooLongTextOpensWithANotice()
+{
+    E2eSession session(QStringLiteral("toolong"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("long.bzx"));
+    QVERIFY2(session.addSource(QStringLiteral("soon too long")).isValid(), qPrintable(session.error()));
+    int exitCode = -1;
+    QVERIFY(session.closeAndWait(&exitCode));
+    QCOMPARE(exitCode, 0);
+
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {project(session, QStringLiteral("long.bzx")),
+                  QStringLiteral("UPDATE tbl_question_answer SET answer = replace(printf('%.*c', 2000000, 'x'), 'x', "
+                                 "'word ');")});
+    QVERIFY(sqlite.waitForFinished(60000));
+    QCOMPARE(sqlite.exitCode(), 0);
+
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
+    QVERIFY(session.click(session.waitFor({{"objectName", "recentName"}, {"text", "long.bzx"}})));
+    QVERIFY(session.clickText(QStringLiteral("Open Selected")));
+    const ShownItem notice = session.waitFor({{"objectName", "textTooLongNotice"}}, 60000);
+    QVERIFY2(notice.isValid(), qPrintable(session.error()));
+    QVERIFY(notice.text.startsWith(QStringLiteral("This text is not shown: it has ")));
+    QVERIFY(session.isShown({{"className", "CircleLabel"}}) || session.isShown({{"objectName", "newZelbiButton"}}));
+    const ShownItem panel = session.waitFor({{"className", "SourcePanel"}});
+    QVERIFY(session.waitUntilGone({{"className", "BusyIndicator"}, {"under", panel.handle}}));
+    // Input is answered: the pointer over the sources list toggle shows its tip in the status bar.
+    const ShownItem bar = session.waitFor({{"className", "TabBar"}});
+    QList<ShownItem> buttons = session.find({{"className", "IconButton"}, {"under", bar.handle}});
+    QVERIFY(!buttons.isEmpty());
+    std::sort(buttons.begin(), buttons.end(),
+              [](const ShownItem &a, const ShownItem &b) { return a.box.left() < b.box.left(); });
+    QVERIFY(session.moveTo(buttons.first().center()));
+    QVERIFY2(session.waitForText(QStringLiteral("Toggle All Sources List")).isValid(), qPrintable(session.error()));
+}
+
 #include "tst_e2e_sources.moc"

@@ -47,6 +47,7 @@ private slots:
     void answerSetBeforeCompletionIsShown();
     void templateIsAddedOnce_data();
     void templateIsAddedOnce();
+    void textOverTheLimitIsNotLaidOut();
     void answerPreloadedOnlyWhenEditable_data();
     void answerPreloadedOnlyWhenEditable();
     void sameAnswerAgainLoadsNothing();
@@ -246,6 +247,21 @@ void TestVelkaroTextEdit::templateIsAddedOnce()
     view->setAnswer(1, 1, answer, 0, 0);
     QCOMPARE(view->document()->toPlainText(), kAnswer);
     QCOMPARE(view->convertDocToHtml(), wrap(kAnswer));
+}
+
+// A text longer than any import takes would stop the window for minutes: the view shows
+// nothing rather than lay it out (the source panel puts a notice in its place); the tags
+// do not count, and the next answer shows as usual.
+void TestVelkaroTextEdit::textOverTheLimitIsNotLaidOut()
+{
+    VelkaroTextEdit *view = m_host->createView(true);
+    QVERIFY(view);
+    const QString overLimit = QStringLiteral("<b>") + QString(QuestionAnswer::maximumShownLength + 1, QLatin1Char('a'))
+            + QStringLiteral("</b>");
+    view->setAnswer(1, 1, overLimit, 0, 0);
+    QCOMPARE(view->length(), 0);
+    view->setAnswer(1, 1, kAnswer, 0, 0);
+    QCOMPARE(view->document()->toPlainText(), kAnswer);
 }
 
 void TestVelkaroTextEdit::answerPreloadedOnlyWhenEditable_data()

@@ -2,6 +2,7 @@
 #include "importprojectfixture.h"
 #include "messagecapture.h"
 #include "pdftextextractor.h"
+#include "questionanswer.h"
 #include "scripteddesktop.h"
 #include "sourceimporter.h"
 
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTest>
 #include <private/qzipwriter_p.h>
 
@@ -59,6 +61,7 @@ private slots:
     void suffixChoosesTheExtractorInAnyCase();
     void failuresAreLoggedAndGiveNothing();
     void clipboardTextIsSplit();
+    void textOverTheLimitIsRefusedWithTheMessage();
     void dialogsChooseWhatToImport();
 };
 
@@ -227,6 +230,7 @@ void TestSourceImporter::failuresAreLoggedAndGiveNothing()
 {
     Fixture project(false);
     QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
     SourceImporter importer(project.manager(), Fixture::store());
     MessageCapture capture;
     const QUrl text = QUrl::fromLocalFile(project.write("t.txt", "Q: a A: b"));
@@ -242,6 +246,8 @@ void TestSourceImporter::failuresAreLoggedAndGiveNothing()
     big.close();
     QVERIFY(importer.importQuestions(QUrl::fromLocalFile(big.fileName()), "Q:", "A:").isEmpty());
     QVERIFY(capture.messages("fileImport").join('\n').contains("File too large to import"));
+    QCOMPARE(desktop.messages.size(), 1);
+    QCOMPARE(desktop.messages.first().title, QStringLiteral("Text Too Long"));
 
     const QUrl broken = QUrl::fromLocalFile(project.write("broken.docx", wordPackage("Q: a A: b <w:p")));
     QVERIFY(importer.importQuestions(broken, "Q:", "A:").isEmpty());
@@ -290,3 +296,38 @@ void TestSourceImporter::dialogsChooseWhatToImport()
 
 QTEST_MAIN(TestSourceImporter)
 #include "tst_sourceimporter.moc"
+
+void TestSourceImporter::textOverTheLimitIsRefusedWithTheMessage()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    SourceImporter importer(project.manager(), Fixture::store());
+    const QString limit = QLocale().toString(QuestionAnswer::maximumShownLength);
+    // The stored tags count for nothing: a text of exactly the limit in bold is taken.
+    const QByteArray atLimit = "<b>" + QByteArray(QuestionAnswer::maximumShownLength, 'a') + "</b>";
+    QCOMPARE(importer.importQuestions(QUrl::fromLocalFile(project.write("at.txt", atLimit)), {}, {}).size(), 1);
+    QVERIFY(desktop.messages.isEmpty());
+
+    const QByteArray over(QuestionAnswer::maximumShownLength + 1, 'a');
+    QVERIFY(importer.importQuestions(QUrl::fromLocalFile(project.write("over.txt", over)), {}, {}).isEmpty());
+    QCOMPARE(desktop.messages.size(), 1);
+    QCOMPARE(desktop.messages.first().title, QStringLiteral("Text Too Long"));
+    QCOMPARE(desktop.messages.first().text,
+             QStringLiteral("over.txt was not imported: its text has %1 characters, more than the %2 characters a "
+                            "source's text can have.")
+                     .arg(QLocale().toString(QuestionAnswer::maximumShownLength + 1), limit));
+
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(over));
+    QVERIFY(importer.importQuestionsFromClipboard({}, {}).isEmpty());
+    QCOMPARE(desktop.messages.size(), 2);
+    QVERIFY(desktop.messages.last().text.startsWith(QStringLiteral("The clipboard's text was not imported")));
+
+    // A batch goes on with the other files and names the refused one in its summary.
+    const QList<QUrl> files = urls({project.path("over.txt"), project.write("short.txt", "short text")});
+    QCOMPARE(importer.batchImportQuestions(files, QString(), QString(), true), 1);
+    QCOMPARE(Fixture::sourceTitles(), QStringList{"short"});
+    QCOMPARE(desktop.messages.size(), 3);
+    QVERIFY(desktop.messages.last().text.startsWith(QStringLiteral("1 Source(s) have successfully been imported.")));
+    QVERIFY(desktop.messages.last().text.contains(QStringLiteral("Not imported:\nover.txt is too long: its text has")));
+}

@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 
@@ -30,6 +31,14 @@ QString fragments(const QTextDocument &document)
     return parts.join(QLatin1Char('|'));
 }
 
+// The format of the character at the position.
+QTextCharFormat formatAt(QTextDocument *document, int position)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
 QuestionAnswer answerWith(const QString &markup)
 {
     QuestionAnswer answer;
@@ -48,6 +57,8 @@ private slots:
     void load();
     void replacesContentOutsideTheUndoHistory();
     void lineBreaksKeepPositions();
+    void piecesShowTheWholeTextAtItsPositions_data();
+    void piecesShowTheWholeTextAtItsPositions();
 };
 
 void TestAnswerMarkupLoader::load_data()
@@ -138,4 +149,54 @@ void TestAnswerMarkupLoader::lineBreaksKeepPositions()
 }
 
 QTEST_MAIN(TestAnswerMarkupLoader)
+void TestAnswerMarkupLoader::piecesShowTheWholeTextAtItsPositions_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("pieces");
+    QString paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs += QStringLiteral("Paragraph %1 has a few words in it.\n").arg(i);
+    QString oneLine;
+    for (int i = 0; i < 400; ++i)
+        oneLine += QStringLiteral("word%1 ").arg(i);
+    QTest::newRow("short") << QStringLiteral("a <b>short</b> text") << 1;
+    QTest::newRow("paragraphs in the body") << QuestionAnswer::bodyPrefix() + paragraphs + QStringLiteral("\n</body>")
+                                            << 8;
+    QTest::newRow("one line") << oneLine << 10;
+    QTest::newRow("no space") << QString(1000, QLatin1Char('x')) << 3;
+    QTest::newRow("bold across cuts") << QStringLiteral("plain <b>") + oneLine + QStringLiteral("</b><i>end</i>") << 10;
+}
+
+// Cut every ~300 characters: the pieces' shown texts follow one another into the whole
+// answer's, each starting at the shown position its stored offset maps to, with the
+// formatting of the whole.
+void TestAnswerMarkupLoader::piecesShowTheWholeTextAtItsPositions()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, pieces);
+    const QList<AnswerMarkupLoader::Piece> cut = AnswerMarkupLoader::pieces(markup, 300);
+    QVERIFY(qAbs(cut.size() - pieces) <= 2);
+    const QuestionAnswer whole = answerWith(markup);
+    QTextDocument wholeDocument;
+    AnswerMarkupLoader::load(&wholeDocument, markup);
+    QString joined;
+    for (const AnswerMarkupLoader::Piece &piece : cut) {
+        const QString shown = AnswerMarkupLoader::shownText(piece.markup);
+        QVERIFY(!shown.trimmed().isEmpty());
+        QCOMPARE(whole.storedToPlainOffset(piece.storedOffset), joined.length());
+        QTextDocument document;
+        AnswerMarkupLoader::load(&document, piece.markup);
+        for (int i = 0; i < shown.length(); i += 37) {
+            if (shown.at(i) == QLatin1Char('\n'))
+                continue;
+            const QTextCharFormat inPiece = formatAt(&document, i);
+            const QTextCharFormat inWhole = formatAt(&wholeDocument, joined.length() + i);
+            QCOMPARE(inPiece.fontWeight(), inWhole.fontWeight());
+            QCOMPARE(inPiece.fontItalic(), inWhole.fontItalic());
+        }
+        joined += shown;
+    }
+    QCOMPARE(joined, AnswerMarkupLoader::shownText(markup));
+}
+
 #include "tst_answermarkuploader.moc"

@@ -92,4 +92,52 @@ TestCase {
         compare(item.textView.selectionStart, 40)
         compare(screen.sourceColumn.textDrag.active, false)
     }
+
+    // A long answer is laid out in pieces, only those near the view; a span coded in a later
+    // piece is stored where it lies in the whole answer, as in a short one, and undoing takes
+    // it back.
+    function test_spanInALaterPieceOfALongAnswerIsStoredInTheWholeAnswer() {
+        var panel = screen.sourceColumn.sourcePanel
+        var first = shownItem()
+        var sourceId = first.sourceId
+        var words = []
+        for (var i = 0; i < 12000; ++i)
+            words.push("word" + i)
+        var whole = words.join(" ")
+        var record = bzxFile.answer(bzxFile.answer(sourceId, first.questionId).answerId)
+        record.answer = whole
+        undoManager.updateAnswer(record)
+        var pieced = null
+        tryVerify(function () {
+            pieced = panel.answerItem(0)
+            return pieced !== null && pieced.pieces !== undefined && pieced.pieces.length > 4 && pieced.loaded
+        }, 20000)
+        verify(pieced.pieceItem(pieced.pieces.length - 1) === null)
+
+        // Scrolled to the fourth piece, again should the panel's restoring of the reading
+        // position, once everything loaded, take the view back to the top.
+        var piece = null
+        tryVerify(function () {
+            if (Math.abs(panel.flickable.contentY - pieced.pieceTop(3)) > 1)
+                panel.flickable.contentY = pieced.pieceTop(3)
+            piece = pieced.pieceItem(3)
+            return panel.allLoaded && piece !== null && piece.loaded
+        }, 20000)
+        var shown = piece.textView.getText(0, piece.textView.length)
+        // A word well inside the piece, with the spaces around it, found once in the whole.
+        var at = shown.indexOf(" word", 100)
+        verify(at >= 0)
+        var target = shown.substring(at, shown.indexOf(" ", at + 1) + 1)
+        var before = codedSpans(trust).length
+        piece.textView.select(at + 1, at + target.length - 1)
+        dragSelection(piece, circleOf(trust), 850)
+        tryVerify(function () { return codedSpans(trust).length === before + 1 })
+        var coded = codedSpans(trust).filter(function (h) { return h.sourceId === sourceId
+                                                                   && h.length === target.length - 2 })
+        compare(coded.length, 1)
+        compare(coded[0].start, whole.indexOf(target) + 1)
+
+        undoManager.undo()
+        tryVerify(function () { return codedSpans(trust).length === before })
+    }
 }

@@ -104,4 +104,17 @@ TestCase {
         tryVerify(function () { return Math.abs(panel.flickable.contentY - kept) < 2 }, 3000,
                   "back at another place than " + kept)
     }
+
+    // An answer longer than any import takes (an older project's) is not laid out: a notice
+    // naming the limit stands in its place, and the other answers show as usual.
+    function test_answerOverTheLimitShowsANotice() {
+        var record = bzxFile.answer(bzxFile.answer(firstSource, 1).answerId)
+        record.answer = "a ".repeat(appHelper.maximumShownLength() / 2 + 1)
+        undoManager.updateAnswer(record)
+        var panel = column.sourcePanel
+        tryVerify(function () { var item = panel.answerItem(0); return item !== null && item.objectName === "textTooLongNotice" },
+                  20000)
+        verify(panel.answerItem(0).text.indexOf(Number(appHelper.maximumShownLength()).toLocaleString(Qt.locale(), "f", 0)) >= 0)
+        tryVerify(function () { return panel.allLoaded && panel.answerItem(1).textView.length > 0 })
+    }
 }

@@ -1,0 +1,133 @@
+import QtQuick 2.12
+import "../singletons"
+
+// A long answer in pieces (appHelper.answerPieces), each an answer item of its own that is
+// made and laid out only while it is near the visible part of the panel: laying out the
+// whole text would keep the window from answering for seconds and take gigabytes. A piece
+// that is not made keeps its last height, or an estimate from its length, so the scroll bar
+// stays put. Positions, highlights and memos are those of the whole answer.
+Column {
+    id: pieced
+
+    property int answerId: -1
+    property int questionId: -1
+    property int sourceId: -1
+    property string question: ""
+    // [{offset, markup}]
+    property var pieces: []
+    property var textDrag: null
+    // The panel's scrolling area and where this answer starts in its content.
+    property Flickable flickable: null
+    property real topInContent: 0
+    // Like an answer item's: the pieces near the view were in place once. It stays set while
+    // pieces come and go with scrolling, so the panel does not take it for a new load.
+    property bool loaded: false
+    onPiecesChanged: loaded = false
+    // No single text view shows a long answer.
+    readonly property var textView: null
+
+    // The answer item of a piece while it is made, else null.
+    function pieceItem(index) {
+        var loader = repeater.itemAt(index)
+        return loader ? loader.item : null
+    }
+
+    // Where a piece starts in the panel's content.
+    function pieceTop(index) {
+        var loader = repeater.itemAt(index)
+        return loader ? loader.topInContent : 0
+    }
+
+    function recountLoaded() {
+        if (loaded)
+            return
+        var made = 0
+        var ready = 0
+        for (var i = 0; i < repeater.count; ++i) {
+            var loader = repeater.itemAt(i)
+            if (!loader || !loader.active)
+                continue
+            ++made
+            if (loader.item && loader.item.loaded)
+                ++ready
+        }
+        loaded = made > 0 && ready >= made
+    }
+
+    // Height per character of the pieces laid out so far; until one is, a guess from the
+    // line height and the width at about half a point size per character.
+    property real heightPerCharacter: 0
+
+    // The height of a piece not laid out yet, from its length.
+    function estimatedHeight(piece) {
+        if (heightPerCharacter > 0)
+            return piece.markup.length * heightPerCharacter
+        var pixelSize = Math.max(8, CentralManager.sourceFontSize * 4 / 3)
+        var perLine = Math.max(20, (width - CentralManager.highlightsColumnWidth - Units.dp(60)) / (pixelSize * 0.5))
+        return piece.markup.length / perLine * Math.max(pixelSize * 1.2, CentralManager.lineHeight)
+    }
+
+    function measured(piece, height) {
+        if (heightPerCharacter <= 0 && piece.markup.length > 0)
+            heightPerCharacter = height / piece.markup.length
+    }
+
+    width: parent ? parent.width : 0
+
+    Repeater {
+        id: repeater
+        model: pieced.pieces.length
+        delegate: Loader {
+            id: pieceLoader
+
+            readonly property var piece: pieced.pieces[index]
+            readonly property bool isLast: index === pieced.pieces.length - 1
+            property real knownHeight: pieced.estimatedHeight(piece)
+            readonly property real topInContent: pieced.topInContent + y
+            readonly property bool nearView: pieced.flickable !== null
+                    && topInContent + knownHeight > pieced.flickable.contentY - pieced.flickable.height
+                    && topInContent < pieced.flickable.contentY + 2 * pieced.flickable.height
+
+            width: pieced.width
+            // Until its text is in, a piece made anew keeps the height it had.
+            height: item && item.loaded ? item.height : knownHeight
+            active: nearView
+            asynchronous: true
+            onActiveChanged: pieced.recountLoaded()
+            // A piece above the view that changes height (laid out, or its estimate bettered)
+            // moves the content under the view by as much: the view follows, so what is read
+            // stays in place.
+            property real shownHeight: height
+            onHeightChanged: {
+                var change = height - shownHeight
+                shownHeight = height
+                if (change !== 0 && pieced.flickable && topInContent + height - change <= pieced.flickable.contentY)
+                    pieced.flickable.contentY += change
+            }
+            onLoaded: pieced.recountLoaded()
+
+            sourceComponent: AnswerItem {
+                answerId: pieced.answerId
+                questionId: pieced.questionId
+                sourceId: pieced.sourceId
+                question: pieced.question
+                showsQuestion: index === 0
+                bottomSpace: pieceLoader.isLast ? Units.dp(250) : 0
+                plainOffset: pieceLoader.piece.offset
+                answer: pieceLoader.piece.markup
+                textDrag: pieced.textDrag
+                onHeightChanged: {
+                    if (loaded)
+                        pieceLoader.knownHeight = height
+                }
+                onLoadedChanged: {
+                    if (loaded) {
+                        pieceLoader.knownHeight = height
+                        pieced.measured(pieceLoader.piece, height)
+                    }
+                    pieced.recountLoaded()
+                }
+            }
+        }
+    }
+}
