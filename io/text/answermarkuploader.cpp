@@ -162,7 +162,7 @@ QList<AnswerMarkupLoader::Piece> AnswerMarkupLoader::pieces(const QString &marku
         pieces.append(Piece{pieceStart, markup.mid(pieceStart)});
         return pieces;
     }
-    const QRegularExpression &tag = tagExpression(Marks::StoredTags);
+    const QRegularExpression &tag = tagExpression(Marks::StoredTags, false);
     QList<Piece> pieces;
     int pieceStart = 0;
     QString pieceOpening;

@@ -165,6 +165,9 @@ void TestAnswerMarkupLoader::piecesShowTheWholeTextAtItsPositions_data()
     QTest::newRow("one line") << oneLine << 10;
     QTest::newRow("no space") << QString(1000, QLatin1Char('x')) << 3;
     QTest::newRow("bold across cuts") << QStringLiteral("plain <b>") + oneLine + QStringLiteral("</b><i>end</i>") << 10;
+    // Nothing in a plain text is a tag, so nothing in it is reopened or kept from a cut.
+    QTest::newRow("plain text with tag-like words")
+            << QuestionAnswer::storedPlainText(QStringLiteral("<i>subtitle</i> <b> ") + oneLine) << 10;
 }
 
 // Cut every ~300 characters: the pieces' shown texts follow one another into the whole
@@ -179,13 +182,15 @@ void TestAnswerMarkupLoader::piecesShowTheWholeTextAtItsPositions()
     const QuestionAnswer whole = answerWith(markup);
     QTextDocument wholeDocument;
     AnswerMarkupLoader::load(&wholeDocument, markup);
+    // A view reads a later piece of a plain text as plain, as it knows from the stored answer.
+    const auto form = whole.isPlainText() ? AnswerMarkupLoader::Form::PlainText : AnswerMarkupLoader::Form::AsStored;
     QString joined;
     for (const AnswerMarkupLoader::Piece &piece : cut) {
-        const QString shown = AnswerMarkupLoader::shownText(piece.markup);
+        const QString shown = AnswerMarkupLoader::shownText(piece.markup, AnswerMarkupLoader::Marks::StoredTags, form);
         QVERIFY(!shown.trimmed().isEmpty());
         QCOMPARE(whole.storedToPlainOffset(piece.storedOffset), joined.length());
         QTextDocument document;
-        AnswerMarkupLoader::load(&document, piece.markup);
+        AnswerMarkupLoader::load(&document, piece.markup, AnswerMarkupLoader::Marks::StoredTags, form);
         for (int i = 0; i < shown.length(); i += 37) {
             if (shown.at(i) == QLatin1Char('\n'))
                 continue;
