@@ -70,9 +70,9 @@ void TestIdManager::emptyProjectSeedsZero()
     IdManager::instance().nextAnswerId();
     IdManager::instance().reload(true, db.db());
     QCOMPARE(IdManager::instance().maxAnswerId(), 0);
-    // A missing table counts as empty.
+    // A table that cannot be read is a failure, not an empty table.
     TestDatabase bare;
-    QCOMPARE(IdManager::maxIdFromDatabase(IdManager::Counter::Zelbi, bare.db()), 0);
+    QCOMPARE(IdManager::maxIdFromDatabase(IdManager::Counter::Zelbi, bare.db()), -1);
 }
 
 void TestIdManager::concurrentDrawsAreDistinct()
