@@ -2,8 +2,10 @@
 
 #include "bzxfile.h"
 #include "filemanipulationcommand.h"
+#include "statementfailures.h"
 #include "undosteptransaction.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 #include <QUndoStack>
@@ -14,7 +16,6 @@
 
 UndoManager::UndoManager(BZXFile *file, QObject *parent)
     : QObject(parent)
-    , m_waitLoop(this)
     , m_stack(new QUndoStack(this))
     , m_file(file)
     , m_workerPool(new QThreadPool(this))
@@ -29,12 +30,16 @@ UndoManager::UndoManager(BZXFile *file, QObject *parent)
     // values of the first read.
     connect(m_stack, &QUndoStack::undoTextChanged, this, &UndoManager::undoTextChanged);
     connect(m_stack, &QUndoStack::redoTextChanged, this, &UndoManager::redoTextChanged);
-    if (m_file)
+    if (m_file) {
         connect(m_file, &BZXFile::isOpenedChanged, this, &UndoManager::clearStack);
+        m_file->setEditFinisher(this, [this] { finishEdits(); });
+    }
 }
 
 UndoManager::~UndoManager()
 {
+    if (m_file)
+        m_file->setEditFinisher(this, {});
     m_workerPool->waitForDone();
     discardPending();
 }
@@ -71,12 +76,11 @@ int UndoManager::index() const
 
 bool UndoManager::pushCommand(FileManipulationCommand *command)
 {
-    // The worker itself may push while busy; anyone else would run a second edit
-    // alongside the one in progress.
-    if (isBusy() && QThread::currentThread() != m_workerThread.loadAcquire()) {
-        qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "refused: another edit is in progress";
-        delete command;
-        return false;
+    // The running edit itself pushes while busy; anyone else waits behind it.
+    if (mustQueue()) {
+        qDebug().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "queued behind the edit in progress";
+        m_queue.append({EntryMode::Sync, [this, command] { enqueueOrPush(command); }});
+        return true;
     }
     return enqueueOrPush(command);
 }
@@ -131,65 +135,146 @@ void UndoManager::redo()
 
 bool UndoManager::runCommandEntry(EntryMode mode, const CommandBuilder &build)
 {
-    return runEntry(mode, [this, &build] { enqueueOrPush(build()); });
+    // Copied: a queued entry outlives its caller's frame.
+    return runEntry(mode, [this, build] { enqueueOrPush(build()); });
 }
 
 bool UndoManager::runEntry(EntryMode mode, const std::function<void()> &body)
 {
-    if (refuseWhileBusy(Q_FUNC_INFO))
-        return false;
     if (mode == EntryMode::Async && QThread::currentThread() != thread()) {
         // The wait loop belongs to the manager's thread and cannot run anywhere else.
         qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "refused: not on the manager's thread";
         return false;
     }
-    switch (mode) {
-    case EntryMode::Async:
-        runAsync(body);
-        break;
-    case EntryMode::Direct:
+    if (QThread::currentThread() == m_workerThread.loadAcquire()
+        || (QThread::currentThread() == thread() && m_directDepth > 0)) {
+        // A running edit that asks for another: it becomes part of the running one.
+        UndoStepTransaction::EntryScope scope;
         body();
-        emit canUndoChanged();
-        emit canRedoChanged();
-        break;
-    case EntryMode::Sync:
-        body();
-        break;
+        return true;
     }
+    if (mustQueue()) {
+        // QML input is processed during the nested wait; the edit asked for there runs once
+        // the one in progress (and those asked before it) have ended.
+        qDebug().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "queued behind the edit in progress";
+        m_queue.append({mode, body});
+        return true;
+    }
+    runOne({mode, body});
+    runQueued();
     return true;
 }
 
-bool UndoManager::refuseWhileBusy(const char *function) const
+bool UndoManager::hasEditsInProgress() const
 {
-    if (!isBusy())
-        return false;
-    // QML input is processed during the nested wait; a second edit started from there
-    // would run alongside the first on another connection.
-    qWarning().noquote() << QString::fromUtf8(function) << "refused: another edit is in progress";
-    return true;
+    return isRunning() || !m_queue.isEmpty();
+}
+
+bool UndoManager::mustQueue() const
+{
+    // Only the manager's thread waits for edits (and takes input meanwhile); the running
+    // edit's own calls, on the worker or within a body run on this thread, are part of it.
+    return QThread::currentThread() == thread() && m_directDepth == 0 && hasEditsInProgress();
+}
+
+bool UndoManager::isRunning() const
+{
+    return m_directDepth > 0 || (m_currentRun && !m_currentRun->finished.loadAcquire());
+}
+
+void UndoManager::finishEdits()
+{
+    if (QThread::currentThread() != thread() || !hasEditsInProgress())
+        return;
+    if (m_directDepth > 0) {
+        // Called from inside an edit that runs on this thread: it ends when the caller returns.
+        return;
+    }
+    if (m_currentRun)
+        waitFor(m_currentRun);
+    runQueued();
+    // The steps' announcements were queued to this thread by the worker.
+    QCoreApplication::processEvents();
+    endBusy();
+}
+
+void UndoManager::runQueued()
+{
+    while (!m_queue.isEmpty() && !isRunning())
+        runOne(m_queue.takeFirst());
+}
+
+void UndoManager::runOne(const QueuedEntry &entry)
+{
+    switch (entry.mode) {
+    case EntryMode::Async:
+        runAsync(entry.body);
+        break;
+    case EntryMode::Direct: {
+        ++m_directDepth;
+        {
+            UndoStepTransaction::EntryScope scope;
+            entry.body();
+        }
+        --m_directDepth;
+        emit canUndoChanged();
+        emit canRedoChanged();
+        break;
+    }
+    case EntryMode::Sync: {
+        ++m_directDepth;
+        {
+            UndoStepTransaction::EntryScope scope;
+            entry.body();
+        }
+        --m_directDepth;
+        break;
+    }
+    }
 }
 
 void UndoManager::runAsync(const std::function<void()> &body)
 {
     beginBusy();
-    auto finished = std::make_shared<QAtomicInt>(0);
-    QEventLoop *loop = &m_waitLoop;
+    auto run = std::make_shared<WorkerRun>();
+    m_currentRun = run;
     // The body is only referenced: the caller's frame outlives the worker, since this
     // function does not return before the worker has finished.
-    m_workerPool->start([this, &body, finished, loop] {
+    m_workerPool->start([this, &body, run] {
         m_workerThread.storeRelease(QThread::currentThread());
-        body();
+        {
+            UndoStepTransaction::EntryScope scope;
+            body();
+        }
         m_workerThread.storeRelease(nullptr);
-        finished->storeRelease(1);
-        // Queued, so the quit reaches the loop only while it runs: a worker that ends
-        // before the wait starts cannot leave the wait without its wake-up. A quit that
-        // arrives after a later wait has started is harmless, the flag is checked again.
-        QMetaObject::invokeMethod(loop, "quit", Qt::QueuedConnection);
+        run->finished.storeRelease(1);
+        // Queued, so the wake-up reaches the loops only while they run: a worker that ends
+        // before the wait starts cannot leave the wait without its wake-up. A wake-up that
+        // arrives after a later wait has started is harmless, each loop checks its flag.
+        QMetaObject::invokeMethod(this, &UndoManager::wakeWaits, Qt::QueuedConnection);
     });
     workerStarted();
-    while (!finished->loadAcquire())
-        m_waitLoop.exec();
+    waitFor(run);
+    if (m_currentRun == run)
+        m_currentRun.reset();
     endBusy();
+}
+
+void UndoManager::waitFor(const std::shared_ptr<WorkerRun> &run)
+{
+    while (!run->finished.loadAcquire()) {
+        QEventLoop loop;
+        m_waitLoops.append(&loop);
+        if (!run->finished.loadAcquire())
+            loop.exec();
+        m_waitLoops.removeOne(&loop);
+    }
+}
+
+void UndoManager::wakeWaits()
+{
+    for (QEventLoop *loop : qAsConst(m_waitLoops))
+        loop->quit();
 }
 
 void UndoManager::beginBusy()
@@ -202,6 +287,8 @@ void UndoManager::beginBusy()
 
 void UndoManager::endBusy()
 {
+    if (!m_busy.loadAcquire())
+        return;
     m_busy.storeRelease(0);
     if (m_clearWhenIdle)
         clearStack();
@@ -238,7 +325,7 @@ bool UndoManager::pushNow(FileManipulationCommand *command)
 {
     UndoStepTransaction transaction;
     if (!transaction.isOpen()) {
-        qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "no transaction on the project; edit dropped";
+        reportFailure(transaction.failureCode(), Q_FUNC_INFO, QStringLiteral("no transaction on the project; edit dropped"));
         delete command;
         return false;
     }
@@ -252,7 +339,7 @@ bool UndoManager::pushNow(FileManipulationCommand *command)
     // An obsolete command is deleted by the stack's undo without being run again.
     command->setObsolete(true);
     m_stack->undo();
-    qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "a write failed; the edit was rolled back";
+    reportFailure(transaction.failureCode(), Q_FUNC_INFO, QStringLiteral("a write failed; the edit was rolled back"));
     return false;
 }
 
@@ -261,8 +348,8 @@ bool UndoManager::pushPendingAsMacro()
     const QList<FileManipulationCommand *> pending = std::exchange(m_pending, {});
     UndoStepTransaction transaction;
     if (!transaction.isOpen()) {
-        qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "no transaction on the project; macro dropped:"
-                             << m_macroText;
+        reportFailure(transaction.failureCode(), Q_FUNC_INFO,
+                      QStringLiteral("no transaction on the project; macro dropped: ") + m_macroText);
         qDeleteAll(pending);
         return false;
     }
@@ -279,8 +366,8 @@ bool UndoManager::pushPendingAsMacro()
     // and is only flagged here so that the stack's undo deletes it without running it.
     const_cast<QUndoCommand *>(m_stack->command(m_stack->index() - 1))->setObsolete(true);
     m_stack->undo();
-    qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "a write failed; the macro was rolled back:"
-                         << m_macroText;
+    reportFailure(transaction.failureCode(), Q_FUNC_INFO,
+                  QStringLiteral("a write failed; the macro was rolled back: ") + m_macroText);
     return false;
 }
 
@@ -288,7 +375,7 @@ void UndoManager::step(Direction direction)
 {
     UndoStepTransaction transaction;
     if (!transaction.isOpen()) {
-        qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "no transaction on the project; step not run";
+        reportFailure(transaction.failureCode(), Q_FUNC_INFO, QStringLiteral("no transaction on the project; step not run"));
         return;
     }
     if (direction == Direction::Undo)
@@ -304,8 +391,40 @@ void UndoManager::step(Direction direction)
     else
         m_stack->undo();
     transaction.rollback();
-    qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO)
-                         << (direction == Direction::Undo ? "undo" : "redo") << "failed and was rolled back";
+    reportFailure(transaction.failureCode(), Q_FUNC_INFO,
+                  direction == Direction::Undo ? QStringLiteral("undo failed and was rolled back")
+                                               : QStringLiteral("redo failed and was rolled back"));
+}
+
+void UndoManager::reportFailure(int code, const char *function, const QString &what)
+{
+    qWarning().noquote() << QString::fromUtf8(function) << what << "(SQLite result" << code << ")";
+    // Without a project there was nothing to save; the interface has nothing to tell.
+    if (!m_file || !m_file->isOpened())
+        return;
+    FailureReason reason = Other;
+    QString message;
+    switch (code) {
+    case StatementFailures::Full:
+        reason = DiskFull;
+        message = tr("The change could not be saved because the disk is full. Free some space and try again.");
+        break;
+    case StatementFailures::ReadOnly:
+    case StatementFailures::CannotOpen:
+        reason = ReadOnly;
+        message = tr("The change could not be saved because the project file cannot be written to.");
+        break;
+    case StatementFailures::Busy:
+    case StatementFailures::Locked:
+        reason = Locked;
+        message = tr("The change could not be saved because another program is using the project file. "
+                     "Try again once it is done.");
+        break;
+    default:
+        message = tr("The change could not be saved to the project file.");
+        break;
+    }
+    emit editFailed(reason, message);
 }
 
 UndoManager::StackState UndoManager::stackState() const

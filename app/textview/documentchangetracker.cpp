@@ -194,13 +194,13 @@ bool DocumentChangeTracker::pushSave(const QString &markup, const QList<Highligh
             new SaveDocumentTrackerChangesUndoCommand(answer, toDelete, toAdd, BZXFile::instance(), nullptr));
 }
 
-void DocumentChangeTracker::saveChanges()
+bool DocumentChangeTracker::saveChanges()
 {
     if (!m_target || !m_undoManager)
-        return;
+        return false;
     // Edits still queued belong to the text that is saved.
     waitForProcessing();
-    pushSave(m_target->convertDocToHtml(), d->initialHighlights(), d->latestHighlights());
+    return pushSave(m_target->convertDocToHtml(), d->initialHighlights(), d->latestHighlights());
 }
 
 void DocumentChangeTracker::saveAnswer()
