@@ -2,6 +2,7 @@
 
 #include "bzxfile.h"
 #include "filemanipulationcommand.h"
+#include "idmanager.h"
 #include "statementfailures.h"
 #include "undosteptransaction.h"
 
@@ -212,10 +213,7 @@ void UndoManager::runOne(const QueuedEntry &entry)
         break;
     case EntryMode::Direct: {
         ++m_directDepth;
-        {
-            UndoStepTransaction::EntryScope scope;
-            entry.body();
-        }
+        runBody(entry.body);
         --m_directDepth;
         emit canUndoChanged();
         emit canRedoChanged();
@@ -223,14 +221,26 @@ void UndoManager::runOne(const QueuedEntry &entry)
     }
     case EntryMode::Sync: {
         ++m_directDepth;
-        {
-            UndoStepTransaction::EntryScope scope;
-            entry.body();
-        }
+        runBody(entry.body);
         --m_directDepth;
         break;
     }
     }
+}
+
+void UndoManager::runBody(const std::function<void()> &body)
+{
+    UndoStepTransaction::EntryScope scope;
+    const int committedBefore = m_committedSteps.loadAcquire();
+    const int failedBefore = m_failedSteps.loadAcquire();
+    const IdManager::Counters idsBefore = IdManager::instance().counters();
+    body();
+    // An edit that wrote nothing because the file was locked or full gives back the ids it
+    // drew, so that asking for it again (once the file is free) gives exactly what it would
+    // have given the first time. After any other failure (an id found taken) they stay drawn.
+    if (m_failedSteps.loadAcquire() != failedBefore && m_committedSteps.loadAcquire() == committedBefore
+        && (m_lastFailure.loadAcquire() == Locked || m_lastFailure.loadAcquire() == DiskFull))
+        IdManager::instance().giveBack(idsBefore, IdManager::instance().counters());
 }
 
 void UndoManager::runAsync(const std::function<void()> &body)
@@ -242,10 +252,7 @@ void UndoManager::runAsync(const std::function<void()> &body)
     // function does not return before the worker has finished.
     m_workerPool->start([this, &body, run] {
         m_workerThread.storeRelease(QThread::currentThread());
-        {
-            UndoStepTransaction::EntryScope scope;
-            body();
-        }
+        runBody(body);
         m_workerThread.storeRelease(nullptr);
         run->finished.storeRelease(1);
         // Queued, so the wake-up reaches the loops only while they run: a worker that ends
@@ -312,6 +319,10 @@ bool UndoManager::enqueueOrPush(FileManipulationCommand *command)
         return false;
     if (!command->isValid()) {
         delete command;
+        // Built from a read that failed, the command may only seem to have nothing to do.
+        int code = 0;
+        if (UndoStepTransaction::EntryScope::statementsFailed(&code))
+            reportFailure(code, Q_FUNC_INFO, QStringLiteral("a read failed; the edit was dropped"));
         return false;
     }
     if (m_macroOpen) {
@@ -330,8 +341,10 @@ bool UndoManager::pushNow(FileManipulationCommand *command)
         return false;
     }
     m_stack->push(command);
-    if (transaction.commit())
+    if (transaction.commit()) {
+        m_committedSteps.fetchAndAddOrdered(1);
         return true;
+    }
     // The store has patched the shared models along with the file; undoing inside the
     // doomed transaction puts them back before the file is rolled back.
     command->undo();
@@ -357,8 +370,10 @@ bool UndoManager::pushPendingAsMacro()
     for (FileManipulationCommand *command : pending)
         m_stack->push(command);
     m_stack->endMacro();
-    if (transaction.commit())
+    if (transaction.commit()) {
+        m_committedSteps.fetchAndAddOrdered(1);
         return true;
+    }
     for (int i = pending.size() - 1; i >= 0; --i)
         pending.at(i)->undo();
     transaction.rollback();
@@ -382,8 +397,10 @@ void UndoManager::step(Direction direction)
         m_stack->undo();
     else
         m_stack->redo();
-    if (transaction.commit())
+    if (transaction.commit()) {
+        m_committedSteps.fetchAndAddOrdered(1);
         return;
+    }
     // Running the step the other way inside the doomed transaction puts the shared models
     // and the stack's index back; the rollback then restores the file.
     if (direction == Direction::Undo)
@@ -396,31 +413,44 @@ void UndoManager::step(Direction direction)
                                                : QStringLiteral("redo failed and was rolled back"));
 }
 
+UndoManager::FailureReason UndoManager::reasonFor(int code)
+{
+    switch (code) {
+    case StatementFailures::Full:
+        return DiskFull;
+    case StatementFailures::ReadOnly:
+    case StatementFailures::CannotOpen:
+        return ReadOnly;
+    case StatementFailures::Busy:
+    case StatementFailures::Locked:
+        return Locked;
+    default:
+        return Other;
+    }
+}
+
 void UndoManager::reportFailure(int code, const char *function, const QString &what)
 {
     qWarning().noquote() << QString::fromUtf8(function) << what << "(SQLite result" << code << ")";
+    m_failedSteps.fetchAndAddOrdered(1);
+    m_lastFailure.storeRelease(reasonFor(code));
     // Without a project there was nothing to save; the interface has nothing to tell.
     if (!m_file || !m_file->isOpened())
         return;
-    FailureReason reason = Other;
+    const FailureReason reason = reasonFor(code);
     QString message;
-    switch (code) {
-    case StatementFailures::Full:
-        reason = DiskFull;
+    switch (reason) {
+    case DiskFull:
         message = tr("The change could not be saved because the disk is full. Free some space and try again.");
         break;
-    case StatementFailures::ReadOnly:
-    case StatementFailures::CannotOpen:
-        reason = ReadOnly;
+    case ReadOnly:
         message = tr("The change could not be saved because the project file cannot be written to.");
         break;
-    case StatementFailures::Busy:
-    case StatementFailures::Locked:
-        reason = Locked;
+    case Locked:
         message = tr("The change could not be saved because another program is using the project file. "
                      "Try again once it is done.");
         break;
-    default:
+    case Other:
         message = tr("The change could not be saved to the project file.");
         break;
     }

@@ -235,9 +235,11 @@ private:
     bool mustQueue() const;
     void runQueued();
     void runOne(const QueuedEntry &entry);
+    void runBody(const std::function<void()> &body);
     void runAsync(const std::function<void()> &body);
     void waitFor(const std::shared_ptr<WorkerRun> &run);
     void wakeWaits();
+    static FailureReason reasonFor(int code);
     void reportFailure(int code, const char *function, const QString &what);
     void beginBusy();
     void endBusy();
@@ -265,4 +267,7 @@ private:
     QList<QueuedEntry> m_queue;
     std::shared_ptr<WorkerRun> m_currentRun;
     int m_directDepth = 0;
+    QAtomicInt m_committedSteps = 0;
+    QAtomicInt m_failedSteps = 0;
+    QAtomicInt m_lastFailure = Other;
 };

@@ -35,6 +35,15 @@ UndoStepTransaction::EntryScope::~EntryScope()
     currentEntry = m_outer;
 }
 
+bool UndoStepTransaction::EntryScope::statementsFailed(int *code)
+{
+    if (!currentEntry || StatementFailures::count() == currentEntry->m_mark)
+        return false;
+    if (code)
+        *code = StatementFailures::firstCodeAfter(currentEntry->m_mark);
+    return true;
+}
+
 UndoStepTransaction::UndoStepTransaction()
     : m_db(RecordConnection::resolve(QSqlDatabase()))
     , m_outer(currentStep)
@@ -73,13 +82,17 @@ bool UndoStepTransaction::hasFailed() const
 
 int UndoStepTransaction::failureCode() const
 {
-    return StatementFailures::count() != m_failureMark ? StatementFailures::lastCode() : 0;
+    return StatementFailures::firstCodeAfter(m_failureMark);
 }
 
 bool UndoStepTransaction::commit()
 {
-    if (m_finished || hasFailed())
+    if (m_finished)
         return false;
+    if (hasFailed()) {
+        keepOpenForUndo();
+        return false;
+    }
     if (m_savepoint->release() && (!m_ownsTransaction || run(m_db, QStringLiteral("COMMIT")))) {
         m_finished = true;
         // Emitted only now, so receivers that read the file on their own connection find
@@ -92,7 +105,18 @@ bool UndoStepTransaction::commit()
     // still land inside it, and rollback() then ends it.
     m_failed = true;
     m_commitFailed = true;
+    keepOpenForUndo();
     return false;
+}
+
+void UndoStepTransaction::keepOpenForUndo()
+{
+    // After some failures (the disk full, an I/O error) SQLite has already rolled the
+    // transaction back itself. The step's further writes and the caller's compensating
+    // ones, made to put the shared models back, must then not land in the file on their
+    // own: they go into a transaction that rollback() ends.
+    if (!m_finished && m_ownsTransaction && m_db.isOpen() && !ProjectConnections::inTransaction(m_db))
+        m_reopened = run(m_db, QStringLiteral("BEGIN"));
 }
 
 void UndoStepTransaction::rollback()
@@ -104,7 +128,7 @@ void UndoStepTransaction::rollback()
     // together: the shared models were patched directly and are back as before, and the
     // views that follow the announcements never heard of the change.
     DeferredSignals::discardStep();
-    if (m_commitFailed && m_ownsTransaction) {
+    if (m_reopened || (m_commitFailed && m_ownsTransaction)) {
         if (ProjectConnections::inTransaction(m_db))
             run(m_db, QStringLiteral("ROLLBACK"));
     } else if (m_savepoint) {
@@ -116,6 +140,13 @@ void UndoStepTransaction::rollback()
 
 void UndoStepTransaction::noteFailure()
 {
-    if (currentStep)
-        currentStep->m_failed = true;
+    if (!currentStep)
+        return;
+    currentStep->m_failed = true;
+    // The rest of the step's writes must stay inside a transaction, even when SQLite has
+    // just rolled it back on its own.
+    UndoStepTransaction *outermost = currentStep;
+    while (outermost->m_outer)
+        outermost = outermost->m_outer;
+    outermost->keepOpenForUndo();
 }

@@ -31,6 +31,10 @@ public:
         EntryScope(const EntryScope &) = delete;
         EntryScope &operator=(const EntryScope &) = delete;
 
+        // Whether a statement failed on the calling thread since its scope began; code
+        // gets the first failure's SQLite result code. False outside a scope.
+        static bool statementsFailed(int *code);
+
     private:
         EntryScope *m_outer = nullptr;
         quint64 m_mark = 0;
@@ -62,6 +66,8 @@ public:
     static void noteFailure();
 
 private:
+    void keepOpenForUndo();
+
     QSqlDatabase m_db;
     std::unique_ptr<SqlSavepoint> m_savepoint;
     UndoStepTransaction *m_outer = nullptr;
@@ -71,4 +77,5 @@ private:
     bool m_failed = false;
     bool m_finished = false;
     bool m_commitFailed = false;
+    bool m_reopened = false;
 };

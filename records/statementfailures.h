@@ -25,5 +25,9 @@ void note(int code);
 quint64 count();
 // The code of the calling thread's last noted failure with a known code; 0 when none.
 int lastCode();
+// The code of the first failure with a known code noted on the calling thread after the
+// count was mark (among the recent ones); the first is the cause, later ones its
+// consequences (a statement after SQLite ended the transaction itself fails too).
+int firstCodeAfter(quint64 mark);
 
 } // namespace StatementFailures

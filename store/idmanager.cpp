@@ -68,10 +68,26 @@ int IdManager::max(Counter counter) const
     return m_counters[size_t(counter)].loadAcquire();
 }
 
+IdManager::Counters IdManager::counters() const
+{
+    Counters values {};
+    for (int i = 0; i < counterCount; ++i)
+        values[size_t(i)] = m_counters[size_t(i)].loadAcquire();
+    return values;
+}
+
+void IdManager::giveBack(const Counters &before, const Counters &drawn)
+{
+    for (int i = 0; i < counterCount; ++i) {
+        if (before[size_t(i)] < drawn[size_t(i)])
+            m_counters[size_t(i)].testAndSetOrdered(drawn[size_t(i)], before[size_t(i)]);
+    }
+}
+
 bool IdManager::reload(bool fromDatabase, QSqlDatabase db)
 {
     bool ok = true;
-    std::array<int, counterCount> values {};
+    Counters values {};
     for (int i = 0; fromDatabase && i < counterCount; ++i) {
         values[size_t(i)] = maxIdFromDatabase(Counter(i), db);
         ok = ok && values[size_t(i)] >= 0;

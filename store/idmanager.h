@@ -31,6 +31,7 @@ public:
         SourceMetadataValue,
     };
     static constexpr int counterCount = 11;
+    using Counters = std::array<int, counterCount>;
 
     static IdManager &instance();
 
@@ -61,6 +62,12 @@ public:
     // (ids are never wrapped around onto the ones in use).
     int next(Counter counter);
     int max(Counter counter) const;
+
+    Counters counters() const;
+    // Sets back each counter that still holds its value in drawn to the one in before: the
+    // ids drawn in between, by an edit that then wrote nothing, are handed out again. A
+    // counter drawn from since is left alone.
+    void giveBack(const Counters &before, const Counters &drawn);
 
     // Seeds every counter from the project (true) or zeroes them all (false). False when a
     // seeding query failed: the counters would then hand out ids the file already holds,
