@@ -78,6 +78,10 @@ int UndoManager::index() const
 bool UndoManager::pushCommand(FileManipulationCommand *command)
 {
     // The running edit itself pushes while busy; anyone else waits behind it.
+    if (refuseFromOtherThread(Q_FUNC_INFO)) {
+        delete command;
+        return false;
+    }
     if (mustQueue()) {
         qDebug().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "queued behind the edit in progress";
         m_queue.append({EntryMode::Sync, [this, command] { enqueueOrPush(command); }});
@@ -154,6 +158,8 @@ bool UndoManager::runEntry(EntryMode mode, const std::function<void()> &body)
         body();
         return true;
     }
+    if (refuseFromOtherThread(Q_FUNC_INFO))
+        return false;
     if (mustQueue()) {
         // QML input is processed during the nested wait; the edit asked for there runs once
         // the one in progress (and those asked before it) have ended.
@@ -169,6 +175,17 @@ bool UndoManager::runEntry(EntryMode mode, const std::function<void()> &body)
 bool UndoManager::hasEditsInProgress() const
 {
     return isRunning() || !m_queue.isEmpty();
+}
+
+bool UndoManager::refuseFromOtherThread(const char *function) const
+{
+    // Only the manager's thread can wait in line; a thread of its own would run its edit
+    // alongside the one in progress, on another connection.
+    if (QThread::currentThread() == thread() || QThread::currentThread() == m_workerThread.loadAcquire()
+        || !isBusy())
+        return false;
+    qWarning().noquote() << QString::fromUtf8(function) << "refused: another edit is in progress";
+    return true;
 }
 
 bool UndoManager::mustQueue() const

@@ -233,6 +233,7 @@ private:
 
     bool isRunning() const;
     bool mustQueue() const;
+    bool refuseFromOtherThread(const char *function) const;
     void runQueued();
     void runOne(const QueuedEntry &entry);
     void runBody(const std::function<void()> &body);

@@ -2,11 +2,13 @@
 
 #include "fixtureproject.h"
 #include "openlock.h"
+#include "recordconnection.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileOpenEvent>
+#include <QSqlQuery>
 
 FixtureHelper::FixtureHelper(FixtureProject *project, QObject *parent)
     : QObject(parent)
@@ -72,4 +74,11 @@ bool FixtureHelper::markOpenElsewhere(const QString &path) const
 bool FixtureHelper::isMarkedOpen(const QString &path) const
 {
     return OpenLock::isHeldInFile(path);
+}
+
+bool FixtureHelper::setDiskFull(bool full) const
+{
+    // The limit is the connection's own; the answer editor saves on this (the GUI) thread.
+    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
+    return query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(full ? 1 : 1073741823));
 }

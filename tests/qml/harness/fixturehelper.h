@@ -35,6 +35,9 @@ public:
     // Marks a closed project file as open in another running program, as that program would.
     Q_INVOKABLE bool markOpenElsewhere(const QString &path) const;
     Q_INVOKABLE bool isMarkedOpen(const QString &path) const;
+    // A full disk, as the program's own connection sees it: the open project's file may not
+    // grow by a page (true) or may again (false).
+    Q_INVOKABLE bool setDiskFull(bool full) const;
 
 signals:
     void projectPathChanged();
