@@ -52,7 +52,8 @@ QColor AddZelbiCommand::defaultColor(BZXFile *file)
 
 void AddZelbiCommand::redo()
 {
-    noteWrittenId(file()->saveZelbi(m_zelbi));
+    // Inserted, never replacing: an id found taken in the file fails the step instead.
+    noteWrittenId(file()->addZelbi(m_zelbi));
 }
 
 void AddZelbiCommand::undo()

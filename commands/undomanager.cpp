@@ -2,8 +2,11 @@
 
 #include "bzxfile.h"
 #include "filemanipulationcommand.h"
+#include "idmanager.h"
+#include "statementfailures.h"
 #include "undosteptransaction.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 #include <QUndoStack>
@@ -14,7 +17,6 @@
 
 UndoManager::UndoManager(BZXFile *file, QObject *parent)
     : QObject(parent)
-    , m_waitLoop(this)
     , m_stack(new QUndoStack(this))
     , m_file(file)
     , m_workerPool(new QThreadPool(this))
@@ -29,12 +31,16 @@ UndoManager::UndoManager(BZXFile *file, QObject *parent)
     // values of the first read.
     connect(m_stack, &QUndoStack::undoTextChanged, this, &UndoManager::undoTextChanged);
     connect(m_stack, &QUndoStack::redoTextChanged, this, &UndoManager::redoTextChanged);
-    if (m_file)
+    if (m_file) {
         connect(m_file, &BZXFile::isOpenedChanged, this, &UndoManager::clearStack);
+        m_file->setEditFinisher(this, [this] { finishEdits(); });
+    }
 }
 
 UndoManager::~UndoManager()
 {
+    if (m_file)
+        m_file->setEditFinisher(this, {});
     m_workerPool->waitForDone();
     discardPending();
 }
@@ -75,12 +81,15 @@ bool UndoManager::pushCommand(FileManipulationCommand *command)
         delete command;
         return false;
     }
-    // The worker itself may push while busy; anyone else would run a second edit
-    // alongside the one in progress.
-    if (isBusy() && QThread::currentThread() != m_workerThread.loadAcquire()) {
-        qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "refused: another edit is in progress";
+    // The running edit itself pushes while busy; anyone else waits behind it.
+    if (refuseFromOtherThread(Q_FUNC_INFO)) {
         delete command;
         return false;
+    }
+    if (mustQueue()) {
+        qDebug().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "queued behind the edit in progress";
+        m_queue.append({EntryMode::Sync, [this, command] { enqueueOrPush(command); }});
+        return true;
     }
     return enqueueOrPush(command);
 }
@@ -135,40 +144,52 @@ void UndoManager::redo()
 
 bool UndoManager::runCommandEntry(EntryMode mode, const CommandBuilder &build)
 {
-    return runEntry(mode, [this, &build] { enqueueOrPush(build()); });
+    // Copied: a queued entry outlives its caller's frame.
+    return runEntry(mode, [this, build] { enqueueOrPush(build()); });
 }
 
 bool UndoManager::runEntry(EntryMode mode, const std::function<void()> &body)
 {
-    if (refuseWhileBusy(Q_FUNC_INFO) || refuseWhileReadOnly(Q_FUNC_INFO))
+    if (refuseWhileReadOnly(Q_FUNC_INFO))
         return false;
     if (mode == EntryMode::Async && QThread::currentThread() != thread()) {
         // The wait loop belongs to the manager's thread and cannot run anywhere else.
         qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "refused: not on the manager's thread";
         return false;
     }
-    switch (mode) {
-    case EntryMode::Async:
-        runAsync(body);
-        break;
-    case EntryMode::Direct:
+    if (QThread::currentThread() == m_workerThread.loadAcquire()
+        || (QThread::currentThread() == thread() && m_directDepth > 0)) {
+        // A running edit that asks for another: it becomes part of the running one.
+        UndoStepTransaction::EntryScope scope;
         body();
-        emit canUndoChanged();
-        emit canRedoChanged();
-        break;
-    case EntryMode::Sync:
-        body();
-        break;
+        return true;
     }
+    if (refuseFromOtherThread(Q_FUNC_INFO))
+        return false;
+    if (mustQueue()) {
+        // QML input is processed during the nested wait; the edit asked for there runs once
+        // the one in progress (and those asked before it) have ended.
+        qDebug().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "queued behind the edit in progress";
+        m_queue.append({mode, body});
+        return true;
+    }
+    runOne({mode, body});
+    runQueued();
     return true;
 }
 
-bool UndoManager::refuseWhileBusy(const char *function) const
+bool UndoManager::hasEditsInProgress() const
 {
-    if (!isBusy())
+    return isRunning() || !m_queue.isEmpty();
+}
+
+bool UndoManager::refuseFromOtherThread(const char *function) const
+{
+    // Only the manager's thread can wait in line; a thread of its own would run its edit
+    // alongside the one in progress, on another connection.
+    if (QThread::currentThread() == thread() || QThread::currentThread() == m_workerThread.loadAcquire()
+        || !isBusy())
         return false;
-    // QML input is processed during the nested wait; a second edit started from there
-    // would run alongside the first on another connection.
     qWarning().noquote() << QString::fromUtf8(function) << "refused: another edit is in progress";
     return true;
 }
@@ -182,27 +203,117 @@ bool UndoManager::refuseWhileReadOnly(const char *function) const
     return true;
 }
 
+bool UndoManager::mustQueue() const
+{
+    // Only the manager's thread waits for edits (and takes input meanwhile); the running
+    // edit's own calls, on the worker or within a body run on this thread, are part of it.
+    return QThread::currentThread() == thread() && m_directDepth == 0 && hasEditsInProgress();
+}
+
+bool UndoManager::isRunning() const
+{
+    return m_directDepth > 0 || (m_currentRun && !m_currentRun->finished.loadAcquire());
+}
+
+void UndoManager::finishEdits()
+{
+    if (QThread::currentThread() != thread() || !hasEditsInProgress())
+        return;
+    if (m_directDepth > 0) {
+        // Called from inside an edit that runs on this thread: it ends when the caller returns.
+        return;
+    }
+    if (m_currentRun)
+        waitFor(m_currentRun);
+    runQueued();
+    // The steps' announcements were queued to this thread by the worker.
+    QCoreApplication::processEvents();
+    endBusy();
+}
+
+void UndoManager::runQueued()
+{
+    while (!m_queue.isEmpty() && !isRunning())
+        runOne(m_queue.takeFirst());
+}
+
+void UndoManager::runOne(const QueuedEntry &entry)
+{
+    switch (entry.mode) {
+    case EntryMode::Async:
+        runAsync(entry.body);
+        break;
+    case EntryMode::Direct: {
+        ++m_directDepth;
+        runBody(entry.body);
+        --m_directDepth;
+        emit canUndoChanged();
+        emit canRedoChanged();
+        break;
+    }
+    case EntryMode::Sync: {
+        ++m_directDepth;
+        runBody(entry.body);
+        --m_directDepth;
+        break;
+    }
+    }
+}
+
+void UndoManager::runBody(const std::function<void()> &body)
+{
+    UndoStepTransaction::EntryScope scope;
+    const int committedBefore = m_committedSteps.loadAcquire();
+    const int failedBefore = m_failedSteps.loadAcquire();
+    const IdManager::Counters idsBefore = IdManager::instance().counters();
+    body();
+    // An edit that wrote nothing because the file was locked or full gives back the ids it
+    // drew, so that asking for it again (once the file is free) gives exactly what it would
+    // have given the first time. After any other failure (an id found taken) they stay drawn.
+    if (m_failedSteps.loadAcquire() != failedBefore && m_committedSteps.loadAcquire() == committedBefore
+        && (m_lastFailure.loadAcquire() == Locked || m_lastFailure.loadAcquire() == DiskFull))
+        IdManager::instance().giveBack(idsBefore, IdManager::instance().counters());
+}
+
 void UndoManager::runAsync(const std::function<void()> &body)
 {
     beginBusy();
-    auto finished = std::make_shared<QAtomicInt>(0);
-    QEventLoop *loop = &m_waitLoop;
+    auto run = std::make_shared<WorkerRun>();
+    m_currentRun = run;
     // The body is only referenced: the caller's frame outlives the worker, since this
     // function does not return before the worker has finished.
-    m_workerPool->start([this, &body, finished, loop] {
+    m_workerPool->start([this, &body, run] {
         m_workerThread.storeRelease(QThread::currentThread());
-        body();
+        runBody(body);
         m_workerThread.storeRelease(nullptr);
-        finished->storeRelease(1);
-        // Queued, so the quit reaches the loop only while it runs: a worker that ends
-        // before the wait starts cannot leave the wait without its wake-up. A quit that
-        // arrives after a later wait has started is harmless, the flag is checked again.
-        QMetaObject::invokeMethod(loop, "quit", Qt::QueuedConnection);
+        run->finished.storeRelease(1);
+        // Queued, so the wake-up reaches the loops only while they run: a worker that ends
+        // before the wait starts cannot leave the wait without its wake-up. A wake-up that
+        // arrives after a later wait has started is harmless, each loop checks its flag.
+        QMetaObject::invokeMethod(this, &UndoManager::wakeWaits, Qt::QueuedConnection);
     });
     workerStarted();
-    while (!finished->loadAcquire())
-        m_waitLoop.exec();
+    waitFor(run);
+    if (m_currentRun == run)
+        m_currentRun.reset();
     endBusy();
+}
+
+void UndoManager::waitFor(const std::shared_ptr<WorkerRun> &run)
+{
+    while (!run->finished.loadAcquire()) {
+        QEventLoop loop;
+        m_waitLoops.append(&loop);
+        if (!run->finished.loadAcquire())
+            loop.exec();
+        m_waitLoops.removeOne(&loop);
+    }
+}
+
+void UndoManager::wakeWaits()
+{
+    for (QEventLoop *loop : qAsConst(m_waitLoops))
+        loop->quit();
 }
 
 void UndoManager::beginBusy()
@@ -215,6 +326,8 @@ void UndoManager::beginBusy()
 
 void UndoManager::endBusy()
 {
+    if (!m_busy.loadAcquire())
+        return;
     m_busy.storeRelease(0);
     if (m_clearWhenIdle)
         clearStack();
@@ -238,6 +351,10 @@ bool UndoManager::enqueueOrPush(FileManipulationCommand *command)
         return false;
     if (!command->isValid()) {
         delete command;
+        // Built from a read that failed, the command may only seem to have nothing to do.
+        int code = 0;
+        if (UndoStepTransaction::EntryScope::statementsFailed(&code))
+            reportFailure(code, Q_FUNC_INFO, QStringLiteral("a read failed; the edit was dropped"));
         return false;
     }
     if (m_macroOpen) {
@@ -251,13 +368,15 @@ bool UndoManager::pushNow(FileManipulationCommand *command)
 {
     UndoStepTransaction transaction;
     if (!transaction.isOpen()) {
-        qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "no transaction on the project; edit dropped";
+        reportFailure(transaction.failureCode(), Q_FUNC_INFO, QStringLiteral("no transaction on the project; edit dropped"));
         delete command;
         return false;
     }
     m_stack->push(command);
-    if (transaction.commit())
+    if (transaction.commit()) {
+        m_committedSteps.fetchAndAddOrdered(1);
         return true;
+    }
     // The store has patched the shared models along with the file; undoing inside the
     // doomed transaction puts them back before the file is rolled back.
     command->undo();
@@ -265,7 +384,7 @@ bool UndoManager::pushNow(FileManipulationCommand *command)
     // An obsolete command is deleted by the stack's undo without being run again.
     command->setObsolete(true);
     m_stack->undo();
-    qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "a write failed; the edit was rolled back";
+    reportFailure(transaction.failureCode(), Q_FUNC_INFO, QStringLiteral("a write failed; the edit was rolled back"));
     return false;
 }
 
@@ -274,8 +393,8 @@ bool UndoManager::pushPendingAsMacro()
     const QList<FileManipulationCommand *> pending = std::exchange(m_pending, {});
     UndoStepTransaction transaction;
     if (!transaction.isOpen()) {
-        qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "no transaction on the project; macro dropped:"
-                             << m_macroText;
+        reportFailure(transaction.failureCode(), Q_FUNC_INFO,
+                      QStringLiteral("no transaction on the project; macro dropped: ") + m_macroText);
         qDeleteAll(pending);
         return false;
     }
@@ -283,8 +402,10 @@ bool UndoManager::pushPendingAsMacro()
     for (FileManipulationCommand *command : pending)
         m_stack->push(command);
     m_stack->endMacro();
-    if (transaction.commit())
+    if (transaction.commit()) {
+        m_committedSteps.fetchAndAddOrdered(1);
         return true;
+    }
     for (int i = pending.size() - 1; i >= 0; --i)
         pending.at(i)->undo();
     transaction.rollback();
@@ -292,8 +413,8 @@ bool UndoManager::pushPendingAsMacro()
     // and is only flagged here so that the stack's undo deletes it without running it.
     const_cast<QUndoCommand *>(m_stack->command(m_stack->index() - 1))->setObsolete(true);
     m_stack->undo();
-    qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "a write failed; the macro was rolled back:"
-                         << m_macroText;
+    reportFailure(transaction.failureCode(), Q_FUNC_INFO,
+                  QStringLiteral("a write failed; the macro was rolled back: ") + m_macroText);
     return false;
 }
 
@@ -301,15 +422,17 @@ void UndoManager::step(Direction direction)
 {
     UndoStepTransaction transaction;
     if (!transaction.isOpen()) {
-        qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "no transaction on the project; step not run";
+        reportFailure(transaction.failureCode(), Q_FUNC_INFO, QStringLiteral("no transaction on the project; step not run"));
         return;
     }
     if (direction == Direction::Undo)
         m_stack->undo();
     else
         m_stack->redo();
-    if (transaction.commit())
+    if (transaction.commit()) {
+        m_committedSteps.fetchAndAddOrdered(1);
         return;
+    }
     // Running the step the other way inside the doomed transaction puts the shared models
     // and the stack's index back; the rollback then restores the file.
     if (direction == Direction::Undo)
@@ -317,8 +440,53 @@ void UndoManager::step(Direction direction)
     else
         m_stack->undo();
     transaction.rollback();
-    qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO)
-                         << (direction == Direction::Undo ? "undo" : "redo") << "failed and was rolled back";
+    reportFailure(transaction.failureCode(), Q_FUNC_INFO,
+                  direction == Direction::Undo ? QStringLiteral("undo failed and was rolled back")
+                                               : QStringLiteral("redo failed and was rolled back"));
+}
+
+UndoManager::FailureReason UndoManager::reasonFor(int code)
+{
+    switch (code) {
+    case StatementFailures::Full:
+        return DiskFull;
+    case StatementFailures::ReadOnly:
+    case StatementFailures::CannotOpen:
+        return ReadOnly;
+    case StatementFailures::Busy:
+    case StatementFailures::Locked:
+        return Locked;
+    default:
+        return Other;
+    }
+}
+
+void UndoManager::reportFailure(int code, const char *function, const QString &what)
+{
+    qWarning().noquote() << QString::fromUtf8(function) << what << "(SQLite result" << code << ")";
+    m_failedSteps.fetchAndAddOrdered(1);
+    m_lastFailure.storeRelease(reasonFor(code));
+    // Without a project there was nothing to save; the interface has nothing to tell.
+    if (!m_file || !m_file->isOpened())
+        return;
+    const FailureReason reason = reasonFor(code);
+    QString message;
+    switch (reason) {
+    case DiskFull:
+        message = tr("The change could not be saved because the disk is full. Free some space and try again.");
+        break;
+    case ReadOnly:
+        message = tr("The change could not be saved because the project file cannot be written to.");
+        break;
+    case Locked:
+        message = tr("The change could not be saved because another program is using the project file. "
+                     "Try again once it is done.");
+        break;
+    case Other:
+        message = tr("The change could not be saved to the project file.");
+        break;
+    }
+    emit editFailed(reason, message);
 }
 
 UndoManager::StackState UndoManager::stackState() const

@@ -21,6 +21,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 class BZXFile;
 class CsvImportTable;
@@ -32,12 +33,17 @@ class QUndoStack;
 // The one way in which the user interface changes a project: each edit becomes a command
 // on the undo stack. Most edits run on a worker thread of their own while the GUI thread
 // waits in a nested event loop (so the window keeps painting during a long edit); a few
-// run on the calling thread. Only one edit, undo or redo runs at a time: while one is in
-// progress the manager is busy, reports that nothing can be undone or redone, and refuses
-// further edits.
+// run on the calling thread. Only one edit, undo or redo runs at a time: an edit asked for
+// while another runs (the nested wait delivers input) waits in a queue and runs after it,
+// in the order asked, each its own undo step. While one runs the manager is busy and
+// reports that nothing can be undone or redone; undo and redo asked meanwhile are ignored.
 //
 // Every push, undo and redo is one transaction on the running thread's project connection;
-// when a write of it fails, the file is left as before and no step is added to the stack.
+// when a write or a read of it fails, the file is left as before, no step is added to the
+// stack, and editFailed tells the user interface why.
+//
+// The store lets the running and the queued edits end before it closes, replaces or copies
+// the project (finishEdits), so none of them is cut off or lost.
 class UndoManager : public QObject
 {
     Q_OBJECT
@@ -49,6 +55,16 @@ class UndoManager : public QObject
     Q_PROPERTY(int index READ index NOTIFY indexChanged)
 
 public:
+    // Why an edit was not saved, for the message the user is shown.
+    enum FailureReason {
+        DiskFull,
+        ReadOnly,
+        // Another program (or connection) held the file's lock past the busy wait.
+        Locked,
+        Other,
+    };
+    Q_ENUM(FailureReason)
+
     explicit UndoManager(BZXFile *file, QObject *parent = nullptr);
     ~UndoManager() override;
 
@@ -59,9 +75,15 @@ public:
     int count() const;
     int index() const;
     bool isBusy() const { return m_busy.loadAcquire() != 0; }
+    // Whether an edit runs or waits in the queue.
+    bool hasEditsInProgress() const;
+    // Waits (processing events) until the running edit has ended, runs the queued ones in
+    // order, and delivers their signals; returns at once when nothing is in progress.
+    void finishEdits();
 
     // Enqueue-or-push for native callers, on the calling thread. Takes ownership; false
-    // when the command was dropped (null, invalid, refused while busy, or failed).
+    // when the command was dropped (null, invalid, or failed). Asked while another edit
+    // runs, it is queued behind it and true is returned.
     bool pushCommand(FileManipulationCommand *command);
     // Between the two, valid commands are queued; endMacro runs them as one undo step.
     void beginMacro(const QString &text);
@@ -156,6 +178,9 @@ signals:
     void redoTextChanged();
     void countChanged();
     void indexChanged();
+    // An edit, undo or redo failed and was rolled back; message says so in plain words.
+    // Emitted from the thread that ran the step (queued to the interface).
+    void editFailed(int reason, const QString &message);
 
 protected:
     enum class EntryMode {
@@ -169,7 +194,8 @@ protected:
     using CommandBuilder = std::function<FileManipulationCommand *()>;
 
     // An edit entry: builds its command (in the entry's thread) and applies enqueue-or-push.
-    // False when the entry was refused because another edit is in progress.
+    // Asked while another edit runs, the entry is queued (copied) and runs after it; false
+    // only when it was refused (an asynchronous entry off the manager's thread).
     bool runCommandEntry(EntryMode mode, const CommandBuilder &build);
     // The same for bodies that do more than build one command (macros, lookups first).
     bool runEntry(EntryMode mode, const std::function<void()> &body);
@@ -196,9 +222,27 @@ private:
 
     enum class Direction { Undo, Redo };
 
-    bool refuseWhileBusy(const char *function) const;
     bool refuseWhileReadOnly(const char *function) const;
+    struct QueuedEntry {
+        EntryMode mode;
+        std::function<void()> body;
+    };
+    // The worker's state of one asynchronous entry, shared with whoever waits for it.
+    struct WorkerRun {
+        QAtomicInt finished = 0;
+    };
+
+    bool isRunning() const;
+    bool mustQueue() const;
+    bool refuseFromOtherThread(const char *function) const;
+    void runQueued();
+    void runOne(const QueuedEntry &entry);
+    void runBody(const std::function<void()> &body);
     void runAsync(const std::function<void()> &body);
+    void waitFor(const std::shared_ptr<WorkerRun> &run);
+    void wakeWaits();
+    static FailureReason reasonFor(int code);
+    void reportFailure(int code, const char *function, const QString &what);
     void beginBusy();
     void endBusy();
     bool pushNow(FileManipulationCommand *command);
@@ -207,7 +251,9 @@ private:
     StackState stackState() const;
     void discardPending();
 
-    QEventLoop m_waitLoop;
+    // The nested loops waiting for a worker, innermost last; a worker's end wakes them all
+    // and each checks its own worker again.
+    QList<QEventLoop *> m_waitLoops;
     QUndoStack *m_stack = nullptr;
     BZXFile *m_file = nullptr;
     QThreadPool *m_workerPool = nullptr;
@@ -219,4 +265,11 @@ private:
     StackState m_stateBeforeBusy;
     bool m_clearWhenIdle = false;
     QAtomicPointer<QThread> m_workerThread = nullptr;
+    // Entries asked while another ran, in the order asked; GUI thread only.
+    QList<QueuedEntry> m_queue;
+    std::shared_ptr<WorkerRun> m_currentRun;
+    int m_directDepth = 0;
+    QAtomicInt m_committedSteps = 0;
+    QAtomicInt m_failedSteps = 0;
+    QAtomicInt m_lastFailure = Other;
 };

@@ -82,10 +82,15 @@ public:
     // that thread's connection has open; only the row of the list moves to the model's thread.
     bool deleteModel(const K &key) override
     {
+        // One lock over the look-up and the copy: a list replaced in between (a reload
+        // delivered during an edit's wait) would hand over another key's record at that row.
+        QMutexLocker locker(&m_mutex);
         const int row = indexOfKey(key);
         if (row < 0)
             return false;
         const T record = at(row);
+        // The file write and the model thread's patch run without the lock.
+        locker.unlock();
         const bool deleted = record.doDeleteModel(QSqlDatabase());
         if (deleted)
             runOnModelThread([this, &key] { removeOnModelThread(key); });

@@ -145,6 +145,14 @@ VelkaroWindow {
         }
     }
 
+    // An edit that could not be saved is rolled back; the user must hear of it.
+    Connections {
+        target: undoManager
+        function onEditFailed(reason, message) {
+            CentralManager.showAlert(qsTr("Change Not Saved"), message)
+        }
+    }
+
     VelkaroMessageDialog {
         id: alert
         standardButtons: StandardButton.Ok

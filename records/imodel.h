@@ -99,8 +99,10 @@ protected:
         QSqlQuery query = selectAllQuery(db);
         // Read once front to back: the driver need not keep a copy of every row read so far.
         query.setForwardOnly(true);
-        if (!query.exec())
+        if (!query.exec()) {
+            debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
             return {};
+        }
         const QString queryId = QStringLiteral("Find All %1(s)").arg(table().typeName());
         QList<R> list;
         while (query.next())

@@ -71,6 +71,7 @@ bool RecordTable::deleteByKey(QSqlDatabase db, const QVariant &key) const
                                                  QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_tableName, keyColumn()));
     query.bindValue(0, key);
     const bool ok = query.exec();
+    debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
     query.finish();
     return ok;
 }
@@ -93,7 +94,12 @@ QSqlQuery RecordTable::selectByFieldQuery(int field, const QVariant &value, QSql
 QSqlRecord RecordTable::selectRecordById(const QVariant &key, QSqlDatabase db) const
 {
     QSqlQuery query = selectByFieldQuery(m_fieldInfos.firstKey(), key, db);
-    if (query.exec() && query.next())
+    if (!query.exec()) {
+        // Told apart from "no such row" by the thread's failure count.
+        debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
+        return QSqlRecord();
+    }
+    if (query.next())
         return query.record();
     return QSqlRecord();
 }

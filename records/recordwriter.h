@@ -24,3 +24,15 @@ bool writeRecord(R &record, QSqlDatabase db = QSqlDatabase())
     }
     return savepoint.release();
 }
+
+// The save of a record that must be new: a plain insert, which the key column refuses for
+// a key already taken (and which is refused for a key that is not positive), so that an id
+// handed out twice, or taken meanwhile by another writer of the file, never replaces the
+// row that holds it.
+template <class R>
+bool insertNewRecord(R &record, QSqlDatabase db = QSqlDatabase())
+{
+    if (record.id() <= 0)
+        return false;
+    return record.doSaveModel(RecordConnection::resolve(db));
+}

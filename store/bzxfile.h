@@ -31,6 +31,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class BatchOperationManager;
@@ -97,6 +98,11 @@ public:
     // Waits for every worker that may still use the project, then drops all its
     // connections: a connection removed under a running query crashes SQLite.
     void closeConnections();
+    // The edits' owner (the undo manager) lets the store wait, before it closes, replaces or
+    // copies the project, until the edit in progress and those queued behind it have
+    // committed and announced themselves. An empty finisher unsets the owner's.
+    void setEditFinisher(QObject *owner, std::function<void()> finisher);
+    void finishEdits();
     // The password step sets the key on the cipher and the password's hash here; an empty
     // hash stands for a project without a password.
     FieldCipher *cipher() const { return m_cipher; }
@@ -276,6 +282,9 @@ public:
     // patches the shared model of its type and emits the type's change signal; it returns
     // the record's key, or -1 when the write failed (then nothing is patched or emitted).
     Q_INVOKABLE int saveZelbi(Zelbi zelbi);
+    // The same for a new zelbi, which never replaces a row: -1 when its id is taken in the
+    // file or not positive.
+    int addZelbi(Zelbi zelbi);
     Q_INVOKABLE int saveHighlight(Highlight data);
     Q_INVOKABLE int saveMemo(Memo data);
     Q_INVOKABLE int saveSource(Source source);
@@ -499,9 +508,13 @@ private:
     void closeProject(bool keepPassword);
     void clearPassword();
     bool failOpen(const QString &error);
+    // Record writes: saveZelbi and addZelbi.
+    int storeZelbi(Zelbi &zelbi, bool asNew);
     // Record writes: drops an answer's cached map once its row has changed.
     void forgetCachedAnswer(int answerId);
     // Record lookups: the answer id cached for each source and question (may be stale).
     QHash<QPair<int, int>, int> m_cachedAnswerIds;
     qint64 m_resetWaitNs = 0;
+    QObject *m_editFinisherOwner = nullptr;
+    std::function<void()> m_editFinisher;
 };

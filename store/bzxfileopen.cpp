@@ -53,6 +53,13 @@ QString targetNotOpenedError(const QString &driverText)
                          .arg(driverText));
 }
 
+QString idsNotReadError()
+{
+    return QCoreApplication::translate("BZXFile",
+                                       "Could not read the project's record numbers, so it cannot be edited safely. "
+                                       "Close other programs using the file and try again.");
+}
+
 } // namespace
 
 bool BZXFile::openFile(const QString &filePath, bool createNew, const QString &password, bool singleQuestion)
@@ -78,8 +85,10 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     }
 
     // Pending edits go to the project being replaced while its password is still known.
+    finishEdits();
     if (isOpened())
         emit aboutToClose();
+    finishEdits();
     clearPassword();
     m_openConfirmed = false;
     if (isOpened()) {
@@ -123,7 +132,8 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     if (!savePreference(ProjectSchema::singleQuestionKey(), singleQuestion, db))
         return failOpen(tr("Failed to save file type (free flow/multiple question)."));
     // Seeded from the new file itself, whatever a previous project left in the counters.
-    IdManager::instance().reload(true, db);
+    if (!IdManager::instance().reload(true, db))
+        return failOpen(idsNotReadError());
     Question question;
     question.setQuestionId(IdManager::instance().nextQuestionId());
     question.setQuestionOrder(1);
@@ -133,7 +143,6 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     emit singleQuestionModeChanged();
     markOpenLock(path, db);
 
-    IdManager::instance().reload(true, db);
     resetAndWait(waitAfterOpeningMs);
     startProjectTask(&BZXFile::finishOpen);
     return true;
@@ -219,8 +228,10 @@ bool BZXFile::openExisting(const QUrl &filePath, const QString &password)
         setOpenNote(tr("%1 was not closed properly the last time it was open; nothing needs to be done.").arg(name));
 
     // Before the wait below, in which the user may already edit: an id drawn then must
-    // come after the project's own.
-    IdManager::instance().reload(true, db);
+    // come after the project's own. Counters that could not be read would hand out ids the
+    // file holds, so the project is not opened for editing without them.
+    if (!IdManager::instance().reload(true, db))
+        return failOpen(idsNotReadError());
     resetAndWait(waitAfterOpeningMs);
     startProjectTask(&BZXFile::finishOpen);
     return true;
@@ -362,7 +373,9 @@ void BZXFile::close()
         qWarning("Close refused: an open is waiting for the open-lock answer");
         return;
     }
-    // Views holding edits of their own (a memo being typed) store them while they still can.
+    // Views holding edits of their own (a memo being typed) store them while they still can,
+    // after the edit in progress.
+    finishEdits();
     if (isOpened())
         emit aboutToClose();
     closeProject(false);
@@ -371,6 +384,9 @@ void BZXFile::close()
 
 void BZXFile::closeProject(bool keepPassword)
 {
+    // An edit cut off here would be rolled back, and its worker's connection dropped
+    // under it.
+    finishEdits();
     // Their connections go with the provider's close.
     waitForProjectWorkers();
     if (m_holdsOpenLock) {
@@ -402,6 +418,10 @@ bool BZXFile::saveAs(QString outputFile)
         qWarning("Save as refused: an open is waiting for the open-lock answer");
         return false;
     }
+    if (!isOpened())
+        return false;
+    // The copy holds every edit asked for before it.
+    finishEdits();
     if (!isOpened())
         return false;
     if (!outputFile.toLower().endsWith(QLatin1String(".bzx")))
@@ -460,10 +480,30 @@ bool BZXFile::saveAs(QString outputFile)
     m_projectLock = std::make_unique<ProjectLock>(target);
     m_projectLock->tryTake();
     markOpenLock(target, m_connections->connection());
-    IdManager::instance().reload(true, m_connections->connection());
+    if (!IdManager::instance().reload(true, m_connections->connection())) {
+        failOpen(idsNotReadError());
+        return false;
+    }
     resetAndWait(waitAfterOpeningMs);
     startProjectTask(&BZXFile::finishOpen);
     return true;
+}
+
+void BZXFile::setEditFinisher(QObject *owner, std::function<void()> finisher)
+{
+    if (finisher) {
+        m_editFinisherOwner = owner;
+        m_editFinisher = std::move(finisher);
+    } else if (m_editFinisherOwner == owner) {
+        m_editFinisherOwner = nullptr;
+        m_editFinisher = nullptr;
+    }
+}
+
+void BZXFile::finishEdits()
+{
+    if (m_editFinisher)
+        m_editFinisher();
 }
 
 void BZXFile::resetAndWait(int milliseconds)

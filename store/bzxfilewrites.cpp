@@ -87,7 +87,17 @@ bool deleteSpanRecord(R record, BatchOperationManager *manager, const std::funct
 
 int BZXFile::saveZelbi(Zelbi zelbi)
 {
-    const int key = writeAndKey(zelbi);
+    return storeZelbi(zelbi, false);
+}
+
+int BZXFile::addZelbi(Zelbi zelbi)
+{
+    return storeZelbi(zelbi, true);
+}
+
+int BZXFile::storeZelbi(Zelbi &zelbi, bool asNew)
+{
+    const int key = asNew ? (insertNewRecord(zelbi) ? zelbi.id() : -1) : writeAndKey(zelbi);
     if (key < 0)
         return -1;
     patchModel(m_zelbiModel, zelbi);

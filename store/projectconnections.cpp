@@ -2,6 +2,7 @@
 
 #include "recordconnection.h"
 #include "recordstatements.h"
+#include "statementfailures.h"
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
@@ -24,19 +25,30 @@ int pollWhileBusy(void *, int attempt)
     thread_local QElapsedTimer waiting;
     if (attempt == 0)
         waiting.start();
-    if (waiting.elapsed() >= ProjectConnections::busyTimeoutMs)
+    if (waiting.elapsed() >= ProjectConnections::busyTimeoutMs) {
+        // Whatever the statement was, a read as much as a write, it fails now; the thread's
+        // edit step must not take the empty answer of a read for the file's content.
+        StatementFailures::note(StatementFailures::Busy);
         return 0;
+    }
     QThread::usleep(attempt < 20 ? 50 : 500);
     return 1;
 }
 
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(handle.constData());
+    return nullptr;
+}
+
 void pollWhileBusy(QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
-            sqlite3_busy_handler(connection, pollWhileBusy, nullptr);
-    }
+    if (sqlite3 *connection = handleOf(db))
+        sqlite3_busy_handler(connection, pollWhileBusy, nullptr);
 }
 } // namespace
 
@@ -57,6 +69,12 @@ ProjectConnections::~ProjectConnections()
         }
     }
     close();
+}
+
+bool ProjectConnections::inTransaction(const QSqlDatabase &db)
+{
+    sqlite3 *connection = handleOf(db);
+    return connection && sqlite3_get_autocommit(connection) == 0;
 }
 
 bool ProjectConnections::open(const QString &path, bool readOnly)

@@ -31,6 +31,9 @@ public:
     static constexpr int busyTimeoutMs = 5000;
 
     explicit ProjectConnections(QObject *parent = nullptr);
+
+    // Whether the SQLite connection has a transaction open (false for any other connection).
+    static bool inTransaction(const QSqlDatabase &db);
     ~ProjectConnections() override;
 
     // Closes any open project, then opens path on the calling thread's connection. With

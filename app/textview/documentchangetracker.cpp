@@ -200,13 +200,13 @@ bool DocumentChangeTracker::pushSave(const QString &markup, const QList<Highligh
                                                                                 memos.removed, store, nullptr));
 }
 
-void DocumentChangeTracker::saveChanges()
+bool DocumentChangeTracker::saveChanges()
 {
     if (!m_target || !m_undoManager)
-        return;
+        return false;
     // Edits still queued belong to the text that is saved.
     waitForProcessing();
-    pushSave(AnswerMarkup::storedForm(m_document), d->initialHighlights(), d->latestHighlights());
+    return pushSave(AnswerMarkup::storedForm(m_document), d->initialHighlights(), d->latestHighlights());
 }
 
 void DocumentChangeTracker::saveAnswer()

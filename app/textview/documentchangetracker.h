@@ -50,8 +50,9 @@ public:
     // Stores the raw markup of a plain-text view, read as the view would show it, with the
     // highlights moved by the change of the shown text.
     Q_INVOKABLE void saveAnswer();
-    // Stores the rich-text view's document with the highlights as the last edit left them.
-    Q_INVOKABLE void saveChanges();
+    // Stores the rich-text view's document with the highlights as the last edit left them;
+    // false when nothing was stored (the undo manager reports why).
+    Q_INVOKABLE bool saveChanges();
     Q_INVOKABLE void discardChanges();
     Q_INVOKABLE void loadInitialHighlights();
     Q_INVOKABLE bool hasChanges() const;

@@ -159,7 +159,7 @@ private slots:
     void failedWriteRollsBackTheEdit_data();
     void failedWriteRollsBackTheEdit();
     void failedUndoLeavesFileAndStack();
-    void undoDuringAsyncEditIsIgnored();
+    void editDuringAsyncEditRunsAfterIt();
     void workerFinishingBeforeTheWaitDoesNotHang();
     void stackClearedWhenOpenedStateChanges();
     void clearDuringAsyncEditWaitsForIt();
@@ -321,6 +321,7 @@ void TestUndoManager_::failedWriteRollsBackTheEdit()
     m_journal.clear();
 
     MessageCapture messages;
+    QSignalSpy failed(m_manager.get(), &UndoManager::editFailed);
     QVERIFY(m_manager->runEntry(TestUndoManager::EntryMode::Async, [&] {
         if (asMacro) {
             m_manager->beginMacro(QStringLiteral("Two steps"));
@@ -339,6 +340,10 @@ void TestUndoManager_::failedWriteRollsBackTheEdit()
     QCOMPARE(m_manager->count(), 0);
     QVERIFY(!m_manager->canUndo());
     QVERIFY(messages.contains(QStringLiteral("rolled back")));
+    // The user is told, once, in plain words.
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toInt(), int(UndoManager::Other));
+    QVERIFY(!failed.at(0).at(1).toString().isEmpty());
     // The models were put back by undoing inside the doomed transaction, then it was deleted.
     const QStringList expected = asMacro
         ? QStringList{"redo first", "redo second", "undo second", "undo first", "delete first", "delete second"}
@@ -357,7 +362,9 @@ void TestUndoManager_::failedUndoLeavesFileAndStack()
     QCOMPARE(storedIds(), (QList<int>{3}));
 
     MessageCapture messages;
+    QSignalSpy failed(m_manager.get(), &UndoManager::editFailed);
     m_manager->undo();
+    QCOMPARE(failed.count(), 1);
     QCOMPARE(storedIds(), (QList<int>{3}));
     QCOMPARE(m_manager->index(), 1);
     QCOMPARE(m_manager->count(), 1);
@@ -366,7 +373,7 @@ void TestUndoManager_::failedUndoLeavesFileAndStack()
     QVERIFY(messages.contains(QStringLiteral("rolled back")));
 }
 
-void TestUndoManager_::undoDuringAsyncEditIsIgnored()
+void TestUndoManager_::editDuringAsyncEditRunsAfterIt()
 {
     QVERIFY(m_manager->pushCommand(command(QStringLiteral("A"), rows({1}))));
     QVERIFY(m_manager->canUndo());
@@ -377,6 +384,7 @@ void TestUndoManager_::undoDuringAsyncEditIsIgnored()
     bool canRedoWhileBusy = true;
     bool secondEntryAccepted = true;
     bool secondBuilderRan = false;
+    bool secondBuilderRanWhileBusy = true;
     int countWhileBusy = -1;
     QTimer::singleShot(0, this, [&] {
         if (!started.tryAcquire(1, 5000))
@@ -390,11 +398,11 @@ void TestUndoManager_::undoDuringAsyncEditIsIgnored()
             return command(QStringLiteral("C"), rows({9}));
         });
         countWhileBusy = m_manager->count();
+        secondBuilderRanWhileBusy = secondBuilderRan;
         proceed.release();
     });
 
     QSignalSpy canUndoSpy(m_manager.get(), &UndoManager::canUndoChanged);
-    MessageCapture messages;
     QVERIFY(m_manager->runCommandEntry(TestUndoManager::EntryMode::Async, [&] {
         RowCommand::Options options = rows({2});
         options.started = &started;
@@ -404,14 +412,21 @@ void TestUndoManager_::undoDuringAsyncEditIsIgnored()
 
     QVERIFY(!canUndoWhileBusy);
     QVERIFY(!canRedoWhileBusy);
-    QVERIFY(!secondEntryAccepted);
-    QVERIFY(!secondBuilderRan);
+    // The edit asked for meanwhile waited for the running one and then ran as a step of its
+    // own; the undo and redo asked for meanwhile were ignored.
+    QVERIFY(secondEntryAccepted);
+    QVERIFY(!secondBuilderRanWhileBusy);
+    QVERIFY(secondBuilderRan);
     QCOMPARE(countWhileBusy, 1);
-    QVERIFY(messages.contains(QStringLiteral("another edit is in progress")));
+    QCOMPARE(m_journal.entries(), (QStringList{"redo A", "redo B", "redo C"}));
     QVERIFY(canUndoSpy.count() >= 2);
     QVERIFY(m_manager->canUndo());
-    QCOMPARE(m_manager->count(), 2);
+    QCOMPARE(m_manager->count(), 3);
+    QCOMPARE(storedIds(), (QList<int>{1, 2, 9}));
+    m_manager->undo();
     QCOMPARE(storedIds(), (QList<int>{1, 2}));
+    m_manager->undo();
+    QCOMPARE(storedIds(), (QList<int>{1}));
 }
 
 void TestUndoManager_::workerFinishingBeforeTheWaitDoesNotHang()

@@ -15,6 +15,11 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QThreadPool>
+#include <QSemaphore>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 QList<Group> groups(int count, const QString &prefix = QStringLiteral("g"))
@@ -24,6 +29,22 @@ QList<Group> groups(int count, const QString &prefix = QStringLiteral("g"))
         list.append(makeGroup(i, prefix + QString::number(i)));
     return list;
 }
+
+// Hands over to a test the moment between finding a key's row and reading its record.
+class LookupHookGroupModel : public GroupModel
+{
+public:
+    using GroupModel::GroupModel;
+    mutable std::function<void()> afterLookup;
+
+    int indexOfKey(const int &key) const override
+    {
+        const int row = GroupModel::indexOfKey(key);
+        if (afterLookup)
+            std::exchange(afterLookup, nullptr)();
+        return row;
+    }
+};
 
 QList<int> groupIds(const GroupModel &model)
 {
@@ -48,6 +69,7 @@ private slots:
     void insertPositionKeepsIdOrder();
     void deleteModel_data();
     void deleteModel();
+    void deleteModelKeepsItsRowWhileTheListIsReplaced();
     void lookups();
     void keyedListFindsRowsAfterEveryChange();
     void rowsChangeOnTheModelThread();
@@ -207,6 +229,54 @@ void TestModelList::deleteModel()
     if (!dropTable)
         QCOMPARE(project.file().column(QStringLiteral("SELECT level FROM tbl_level ORDER BY level")).size(),
                  remaining.size());
+}
+
+void TestModelList::deleteModelKeepsItsRowWhileTheListIsReplaced()
+{
+    ProjectFixture project;
+    QVERIFY(project.isReady());
+    const QList<Group> first = groups(3);
+    QList<Group> replacement;
+    for (int i = 11; i <= 13; ++i)
+        replacement.append(makeGroup(i, QStringLiteral("r") + QString::number(i)));
+    for (Group group : first + replacement)
+        QVERIFY(BZXFile::saveModel(group, project.file().db()));
+
+    // The list changes on a model thread of its own, as a reload delivered there would.
+    QThread modelThread;
+    modelThread.start();
+    LookupHookGroupModel model(nullptr);
+    model.setList(first);
+    model.moveToThread(&modelThread);
+    // Back to this thread, and the model thread ended, however the test ends.
+    const std::unique_ptr<void, std::function<void(void *)>> restore(&model, [&](void *) {
+        QMetaObject::invokeMethod(&model, [&model] { model.moveToThread(QCoreApplication::instance()->thread()); },
+                                  Qt::BlockingQueuedConnection);
+        modelThread.quit();
+        modelThread.wait();
+    });
+
+    // Right after the row of key 2 is found, another thread replaces the whole list and is
+    // given a while to do it; it must not get between the look-up and the read.
+    bool replacedInBetween = false;
+    QSemaphore replaced;
+    std::unique_ptr<QThread> replacer;
+    model.afterLookup = [&] {
+        replacer.reset(QThread::create([&] {
+            model.setList(replacement);
+            replaced.release();
+        }));
+        replacer->start();
+        replacedInBetween = replaced.tryAcquire(1, 2000);
+    };
+    QVERIFY(model.deleteModel(2));
+    QVERIFY(replacer->wait(30000));
+
+    // Group 2 is gone from the file; group 12, at the same row of the new list, is kept.
+    QCOMPARE(project.file().column(QStringLiteral("SELECT level FROM tbl_level WHERE level IN (2, 12)")),
+             QVariantList{12});
+    QCOMPARE(project.file().column(QStringLiteral("SELECT level FROM tbl_level ORDER BY level")).size(), 5);
+    QVERIFY(!replacedInBetween);
 }
 
 void TestModelList::lookups()

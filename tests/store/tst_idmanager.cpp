@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 class TestIdManager : public QObject
 {
@@ -18,6 +19,8 @@ private slots:
     void seedsFromTablesIncludingRowsTheViewsLeaveOut();
     void emptyProjectSeedsZero();
     void concurrentDrawsAreDistinct();
+    void keyPastTheIntRangeIsNeverWrapped();
+    void failedSeedingRefusesEveryId();
 };
 
 void TestIdManager::freshCountersStartAtOne()
@@ -70,9 +73,40 @@ void TestIdManager::emptyProjectSeedsZero()
     IdManager::instance().nextAnswerId();
     IdManager::instance().reload(true, db.db());
     QCOMPARE(IdManager::instance().maxAnswerId(), 0);
-    // A missing table counts as empty.
+    // A table that cannot be read is a failure, not an empty table.
     TestDatabase bare;
-    QCOMPARE(IdManager::maxIdFromDatabase(IdManager::Counter::Zelbi, bare.db()), 0);
+    QCOMPARE(IdManager::maxIdFromDatabase(IdManager::Counter::Zelbi, bare.db()), -1);
+}
+
+void TestIdManager::keyPastTheIntRangeIsNeverWrapped()
+{
+    TestDatabase db;
+    {
+        BZXFileOpenHelper helper(QUrl::fromLocalFile(db.path()), true);
+        QVERIFY(helper.openOrRestore());
+    }
+    QVERIFY(db.exec("INSERT INTO tbl_zelbi (zelbiId, parentZelbiId) VALUES (9223372036854775807, -1);\n"
+                    "INSERT INTO tbl_zelbi (zelbiId, parentZelbiId) VALUES (1, -1)"));
+    IdManager &ids = IdManager::instance();
+    QVERIFY(ids.reload(true, db.db()));
+    QCOMPARE(ids.maxZelbiId(), std::numeric_limits<int>::max());
+    // Refused, again and again, rather than 0, 1, 2 over the stored zelbis.
+    QCOMPARE(ids.nextZelbiId(), -1);
+    QCOMPARE(ids.nextZelbiId(), -1);
+    QCOMPARE(ids.nextHighlightId(), 1);
+}
+
+void TestIdManager::failedSeedingRefusesEveryId()
+{
+    // A file without the tables: every seeding query fails.
+    TestDatabase bare;
+    IdManager &ids = IdManager::instance();
+    QVERIFY(!ids.reload(true, bare.db()));
+    QCOMPARE(ids.nextZelbiId(), -1);
+    QCOMPARE(ids.nextSourceId(), -1);
+    // The next project seeds them afresh.
+    ids.reload(false);
+    QCOMPARE(ids.nextSourceId(), 1);
 }
 
 void TestIdManager::concurrentDrawsAreDistinct()

@@ -34,10 +34,15 @@ FocusScope {
         editor.setAnswer(answer.questionId, answer.sourceId, answer.answer, 0, 0)
     }
 
+    // A save that failed (the undo manager has told the user why) leaves the dialog open
+    // with the typed text, so it can be saved again or copied elsewhere.
     function save() {
         saveButton.enabled = false
-        changeTracker.saveChanges()
-        dialogBase.close()
+        if (changeTracker.saveChanges()) {
+            dialogBase.close()
+            return
+        }
+        saveButton.enabled = true
     }
 
     function applyFormat(apply) {

@@ -7,6 +7,7 @@
 #include "deletehighlightcommand.h"
 #include "documentchangetracker.h"
 #include "highlightsmodel.h"
+#include "recordconnection.h"
 #include "recordmetatypes.h"
 #include "savedocumenttrackerchangesundocommand.h"
 #include "textviewhost.h"
@@ -15,6 +16,8 @@
 #include "velkarotextedit.h"
 
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -112,6 +115,7 @@ private slots:
     void rawViewSaveStoresTheStoredForm();
     void memosFollowTheirWords_data();
     void memosFollowTheirWords();
+    void saveOnAFullDiskKeepsTheTypedText();
 
 private:
     // An editable view of the answer with a tracker set up as the answer editor sets it up.
@@ -403,6 +407,35 @@ void TestDocumentChangeTracker::memosFollowTheirWords()
     differences = CoveredText::differences(before, storedCoverage());
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     QCOMPARE(BZXFile::instance()->memos(SpanProjectFixture::sourceId, SpanProjectFixture::questionId).size(), memos.size() / 2);
+}
+
+void TestDocumentChangeTracker::saveOnAFullDiskKeepsTheTypedText()
+{
+    QVERIFY(openEditor());
+    const QString typed = QStringLiteral("typed by hand ").repeated(5000);
+    insert(document(), 0, typed);
+    UndoManager *manager = m_project->manager();
+    QSignalSpy failed(manager, &UndoManager::editFailed);
+    const int steps = manager->count();
+
+    // The disk is full: the file may not grow by a single page.
+    QSqlDatabase db = RecordConnection::resolve(QSqlDatabase());
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA max_page_count = 1")));
+    QVERIFY(!m_tracker->saveChanges());
+
+    // The user is told why, the typed text is still in the editor, the file as before.
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().at(0).toInt(), int(UndoManager::DiskFull));
+    QVERIFY(failed.first().at(1).toString().contains(QStringLiteral("disk is full")));
+    QCOMPARE(document()->toPlainText(), typed + kAnswer);
+    QCOMPARE(manager->count(), steps);
+    QCOMPARE(TextViewProject::storedAnswer(), wrap(kAnswer));
+    QCOMPARE(SpanProjectFixture::storedSpans(), (CodedSpans{{1, 6, 10}, {2, 17, 22}, {3, 0, 5}}));
+
+    // Once there is room again the same text is saved.
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+    QVERIFY(m_tracker->saveChanges());
+    QCOMPARE(TextViewProject::storedAnswer(), wrap(typed + kAnswer));
 }
 
 QTEST_MAIN(TestDocumentChangeTracker)

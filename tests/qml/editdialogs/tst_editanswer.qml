@@ -68,6 +68,35 @@ EditDialogTestCase {
         compare(storedText(), before)
     }
 
+    function test_saveOnAFullDiskKeepsTheDialogWithTheTypedText() {
+        openEditor()
+        var before = storedText()
+        var steps = undoManager.count
+        // More than the file's free pages can hold.
+        editor.insert(3, "big ".repeat(5000))
+        failedSpy.clear()
+        verify(fixture.setDiskFull(true))
+        click("saveButton")
+        fixture.setDiskFull(false)
+        compare(failedSpy.count, 1, "the user is told")
+        verify(failedSpy.signalArguments[0][1].indexOf("disk is full") >= 0, failedSpy.signalArguments[0][1])
+        verify(!closed, "the dialog stays open")
+        compare(editor.getText(0, 14), "We big big big")
+        verify(editor.getText(0, editor.length).indexOf("big trusted") > 0)
+        compare(storedText(), before)
+        compare(undoManager.count, steps)
+        // With room again, the same text is saved.
+        click("saveButton")
+        waitClosed()
+        verify(storedText().indexOf("big big trusted") >= 0)
+    }
+
+    SignalSpy {
+        id: failedSpy
+        target: undoManager
+        signalName: "editFailed"
+    }
+
     function test_cancelWritesNothing() {
         openEditor()
         var before = storedText()

@@ -3,11 +3,13 @@
 #include "fixtureproject.h"
 #include "openlock.h"
 #include "projectlock.h"
+#include "recordconnection.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileOpenEvent>
+#include <QSqlQuery>
 
 FixtureHelper::FixtureHelper(FixtureProject *project, QObject *parent)
     : QObject(parent)
@@ -88,4 +90,11 @@ void FixtureHelper::releaseOpenElsewhere()
 bool FixtureHelper::isMarkedOpen(const QString &path) const
 {
     return OpenLock::isHeldInFile(path);
+}
+
+bool FixtureHelper::setDiskFull(bool full) const
+{
+    // The limit is the connection's own; the answer editor saves on this (the GUI) thread.
+    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
+    return query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(full ? 1 : 1073741823));
 }

@@ -45,6 +45,9 @@ public:
     Q_INVOKABLE bool markOpenElsewhere(const QString &path, bool holdLock = true);
     Q_INVOKABLE void releaseOpenElsewhere();
     Q_INVOKABLE bool isMarkedOpen(const QString &path) const;
+    // A full disk, as the program's own connection sees it: the open project's file may not
+    // grow by a page (true) or may again (false).
+    Q_INVOKABLE bool setDiskFull(bool full) const;
 
 signals:
     void projectPathChanged();
