@@ -304,8 +304,8 @@ void TestSourceImporter::textOverTheLimitIsRefusedWithTheMessage()
     ScriptedDesktop desktop;
     SourceImporter importer(project.manager(), Fixture::store());
     const QString limit = QLocale().toString(QuestionAnswer::maximumShownLength);
-    // The stored tags count for nothing: a text of exactly the limit in bold is taken.
-    const QByteArray atLimit = "<b>" + QByteArray(QuestionAnswer::maximumShownLength, 'a') + "</b>";
+    // A text of exactly the limit is taken (a text file's tag-like words are text, so they count).
+    const QByteArray atLimit = "<b>" + QByteArray(QuestionAnswer::maximumShownLength - 7, 'a') + "</b>";
     QCOMPARE(importer.importQuestions(QUrl::fromLocalFile(project.write("at.txt", atLimit)), {}, {}).size(), 1);
     QVERIFY(desktop.messages.isEmpty());
 
