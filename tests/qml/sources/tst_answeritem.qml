@@ -253,6 +253,9 @@ TestCase {
             page = column.pages.currentPage
             return page && page.quoteAt(0) !== null && page.quoteAt(0).complete
         })
+        // The source page slides out under the quotes; while it moves, its drop areas pass
+        // under the spot the drag is aimed at and would take the drop.
+        tryVerify(function () { return !column.pages.busy })
         var quote = page.quoteAt(0)
         compare(quote.textView.getText(0, quote.textView.length), "world")
         compare(quote.styledOffset, 6)
