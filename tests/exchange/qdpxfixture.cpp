@@ -198,7 +198,7 @@ QString QdpxFixture::schemaErrors(const QByteArray &document)
 {
     QFile schemaFile(QStringLiteral(VELKARO_REFIQDA_PROJECT_SCHEMA));
     if (!schemaFile.open(QIODevice::ReadOnly))
-        return QStringLiteral("schema missing (set VELKARO_REFIQDA_PROJECT_SCHEMA): ") + schemaFile.fileName();
+        return QStringLiteral("schema missing: ") + schemaFile.fileName();
     CollectingHandler handler;
     QXmlSchema schema;
     schema.setMessageHandler(&handler);
