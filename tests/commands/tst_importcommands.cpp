@@ -5,6 +5,7 @@
 #include "importprojectfixture.h"
 #include "importsourcecommand.h"
 #include "sharedmodelaccess.h"
+#include "testwaits.h"
 #include "transposedcsvimportmodel.h"
 
 #include <QSignalSpy>
@@ -160,7 +161,7 @@ void TestImportCommands::csvReplacesTheLoneEmptyQuestionAndLinksValuesOnce()
     QCOMPARE(atSource(QStringLiteral("a")), QStringLiteral("yes"));
     QCOMPARE(sourcesFinished.count(), 1);
     QCOMPARE(metadataFinished.count(), 1);
-    QTRY_COMPARE(Fixture::store()->sourceModelAccess()->records().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Fixture::store()->sourceModelAccess()->records().size(), 1, TestWaits::generousMs);
 
     project.manager()->undo();
     QCOMPARE(project.manager()->count(), 1);

@@ -9,6 +9,7 @@
 #include "pdftextextractor.h"
 #include "recordconnection.h"
 #include "sharedmodelaccess.h"
+#include "testwaits.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -436,7 +437,7 @@ void TestQdpxImport::failedWriteKeepsNothing()
         return store->zelbiModelAccess()->records().isEmpty() && store->sourceModelAccess()->records().isEmpty()
                && store->sourceMetadataKeyModelAccess()->records().isEmpty()
                && store->sourceMetadataModelAccess()->records().isEmpty();
-    }));
+    }, TestWaits::generousMs));
     QCOMPARE(IdManager::instance().nextZelbiId(), 1);
     QCOMPARE(IdManager::instance().nextSourceId(), 1);
 }

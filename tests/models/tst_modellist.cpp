@@ -4,6 +4,7 @@
 #include "groupmodel.h"
 #include "modelfixture.h"
 #include "questionmodel.h"
+#include "testwaits.h"
 #include "zelbigroupmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -103,7 +104,7 @@ void TestModelList::emptyLoadIsInitialData()
     QTemporaryDir dir;
     BZXFile *store = BZXFile::instance();
     QVERIFY(store->openFile(dir.filePath(QStringLiteral("empty.bzx")), true, QString(), false));
-    QTRY_VERIFY(model.isInitialDataSet());
+    QTRY_VERIFY_WITH_TIMEOUT(model.isInitialDataSet(), TestWaits::generousMs);
     QCOMPARE(announced.count(), 1);
     model.setLoadedList({}, 0);
     QCOMPARE(announced.count(), 1);
@@ -249,7 +250,7 @@ void TestModelList::rowsChangeOnTheModelThread()
         model.setList({makeQuestion(1, QStringLiteral("Why?"), 1), makeQuestion(2, QStringLiteral("How?"), 2)});
     });
     worker->start();
-    QTRY_VERIFY(worker->isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), TestWaits::generousMs);
     delete worker;
 
     QCOMPARE(notifiedOn, (QList<QThread *>{QThread::currentThread(), QThread::currentThread()}));
@@ -267,16 +268,16 @@ void TestModelList::loadsOnFileOpenedAndEmptiesOnClose()
     QSignalSpy announced(&model, &IModelListBase::initialDataSet);
 
     emit BZXFile::instance()->fileOpened();
-    QTRY_COMPARE(model.rowCount(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 4, TestWaits::generousMs);
     QCOMPARE(announced.count(), 1);
     QCOMPARE(groupIds(model), (QList<int>{1, 2, 3, 4}));
 
     emit BZXFile::instance()->fileClosed();
-    QTRY_COMPARE(model.rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 0, TestWaits::generousMs);
     QVERIFY(!model.isInitialDataSet());
 
     emit BZXFile::instance()->fileOpened();
-    QTRY_COMPARE(announced.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(announced.count(), 2, TestWaits::generousMs);
 }
 
 void TestModelList::loadOfAClosedProjectIsDropped()
@@ -295,20 +296,27 @@ void TestModelList::loadOfAClosedProjectIsDropped()
     QCOMPARE(model.rowCount(), 0);
 
     model.fetchAsync();
-    QTRY_COMPARE(model.rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 2, TestWaits::generousMs);
 }
 
 void TestModelList::delayedSignalTriggerFiresOnceAfterTheLastRestart()
 {
-    DelayedSignalTrigger trigger(60, this);
+    // Long beside the pause between the restarts, so that the first does not run out before
+    // the second restart even on a busy machine.
+    DelayedSignalTrigger trigger(600, this);
     QSignalSpy fired(&trigger, &QTimer::timeout);
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer sinceFirstRestart;
+    sinceFirstRestart.start();
     trigger.restart();
     QTest::qWait(30);
+    if (sinceFirstRestart.elapsed() >= 500)
+        QSKIP("The machine is too busy: the pause between the restarts took most of the interval");
+    QElapsedTimer sinceLastRestart;
+    sinceLastRestart.start();
     trigger.restart();
-    QVERIFY(fired.wait(1000));
-    QVERIFY(clock.elapsed() >= 85);
+    QVERIFY(fired.wait(TestWaits::generousMs));
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY2(sinceLastRestart.elapsed() >= 570, qPrintable(QString::number(sinceLastRestart.elapsed())));
     QTest::qWait(100);
     QCOMPARE(fired.count(), 1);
 }

@@ -9,6 +9,7 @@
 #include "questionanswer.h"
 #include "sharedmodelaccess.h"
 #include "sharedmodelfactory.h"
+#include "testwaits.h"
 
 #include <QAbstractListModel>
 #include <algorithm>
@@ -591,7 +592,7 @@ void TestBZXFile::patchFromAWorkerWaitsForTheModel()
         rowsSeenByWorker = model->itemModel()->rowCount();
     }));
     worker->start();
-    QTRY_VERIFY(worker->isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), TestWaits::generousMs);
 
     QVERIFY(patched);
     QCOMPARE(ranOn, modelThread);

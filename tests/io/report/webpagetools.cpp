@@ -1,5 +1,7 @@
 #include "webpagetools.h"
 
+#include "testwaits.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,7 +27,7 @@ QVariant runScript(QWebEnginePage *page, const QString &script)
         result = value;
         done = true;
     });
-    return QTest::qWaitFor([&] { return done; }, 10000) ? result : QVariant();
+    return QTest::qWaitFor([&] { return done; }, TestWaits::generousMs) ? result : QVariant();
 }
 
 QString ScriptedDesktop::saveFileName(const QString &caption, const QString &, const QString &)

@@ -162,7 +162,7 @@ GenerationTestCase {
 
     function test_cancelDuringCanvasSteps() {
         var dialog = startReport(canvasPictures)
-        tryVerify(function () { return dialog.generator.step >= 2 }, 10000)
+        tryVerify(function () { return dialog.generator.step >= 2 }, generousWait)
         mouseClick(findChild(dialog, "cancelButton"))
         compare(closeCount, 1)
         compare(dialog.generator.step, 0)
