@@ -2,8 +2,11 @@
 #include "delayedsignaltrigger.h"
 #include "projectconnections.h"
 #include "groupmodel.h"
+#include "messagecapture.h"
 #include "modelfixture.h"
+#include "questionanswermainmodel.h"
 #include "questionmodel.h"
+#include "sourcemodel.h"
 #include "testwaits.h"
 #include "zelbigroupmodel.h"
 
@@ -51,6 +54,8 @@ private slots:
     void rowsChangeOnTheModelThread();
     void loadsOnFileOpenedAndEmptiesOnClose();
     void loadOfAClosedProjectIsDropped();
+    void loadWhileNoProjectIsOpenReadsNothing_data();
+    void loadWhileNoProjectIsOpenReadsNothing();
     void delayedSignalTriggerFiresOnceAfterTheLastRestart();
 };
 
@@ -297,6 +302,51 @@ void TestModelList::loadOfAClosedProjectIsDropped()
 
     model.fetchAsync();
     QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 2, TestWaits::generousMs);
+}
+
+void TestModelList::loadWhileNoProjectIsOpenReadsNothing_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("a record list") << "groups";
+    QTest::newRow("the answers") << "answers";
+    QTest::newRow("the sources") << "sources";
+    // The opening's announcement, queued from its task, arriving after the close.
+    QTest::newRow("every model on a late announcement") << "announced";
+}
+
+// A load asked for just before a close, or an opening's news that arrives after it, comes
+// to run while no project is open: it must not query at all, since no thread has a
+// connection to any project then. Its rows
+// would be dropped anyway, but a query on a closed connection is a fault all the same.
+void TestModelList::loadWhileNoProjectIsOpenReadsNothing()
+{
+    QFETCH(QString, model);
+    ProjectFixture project;
+    QVERIFY(project.isReady());
+    for (Group group : groups(2))
+        QVERIFY(BZXFile::saveModel(group, project.file().db()));
+    QuestionModel questions(nullptr);
+    GroupModel groupModel(nullptr);
+    QuestionAnswerMainModel answerModel(&questions);
+    SourceModel sourceModel;
+    BZXFile::instance()->closeConnections();
+
+    MessageCapture capture;
+    if (model == "groups")
+        groupModel.fetchAsync();
+    else if (model == "answers")
+        answerModel.refreshAsync();
+    else if (model == "sources")
+        sourceModel.refreshAsync();
+    else
+        emit BZXFile::instance()->fileOpened();
+    QThreadPool::globalInstance()->waitForDone();
+    BZXFile::instance()->threadPool()->waitForDone();
+    BZXFile::instance()->waitForProjectWorkers();
+    QCoreApplication::processEvents();
+    const QStringList notOpen = capture.messages().filter(QStringLiteral("database not open"));
+    QVERIFY2(notOpen.isEmpty(), qPrintable(notOpen.join('\n')));
+    QCOMPARE(groupModel.rowCount(), 0);
 }
 
 void TestModelList::delayedSignalTriggerFiresOnceAfterTheLastRestart()
