@@ -249,9 +249,10 @@ TestCase {
         ZelbiQuotes.publish([piece], [trust])
         CentralManager.showHierarchyViewForZelbi = trust
         var page = null
+        // Until the page has slid into place, too: a drag aimed while it still moves misses.
         tryVerify(function () {
             page = column.pages.currentPage
-            return page && page.quoteAt(0) !== null && page.quoteAt(0).complete
+            return page && page.quoteAt(0) !== null && page.quoteAt(0).complete && !column.pages.busy
         }, generousWait)
         var quote = page.quoteAt(0)
         compare(quote.textView.getText(0, quote.textView.length), "world")
