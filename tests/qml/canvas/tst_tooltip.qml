@@ -105,9 +105,13 @@ TestCase {
         tryVerify(function () { return canvas.circleFor(2) !== null }, generousWait)
         var c = canvas.circleFor(2)
         var p = c.mapToItem(test, c.width / 2, c.height / 2)
+        var restFrom = Date.now()
         mouseMove(test, p.x, p.y)
         wait(1500)
-        verify(!canvas.toolTip.shown)
+        // Only a look taken before the two seconds' rest were up shows that the tip waits
+        // for them: on a busy machine the pause may overrun.
+        if (Date.now() - restFrom < 1900)
+            verify(!canvas.toolTip.shown)
         tryCompare(canvas.toolTip, "shown", true, generousWait)
         compare(canvas.toolTip.zelbiId, 2)
         mouseClick(test, p.x, p.y, Qt.RightButton)
