@@ -605,7 +605,7 @@ void TestBZXFile::patchToAnEndedThreadIsRefused()
     QThread ended;
     ended.start();
     ended.quit();
-    QVERIFY(ended.wait(5000));
+    QVERIFY(ended.wait(TestWaits::generousMs));
     FakeSourceModel model(QStringLiteral("orphan"), nullptr);
     model.moveToThread(&ended);
 

@@ -141,7 +141,7 @@ void TestAutomationServer::servesOneClient()
 
     QLocalSocket test;
     test.connectToServer(path);
-    QVERIFY(test.waitForConnected(5000));
+    QVERIFY(test.waitForConnected(TestWaits::generousMs));
     test.write("{\"cmd\":\"hello\"}\nnot json\n");
     QTRY_VERIFY_WITH_TIMEOUT(test.bytesAvailable() > 0 && test.canReadLine(), TestWaits::generousMs);
     QCOMPARE(QJsonDocument::fromJson(test.readLine()).object().value("pid").toInt(), int(QCoreApplication::applicationPid()));

@@ -137,7 +137,7 @@ void TestReportViewer::pdfNameGetsExtension()
 
     QProcess info;
     info.start("pdfinfo", {m_out->filePath(written)});
-    QVERIFY(info.waitForFinished(10000));
+    QVERIFY(info.waitForFinished(TestWaits::generousMs));
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
     QVERIFY2(QRegularExpression("Page size:\\s+59\\d\\.\\d+ x 84\\d\\.\\d+ pts \\(A4\\)").match(text).hasMatch(), qPrintable(text));
     QVERIFY(text.contains(QRegularExpression("Pages:\\s+[1-9]")));

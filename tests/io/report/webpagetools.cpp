@@ -16,7 +16,7 @@ bool loadAndWait(QWebEnginePage *page, const QUrl &url)
 {
     QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
     page->load(url);
-    return loaded.wait(30000) && loaded.first().first().toBool();
+    return loaded.wait(TestWaits::generousMs) && loaded.first().first().toBool();
 }
 
 QVariant runScript(QWebEnginePage *page, const QString &script)
