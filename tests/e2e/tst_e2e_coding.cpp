@@ -409,17 +409,17 @@ void TestE2eCoding::reportDrawsTheCanvas()
 
     QVERIFY(session.chooseFromMenu(QStringLiteral("Export"), QStringLiteral("Create Report")));
     QVERIFY(session.waitForText(QStringLiteral("Generating Report...")).isValid());
-    QTRY_COMPARE_WITH_TIMEOUT(canvasPictures().size(), 10, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(canvasPictures().size(), 10, TestWaits::generousMs);
     // While it works, the window stays.
     QVERIFY(session.request({{"cmd", "close"}}).value("ok").toBool());
     QVERIFY(session.waitForText(QStringLiteral("Generating Report...")).isValid());
     QVERIFY(session.click(session.waitForName(QStringLiteral("cancelButton"))));
-    QVERIFY(session.waitUntilGone({{"text", "Generating Report..."}}, 30000));
+    QVERIFY(session.waitUntilGone({{"text", "Generating Report..."}}));
     QTRY_VERIFY_WITH_TIMEOUT(reportFolders().isEmpty(), TestWaits::generousMs);
 
     // The second goes through to the viewer, which closes itself and takes its folder along.
     QVERIFY(session.chooseFromMenu(QStringLiteral("Export"), QStringLiteral("Create Report")));
-    QTRY_COMPARE_WITH_TIMEOUT(canvasPictures().size(), 10, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(canvasPictures().size(), 10, TestWaits::generousMs);
     const QString folder = temporary.filePath(reportFolders().value(0));
     const QImage canvas(folder + QStringLiteral("/data/main_canvas_default.png"));
     const QColor colour = zelbiColour(session, QStringLiteral("Trust"));

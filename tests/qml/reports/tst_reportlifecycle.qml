@@ -32,7 +32,7 @@ TestCase {
         verify(fixture.fileExists(folder))
         CentralManager.reportOutputFolder = folder
         tryCompare(window.secondDialogHost, "activeName", "reportProgress", generousWait)
-        tryCompare(CentralManager, "reportOutputFolder", "", 30000)
+        tryCompare(CentralManager, "reportOutputFolder", "", generousWait)
         tryCompare(window.secondDialogHost, "item", null, generousWait)
         verify(!fixture.fileExists(folder), "the report folder is deleted")
     }

@@ -147,7 +147,7 @@ TestCase {
             rows.push({ sourceId: 1, questionId: 1, text: "quote " + i, startIndex: i, sourceTitle: "Interview Ann" })
         var page = createTemporaryObject(resultsComponent, test)
         page.setRows(rows)
-        tryCompare(page.quotes, "completeCount", 250, 30000)
+        tryCompare(page.quotes, "completeCount", 250, generousWait)
         compare(page.loadedCount, 250)
     }
 
