@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 
@@ -80,12 +79,12 @@ void TestE2eCoding::textDroppedOnTheNewZelbiButtonIsCodedIntoANewZelbi()
     QVERIFY2(view.isValid(), qPrintable(session.error()));
     const ShownItem button = session.waitForName(QStringLiteral("newZelbiButton"));
     QVERIFY(session.dragText(view, 6, 11, button.center()));
-    QElapsedTimer clock;
-    clock.start();
 
-    // The properties come at once, not after the button's usual second.
+    // The properties come at once, not after the button's usual second: they are asked for
+    // by the time the drop has been taken, which the drag waits for. (Timing the dialog's
+    // arrival instead failed whenever a busy machine took a second to show it.)
+    QVERIFY(session.central(QStringLiteral("showPreferencesDialogForZelbi")).toInt() > 0);
     QVERIFY2(session.waitForText(QStringLiteral("Zelbi Properties")).isValid(), qPrintable(session.error()));
-    QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(session.waitFor({{"text", "Untitled"}, {"className", "CircleLabel"}}).isValid());
     QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT h.start, h.length, z.title FROM tbl_highlight h "
                                                              "JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId")),
