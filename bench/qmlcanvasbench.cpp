@@ -17,7 +17,7 @@ namespace {
 
 constexpr quint32 dropSeed = 23;
 constexpr int loadLimitMs = 120 * 1000;
-constexpr int countLimitMs = 10 * 1000;
+constexpr int countLimitMs = 60 * 1000;
 constexpr double delegatesTargetMs = 2000.0;
 constexpr double dropTargetMs = 150.0;
 

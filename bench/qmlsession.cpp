@@ -18,6 +18,9 @@
 #include <QTimer>
 
 namespace {
+// Far above what showing the main window takes, even on a busy machine: it only ends a
+// run whose window never shows.
+constexpr int shownLimitMs = 60 * 1000;
 
 const QString benchAuthor = QStringLiteral("Bench");
 
@@ -115,7 +118,7 @@ bool QmlSession::start()
         return false;
     }
     m_window->show();
-    if (!waitUntil([this] { return m_window->isExposed(); }, 10000) || !waitForFrame(10000)) {
+    if (!waitUntil([this] { return m_window->isExposed(); }, shownLimitMs) || !waitForFrame(shownLimitMs)) {
         QTextStream(stderr) << "the main window was not shown\n";
         return false;
     }

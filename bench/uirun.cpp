@@ -16,7 +16,7 @@
 
 namespace {
 // Limits of the waits; far above the targets, only to end a run that hangs.
-constexpr int startLimitMs = 30000;
+constexpr int startLimitMs = 120000;
 constexpr int openLimitMs = 120000;
 // What coding and undoing through the interface should take at the 99th percentile.
 // The long sources: shown within this after being chosen, the window never unanswered

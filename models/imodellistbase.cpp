@@ -96,6 +96,10 @@ void IModelListBase::onFileClosedInternal()
 
 void IModelListBase::onFileOpenedInternal()
 {
+    // The opening task announces the project from its own thread: by the time the news
+    // arrives here the project may have been closed again, and there is nothing to read.
+    if (!BZXFile::instance()->connections()->isOpen())
+        return;
     onFileOpened();
 }
 
@@ -125,7 +129,11 @@ void IModelListBase::startTracked(QThreadPool *pool, const std::function<void()>
 {
     m_tracked.ref();
     pool->start([this, work] {
-        work();
+        // A load that comes to run after its project closed has no connection to read
+        // from, and its rows would be dropped on delivery anyway. A close waits for the
+        // loads that have started, so the project stays open while this one runs.
+        if (BZXFile::instance()->connections()->isOpen())
+            work();
         m_tracked.deref();
     });
 }

@@ -74,8 +74,9 @@ protected:
     // Runs work on the model's thread; from another thread this waits for it, so the
     // caller must not hold a model mutex (the model's thread may need it meanwhile).
     void runOnModelThread(const std::function<void()> &work);
-    // Starts work on a pool, counted so that a destructor can wait for it: the work may
-    // use the model until it returns.
+    // Starts a read of the open project on a pool, counted so that a destructor can wait
+    // for it: the work may use the model until it returns. It does not run when no project
+    // is open by the time its turn comes.
     void startTracked(QThreadPool *pool, const std::function<void()> &work);
     // Called by the most derived destructor that owns tracked work.
     void waitForTrackedTasks();

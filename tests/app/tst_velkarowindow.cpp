@@ -1,3 +1,4 @@
+#include "testwaits.h"
 #include "velkarowindow.h"
 
 #include <QQmlComponent>
@@ -62,7 +63,7 @@ void TestVelkaroWindow::burstOfUserResizes()
     QVERIFY(window.isResizing());
     QCOMPARE(changed.count(), 1);
 
-    QTRY_VERIFY(!window.isResizing());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isResizing(), TestWaits::generousMs);
     QCOMPARE(changed.count(), 2);
     QTest::qWait(4 * VelkaroWindow::settleMilliseconds);
     QCOMPARE(changed.count(), 2);

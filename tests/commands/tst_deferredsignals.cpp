@@ -5,6 +5,7 @@
 #include "modelfixture.h"
 #include "recordconnection.h"
 #include "spanprojectfixture.h"
+#include "testwaits.h"
 #include "undosteptransaction.h"
 
 #include <QAtomicInt>
@@ -283,7 +284,7 @@ void TestDeferredSignals::guiReceiverReadsTheCommittedRows()
                 readDone.tryAcquire(1, 300);
             },
             [] { unwriteStep(); }));
-    QTRY_COMPARE(reads.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(reads.size(), 2, TestWaits::generousMs);
     QCOMPARE(reads, (QStringList{
             QStringLiteral("memo 7 reads \"note\""),
             QStringLiteral("batch reads highlights 11 12"),

@@ -6,6 +6,7 @@
 #include "importsourcecommand.h"
 #include "questionanswer.h"
 #include "sharedmodelaccess.h"
+#include "testwaits.h"
 #include "transposedcsvimportmodel.h"
 
 #include <QSignalSpy>
@@ -162,7 +163,7 @@ void TestImportCommands::csvReplacesTheLoneEmptyQuestionAndLinksValuesOnce()
     QCOMPARE(atSource(QStringLiteral("a")), QStringLiteral("yes"));
     QCOMPARE(sourcesFinished.count(), 1);
     QCOMPARE(metadataFinished.count(), 1);
-    QTRY_COMPARE(Fixture::store()->sourceModelAccess()->records().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Fixture::store()->sourceModelAccess()->records().size(), 1, TestWaits::generousMs);
 
     project.manager()->undo();
     QCOMPARE(project.manager()->count(), 1);

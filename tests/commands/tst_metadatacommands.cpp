@@ -8,6 +8,7 @@
 #include "recordconnection.h"
 #include "sharedmodelaccess.h"
 #include "spanprojectfixture.h"
+#include "testwaits.h"
 #include "updatemetadatacommand.h"
 
 #include <QSignalSpy>
@@ -38,7 +39,7 @@ bool modelsFollowFile()
 // A batch reloads the models from a pool thread once it has ended.
 bool waitForModels()
 {
-    return QTest::qWaitFor(modelsFollowFile, 5000);
+    return QTest::qWaitFor(modelsFollowFile, TestWaits::generousMs);
 }
 
 SourceMetadata link(int metadataId)

@@ -4,6 +4,7 @@
 #include "messagecapture.h"
 #include "projectconnections.h"
 #include "recordconnection.h"
+#include "testwaits.h"
 #include "undomanager.h"
 
 #include <QMutex>
@@ -387,7 +388,7 @@ void TestUndoManager_::editDuringAsyncEditRunsAfterIt()
     bool secondBuilderRanWhileBusy = true;
     int countWhileBusy = -1;
     QTimer::singleShot(0, this, [&] {
-        if (!started.tryAcquire(1, 5000))
+        if (!started.tryAcquire(1, TestWaits::generousMs))
             return;
         canUndoWhileBusy = m_manager->canUndo();
         canRedoWhileBusy = m_manager->canRedo();
@@ -477,7 +478,7 @@ void TestUndoManager_::clearDuringAsyncEditWaitsForIt()
     QSemaphore proceed;
     int countWhenCleared = -1;
     QTimer::singleShot(0, this, [&] {
-        if (!started.tryAcquire(1, 5000))
+        if (!started.tryAcquire(1, TestWaits::generousMs))
             return;
         emit m_file->isOpenedChanged();
         countWhenCleared = m_manager->count();

@@ -1,5 +1,7 @@
 #include "e2esession.h"
 
+#include "testwaits.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -62,7 +64,7 @@ QString E2eSession::documents() const
 bool E2eSession::start(const QStringList &arguments)
 {
     m_run = std::make_unique<ProgramRun>(QStringLiteral(VELKARO_PROGRAM), m_root);
-    if (!m_run->start(arguments)) {
+    if (!m_run->start(arguments, TestWaits::generousMs)) {
         m_lastError = m_run->error();
         return false;
     }
@@ -93,7 +95,7 @@ bool E2eSession::closeAndWait(int *exitCode)
 
 bool E2eSession::waitForExit(int *exitCode)
 {
-    return m_run && m_run->waitForExit(30000, exitCode);
+    return m_run && m_run->waitForExit(TestWaits::generousMs, exitCode);
 }
 
 void E2eSession::kill()
@@ -102,7 +104,7 @@ void E2eSession::kill()
         return;
     m_run->kill();
     int ignored = 0;
-    m_run->waitForExit(30000, &ignored);
+    m_run->waitForExit(TestWaits::generousMs, &ignored);
 }
 
 QList<ShownItem> E2eSession::find(const QJsonObject &query)
@@ -339,7 +341,7 @@ bool E2eSession::answer(const QJsonObject &dialog, const QJsonObject &answer)
 
 bool E2eSession::startAtWelcome()
 {
-    return start() && waitForText(QStringLiteral("Welcome to Velkaro"), 15000).isValid();
+    return start() && waitForText(QStringLiteral("Welcome to Velkaro")).isValid();
 }
 
 bool E2eSession::createProject(const QString &author, const QString &fileName, const QString &password,
@@ -371,9 +373,9 @@ bool E2eSession::startWithNewProject(const QString &fileName)
     if (!startAtWelcome() || !createProject(QStringLiteral("Ann"), fileName) || !waitForCentral(QStringLiteral("hasFileOpen"), true))
         return false;
     // A new user's first project brings the introduction; it is closed as a user does.
-    if (!m_introductionSeen && waitForText(QStringLiteral("Introduction"), 3000).isValid()) {
+    if (!m_introductionSeen) {
         // Until it is gone altogether: while it fades out it still takes the clicks.
-        if (!click(waitForName(QStringLiteral("closeButton")))
+        if (!waitForText(QStringLiteral("Introduction")).isValid() || !click(waitForName(QStringLiteral("closeButton")))
             || !waitUntilGone({{"text", "Introduction"}, {"hidden", true}}))
             return false;
     }
@@ -386,13 +388,13 @@ ShownItem E2eSession::addZelbi(const QString &title)
     const int before = findText(QStringLiteral("Untitled")).size();
     if (!click(waitForName(QStringLiteral("newZelbiButton"))))
         return ShownItem();
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(TestWaits::generousMs);
     while (findText(QStringLiteral("Untitled")).size() <= before) {
         if (deadline.hasExpired())
             return ShownItem();
         QThread::msleep(pollMs);
     }
-    if (!waitForText(QStringLiteral("Zelbi Properties"), 5000).isValid())
+    if (!waitForText(QStringLiteral("Zelbi Properties")).isValid())
         return ShownItem();
     const ShownItem field = waitForName(QStringLiteral("titleField"));
     if (!waitForProperty(field, QStringLiteral("activeFocus"), true) || !type(title)
@@ -472,7 +474,7 @@ QString E2eSession::sql(const QString &projectFile, const QString &query)
 {
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), projectFile, query});
-    if (!sqlite.waitForFinished(30000) || sqlite.exitCode() != 0)
+    if (!sqlite.waitForFinished(TestWaits::generousMs) || sqlite.exitCode() != 0)
         return QStringLiteral("<sqlite3 failed: %1>").arg(QString::fromUtf8(sqlite.readAllStandardError()));
     return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programrun.h"
+#include "testwaits.h"
 
 #include <QColor>
 #include <QImage>
@@ -79,33 +80,33 @@ public:
     // Items on the screen. By shown text or object name; `under` limits to one item's tree.
     QList<ShownItem> find(const QJsonObject &query);
     QList<ShownItem> findText(const QString &text) { return find({{"text", text}}); }
-    ShownItem waitFor(const QJsonObject &query, int timeoutMs = 20000);
-    ShownItem waitForText(const QString &text, int timeoutMs = 20000) { return waitFor({{"text", text}}, timeoutMs); }
-    ShownItem waitForName(const QString &name, int timeoutMs = 20000)
+    ShownItem waitFor(const QJsonObject &query, int timeoutMs = TestWaits::generousMs);
+    ShownItem waitForText(const QString &text, int timeoutMs = TestWaits::generousMs) { return waitFor({{"text", text}}, timeoutMs); }
+    ShownItem waitForName(const QString &name, int timeoutMs = TestWaits::generousMs)
     {
         return waitFor({{"objectName", name}}, timeoutMs);
     }
-    bool waitUntilGone(const QJsonObject &query, int timeoutMs = 20000);
+    bool waitUntilGone(const QJsonObject &query, int timeoutMs = TestWaits::generousMs);
     // An entry with the text in an open popup (a window of its own, such as a combo's list).
-    ShownItem waitForPopupEntry(const QString &text, int timeoutMs = 20000);
+    ShownItem waitForPopupEntry(const QString &text, int timeoutMs = TestWaits::generousMs);
     // Until no dialog of the main window is shown, not even fading out: until then the
     // dialog's backdrop takes every click.
-    bool waitForNoDialog(int timeoutMs = 20000) { return waitUntilGone({{"className", "DialogBase"}}, timeoutMs); }
+    bool waitForNoDialog(int timeoutMs = TestWaits::generousMs) { return waitUntilGone({{"className", "DialogBase"}}, timeoutMs); }
     // Until a dialog of the main window has faded in completely, as a user waits before typing.
-    bool waitForDialogShown(int timeoutMs = 20000);
+    bool waitForDialogShown(int timeoutMs = TestWaits::generousMs);
     bool isShown(const QJsonObject &query) { return !find(query).isEmpty(); }
     ShownItem refresh(const ShownItem &item);
     QVariant property(const ShownItem &item, const QString &name);
     // Where an editable text shows the character at that position (the cursor before it).
     QRectF characterBox(const ShownItem &item, int position);
-    bool waitForProperty(const ShownItem &item, const QString &name, const QVariant &value, int timeoutMs = 20000);
+    bool waitForProperty(const ShownItem &item, const QString &name, const QVariant &value, int timeoutMs = TestWaits::generousMs);
 
     // Input, through the window.
     bool click(const ShownItem &item, const QString &button = QStringLiteral("left"));
     bool clickAt(const QPointF &at, const QStringList &modifiers = {}, const QString &button = QStringLiteral("left"),
                  int window = -1);
     bool doubleClick(const QPointF &at);
-    bool clickText(const QString &text, int timeoutMs = 20000);
+    bool clickText(const QString &text, int timeoutMs = TestWaits::generousMs);
     bool press(const QPointF &at);
     bool moveTo(const QPointF &at, int steps = 1);
     bool release(const QPointF &at);
@@ -121,11 +122,11 @@ public:
     // Resizes the main window as a user dragging its frame does, and waits until it has that size.
     bool resizeWindow(int width, int height, int timeoutMs = 20000);
     QVariant central(const QString &name);
-    bool waitForCentral(const QString &name, const QVariant &value, int timeoutMs = 20000);
+    bool waitForCentral(const QString &name, const QVariant &value, int timeoutMs = TestWaits::generousMs);
 
     // The seams' dialogs. waitForDialog returns the first open one that fits (kind "file",
     // "message", "openFile", "saveFile", "folder"...; title or text containing `containing`).
-    QJsonObject waitForDialog(const QString &kind, const QString &containing = QString(), int timeoutMs = 20000);
+    QJsonObject waitForDialog(const QString &kind, const QString &containing = QString(), int timeoutMs = TestWaits::generousMs);
     bool answer(const QJsonObject &dialog, const QJsonObject &answer);
     QJsonArray openDialogs();
     QJsonObject progress();

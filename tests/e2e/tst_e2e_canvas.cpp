@@ -1,5 +1,6 @@
 #include "e2emain.h"
 #include "e2esession.h"
+#include "testwaits.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -43,9 +44,12 @@ void TestE2eCanvas::newZelbiIsNamedInItsProperties()
     QVERIFY(session.click(session.waitForName(QStringLiteral("newZelbiButton"))));
     clock.start();
     QVERIFY(session.waitForText(QStringLiteral("Untitled")).isValid());
-    // The properties follow about a second later, not at once.
-    QVERIFY(!session.isShown({{"text", "Zelbi Properties"}}));
-    QVERIFY(session.waitForText(QStringLiteral("Zelbi Properties"), 5000).isValid());
+    // The properties follow about a second later, not at once. A busy machine may answer
+    // after that second, when their absence proves nothing.
+    const bool propertiesAtOnce = session.isShown({{"text", "Zelbi Properties"}});
+    if (clock.elapsed() < 900)
+        QVERIFY(!propertiesAtOnce);
+    QVERIFY(session.waitForText(QStringLiteral("Zelbi Properties")).isValid());
     QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));
 
     // The title is selected for overtyping.
@@ -86,16 +90,18 @@ void TestE2eCanvas::circleDroppedOnCircleBecomesItsChild()
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral(
                                       "SELECT c.parentZelbiId = p.zelbiId FROM tbl_zelbi c, tbl_zelbi p "
                                       "WHERE c.title = 'B' AND p.title = 'A'")),
-                              QStringLiteral("1"), 5000);
+                              QStringLiteral("1"), TestWaits::generousMs);
 
     // Away, then onto A: its child shows only once the pointer has rested there.
     QVERIFY(session.moveTo(QPointF(a.center().x(), a.center().y() + 300), 4));
     QVERIFY(session.moveTo(a.center(), 4));
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!session.isShown({{"text", "B"}, {"className", "CircleLabel"}}));
-    QVERIFY(clock.elapsed() < 500);
-    QVERIFY(session.waitFor({{"text", "B"}, {"className", "CircleLabel"}}, 3000).isValid());
+    const bool childAtOnce = session.isShown({{"text", "B"}, {"className", "CircleLabel"}});
+    // Only an answer that came before the rest time can show the child was not there at once.
+    if (clock.elapsed() < 450)
+        QVERIFY(!childAtOnce);
+    QVERIFY(session.waitFor({{"text", "B"}, {"className", "CircleLabel"}}).isValid());
     QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -125,7 +131,7 @@ void TestE2eCanvas::groupsFilterTheCanvas()
     QVERIFY(session.waitFor({{"text", "G1"}, {"contains", true}, {"under", groups.handle}}).isValid());
     QVERIFY(session.click(session.waitFor({{"objectName", "groupSwitch"}, {"under", groups.handle}})));
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_level_zelbi")),
-                              QStringLiteral("1"), 5000);
+                              QStringLiteral("1"), TestWaits::generousMs);
     QVERIFY(session.click(session.waitFor({{"objectName", "saveButton"}, {"text", "Save"}})));
     QVERIFY(session.waitUntilGone({{"text", "Zelbi Properties"}}));
 
@@ -150,7 +156,7 @@ void TestE2eCanvas::overviewShowsOneZelbi()
     QVERIFY(session.dragText(view, 6, 11, trust.center()));
     const QString coded = QStringLiteral("SELECT h.start, h.length FROM tbl_highlight h JOIN tbl_zelbi z "
                                          "ON z.zelbiId = h.zelbiId WHERE z.title = 'Trust' ORDER BY h.start");
-    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), coded), QStringLiteral("6|5"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), coded), QStringLiteral("6|5"), TestWaits::generousMs);
     const QJsonObject undo{{"text", "Undo"}, {"className", "VelkaroToolButton"}};
     QVERIFY(session.waitFor(undo).enabled);
 
@@ -166,7 +172,7 @@ void TestE2eCanvas::overviewShowsOneZelbi()
     QVERIFY2(quote.isValid(), qPrintable(session.error()));
     QCOMPARE(session.find({{"className", "SearchResultsItem"}}).size(), 1);
     // Once the pages have slid over.
-    QTRY_VERIFY_WITH_TIMEOUT(!session.refresh(view).visible, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!session.refresh(view).visible, TestWaits::generousMs);
     const ShownItem quoteText = session.waitFor({{"className", "VelkaroTextEdit"}, {"under", quote.handle}});
     QVERIFY(session.waitForProperty(quoteText, QStringLiteral("length"), 5));
     QVERIFY(quoteText.text.contains(QLatin1String("world")) && !quoteText.text.contains(QLatin1String("hello")));
@@ -182,16 +188,17 @@ void TestE2eCanvas::overviewShowsOneZelbi()
     const ShownItem top = session.waitFor({{"text", "Trust"}, {"className", "CircleLabel"}});
     QVERIFY(top.isValid());
     QVERIFY(session.dragText(session.refresh(quoteText), 0, 5, top.center()));
-    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), coded), QStringLiteral("0|5\n6|5"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), coded), QStringLiteral("0|5\n6|5"),
+        TestWaits::generousMs);
     // The quotes follow: two separate spans now.
-    QTRY_COMPARE_WITH_TIMEOUT(session.find({{"className", "SearchResultsItem"}}).size(), 2, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(session.waitFor(undo).enabled, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.find({{"className", "SearchResultsItem"}}).size(), 2, TestWaits::generousMs);
+    QTRY_VERIFY_WITH_TIMEOUT(session.waitFor(undo).enabled, TestWaits::generousMs);
 
     // Undone there, it is gone; the coding from before stays and Undo is off again.
     QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
-    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), coded), QStringLiteral("6|5"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!session.waitFor(undo).enabled, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(session.find({{"className", "SearchResultsItem"}}).size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), coded), QStringLiteral("6|5"), TestWaits::generousMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!session.waitFor(undo).enabled, TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(session.find({{"className", "SearchResultsItem"}}).size(), 1, TestWaits::generousMs);
 
     QVERIFY(session.doubleClick(session.waitFor({{"text", "Trust"}, {"className", "CircleLabel"}}).center()));
     QVERIFY(session.waitFor({{"text", "Groups"}, {"className", "VelkaroToolButton"}}).isValid());

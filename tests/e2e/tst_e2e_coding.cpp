@@ -1,9 +1,9 @@
 #include "e2emain.h"
 #include "e2esession.h"
+#include "testwaits.h"
 
 #include <QColor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 
@@ -68,12 +68,12 @@ void TestE2eCoding::textDroppedOnTheNewZelbiButtonIsCodedIntoANewZelbi()
     QVERIFY2(view.isValid(), qPrintable(session.error()));
     const ShownItem button = session.waitForName(QStringLiteral("newZelbiButton"));
     QVERIFY(session.dragText(view, 6, 11, button.center()));
-    QElapsedTimer clock;
-    clock.start();
 
-    // The properties come at once, not after the button's usual second.
-    QVERIFY2(session.waitForText(QStringLiteral("Zelbi Properties"), 5000).isValid(), qPrintable(session.error()));
-    QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
+    // The properties come at once, not after the button's usual second: they are asked for
+    // by the time the drop has been taken, which the drag waits for. (Timing the dialog's
+    // arrival instead failed whenever a busy machine took a second to show it.)
+    QVERIFY(session.central(QStringLiteral("showPreferencesDialogForZelbi")).toInt() > 0);
+    QVERIFY2(session.waitForText(QStringLiteral("Zelbi Properties")).isValid(), qPrintable(session.error()));
     QVERIFY(session.waitFor({{"text", "Untitled"}, {"className", "CircleLabel"}}).isValid());
     QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT h.start, h.length, z.title FROM tbl_highlight h "
                                                              "JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId")),
@@ -105,9 +105,9 @@ void TestE2eCoding::overlappingCodingsShowTheOverlapColour()
     const ShownItem view = session.addSource(QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
     QVERIFY2(a.isValid() && b.isValid() && view.isValid(), qPrintable(session.error()));
     QVERIFY(session.dragText(view, 0, 10, a.center()));
-    QTRY_COMPARE_WITH_TIMEOUT(highlightCount(session), QStringLiteral("1"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(highlightCount(session), QStringLiteral("1"), TestWaits::generousMs);
     QVERIFY(session.dragText(view, 5, 15, b.center()));
-    QTRY_COMPARE_WITH_TIMEOUT(highlightCount(session), QStringLiteral("2"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(highlightCount(session), QStringLiteral("2"), TestWaits::generousMs);
     // Clicked away, so no selection paints over the text.
     QVERIFY(session.clickAt(session.characterBox(view, 20).center()));
 
@@ -136,7 +136,7 @@ void TestE2eCoding::overlappingCodingsShowTheOverlapColour()
     QVERIFY(barOfA.isValid());
     QVERIFY(session.moveTo(barOfA.center(), 4));
     QTRY_VERIFY_WITH_TIMEOUT(E2eSession::pixelsLike(session.grab(QStringLiteral("hovered")), characterArea(session, view, 7), colourA, 12) > 0,
-                             5000);
+        TestWaits::generousMs);
     const QImage hovered = session.grab(QStringLiteral("hovered"));
     for (int position : {0, 5, 9})
         QVERIFY2(E2eSession::pixelsLike(hovered, characterArea(session, view, position), colourA, 12) > 0, qPrintable(QString::number(position)));
@@ -166,13 +166,13 @@ void TestE2eCoding::shortcutKeyCodesTheSelection()
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT k.shortcutKey, z.title FROM "
                                                                               "tbl_zelbi_shortcut_key k JOIN tbl_zelbi z "
                                                                               "ON z.zelbiId = k.zelbiId")),
-                              QStringLiteral("A|Trust"), 5000);
+                              QStringLiteral("A|Trust"), TestWaits::generousMs);
     QVERIFY(session.click(session.waitFor({{"objectName", "okButton"}, {"text", "OK"}})));
     QVERIFY(session.waitForNoDialog());
 
     QVERIFY(select(session, view, 6, 11));
     QVERIFY(session.key(QStringLiteral("A"), {}, QStringLiteral("a")));
-    QTRY_COMPARE_WITH_TIMEOUT(highlightCount(session), QStringLiteral("1"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(highlightCount(session), QStringLiteral("1"), TestWaits::generousMs);
     QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT h.start, h.length, z.title FROM tbl_highlight h "
                                                              "JOIN tbl_zelbi z ON z.zelbiId = h.zelbiId")),
              QStringLiteral("6|5|Trust"));
@@ -235,13 +235,12 @@ void TestE2eCoding::searchMarksTheTermInItsQuotes()
                         quote = shown;
                 }
                 return quote.isValid();
-            }(),
-            10000);
+            }(), TestWaits::generousMs);
     const QColor mark(QStringLiteral("orange"));
     const int at = session.property(quote, QStringLiteral("length")).toInt() - 5;
     // Once the results have faded in.
     QTRY_VERIFY_WITH_TIMEOUT(E2eSession::pixelsLike(session.grab(QStringLiteral("results")), characterArea(session, quote, at + 1), mark, 30) > 0,
-                             5000);
+        TestWaits::generousMs);
     QCOMPARE(E2eSession::pixelsLike(session.grab(QStringLiteral("results")), characterArea(session, quote, 1), mark, 60), 0);
 
     const QString entry = QStringLiteral("Term: world | ALL: Y | WW: N | SYN: N | ALT: N | CTO: N");
@@ -272,7 +271,7 @@ void TestE2eCoding::editedTextKeepsItsCodings()
     QVERIFY2(trust.isValid() && view.isValid(), qPrintable(session.error()));
     QVERIFY(session.dragText(view, 6, 11, trust.center()));
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT start, length FROM tbl_highlight")),
-                              QStringLiteral("6|5"), 5000);
+                              QStringLiteral("6|5"), TestWaits::generousMs);
 
     QVERIFY(session.click(view, QStringLiteral("right")));
     QVERIFY(session.clickText(QStringLiteral("Edit Source Text")));
@@ -296,7 +295,7 @@ void TestE2eCoding::editedTextKeepsItsCodings()
     QVERIFY(session.waitForNoDialog());
 
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT start, length FROM tbl_highlight")),
-                              QStringLiteral("10|15"), 5000);
+                              QStringLiteral("10|15"), TestWaits::generousMs);
     const ShownItem edited = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "hello big wo0123456789rld"},
                                               {"contains", true}});
     QVERIFY2(edited.isValid(), qPrintable(session.error()));
@@ -309,7 +308,7 @@ void TestE2eCoding::editedTextKeepsItsCodings()
     // One undo brings back the text and its coding.
     QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT start, length FROM tbl_highlight")),
-                              QStringLiteral("6|5"), 5000);
+                              QStringLiteral("6|5"), TestWaits::generousMs);
     QVERIFY(session.waitUntilGone({{"className", "VelkaroTextEdit"}, {"text", "big"}, {"contains", true}}));
 }
 
@@ -343,7 +342,7 @@ void TestE2eCoding::memoKeepsWhatIsTyped()
     QVERIFY(session.dragText(first, 0, 5, column.center()));
     const ShownItem note = session.waitFor({{"className", "MemoItem"}});
     QVERIFY2(note.isValid(), qPrintable(session.error()));
-    QTRY_COMPARE_WITH_TIMEOUT(memoCount(), QStringLiteral("1"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(memoCount(), QStringLiteral("1"), TestWaits::generousMs);
     const ShownItem editor = session.waitFor({{"className", "QQuickTextEdit"}, {"under", note.handle}});
     QVERIFY(session.waitForProperty(editor, QStringLiteral("activeFocus"), true));
     QVERIFY(session.type(QStringLiteral("a note")));
@@ -362,7 +361,7 @@ void TestE2eCoding::memoKeepsWhatIsTyped()
     QVERIFY(session.click(session.waitFor({{"className", "MemoItem"}}), QStringLiteral("right")));
     QVERIFY(session.click(session.waitForPopupEntry(QStringLiteral("Remove Memo"))));
     QVERIFY(session.waitUntilGone({{"className", "MemoItem"}}));
-    QTRY_COMPARE_WITH_TIMEOUT(memoCount(), QStringLiteral("0"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(memoCount(), QStringLiteral("0"), TestWaits::generousMs);
 
     // Typed and the window closed at once: the text is kept.
     first = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "hello world"}, {"contains", true}});
@@ -398,17 +397,17 @@ void TestE2eCoding::reportDrawsTheCanvas()
 
     QVERIFY(session.chooseFromMenu(QStringLiteral("Export"), QStringLiteral("Create Report")));
     QVERIFY(session.waitForText(QStringLiteral("Generating Report...")).isValid());
-    QTRY_COMPARE_WITH_TIMEOUT(canvasPictures().size(), 10, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(canvasPictures().size(), 10, TestWaits::generousMs);
     // While it works, the window stays.
     QVERIFY(session.request({{"cmd", "close"}}).value("ok").toBool());
     QVERIFY(session.waitForText(QStringLiteral("Generating Report...")).isValid());
     QVERIFY(session.click(session.waitForName(QStringLiteral("cancelButton"))));
-    QVERIFY(session.waitUntilGone({{"text", "Generating Report..."}}, 30000));
-    QTRY_VERIFY_WITH_TIMEOUT(reportFolders().isEmpty(), 10000);
+    QVERIFY(session.waitUntilGone({{"text", "Generating Report..."}}));
+    QTRY_VERIFY_WITH_TIMEOUT(reportFolders().isEmpty(), TestWaits::generousMs);
 
     // The second goes through to the viewer, which closes itself and takes its folder along.
     QVERIFY(session.chooseFromMenu(QStringLiteral("Export"), QStringLiteral("Create Report")));
-    QTRY_COMPARE_WITH_TIMEOUT(canvasPictures().size(), 10, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(canvasPictures().size(), 10, TestWaits::generousMs);
     const QString folder = temporary.filePath(reportFolders().value(0));
     const QImage canvas(folder + QStringLiteral("/data/main_canvas_default.png"));
     const QColor colour = zelbiColour(session, QStringLiteral("Trust"));

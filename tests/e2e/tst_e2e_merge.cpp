@@ -1,5 +1,6 @@
 #include "e2emain.h"
 #include "e2esession.h"
+#include "testwaits.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -46,7 +47,7 @@ bool TestE2eMerge::addBlankSource(E2eSession &session)
 
 bool TestE2eMerge::waitForWindowTitleEnding(E2eSession &session, const QString &end)
 {
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(TestWaits::generousMs);
     do {
         const QJsonArray windows = session.request({{"cmd", "windows"}}).value("windows").toArray();
         if (!windows.isEmpty() && windows.first().toObject().value("title").toString().endsWith(end))
@@ -68,7 +69,7 @@ QJsonObject TestE2eMerge::chooseFile(E2eSession &session, const QString &button,
 {
     if (!session.click(session.waitFor({{"text", button}, {"className", "DialogButton"}})))
         return QJsonObject();
-    const QJsonObject dialog = session.waitForDialog(QStringLiteral("file"), QString(), 5000);
+    const QJsonObject dialog = session.waitForDialog(QStringLiteral("file"));
     if (dialog.isEmpty() || !session.answer(dialog, {{"urls", QJsonArray{session.documents() + '/' + fileName}}}))
         return QJsonObject();
     return dialog;

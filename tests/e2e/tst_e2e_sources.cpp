@@ -1,5 +1,6 @@
 #include "e2emain.h"
 #include "e2esession.h"
+#include "testwaits.h"
 
 #include <QColor>
 #include <QDir>
@@ -106,10 +107,10 @@ void TestE2eSources::codingCountsIncludeTheChildren()
     // "hello" into A, "world" into B, then B into A.
     QVERIFY(session.dragText(view, 0, 5, a.center()));
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")),
-                              QStringLiteral("1"), 5000);
+                              QStringLiteral("1"), TestWaits::generousMs);
     QVERIFY(session.dragText(view, 6, 11, b.center()));
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")),
-                              QStringLiteral("2"), 5000);
+                              QStringLiteral("2"), TestWaits::generousMs);
     QVERIFY(session.drag(b.center(), a.center()));
     QVERIFY(session.waitUntilGone({{"text", "B"}, {"className", "CircleLabel"}}));
 
@@ -133,7 +134,7 @@ void TestE2eSources::queryCountsTheHighlights()
     ShownItem view;
     QVERIFY2(codeWorldIntoTrust(session, &view), qPrintable(session.error()));
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")),
-                              QStringLiteral("1"), 5000);
+                              QStringLiteral("1"), TestWaits::generousMs);
 
     QVERIFY(session.click(session.waitFor({{"text", "Query"}, {"className", "VelkaroToolButton"}})));
     QVERIFY(session.waitForText(QStringLiteral("Main Query:")).isValid());
@@ -204,7 +205,7 @@ void TestE2eSources::mergeRefusesAStructuredProject()
         QVERIFY(session.waitForText(QStringLiteral("Welcome to Velkaro")).isValid());
         QVERIFY(session.createProject(QStringLiteral("Ann"), name, QString(), name.startsWith(QLatin1String("structured"))));
         QTRY_VERIFY_WITH_TIMEOUT(session.request({{"cmd", "windows"}}).value("windows").toArray().first().toObject()
-                                         .value("title").toString().endsWith(name), 10000);
+                                         .value("title").toString().endsWith(name), TestWaits::generousMs);
         QVERIFY(session.waitForNoDialog());
     }
     QCOMPARE(E2eSession::sql(session.documents() + QStringLiteral("/structured.bzx"),

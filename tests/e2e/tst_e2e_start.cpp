@@ -1,5 +1,6 @@
 #include "e2emain.h"
 #include "e2esession.h"
+#include "testwaits.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -66,7 +67,7 @@ void TestE2eStart::newProjectIsCreatedNeverOverwritten()
     QVERIFY2(session.waitForCentral(QStringLiteral("hasFileOpen"), true), qPrintable(session.error()));
     QTRY_COMPARE_WITH_TIMEOUT(session.request({{"cmd", "windows"}}).value("windows").toArray().last().toObject()
                                       .value("title").toString(),
-                              QStringLiteral("Velkaro 2.1 - x #1 100%.bzx"), 10000);
+                              QStringLiteral("Velkaro 2.1 - x #1 100%.bzx"), TestWaits::generousMs);
     QVERIFY(QFile::exists(session.documents() + QStringLiteral("/x #1 100%.bzx")));
 }
 

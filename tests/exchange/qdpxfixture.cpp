@@ -6,6 +6,7 @@
 #include "recordmetatypes.h"
 #include "sharedmodelaccess.h"
 #include "sharedmodels.h"
+#include "testwaits.h"
 
 #include <private/qzipreader_p.h>
 #include <private/qzipwriter_p.h>
@@ -167,7 +168,7 @@ bool QdpxFixture::waitForModels()
                && loaded(file->groupModelAccess(), "tbl_level")
                && loaded(file->zelbiGroupModelAccess(), "tbl_level_zelbi")
                && loaded(file->questionAnswerMainModelAccess(), "tbl_question_answer");
-    });
+    }, TestWaits::generousMs);
 }
 
 void QdpxFixture::close()
@@ -198,7 +199,7 @@ QString QdpxFixture::schemaErrors(const QByteArray &document)
 {
     QFile schemaFile(QStringLiteral(VELKARO_REFIQDA_PROJECT_SCHEMA));
     if (!schemaFile.open(QIODevice::ReadOnly))
-        return QStringLiteral("schema missing (set VELKARO_REFIQDA_PROJECT_SCHEMA): ") + schemaFile.fileName();
+        return QStringLiteral("schema missing: ") + schemaFile.fileName();
     CollectingHandler handler;
     QXmlSchema schema;
     schema.setMessageHandler(&handler);

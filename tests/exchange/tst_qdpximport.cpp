@@ -10,6 +10,7 @@
 #include "recordconnection.h"
 #include "sourceimporter.h"
 #include "sharedmodelaccess.h"
+#include "testwaits.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -647,7 +648,7 @@ void TestQdpxImport::failedWriteKeepsNothing()
         return store->zelbiModelAccess()->records().isEmpty() && store->sourceModelAccess()->records().isEmpty()
                && store->sourceMetadataKeyModelAccess()->records().isEmpty()
                && store->sourceMetadataModelAccess()->records().isEmpty();
-    }));
+    }, TestWaits::generousMs));
     QCOMPARE(IdManager::instance().nextZelbiId(), 1);
     QCOMPARE(IdManager::instance().nextSourceId(), 1);
 }

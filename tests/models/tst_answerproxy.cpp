@@ -6,6 +6,7 @@
 #include "questionanswerproxymodel.h"
 #include "sharedmodelaccess.h"
 #include "sharedmodels.h"
+#include "testwaits.h"
 
 #include <QAbstractItemModelTester>
 #include <QScopedPointer>
@@ -96,7 +97,7 @@ void TestAnswerProxy::answersOfTheSourceInQuestionOrder()
     QCOMPARE(proxy.rowCount(), 0); // refilled on the next pass of the event loop
     QTest::qWait(20);
 
-    QCOMPARE(answerIds(proxy), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(answerIds(proxy), expected, TestWaits::generousMs);
     QStringList shownQuestions;
     for (int row = 0; row < proxy.rowCount(); ++row)
         shownQuestions.append(proxy.index(row, 0).data(QuestionAnswerModelBase::QuestionRole).toString());
@@ -107,7 +108,7 @@ void TestAnswerProxy::sameSourceIdDoesNotRefill()
 {
     QuestionAnswerProxyModel proxy;
     proxy.setSourceId(1);
-    QTRY_COMPARE(proxy.rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 2, TestWaits::generousMs);
     QSignalSpy changed(&proxy, &QuestionAnswerProxyModel::sourceIdChanged);
     SignalLog log(proxy.answers());
 
@@ -123,7 +124,7 @@ void TestAnswerProxy::savedAnswersOfOtherSourcesStayOut()
     QuestionAnswerProxyModel proxy;
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     proxy.setSourceId(2);
-    QTRY_COMPARE(proxy.rowCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 1, TestWaits::generousMs);
     BZXFile *store = BZXFile::instance();
 
     QVERIFY(store->saveAnswer(makeAnswer(13, 1, 1, "for source 1")) > 0);
@@ -131,12 +132,13 @@ void TestAnswerProxy::savedAnswersOfOtherSourcesStayOut()
     QCOMPARE(answerIds(proxy), QList<int>{12});
 
     QVERIFY(store->saveAnswer(makeAnswer(14, 2, 2, "for source 2")) > 0);
-    QTRY_COMPARE(answerIds(proxy), (QList<int>{14, 12}));
+    QTRY_COMPARE_WITH_TIMEOUT(answerIds(proxy), (QList<int>{14, 12}), TestWaits::generousMs);
     QVERIFY(store->saveAnswer(makeAnswer(12, 2, 1, "edited")) > 0);
-    QTRY_COMPARE(proxy.index(1, 0).data(static_cast<int>(QuestionAnswerField::Answer)), QVariant("edited"));
+    QTRY_COMPARE_WITH_TIMEOUT(proxy.index(1, 0).data(static_cast<int>(QuestionAnswerField::Answer)), QVariant("edited"),
+        TestWaits::generousMs);
 
     QVERIFY(store->deleteAnswer(14));
-    QTRY_COMPARE(answerIds(proxy), QList<int>{12});
+    QTRY_COMPARE_WITH_TIMEOUT(answerIds(proxy), QList<int>{12}, TestWaits::generousMs);
 }
 
 void TestAnswerProxy::questionOrderChangeResorts()
@@ -144,18 +146,18 @@ void TestAnswerProxy::questionOrderChangeResorts()
     QuestionAnswerProxyModel proxy;
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     proxy.setSourceId(1);
-    QTRY_COMPARE(answerIds(proxy), (QList<int>{11, 10}));
+    QTRY_COMPARE_WITH_TIMEOUT(answerIds(proxy), (QList<int>{11, 10}), TestWaits::generousMs);
 
     BZXFile::instance()->questionModelAccess()->addOrUpdateModel(makeQuestion(2, "How?", 10));
 
-    QTRY_COMPARE(answerIds(proxy), (QList<int>{10, 11}));
+    QTRY_COMPARE_WITH_TIMEOUT(answerIds(proxy), (QList<int>{10, 11}), TestWaits::generousMs);
 }
 
 void TestAnswerProxy::burstOfMainModelChangesRefillsOnce()
 {
     QuestionAnswerProxyModel proxy;
     proxy.setSourceId(1);
-    QTRY_COMPARE(proxy.rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 2, TestWaits::generousMs);
     SignalLog log(proxy.answers());
     QuestionAnswerModelAccess *main = BZXFile::instance()->questionAnswerMainModelAccess();
     const QList<QuestionAnswer> answers = main->records();
@@ -164,7 +166,7 @@ void TestAnswerProxy::burstOfMainModelChangesRefillsOnce()
         main->setList(answers);
     QTest::qWait(20);
 
-    QCOMPARE(log.entries, QStringList{QStringLiteral("changed 0-1 []")});
+    QTRY_COMPARE_WITH_TIMEOUT(log.entries, QStringList{QStringLiteral("changed 0-1 []")}, TestWaits::generousMs);
 }
 
 QTEST_GUILESS_MAIN(TestAnswerProxy)

@@ -6,6 +6,7 @@
 #include "sourcemetadatavalue.h"
 #include "sourcemetadatavaluecomboboxproxymodel.h"
 #include "sourcemetadatavalueproxymodel.h"
+#include "testwaits.h"
 #include "zelbi.h"
 #include "zelbicomboboxmodel.h"
 
@@ -134,7 +135,7 @@ void TestComboProxies::burstOfChangesResetsOnce()
     }
     // Views are told nothing until the reset.
     QCOMPARE(proxy.rowCount(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(reset.count(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(reset.count(), 1, TestWaits::generousMs);
     QVERIFY2(sinceLast.elapsed() >= 180, qPrintable(QString::number(sinceLast.elapsed())));
     QTest::qWait(300);
     QCOMPARE(reset.count(), 1);
@@ -162,7 +163,7 @@ void TestComboProxies::rowsGoneBeforeTheResetReadInvalid()
     QCOMPARE(proxy.rowCount(), 3);
     QCOMPARE(proxy.index(2, 0).data(), QVariant());
     QCOMPARE(proxy.flags(proxy.index(2, 0)), Qt::NoItemFlags);
-    QTRY_COMPARE(proxy.rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 2, TestWaits::generousMs);
 }
 
 void TestComboProxies::metadataValueFirstEntry()
@@ -190,7 +191,7 @@ void TestComboProxies::metadataValueFirstEntry()
 
     // The value list grows; the drop-down follows once it is quiet.
     values->addOrUpdateModel(SourceMetadataValue(4, 1, "0"));
-    QTRY_COMPARE(proxy.rowCount(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 4, TestWaits::generousMs);
     QCOMPARE(proxy.get(1).value(QStringLiteral("value")), QVariant("0"));
     values->setList({});
 }
@@ -219,7 +220,7 @@ void TestComboProxies::zelbisByTitle()
 
     // A renamed zelbi moves to its place by title after the delayed reset.
     zelbis->addOrUpdateModel(makeZelbi(3, -1, "aardvark"));
-    QTRY_COMPARE(proxy.findIndex(3), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(proxy.findIndex(3), 1, TestWaits::generousMs);
     QCOMPARE(proxy.findIndex(2), 2);
     zelbis->setList({});
 }

@@ -5,6 +5,7 @@
 #include "modelfixture.h"
 #include "projectconnections.h"
 #include "sharedmodels.h"
+#include "testwaits.h"
 #include "zelbimodel.h"
 
 #include <QAbstractItemModelTester>
@@ -141,7 +142,7 @@ void TestHighlightsModel::windowLoadClipsAndLaysOut()
     QSignalSpy columnsChanged(&model, &HighlightsModel::columnsChanged);
 
     model.load(1, 1, 3, 40);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
     QCOMPARE(ready.first(), (QVariantList{1, 1, 3, 40}));
     QCOMPARE(rows(model), (QStringList{"1:0+7", "2:2+30", "3:27+13"}));
 
@@ -178,7 +179,7 @@ void TestHighlightsModel::layoutStopsAtTheEndOfTheText()
     HighlightsModel model(view.data());
     QSignalSpy ready(&model, &HighlightsModel::modelReady);
     model.load(1, 1, 0, 70);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
     const int y1 = model.get(1, "y1").toInt();
     QVERIFY(y1 > 0);
 
@@ -200,7 +201,7 @@ void TestHighlightsModel::contentSizeChangesRelayOutAfterAPause()
     QSignalSpy secondReady(&second, &HighlightsModel::modelReady);
     first.load(1, 1, 0, 70);
     second.load(1, 1, 0, 70);
-    QTRY_COMPARE(firstReady.count() + secondReady.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(firstReady.count() + secondReady.count(), 2, TestWaits::generousMs);
     const int y1 = first.get(0, "y1").toInt();
     SignalLog firstLog(&first);
     SignalLog secondLog(&second);
@@ -209,14 +210,14 @@ void TestHighlightsModel::contentSizeChangesRelayOutAfterAPause()
     firstView->setText(QStringLiteral("\n\n") + AnswerProjectFixture::answerText());
     firstView->setText(QStringLiteral("\n\n\n") + AnswerProjectFixture::answerText());
     QCOMPARE(firstLog.entries, QStringList());
-    QTRY_COMPARE(firstLog.entries, (QStringList{"changed 0-0 [268,269,267]"}));
+    QTRY_COMPARE_WITH_TIMEOUT(firstLog.entries, (QStringList{"changed 0-0 [268,269,267]"}), TestWaits::generousMs);
     QCOMPARE(secondLog.entries, QStringList());
     QTest::qWait(80);
     QCOMPARE(firstLog.entries.size(), 1);
     QVERIFY(first.get(0, "y1").toInt() > y1);
 
     secondView->setText(QStringLiteral("\n") + AnswerProjectFixture::answerText());
-    QTRY_COMPARE(secondLog.entries, (QStringList{"changed 0-0 [268,269,267]"}));
+    QTRY_COMPARE_WITH_TIMEOUT(secondLog.entries, (QStringList{"changed 0-0 [268,269,267]"}), TestWaits::generousMs);
     QCOMPARE(firstLog.entries.size(), 2);
 }
 
@@ -231,7 +232,7 @@ void TestHighlightsModel::followsSavesAndDeletesOfItsAnswer()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy ready(&model, &HighlightsModel::modelReady);
     model.load(1, 1, 0, 60);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
 
     QSignalSpy added(&model, &HighlightsModel::highlightAdded);
     QSignalSpy removed(&model, &HighlightsModel::highlightRemoved);
@@ -269,7 +270,7 @@ void TestHighlightsModel::sameSpanIsPlacedAfterTheExistingRow()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy ready(&model, &HighlightsModel::modelReady);
     model.load(1, 1, 0, 60);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
 
     QVERIFY(store->saveHighlight(makeHighlight(3, 2, 1, 1, 5, 10)) > 0);
     QCOMPARE(rows(model), (QStringList{"1:5+10", "3:5+10", "2:40+10"}));
@@ -283,7 +284,7 @@ void TestHighlightsModel::savedAgainReplacesItsRow()
     HighlightsModel model(view.data());
     QSignalSpy ready(&model, &HighlightsModel::modelReady);
     model.load(1, 1, 0, 60);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
 
     Highlight again = store->highlight(1);
     again.setZelbiId(2);
@@ -302,7 +303,7 @@ void TestHighlightsModel::batchHoldsBackAndReloadsAtItsEnd()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy ready(&model, &HighlightsModel::modelReady);
     model.load(1, 1, 0, 60);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
 
     batches()->beginHighlightsBatch(1, 1);
     QVERIFY(store->saveHighlight(makeHighlight(2, 1, 1, 1, 20, 5)) > 0);
@@ -320,7 +321,7 @@ void TestHighlightsModel::batchHoldsBackAndReloadsAtItsEnd()
     QCOMPARE(ready.count(), 1);
 
     batches()->endHighlightsBatch(1, 1);
-    QTRY_COMPARE(ready.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 2, TestWaits::generousMs);
     QCOMPARE(rows(model), (QStringList{"2:20+5"}));
 
     // An answer edit holds back the same way.
@@ -328,7 +329,7 @@ void TestHighlightsModel::batchHoldsBackAndReloadsAtItsEnd()
     QVERIFY(store->saveHighlight(makeHighlight(3, 1, 1, 1, 30, 5)) > 0);
     QCOMPARE(model.rowCount(), 1);
     batches()->endEditAnswer(1, 1);
-    QTRY_COMPARE(ready.count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 3, TestWaits::generousMs);
     QCOMPARE(rows(model), (QStringList{"2:20+5", "3:30+5"}));
 }
 
@@ -345,7 +346,7 @@ void TestHighlightsModel::staleLoadsAreDropped()
     // The view moves on before the first reply arrives.
     model.load(1, 1, 0, 60);
     model.load(1, 2, 0, 60);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
     QTest::qWait(50);
     QCOMPARE(fetched.count(), 1);
     QCOMPARE(ready.first(), (QVariantList{1, 2, 0, 60}));
@@ -354,7 +355,7 @@ void TestHighlightsModel::staleLoadsAreDropped()
     // The same answer in another window.
     model.load(1, 2, 0, 60);
     model.load(1, 2, 5, 60);
-    QTRY_COMPARE(ready.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 2, TestWaits::generousMs);
     QTest::qWait(50);
     QCOMPARE(ready.count(), 2);
     QCOMPARE(rows(model), (QStringList{"2:0+15"}));
@@ -381,13 +382,13 @@ void TestHighlightsModel::reloadWithoutAnswerEmpties()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy ready(&model, &HighlightsModel::modelReady);
     model.load(1, 1, 0, 60);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
 
     SignalLog log(&model);
     QSignalSpy sourceChanged(&model, &HighlightsModel::sourceIdChanged);
     model.setSourceId(0);
     QCOMPARE(sourceChanged.count(), 1);
-    QTRY_COMPARE(model.rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 0, TestWaits::generousMs);
     QCOMPARE(log.entries, (QStringList{"reset"}));
 }
 
@@ -401,7 +402,7 @@ void TestHighlightsModel::zelbiColourChangeRecolours()
     HighlightsModel model(view.data());
     QSignalSpy ready(&model, &HighlightsModel::modelReady);
     model.load(1, 1, 0, 60);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
     QSignalSpy recoloured(&model, &HighlightsModel::colorsChanged);
     SignalLog log(&model);
 

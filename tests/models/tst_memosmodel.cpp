@@ -3,6 +3,7 @@
 #include "bzxfile.h"
 #include "memosmodel.h"
 #include "modelfixture.h"
+#include "testwaits.h"
 
 #include <QAbstractItemModelTester>
 #include <QScopedPointer>
@@ -70,7 +71,7 @@ void TestMemosModel::windowLoadClipsAndPlaces()
     QSignalSpy ready(&model, &MemosModel::modelReady);
 
     model.load(1, 1, 3, 40);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
     QCOMPARE(ready.first(), (QVariantList{1, 1, 3, 40}));
     // Ordered by start, the longer first at equal starts.
     QCOMPARE(rows(model), (QStringList{"1:0+7", "3:0+4", "2:27+13"}));
@@ -97,7 +98,7 @@ void TestMemosModel::followsSavesAndDeletes()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy ready(&model, &MemosModel::modelReady);
     model.load(1, 1, 0, 60);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
 
     QSignalSpy added(&model, &MemosModel::memoAdded);
     QSignalSpy removed(&model, &MemosModel::memoRemoved);
@@ -133,7 +134,7 @@ void TestMemosModel::editAnswerHoldsBackAndReloadsAtItsEnd()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy ready(&model, &MemosModel::modelReady);
     model.load(1, 1, 0, 60);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
     QCOMPARE(model.rowCount(), 0);
 
     batches->beginEditAnswer(1, 1);
@@ -144,7 +145,7 @@ void TestMemosModel::editAnswerHoldsBackAndReloadsAtItsEnd()
     QCOMPARE(model.rowCount(), 0);
 
     batches->endEditAnswer(1, 1);
-    QTRY_COMPARE(ready.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 2, TestWaits::generousMs);
     QCOMPARE(rows(model), (QStringList{"1:0+10"}));
 }
 
@@ -159,7 +160,7 @@ void TestMemosModel::staleLoadsAreDropped()
 
     model.load(1, 1, 0, 60);
     model.load(2, 1, 0, 60);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
     QTest::qWait(50);
     QCOMPARE(ready.count(), 1);
     QCOMPARE(rows(model), (QStringList{"2:0+20"}));
@@ -177,11 +178,11 @@ void TestMemosModel::reloadWithoutQuestionEmpties()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy ready(&model, &MemosModel::modelReady);
     model.load(1, 1, 0, 60);
-    QTRY_COMPARE(ready.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, TestWaits::generousMs);
 
     SignalLog log(&model);
     model.setQuestionId(0);
-    QTRY_COMPARE(model.rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 0, TestWaits::generousMs);
     QCOMPARE(log.entries, (QStringList{"reset"}));
 }
 

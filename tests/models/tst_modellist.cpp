@@ -3,8 +3,12 @@
 #include "projectconnections.h"
 #include "groupmodel.h"
 #include "keyedrecordlist.h"
+#include "messagecapture.h"
 #include "modelfixture.h"
+#include "questionanswermainmodel.h"
 #include "questionmodel.h"
+#include "sourcemodel.h"
+#include "testwaits.h"
 #include "zelbigroupmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -75,6 +79,8 @@ private slots:
     void rowsChangeOnTheModelThread();
     void loadsOnFileOpenedAndEmptiesOnClose();
     void loadOfAClosedProjectIsDropped();
+    void loadWhileNoProjectIsOpenReadsNothing_data();
+    void loadWhileNoProjectIsOpenReadsNothing();
     void delayedSignalTriggerFiresOnceAfterTheLastRestart();
 };
 
@@ -128,7 +134,7 @@ void TestModelList::emptyLoadIsInitialData()
     QTemporaryDir dir;
     BZXFile *store = BZXFile::instance();
     QVERIFY(store->openFile(dir.filePath(QStringLiteral("empty.bzx")), true, QString(), false));
-    QTRY_VERIFY(model.isInitialDataSet());
+    QTRY_VERIFY_WITH_TIMEOUT(model.isInitialDataSet(), TestWaits::generousMs);
     QCOMPARE(announced.count(), 1);
     model.setLoadedList({}, 0);
     QCOMPARE(announced.count(), 1);
@@ -359,7 +365,7 @@ void TestModelList::rowsChangeOnTheModelThread()
         model.setList({makeQuestion(1, QStringLiteral("Why?"), 1), makeQuestion(2, QStringLiteral("How?"), 2)});
     });
     worker->start();
-    QTRY_VERIFY(worker->isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), TestWaits::generousMs);
     delete worker;
 
     QCOMPARE(notifiedOn, (QList<QThread *>{QThread::currentThread(), QThread::currentThread()}));
@@ -377,16 +383,16 @@ void TestModelList::loadsOnFileOpenedAndEmptiesOnClose()
     QSignalSpy announced(&model, &IModelListBase::initialDataSet);
 
     emit BZXFile::instance()->fileOpened();
-    QTRY_COMPARE(model.rowCount(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 4, TestWaits::generousMs);
     QCOMPARE(announced.count(), 1);
     QCOMPARE(groupIds(model), (QList<int>{1, 2, 3, 4}));
 
     emit BZXFile::instance()->fileClosed();
-    QTRY_COMPARE(model.rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 0, TestWaits::generousMs);
     QVERIFY(!model.isInitialDataSet());
 
     emit BZXFile::instance()->fileOpened();
-    QTRY_COMPARE(announced.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(announced.count(), 2, TestWaits::generousMs);
 }
 
 void TestModelList::loadOfAClosedProjectIsDropped()
@@ -405,20 +411,72 @@ void TestModelList::loadOfAClosedProjectIsDropped()
     QCOMPARE(model.rowCount(), 0);
 
     model.fetchAsync();
-    QTRY_COMPARE(model.rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 2, TestWaits::generousMs);
+}
+
+void TestModelList::loadWhileNoProjectIsOpenReadsNothing_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("a record list") << "groups";
+    QTest::newRow("the answers") << "answers";
+    QTest::newRow("the sources") << "sources";
+    // The opening's announcement, queued from its task, arriving after the close.
+    QTest::newRow("every model on a late announcement") << "announced";
+}
+
+// A load asked for just before a close, or an opening's news that arrives after it, comes
+// to run while no project is open: it must not query at all, since no thread has a
+// connection to any project then. Its rows
+// would be dropped anyway, but a query on a closed connection is a fault all the same.
+void TestModelList::loadWhileNoProjectIsOpenReadsNothing()
+{
+    QFETCH(QString, model);
+    ProjectFixture project;
+    QVERIFY(project.isReady());
+    for (Group group : groups(2))
+        QVERIFY(BZXFile::saveModel(group, project.file().db()));
+    QuestionModel questions(nullptr);
+    GroupModel groupModel(nullptr);
+    QuestionAnswerMainModel answerModel(&questions);
+    SourceModel sourceModel;
+    BZXFile::instance()->closeConnections();
+
+    MessageCapture capture;
+    if (model == "groups")
+        groupModel.fetchAsync();
+    else if (model == "answers")
+        answerModel.refreshAsync();
+    else if (model == "sources")
+        sourceModel.refreshAsync();
+    else
+        emit BZXFile::instance()->fileOpened();
+    QThreadPool::globalInstance()->waitForDone();
+    BZXFile::instance()->threadPool()->waitForDone();
+    BZXFile::instance()->waitForProjectWorkers();
+    QCoreApplication::processEvents();
+    const QStringList notOpen = capture.messages().filter(QStringLiteral("database not open"));
+    QVERIFY2(notOpen.isEmpty(), qPrintable(notOpen.join('\n')));
+    QCOMPARE(groupModel.rowCount(), 0);
 }
 
 void TestModelList::delayedSignalTriggerFiresOnceAfterTheLastRestart()
 {
-    DelayedSignalTrigger trigger(60, this);
+    // Long beside the pause between the restarts, so that the first does not run out before
+    // the second restart even on a busy machine.
+    DelayedSignalTrigger trigger(600, this);
     QSignalSpy fired(&trigger, &QTimer::timeout);
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer sinceFirstRestart;
+    sinceFirstRestart.start();
     trigger.restart();
     QTest::qWait(30);
+    if (sinceFirstRestart.elapsed() >= 500)
+        QSKIP("The machine is too busy: the pause between the restarts took most of the interval");
+    QElapsedTimer sinceLastRestart;
+    sinceLastRestart.start();
     trigger.restart();
-    QVERIFY(fired.wait(1000));
-    QVERIFY(clock.elapsed() >= 85);
+    QVERIFY(fired.wait(TestWaits::generousMs));
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY2(sinceLastRestart.elapsed() >= 570, qPrintable(QString::number(sinceLastRestart.elapsed())));
     QTest::qWait(100);
     QCOMPARE(fired.count(), 1);
 }

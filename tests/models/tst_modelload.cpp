@@ -8,6 +8,7 @@
 #include "sharedmodels.h"
 #include "source.h"
 #include "sourcemetadatakey.h"
+#include "testwaits.h"
 #include "zelbi.h"
 
 #include <QSignalSpy>
@@ -221,7 +222,7 @@ void TestModelLoad::asyncLoadKeepsASaveMadeBeforeItsRowsArrive()
         key = s->saveSource(makeSource(5, "saved"));
     }
     QCOMPARE(key, 5);
-    QTRY_COMPARE(delivered.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 1, TestWaits::generousMs);
     QCOMPARE(list->rowCount(), 3);
     const int row = model == "groups" ? s->groupModelAccess()->indexOfKey(5)
             : model == "keys"         ? s->sourceMetadataKeyModelAccess()->indexOfKey(5)

@@ -9,6 +9,7 @@
 #include "sourcemetadata.h"
 #include "sourcemetadatakey.h"
 #include "sourcemetadatavalue.h"
+#include "testwaits.h"
 #include "zelbi.h"
 #include "zelbigroup.h"
 #include "zelbishortcutkey.h"
@@ -90,7 +91,7 @@ void TestSharedModelFactory::loadsPatchesAndCloses()
     store->zelbiModelAccess()->setList(Zelbi::findAll());
     emit store->fileOpened();
     for (QAbstractItemModel *model : models)
-        QTRY_COMPARE(model->rowCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 1, TestWaits::generousMs);
 
     // Patched from a worker, as the undo manager's edits are.
     QStringList failures;
@@ -116,7 +117,7 @@ void TestSharedModelFactory::loadsPatchesAndCloses()
                                                           makeShortcut("A", 1), makeShortcut("A", 2));
     });
     worker->start();
-    QTRY_VERIFY(worker->isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), TestWaits::generousMs);
     delete worker;
     QCOMPARE(failures.size(), 10);
     failures.removeAll(QString());
@@ -124,8 +125,8 @@ void TestSharedModelFactory::loadsPatchesAndCloses()
 
     emit store->fileClosed();
     store->zelbiModelAccess()->setList({});
-    QTRY_COMPARE(store->sourceModelAccess()->itemModel()->rowCount(), 0);
-    QTRY_COMPARE(store->groupModelAccess()->itemModel()->rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(store->sourceModelAccess()->itemModel()->rowCount(), 0, TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(store->groupModelAccess()->itemModel()->rowCount(), 0, TestWaits::generousMs);
     QCOMPARE(store->questionModelAccess()->itemModel()->rowCount(), 1);
 }
 

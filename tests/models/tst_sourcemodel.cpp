@@ -9,6 +9,7 @@
 #include "source.h"
 #include "sourcemodel.h"
 #include "sourceproxymodel.h"
+#include "testwaits.h"
 #include "zelbi.h"
 
 #include <QAbstractItemModelTester>
@@ -114,8 +115,8 @@ void TestSourceModel::init()
     BZXFile *store = BZXFile::instance();
     store->zelbiModelAccess()->setList(Zelbi::findAll());
     emit store->fileOpened();
-    QTRY_COMPARE(sourceModel()->rowCount(), 3);
-    QTRY_VERIFY(answersModel()->isInitialDataSet());
+    QTRY_COMPARE_WITH_TIMEOUT(sourceModel()->rowCount(), 3, TestWaits::generousMs);
+    QTRY_VERIFY_WITH_TIMEOUT(answersModel()->isInitialDataSet(), TestWaits::generousMs);
     settle();
     QCOMPARE(percentageOf(3), QVariant(0));
 }
@@ -161,7 +162,7 @@ void TestSourceModel::figuresFollowHighlightSavesAndDeletes()
 
     // 3 of 200 characters: 1.5 per cent, truncated.
     QVERIFY(store->saveHighlight(makeHighlight(1, 1, 3, 1, 0, 3)) > 0);
-    QTRY_COMPARE(percentageOf(3), QVariant(1));
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(3), QVariant(1), TestWaits::generousMs);
     QVERIFY(log.entries.contains(QStringLiteral("changed 2-2 [262,263]")));
     QCOMPARE(model->get(model->indexOfKey(3), "globalPercentageCoded"), QVariant(1));
     QCOMPARE(percentageOf(1), QVariant(0));
@@ -169,19 +170,19 @@ void TestSourceModel::figuresFollowHighlightSavesAndDeletes()
     QCOMPARE(model->globalPercentageCoded(), 0);
 
     QVERIFY(store->saveHighlight(makeHighlight(2, 2, 3, 1, 2, 197)) > 0);
-    QTRY_COMPARE(percentageOf(3), QVariant(99));
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(3), QVariant(99), TestWaits::generousMs);
     QCOMPARE(model->globalPercentageCoded(), 199 * 100 / 407);
     QCOMPARE(proxy.globalPercentageCoded(), 48);
     QCOMPARE(globalChanged.count(), 1);
 
     QVERIFY(store->deleteHighlight(Highlight::findById(2)));
-    QTRY_COMPARE(percentageOf(3), QVariant(1));
-    QTRY_COMPARE(proxy.globalPercentageCoded(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(3), QVariant(1), TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(proxy.globalPercentageCoded(), 0, TestWaits::generousMs);
     QCOMPARE(globalChanged.count(), 2);
 
     // Closing forgets the figures, so the next project's sources start from 0.
     QVERIFY(store->saveHighlight(makeHighlight(2, 2, 3, 1, 2, 197)) > 0);
-    QTRY_COMPARE(proxy.globalPercentageCoded(), 48);
+    QTRY_COMPARE_WITH_TIMEOUT(proxy.globalPercentageCoded(), 48, TestWaits::generousMs);
     emit store->fileClosed();
     QCOMPARE(proxy.globalPercentageCoded(), 0);
     QCOMPARE(model->percentageCoded(3), 0);
@@ -191,12 +192,12 @@ void TestSourceModel::figuresFollowTheAnswersText()
 {
     BZXFile *store = BZXFile::instance();
     QVERIFY(store->saveHighlight(makeHighlight(1, 1, 3, 1, 0, 3)) > 0);
-    QTRY_COMPARE(percentageOf(3), QVariant(1));
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(3), QVariant(1), TestWaits::generousMs);
     // The answer of source 3 shortened to 10 characters: 3 of them are coded now.
     QVERIFY(m_project->file().exec(QStringLiteral("UPDATE tbl_question_answer SET answer = '%1' WHERE answerId = 4")
                                            .arg(QString(10, QLatin1Char('x')))));
     answersModel()->setList(QuestionAnswer::findAll());
-    QTRY_COMPARE(percentageOf(3), QVariant(30));
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(3), QVariant(30), TestWaits::generousMs);
 }
 
 void TestSourceModel::highlightsOfTwoQuestionsAreSummed()
@@ -206,7 +207,7 @@ void TestSourceModel::highlightsOfTwoQuestionsAreSummed()
     QVERIFY(store->saveHighlight(makeHighlight(1, 1, 1, 1, 0, 10)) > 0);
     QVERIFY(store->saveHighlight(makeHighlight(2, 2, 1, 1, 5, 5)) > 0);
     QVERIFY(store->saveHighlight(makeHighlight(3, 1, 1, 2, 0, 10)) > 0);
-    QTRY_COMPARE(percentageOf(1), QVariant(20 * 100 / 138));
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(1), QVariant(20 * 100 / 138), TestWaits::generousMs);
     QCOMPARE(SourceModel::codedCharactersOfSource(1, Question::findAll()), 20);
     QCOMPARE(percentageOf(2), QVariant(0));
 }
@@ -252,14 +253,14 @@ void TestSourceModel::codedShareCountsTheShownText()
     insert.addBindValue(half);
     QVERIFY(insert.exec());
     emit store->fileOpened();
-    QTRY_COMPARE(sourceModel()->rowCount(), 5);
-    QTRY_VERIFY(answersModel()->isInitialDataSet());
+    QTRY_COMPARE_WITH_TIMEOUT(sourceModel()->rowCount(), 5, TestWaits::generousMs);
+    QTRY_VERIFY_WITH_TIMEOUT(answersModel()->isInitialDataSet(), TestWaits::generousMs);
     settle();
 
     QVERIFY(store->saveHighlight(makeHighlight(1, 1, 4, 1, 0, 16)) > 0);
     QVERIFY(store->saveHighlight(makeHighlight(2, 1, 5, 1, 0, 10)) > 0);
-    QTRY_COMPARE(percentageOf(4), QVariant(100));
-    QTRY_COMPARE(percentageOf(5), QVariant(50));
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(4), QVariant(100), TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(5), QVariant(50), TestWaits::generousMs);
 }
 
 void TestSourceModel::sourcesListedBeforeAnswersShowZero()
@@ -292,7 +293,7 @@ void TestSourceModel::busyBatchesDropRequestsAndZelbiChangesRecompute()
     QCOMPARE(percentageOf(3), QVariant(0));
     // The end of a zelbi batch changes the zelbi model, which recomputes the figures.
     QVERIFY(batches->endZelbisBatch());
-    QTRY_COMPARE(percentageOf(3), QVariant(50));
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(3), QVariant(50), TestWaits::generousMs);
     settle();
 
     // A burst of requests is one recomputation, 50 ms after the first.
@@ -302,7 +303,7 @@ void TestSourceModel::busyBatchesDropRequestsAndZelbiChangesRecompute()
     for (int i = 0; i < 3; ++i)
         model->delayedUpdateAllCodingStatsAsync();
     QCOMPARE(percentageOf(3), QVariant(50));
-    QTRY_COMPARE(percentageOf(3), QVariant(75));
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(3), QVariant(75), TestWaits::generousMs);
     settle();
     QCOMPARE(log.entries, QStringList{QStringLiteral("changed 0-2 [262,263]")});
 }
@@ -326,7 +327,7 @@ void TestSourceModel::importComputesTheFiguresOnceAtItsEnd()
 
     // The end of the batch reloads the sources, and the new list gets its figures.
     QVERIFY(batches->endSourcesBatch());
-    QTRY_COMPARE(percentageOf(3), QVariant(50));
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(3), QVariant(50), TestWaits::generousMs);
     settle();
     QCOMPARE(log.entries.count(QStringLiteral("changed 0-2 [262,263]")), 1);
 }
@@ -371,7 +372,7 @@ void TestSourceModel::sortModes()
     QFETCH(int, mode);
     QFETCH(QList<int>, expected);
     QVERIFY(BZXFile::instance()->saveHighlight(makeHighlight(1, 1, 3, 1, 0, 100)) > 0);
-    QTRY_COMPARE(percentageOf(3), QVariant(50));
+    QTRY_COMPARE_WITH_TIMEOUT(percentageOf(3), QVariant(50), TestWaits::generousMs);
     SourceProxyModel proxy;
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
 

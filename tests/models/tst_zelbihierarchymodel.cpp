@@ -3,6 +3,7 @@
 #include "modelfixture.h"
 #include "projectconnections.h"
 #include "sharedmodels.h"
+#include "testwaits.h"
 #include "zelbihierarchymodel.h"
 #include "zelbimodel.h"
 #include "zelbioverlapmodel.h"
@@ -210,7 +211,7 @@ void TestZelbiHierarchyModel::rebuildIsDebounced()
         QSKIP("The machine is too busy for a 500 ms timing check");
     QCOMPARE(idsChanged.count(), 0);
     QCOMPARE(model.zelbiIds(), (QList<int>{1, 3, 6, 2, 5, 4}));
-    QTRY_COMPARE_WITH_TIMEOUT(idsChanged.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(idsChanged.count(), 1, TestWaits::generousMs);
     QCOMPARE(model.zelbiIds(), (QList<int>{1, 3, 6, 2, 5, 4, 8}));
 
     // A rebuild to the same keys raises nothing.
@@ -228,23 +229,23 @@ void TestZelbiHierarchyModel::structuralChangesReachTheRows()
 
     // A child moved under another child keeps its row but changes place and level.
     m_zelbis->addOrUpdateModel(makeZelbi(5, 3, "A1"));
-    QTRY_COMPARE_WITH_TIMEOUT(idsChanged.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(idsChanged.count(), 1, TestWaits::generousMs);
     QCOMPARE(model.zelbiIds(), (QList<int>{1, 3, 6, 5, 2, 4}));
 
     // A grandchild lifted to a child brings its own child in.
     m_zelbis->addOrUpdateModel(makeZelbi(4, 1, "A2"));
-    QTRY_COMPARE_WITH_TIMEOUT(idsChanged.count(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(idsChanged.count(), 2, TestWaits::generousMs);
     QCOMPARE(model.zelbiIds(), (QList<int>{1, 3, 6, 5, 2, 4, 7}));
     QCOMPARE(column(model, "level"), (QList<int>{0, 1, 2, 2, 1, 1, 2}));
 
     // A new zelbi under a shown one is not a row of the proxy yet, but still rebuilds.
     m_zelbis->addOrUpdateModel(makeZelbi(9, 2, "new"));
-    QTRY_COMPARE_WITH_TIMEOUT(idsChanged.count(), 3, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(idsChanged.count(), 3, TestWaits::generousMs);
     QCOMPARE(model.zelbiIds(), (QList<int>{1, 3, 6, 5, 2, 9, 4, 7}));
 
     // The chosen zelbi gone: no row remains.
     m_zelbis->setList({makeZelbi(8, -1, "other")});
-    QTRY_COMPARE_WITH_TIMEOUT(idsChanged.count(), 4, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(idsChanged.count(), 4, TestWaits::generousMs);
     QCOMPARE(model.rowCount(), 0);
 }
 

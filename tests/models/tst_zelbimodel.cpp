@@ -2,6 +2,7 @@
 #include "batchoperationmanager.h"
 #include "bzxfile.h"
 #include "modelfixture.h"
+#include "testwaits.h"
 #include "zelbimodel.h"
 
 #include <QAbstractItemModelTester>
@@ -158,7 +159,7 @@ void TestZelbiModel::highlightCountsAndScale()
     QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
 
     model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, -1, "b"), makeZelbi(3, -1, "c")});
-    QTRY_COMPARE(refreshed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, TestWaits::generousMs);
 
     QCOMPARE(model.maxCount(), 10);
     QCOMPARE(model.get(0, "highlightsCount").toInt(), 10);
@@ -175,7 +176,7 @@ void TestZelbiModel::highlightCountsAndScale()
     QTest::qWait(50);
     QCOMPARE(refreshed.count(), 1);
     BZXFile::instance()->operationManager()->endEditAnswer(1, 1);
-    QTRY_COMPARE(refreshed.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 2, TestWaits::generousMs);
 
     // The emptied list of a closed project takes its counts along.
     model.setList({});
@@ -205,12 +206,12 @@ void TestZelbiModel::countRefreshTellsOnlyChangedRows()
     ZelbiModel model;
     QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
     model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, -1, "b"), makeZelbi(3, -1, "c")});
-    QTRY_COMPARE(refreshed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, TestWaits::generousMs);
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QVERIFY(addHighlights(project, zelbiId, added, &highlightId));
     model.refreshHighlightsCount();
-    QTRY_COMPARE(refreshed.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 2, TestWaits::generousMs);
     QStringList rows;
     for (const QList<QVariant> &signal : qAsConst(changed)) {
         rows << QStringLiteral("%1-%2").arg(signal.at(0).toModelIndex().row()).arg(signal.at(1).toModelIndex().row());
@@ -223,7 +224,7 @@ void TestZelbiModel::countRefreshTellsOnlyChangedRows()
     // Nothing new, nothing told.
     changed.clear();
     model.refreshHighlightsCount();
-    QTRY_COMPARE(refreshed.count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 3, TestWaits::generousMs);
     QCOMPARE(changed.count(), 0);
 }
 
@@ -236,7 +237,7 @@ void TestZelbiModel::failingCountQueryShowsNoHighlights()
     QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
 
     model.setList({makeZelbi(1, -1, "a"), makeZelbi(2, -1, "b")});
-    QTRY_COMPARE(refreshed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, TestWaits::generousMs);
 
     QCOMPARE(model.maxCount(), 0);
     QCOMPARE(model.get(0, "highlightsCount").toInt(), 0);
@@ -253,7 +254,7 @@ void TestZelbiModel::countsFollowEachCodedSpan()
     QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
     // Zelbi 3 has no row in the file: it only ever shows no highlights.
     model.setList({makeZelbi(1, -1, "red one"), makeZelbi(2, -1, "blue one"), makeZelbi(3, -1, "none")});
-    QTRY_COMPARE(refreshed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, TestWaits::generousMs);
     SignalLog log(&model);
 
     const QString roles = QStringLiteral("[%1,%2]").arg(ZelbiModel::HighlightsCountRole).arg(ZelbiModel::ScaleRole);
@@ -287,7 +288,7 @@ void TestZelbiModel::countsFollowEachCodedSpan()
         } else {
             QVERIFY(store->deleteHighlight(Highlight(step.highlight)));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), before + 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), before + 1, TestWaits::generousMs);
         QCOMPARE(counts(model), step.counts);
         QVERIFY2(log.entries == QStringList{step.change},
                  qPrintable(QStringLiteral("step %1: %2").arg(i).arg(log.entries.join(QStringLiteral("; ")))));
@@ -296,7 +297,7 @@ void TestZelbiModel::countsFollowEachCodedSpan()
         const int stepMax = model.maxCount();
         log.entries.clear();
         model.refreshHighlightsCount();
-        QTRY_COMPARE(refreshed.count(), before + 2);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), before + 2, TestWaits::generousMs);
         // The views were told of the step already, so the whole refresh has nothing to tell.
         QVERIFY2(log.entries.isEmpty(), qPrintable(log.entries.join(QStringLiteral("; "))));
         QCOMPARE(counts(model), step.counts);
@@ -317,7 +318,7 @@ void TestZelbiModel::countsWaitForTheEndOfAnImport()
     ZelbiModel model;
     QSignalSpy refreshed(&model, &ZelbiModel::highlightsChanged);
     model.setList({makeZelbi(1, -1, "red one"), makeZelbi(2, -1, "blue one")});
-    QTRY_COMPARE(refreshed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, TestWaits::generousMs);
 
     QVERIFY(batches->beginSourcesBatch());
     for (int id = 1; id <= 3; ++id)
@@ -329,7 +330,7 @@ void TestZelbiModel::countsWaitForTheEndOfAnImport()
     QCOMPARE(counts(model), (QList<int>{0, 0}));
 
     QVERIFY(batches->endSourcesBatch());
-    QTRY_COMPARE(refreshed.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 2, TestWaits::generousMs);
     QCOMPARE(counts(model), (QList<int>{2, 1}));
     QTest::qWait(50);
     QCOMPARE(refreshed.count(), 2);

@@ -2,6 +2,7 @@
 #include "modelfixture.h"
 #include "sharedmodelaccess.h"
 #include "sharedmodels.h"
+#include "testwaits.h"
 #include "zelbishortcutkey.h"
 #include "zelbishortcutkeyproxymodel.h"
 
@@ -65,7 +66,7 @@ void TestZelbiShortcutKeyProxyModel::followsTheShortcutModel()
     QSignalSpy changed(&proxy, &QAbstractItemModel::dataChanged);
 
     BZXFile::instance()->saveZelbiShortcutKey(makeShortcut(QStringLiteral("5"), 7));
-    QTRY_COMPARE(zelbiOfRow(proxy, 5), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(zelbiOfRow(proxy, 5), 7, TestWaits::generousMs);
     QVERIFY(!changed.isEmpty());
     const QList<QVariant> refresh = changed.last();
     QCOMPARE(refresh.at(0).toModelIndex().row(), 0);
@@ -73,7 +74,7 @@ void TestZelbiShortcutKeyProxyModel::followsTheShortcutModel()
 
     changed.clear();
     QVERIFY(BZXFile::instance()->deleteZelbiShortcutKey(makeShortcut(QStringLiteral("5"), 7)));
-    QTRY_VERIFY(!changed.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), TestWaits::generousMs);
     QCOMPARE(zelbiOfRow(proxy, 5), -1);
 }
 

@@ -3,6 +3,7 @@
 // settings that outlive an engine.
 
 #include "qmltestenvironment.h"
+#include "testwaits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -264,7 +265,7 @@ void TestQmlFrame::rootDocumentShowsTheSplashThenTheMainWindow()
     QVERIFY(qAbs(splash->geometry().center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(splash->geometry().center().y() - screen.center().y()) <= 1);
 
-    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), TestWaits::generousMs);
     QVERIFY(!splash->isVisible());
     QVERIFY(window->width() >= 980 && window->height() >= 680);
 
@@ -286,7 +287,7 @@ void TestQmlFrame::rootDocumentShowsTheSplashThenTheMainWindow()
         return near(image.pixelColor(image.width() / 20, middle), backdrop)
                 && near(image.pixelColor(qRound(image.width() * 0.185), middle), panel);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), TestWaits::generousMs);
 }
 
 int main(int argc, char *argv[])

@@ -5,6 +5,7 @@
 #include "recordtable.h"
 #include "sharedmodelaccess.h"
 #include "sharedmodels.h"
+#include "testwaits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,7 +51,7 @@ QueryProject::~QueryProject()
     BZXFile *store = BZXFile::instance();
     emit store->fileClosed();
     store->zelbiModelAccess()->setList({});
-    if (!QTest::qWaitFor([store] { return store->sourceModelAccess()->records().isEmpty(); }))
+    if (!QTest::qWaitFor([store] { return store->sourceModelAccess()->records().isEmpty(); }, TestWaits::generousMs))
         qWarning("the source model did not empty after the project closed");
 }
 
@@ -82,7 +83,7 @@ bool QueryProject::loadModels()
                 && holdsRows(store->questionAnswerMainModelAccess(), db, "tbl_question_answer")
                 && holdsRows(store->sourceMetadataModelAccess(), db, "tbl_source_metadata")
                 && holdsRows(store->sourceMetadataValueModelAccess(), db, "tbl_source_metadata_value");
-    });
+    }, TestWaits::generousMs);
     if (!loaded)
         return false;
     QSqlQuery counts(db);
@@ -93,7 +94,7 @@ bool QueryProject::loadModels()
         const int count = counts.value(1).toInt();
         if (!QTest::qWaitFor([store, zelbiId, count] {
                 return store->zelbiModelAccess()->highlightsCount(zelbiId, -1).toInt() == count;
-            }))
+            }, TestWaits::generousMs))
             return false;
     }
     return true;

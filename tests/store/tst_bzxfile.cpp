@@ -9,6 +9,7 @@
 #include "questionanswer.h"
 #include "sharedmodelaccess.h"
 #include "sharedmodelfactory.h"
+#include "testwaits.h"
 
 #include <QAbstractListModel>
 #include <algorithm>
@@ -591,7 +592,7 @@ void TestBZXFile::patchFromAWorkerWaitsForTheModel()
         rowsSeenByWorker = model->itemModel()->rowCount();
     }));
     worker->start();
-    QTRY_VERIFY(worker->isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), TestWaits::generousMs);
 
     QVERIFY(patched);
     QCOMPARE(ranOn, modelThread);
@@ -604,7 +605,7 @@ void TestBZXFile::patchToAnEndedThreadIsRefused()
     QThread ended;
     ended.start();
     ended.quit();
-    QVERIFY(ended.wait(5000));
+    QVERIFY(ended.wait(TestWaits::generousMs));
     FakeSourceModel model(QStringLiteral("orphan"), nullptr);
     model.moveToThread(&ended);
 

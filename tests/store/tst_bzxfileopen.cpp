@@ -16,6 +16,7 @@
 #include "sharedmodelaccess.h"
 #include "sharedmodels.h"
 #include "source.h"
+#include "testwaits.h"
 #include "zelbi.h"
 
 #include <QAbstractItemModel>
@@ -269,7 +270,7 @@ void TestBZXFileOpen::newProjectHoldsItsRows()
 
     m_store->waitForProjectTasks();
     QCOMPARE(opened.count(), 1);
-    QTRY_COMPARE(m_store->questionModelAccess()->itemModel()->rowCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_store->questionModelAccess()->itemModel()->rowCount(), 1, TestWaits::generousMs);
     QCOMPARE(IdManager::instance().maxQuestionId(), 1);
 
     m_store->close();
@@ -741,7 +742,7 @@ void TestBZXFileOpen::saveAsContinuesInTheCopy()
     QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("0"));
     QCOMPARE(QuestionAnswer::findAll().value(0).answer(), QStringLiteral("kept under the password"));
     m_store->waitForProjectTasks();
-    QTRY_COMPARE(m_store->zelbiModelAccess()->records().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_store->zelbiModelAccess()->records().size(), 2, TestWaits::generousMs);
 
     m_store->close();
     QCOMPARE(preferenceIn(copy, lockKey).toString(), QStringLiteral("0"));
@@ -825,13 +826,13 @@ void TestBZXFileOpen::openingRightAfterClosingKeepsTheNewProject()
     QAbstractItemModel *sources = m_store->sourceModelAccess()->itemModel();
 
     QVERIFY(openAndSettle(first));
-    QTRY_COMPARE(sources->rowCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(sources->rowCount(), 1, TestWaits::generousMs);
     m_store->close();
     QVERIFY(m_store->openFile(second, false, QString(), false));
     m_store->waitForProjectTasks();
 
-    QTRY_COMPARE(zelbis->rowCount(), 3);
-    QTRY_COMPARE(m_store->sourceModelAccess()->records().value(0).sourceId(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(zelbis->rowCount(), 3, TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_store->sourceModelAccess()->records().value(0).sourceId(), 7, TestWaits::generousMs);
     QCOMPARE(IdManager::instance().maxZelbiId(), 3);
     QCOMPARE(IdManager::instance().maxSourceId(), 7);
     QCOMPARE(IdManager::instance().maxQuestionId(), 1);
@@ -858,13 +859,15 @@ void TestBZXFileOpen::eachOpenedProjectAnnouncesItsFirstRows()
             auto *list = qobject_cast<IModelListBase *>(model);
             QVERIFY(list);
             // The close reaches the models through their thread's events.
-            QTRY_VERIFY2(!list->isInitialDataSet(), model->metaObject()->className());
+            QTRY_VERIFY2_WITH_TIMEOUT(!list->isInitialDataSet(), model->metaObject()->className(),
+                TestWaits::generousMs);
             announced.append(std::make_shared<QSignalSpy>(list, &IModelListBase::initialDataSet));
         }
         QVERIFY(openAndSettle(file));
         for (const auto &spy : qAsConst(announced))
-            QTRY_COMPARE(spy->count(), 1);
-        QTRY_COMPARE(m_store->zelbiModelAccess()->itemModel()->rowCount(), file == first ? 2 : 3);
+            QTRY_COMPARE_WITH_TIMEOUT(spy->count(), 1, TestWaits::generousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->zelbiModelAccess()->itemModel()->rowCount(), file == first ? 2 : 3,
+            TestWaits::generousMs);
         m_store->close();
         m_store->waitForProjectTasks();
         for (const auto &spy : qAsConst(announced))
@@ -973,7 +976,7 @@ void TestBZXFileOpen::closeAnnouncesTheClosedState()
     m_store->close();
     QCOMPARE(openedWhenAnnounced, QList<bool>{false});
     m_store->waitForProjectTasks();
-    QTRY_COMPARE(closed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, TestWaits::generousMs);
 
     // Opening another project over an open one announces its close and its open.
     QVERIFY(m_store->openFile(file, false, QString(), false));

@@ -2,6 +2,7 @@
 #include "messagecapture.h"
 #include "projectconnections.h"
 #include "queryproject.h"
+#include "testwaits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -194,7 +195,7 @@ void TestBZXFileStatistics::asynchronousWindowCarriesGeneration()
     QSignalSpy fetched(store, &BZXFile::highlightsModelAsyncFetched);
 
     store->highlightsModelAsync(1, 1, 5, 10);
-    QTRY_COMPARE(fetched.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fetched.count(), 1, TestWaits::generousMs);
     const QList<QVariant> arguments = fetched.takeFirst();
     QCOMPARE(arguments.mid(0, 4), (QList<QVariant>{1, 1, 5, 10}));
     QCOMPARE(toJson(arguments.at(4)), toJson(store->highlights(1, 1, 5, 10)));

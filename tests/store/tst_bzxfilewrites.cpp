@@ -6,6 +6,7 @@
 #include "projectschema.h"
 #include "sharedmodelaccess.h"
 #include "sharedmodels.h"
+#include "testwaits.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -633,7 +634,7 @@ void TestBzxFileWrites::workerSavePatchesOnTheModelThread()
     int key = 0;
     QThread *worker = QThread::create([s, &key] { key = s->saveZelbi(makeZelbi(5, -1, "from a worker")); });
     worker->start();
-    QTRY_VERIFY(worker->isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), TestWaits::generousMs);
     delete worker;
     disconnect(watch);
 
@@ -654,7 +655,7 @@ void TestBzxFileWrites::savedAnswerIsReadAgain()
     // Saved from a worker, as the undo commands do, while the cache belongs to this thread.
     QThread *worker = QThread::create([s, answer] { s->saveAnswer(answer); });
     worker->start();
-    QTRY_VERIFY(worker->isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), TestWaits::generousMs);
     delete worker;
     QCOMPARE(s->answer(1, 1).value("answer"), QVariant("rewritten"));
 

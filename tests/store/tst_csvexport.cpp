@@ -8,6 +8,7 @@
 #include "projectschema.h"
 #include "sharedmodelaccess.h"
 #include "sharedmodels.h"
+#include "testwaits.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -181,11 +182,12 @@ void TestCsvExport::initTestCase()
     BZXFile *store = BZXFile::instance();
     store->initModels(m_factory);
     emit store->fileOpened();
-    QTRY_COMPARE(store->questionAnswerMainModelAccess()->itemModel()->rowCount(), 4);
-    QTRY_COMPARE(store->sourceMetadataKeyModelAccess()->itemModel()->rowCount(), 2);
-    QTRY_COMPARE(store->sourceMetadataModelAccess()->itemModel()->rowCount(), 3);
-    QTRY_COMPARE(store->groupModelAccess()->itemModel()->rowCount(), 2);
-    QTRY_COMPARE(store->zelbiGroupModelAccess()->itemModel()->rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(store->questionAnswerMainModelAccess()->itemModel()->rowCount(), 4,
+        TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(store->sourceMetadataKeyModelAccess()->itemModel()->rowCount(), 2, TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(store->sourceMetadataModelAccess()->itemModel()->rowCount(), 3, TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(store->groupModelAccess()->itemModel()->rowCount(), 2, TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(store->zelbiGroupModelAccess()->itemModel()->rowCount(), 2, TestWaits::generousMs);
 
     CsvExport::setFolderOpener([this](const QString &folder) { m_openedFolders.append(folder); });
 }

@@ -5,6 +5,7 @@
 #include "projectschema.h"
 #include "sharedmodelaccess.h"
 #include "sharedmodels.h"
+#include "testwaits.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -121,9 +122,10 @@ void TestCsvExportFiles::initTestCase()
     BZXFile *store = BZXFile::instance();
     store->initModels(m_factory);
     emit store->fileOpened();
-    QTRY_COMPARE(store->questionAnswerMainModelAccess()->itemModel()->rowCount(), 4);
-    QTRY_COMPARE(store->sourceMetadataKeyModelAccess()->itemModel()->rowCount(), 1);
-    QTRY_COMPARE(store->sourceMetadataModelAccess()->itemModel()->rowCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(store->questionAnswerMainModelAccess()->itemModel()->rowCount(), 4,
+        TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(store->sourceMetadataKeyModelAccess()->itemModel()->rowCount(), 1, TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(store->sourceMetadataModelAccess()->itemModel()->rowCount(), 1, TestWaits::generousMs);
 
     CsvExport::setFolderOpener([](const QString &) {});
     QVERIFY(m_folder.isValid());

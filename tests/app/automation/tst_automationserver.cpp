@@ -1,4 +1,5 @@
 #include "automationserver.h"
+#include "testwaits.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -140,11 +141,11 @@ void TestAutomationServer::servesOneClient()
 
     QLocalSocket test;
     test.connectToServer(path);
-    QVERIFY(test.waitForConnected(5000));
+    QVERIFY(test.waitForConnected(TestWaits::generousMs));
     test.write("{\"cmd\":\"hello\"}\nnot json\n");
-    QTRY_VERIFY(test.bytesAvailable() > 0 && test.canReadLine());
+    QTRY_VERIFY_WITH_TIMEOUT(test.bytesAvailable() > 0 && test.canReadLine(), TestWaits::generousMs);
     QCOMPARE(QJsonDocument::fromJson(test.readLine()).object().value("pid").toInt(), int(QCoreApplication::applicationPid()));
-    QTRY_VERIFY(test.canReadLine());
+    QTRY_VERIFY_WITH_TIMEOUT(test.canReadLine(), TestWaits::generousMs);
     QVERIFY(!QJsonDocument::fromJson(test.readLine()).object().value("ok").toBool());
 
     // Nobody joins later.
@@ -179,7 +180,8 @@ void TestAutomationServer::tellsTheFrameThatShowsAChange()
     const QJsonObject click = server->handle({{"cmd", "mouse"}, {"action", "click"}, {"x", 200}, {"y", 100}});
     const double clickedAt = click.value("at").toDouble();
     QVERIFY(clickedAt >= watch.value("at").toDouble());
-    QTRY_VERIFY(server->handle({{"cmd", "watched"}}).value("swappedAt").toDouble() >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(server->handle({{"cmd", "watched"}}).value("swappedAt").toDouble() >= 0,
+        TestWaits::generousMs);
     const QJsonObject seen = server->handle({{"cmd", "watched"}});
     QVERIFY(seen.value("changed").toBool());
     // On the same clock as the click: the mark's delay lies between them.

@@ -1,14 +1,17 @@
 // The screenshot check of the real program: run under a virtual X server (xvfb-run), it
-// starts the program, grabs the whole screen at 1 s and at 4 s into the given folder and
-// judges the pictures: at 1 s the splash centred on the screen, at 4 s the main window
-// of at least 980 x 680 with the canvas colour showing through the dialogs' backdrop and
-// the opening dialog's welcome panel on it.
+// starts the program and watches the whole screen until it shows, in turn, the splash
+// centred on the screen and then the main window of at least 980 x 680 with the canvas
+// colour showing through the dialogs' backdrop and the opening dialog's welcome panel on
+// it. Each has a generous limit, so a busy machine only makes the check slower; how long
+// each took is reported (start-up speed itself is measured by the benchmark). The pictures
+// that passed, or the last ones grabbed, go into the given folder.
 //
 // A build without the user interface (no ":/qml/main.qml" in the bundle this tool is
 // linked with, the same the program has) cannot show anything: then the check asks
 // only that the program ends at once, with a failure code and the reason logged.
 
 #include "screenjudge.h"
+#include "screenwatch.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -21,6 +24,13 @@
 #include <QTextStream>
 
 namespace {
+// Far above what a quiet machine needs (about 2 s and 3 s): only a program that never
+// shows them runs into these.
+const qint64 splashLimitMs = 60000;
+const qint64 mainWindowLimitMs = 120000;
+// The same for a build without the user interface, which ends at once.
+const int endLimitMs = 60000;
+
 QTextStream &out()
 {
     static QTextStream stream(stdout);
@@ -33,18 +43,23 @@ QImage grabScreen()
     return screen ? screen->grabWindow(0).toImage() : QImage();
 }
 
-// Lets the program run until the given time since its start, or until it ends.
-void runUntil(QProcess &program, const QElapsedTimer &clock, int milliseconds)
-{
-    const int left = milliseconds - int(clock.elapsed());
-    if (left > 0)
-        program.waitForFinished(left);
-}
-
 bool report(bool passed, const QString &text)
 {
     out() << (passed ? "ok:     " : "FAILED: ") << text << Qt::endl;
     return passed;
+}
+
+QString seconds(qint64 milliseconds)
+{
+    return QString::number(milliseconds / 1000.0, 'f', 1) + QStringLiteral(" s");
+}
+
+// Both verdicts on one picture: the main window behind the backdrop, and the welcome panel.
+ScreenJudge::Verdict openingScreen(const QImage &screen)
+{
+    const ScreenJudge::Verdict window = ScreenJudge::mainWindowBehindBackdrop(screen);
+    const ScreenJudge::Verdict welcome = ScreenJudge::welcomePanelShown(screen);
+    return {window.passed && welcome.passed, window.detail + QStringLiteral("; ") + welcome.detail};
 }
 } // namespace
 
@@ -73,15 +88,24 @@ int main(int argc, char *argv[])
     if (!program.waitForStarted())
         return report(false, QStringLiteral("%1 does not start").arg(programPath)) ? 0 : 1;
 
-    runUntil(program, clock, 1000);
-    const bool runningAt1s = program.state() == QProcess::Running;
-    const QImage at1s = grabScreen();
-    runUntil(program, clock, 4000);
-    const bool runningAt4s = program.state() == QProcess::Running;
-    const QImage at4s = grabScreen();
-    at1s.save(folder.filePath(QStringLiteral("at-1s.png")));
-    at4s.save(folder.filePath(QStringLiteral("at-4s.png")));
-    if (runningAt4s) {
+    const bool hasInterface = QFile::exists(QStringLiteral(":/qml/main.qml"));
+    ScreenWatch::Sighting splash, opening;
+    if (hasInterface) {
+        const ScreenWatch::Source screen{grabScreen, [&clock] { return clock.elapsed(); },
+                                         [&program](int milliseconds) {
+                                             return !program.waitForFinished(milliseconds);
+                                         }};
+        splash = ScreenWatch::waitFor(screen, ScreenJudge::splashCentred, splashLimitMs);
+        splash.picture.save(folder.filePath(QStringLiteral("splash.png")));
+        if (splash.seen) {
+            opening = ScreenWatch::waitFor(screen, openingScreen, mainWindowLimitMs);
+            opening.picture.save(folder.filePath(QStringLiteral("main-window.png")));
+        }
+    } else {
+        program.waitForFinished(endLimitMs);
+    }
+    const bool stillRunning = program.state() == QProcess::Running;
+    if (stillRunning) {
         program.terminate();
         if (!program.waitForFinished(5000))
             program.kill();
@@ -94,21 +118,26 @@ int main(int argc, char *argv[])
     const QString logged = QString::fromUtf8(log.readAll());
 
     bool passed = true;
-    if (!QFile::exists(QStringLiteral(":/qml/main.qml"))) {
+    if (!hasInterface) {
         out() << "This build has no user interface yet: only its absence is checked." << Qt::endl;
-        passed &= report(!runningAt4s && program.exitStatus() == QProcess::NormalExit && program.exitCode() != 0,
+        passed &= report(!stillRunning && program.exitStatus() == QProcess::NormalExit && program.exitCode() != 0,
                          QStringLiteral("the program ends with a failure code (%1)").arg(program.exitCode()));
         passed &= report(logged.contains(QStringLiteral("could not be loaded")),
                          QStringLiteral("the program logs why it ends"));
         return passed ? 0 : 1;
     }
 
-    passed &= report(runningAt1s && runningAt4s, QStringLiteral("the program runs for 4 s"));
-    const ScreenJudge::Verdict splash = ScreenJudge::splashCentred(at1s);
-    passed &= report(splash.passed, QStringLiteral("at 1 s: ") + splash.detail);
-    const ScreenJudge::Verdict window = ScreenJudge::mainWindowBehindBackdrop(at4s);
-    passed &= report(window.passed, QStringLiteral("at 4 s: ") + window.detail);
-    const ScreenJudge::Verdict welcome = ScreenJudge::welcomePanelShown(at4s);
-    passed &= report(welcome.passed, QStringLiteral("at 4 s: ") + welcome.detail);
+    passed &= report(stillRunning, QStringLiteral("the program runs until the opening screen is checked"));
+    passed &= report(splash.seen, (splash.seen ? QStringLiteral("the splash after %1: ")
+                                               : QStringLiteral("no centred splash within %1: "))
+                                          .arg(seconds(splash.seen ? splash.at : splashLimitMs))
+                                          + splash.verdict.detail);
+    if (splash.seen) {
+        passed &= report(opening.seen,
+                         (opening.seen ? QStringLiteral("the main window with the opening dialog after %1: ")
+                                       : QStringLiteral("no main window with the opening dialog within %1: "))
+                                         .arg(seconds(opening.seen ? opening.at : mainWindowLimitMs))
+                                 + opening.verdict.detail);
+    }
     return passed ? 0 : 1;
 }

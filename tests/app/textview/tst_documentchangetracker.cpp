@@ -10,6 +10,7 @@
 #include "recordconnection.h"
 #include "recordmetatypes.h"
 #include "savedocumenttrackerchangesundocommand.h"
+#include "testwaits.h"
 #include "textviewhost.h"
 #include "textviewproject.h"
 #include "undomanager.h"
@@ -177,7 +178,8 @@ void TestDocumentChangeTracker::editsMoveTheShownHighlights()
     QCOMPARE(spans(m_view->highlights()->records()), (QStringList{"3:0-5", "1:6-10", "2:17-22"}));
     insert(document(), 6, QStringLiteral("very "));
     // Shown half a second after the last edit.
-    QTRY_COMPARE(spans(m_view->highlights()->records()), (QStringList{"3:0-5", "1:11-15", "2:22-27"}));
+    QTRY_COMPARE_WITH_TIMEOUT(spans(m_view->highlights()->records()), (QStringList{"3:0-5", "1:11-15", "2:22-27"}),
+        TestWaits::generousMs);
     QCOMPARE(spans(m_view->highlighter()->highlights()), (QStringList{"3:0-5", "1:11-15", "2:22-27"}));
     QVERIFY(m_tracker->hasChanges());
     m_tracker->discardChanges();
@@ -194,7 +196,8 @@ void TestDocumentChangeTracker::undoBringsBackTheInitialPositions()
     const QList<DocumentChangeRecord> history = m_tracker->history();
     QCOMPARE(history.size(), 2);
     QCOMPARE(spans(history.last().highlights), (QStringList{"3:0-5", "1:6-10", "2:17-22"}));
-    QTRY_COMPARE(spans(m_view->highlights()->records()), (QStringList{"3:0-5", "1:6-10", "2:17-22"}));
+    QTRY_COMPARE_WITH_TIMEOUT(spans(m_view->highlights()->records()), (QStringList{"3:0-5", "1:6-10", "2:17-22"}),
+        TestWaits::generousMs);
 }
 
 void TestDocumentChangeTracker::undoOnceAfterTwoEditsBringsBackTheFirst()
@@ -231,7 +234,8 @@ void TestDocumentChangeTracker::typedKeysAreTrackedAndUndone()
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(document()->toPlainText(), kAnswer);
     QCOMPARE(spans(m_tracker->history().last().highlights), (QStringList{"3:0-5", "1:6-10", "2:17-22"}));
-    QTRY_COMPARE(spans(m_view->highlights()->records()), (QStringList{"3:0-5", "1:6-10", "2:17-22"}));
+    QTRY_COMPARE_WITH_TIMEOUT(spans(m_view->highlights()->records()), (QStringList{"3:0-5", "1:6-10", "2:17-22"}),
+        TestWaits::generousMs);
 }
 
 void TestDocumentChangeTracker::formattingIsNoChange()

@@ -1,6 +1,7 @@
 #include "messagecapture.h"
 #include "recordmetatypes.h"
 #include "sourcehighlighter.h"
+#include "testwaits.h"
 #include "textviewhost.h"
 #include "velkarotextedit.h"
 
@@ -172,6 +173,9 @@ void TestSourceHighlighter::delayedRequestsJoin()
     MessageCapture capture;
     highlighter->requestDelayedRehighlight(0);
     highlighter->requestDelayedRehighlight(0);
+    QTRY_COMPARE_WITH_TIMEOUT(capture.messages("highlighter").filter(QStringLiteral("REHIGHLIGHT: BEGIN")).size(), 1,
+                              TestWaits::generousMs);
+    // A second pass would come at once after the first.
     QTest::qWait(50);
     QLoggingCategory::setFilterRules(QString());
     QCOMPARE(capture.messages("highlighter").filter(QStringLiteral("REHIGHLIGHT: BEGIN")).size(), 1);

@@ -5,6 +5,7 @@
 #include "recordmetatypes.h"
 #include "searchmark.h"
 #include "sourcehighlighter.h"
+#include "testwaits.h"
 #include "textviewhost.h"
 #include "textviewproject.h"
 #include "velkarotextedit.h"
@@ -96,7 +97,7 @@ VelkaroTextEdit *TestVelkaroTextEdit::loadedReadOnlyView()
         return nullptr;
     QSignalSpy loaded(view, &VelkaroTextEdit::answerLoaded);
     view->setAnswer(1, 1, wrap(kAnswer), 0, 0);
-    if (!loaded.wait(5000))
+    if (!loaded.wait(TestWaits::generousMs))
         return nullptr;
     return view;
 }
@@ -349,7 +350,7 @@ void TestVelkaroTextEdit::rehighlightKeepsTheHighlights()
 {
     VelkaroTextEdit *view = loadedReadOnlyView();
     QVERIFY(view);
-    QTRY_COMPARE(paintedRuns(view->document()), QStringList{"3-10 " + kYellow});
+    QTRY_COMPARE_WITH_TIMEOUT(paintedRuns(view->document()), QStringList{"3-10 " + kYellow}, TestWaits::generousMs);
     view->rehighlight();
     QCOMPARE(view->highlighter()->highlights().size(), 1);
     QCOMPARE(view->highlighter()->sourceId(), 1);
@@ -394,16 +395,16 @@ void TestVelkaroTextEdit::highlightsReachTheScreen()
     QWindow *window = m_host->window();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTRY_VERIFY(pixelsOf(m_host->window(), Qt::yellow) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(m_host->window(), Qt::yellow) > 0, TestWaits::generousMs);
     QCOMPARE(pixelsOf(m_host->window(), Qt::blue), 0);
 
     m_project->manager()->addHighlight(SpanProjectFixture::highlight({2, 16, 18}));
-    QTRY_VERIFY(pixelsOf(m_host->window(), Qt::blue) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(m_host->window(), Qt::blue) > 0, TestWaits::generousMs);
 
     QSignalSpy loaded(view, &VelkaroTextEdit::answerLoaded);
     view->setAnswer(1, 2, wrap(QStringLiteral("Nothing coded here at all.")), 0, 0);
-    QVERIFY(loaded.wait(5000));
-    QTRY_COMPARE(pixelsOf(m_host->window(), Qt::yellow), 0);
+    QVERIFY(loaded.wait(TestWaits::generousMs));
+    QTRY_COMPARE_WITH_TIMEOUT(pixelsOf(m_host->window(), Qt::yellow), 0, TestWaits::generousMs);
     QCOMPARE(pixelsOf(m_host->window(), Qt::blue), 0);
 }
 
@@ -435,7 +436,7 @@ void TestVelkaroTextEdit::searchHitsArePaintedInTheMarkColour()
     QVERIFY(view);
     QSignalSpy loaded(view, &VelkaroTextEdit::answerLoaded);
     view->setAnswer(1, 1, markedExcerpt(), 0, 0);
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(TestWaits::generousMs));
 
     QCOMPARE(view->document()->toPlainText(), kAnswer);
     const QString orange = QColor(QStringLiteral("orange")).name();
@@ -453,7 +454,7 @@ void TestVelkaroTextEdit::searchHitsArePaintedInTheMarkColour()
     // The coded span over "trusted" (3 to 10): the hit "trust" keeps its colour on the
     // span's background, "ed" takes the span's text colour.
     const QStringList painted{QStringLiteral("3-8 #ffff00/") + orange, QStringLiteral("8-10 ") + kYellow};
-    QTRY_COMPARE(paintedRuns(view->document()), painted);
+    QTRY_COMPARE_WITH_TIMEOUT(paintedRuns(view->document()), painted, TestWaits::generousMs);
     view->rehighlight();
     QCOMPARE(paintedRuns(view->document()), painted);
 }

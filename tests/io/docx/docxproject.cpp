@@ -6,6 +6,7 @@
 #include "sharedmodelaccess.h"
 #include "recordmetatypes.h"
 #include "sharedmodels.h"
+#include "testwaits.h"
 
 #include <QAbstractItemModel>
 #include <QSqlDatabase>
@@ -61,7 +62,7 @@ bool DocxProject::reopen()
                && loaded(m_store->questionModelAccess(), m_content.questions.size())
                && loaded(m_store->questionAnswerMainModelAccess(), m_content.answers.size())
                && loaded(m_store->zelbiModelAccess(), m_content.zelbis.size());
-    });
+    }, TestWaits::generousMs);
 }
 
 void DocxProject::close()

@@ -7,6 +7,7 @@
 #include "openprojectfixture.h"
 #include "projectfilepath.h"
 #include "sharedmodels.h"
+#include "testwaits.h"
 #include "undomanager.h"
 
 #include <QClipboard>
@@ -219,7 +220,7 @@ void TestAppHelper::clipboardIsWatched()
     QSignalSpy changed(m_helper.get(), &AppHelper::clipboardContainsTextChanged);
 
     m_helper->setClipboardText(QStringLiteral("quote"));
-    QTRY_VERIFY(m_helper->clipboardContainsText());
+    QTRY_VERIFY_WITH_TIMEOUT(m_helper->clipboardContainsText(), TestWaits::generousMs);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("quote"));
     QCOMPARE(changed.count(), 1);
 
@@ -229,7 +230,7 @@ void TestAppHelper::clipboardIsWatched()
     QCOMPARE(changed.count(), 1);
 
     QGuiApplication::clipboard()->clear();
-    QTRY_VERIFY(!m_helper->clipboardContainsText());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_helper->clipboardContainsText(), TestWaits::generousMs);
     QCOMPARE(changed.count(), 2);
 
     // A helper made while the clipboard holds text knows it at once.
@@ -276,7 +277,7 @@ void TestAppHelper::saveGrabbedItem()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QSharedPointer<QQuickItemGrabResult> grabbed = item->grabToImage();
     QVERIFY(grabbed);
-    QTRY_VERIFY(!grabbed->image().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!grabbed->image().isNull(), TestWaits::generousMs);
 
     // An address as QML hands it. Whether the item's background is transparent depends on
     // the scene graph (the software one paints it); either way the red bar reaches the
@@ -463,7 +464,7 @@ void TestAppHelper::servicesAreReachedFromQml()
                                       Q_ARG(int, -1), Q_ARG(bool, true), Q_ARG(bool, false), Q_ARG(bool, false),
                                       Q_ARG(QStringList, {}), Q_ARG(QVariantList, {}), Q_ARG(bool, false)));
     // Queued to this thread in the order the worker emitted them.
-    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, TestWaits::generousMs);
     QCOMPARE(order, QStringList({QStringLiteral("started"), QStringLiteral("results 0"), QStringLiteral("finished")}));
 }
 

@@ -1,6 +1,7 @@
 #include "bzxfile.h"
 #include "filemanipulationcommand.h"
 #include "reportfixture.h"
+#include "testwaits.h"
 #include "webpagetools.h"
 
 #include <QApplication>
@@ -114,7 +115,8 @@ void TestReportPage::reportShowsTheProject()
     QCOMPARE(runScript(m_page, "document.getElementById('overlap-views') === null").toBool(), true);
     QCOMPARE(runScript(m_page, jsList("#hierarchy-views h2")).toStringList(),
              (QStringList{"Zelbi Hierarchy: Rot \"quoted\" </script>"}));
-    QTRY_COMPARE(runScript(m_page, "document.querySelector('#hierarchy-views img').naturalWidth").toInt(), 40);
+    QTRY_COMPARE_WITH_TIMEOUT(runScript(m_page, "document.querySelector('#hierarchy-views img').naturalWidth").toInt(), 40,
+        TestWaits::generousMs);
     QCOMPARE(runScript(m_page, "document.getElementById('main_canvas_default_num').naturalWidth").toInt(), 40);
 
     // Quote text is text: only its format tags become markup.
@@ -180,9 +182,8 @@ void TestReportPage::wordCloudDrawsWords()
             "(function () { var c = document.getElementById('canvas'); var d = c.getContext('2d').getImageData(0, 0, "
             "c.width, c.height).data; var n = 0; for (var i = 0; i < d.length; i += 4) if (d[i] < 200) ++n; return n; })()";
     runScript(m_page, "var s = velkaroWordCloudScope; s.$apply(function () { s.weight = 100; s.redraw(); });");
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(runScript(m_page, inkScript).toInt() > 0, TestWaits::generousMs);
     QCOMPARE(runScript(m_page, "document.getElementById('canvas').width").toInt(), 800);
-    QVERIFY(runScript(m_page, inkScript).toInt() > 0);
 }
 
 void TestReportPage::wordCloudWithoutWords()

@@ -1,6 +1,7 @@
 #include "bzxfile.h"
 #include "reportfixture.h"
 #include "reportviewer.h"
+#include "testwaits.h"
 #include "webpagetools.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ std::unique_ptr<ReportViewer> TestReportViewer::openViewer(int mode)
     const QString page = m_folder + (report ? "/report.html" : "/wordcloud.html");
     auto viewer = std::make_unique<ReportViewer>(page, m_folder, mode);
     QSignalSpy loaded(viewer->page(), &QWebEnginePage::loadFinished);
-    if (!loaded.wait(30000))
+    if (!loaded.wait(TestWaits::generousMs))
         return nullptr;
     return viewer;
 }
@@ -127,7 +128,7 @@ void TestReportViewer::pdfNameGetsExtension()
     m_desktop->saveAnswers << m_out->filePath(typed);
     QSignalSpy saved(viewer.get(), &ReportViewer::pdfSaved);
     viewer->on_savePDF_clicked();
-    QVERIFY(saved.wait(30000));
+    QVERIFY(saved.wait(TestWaits::generousMs));
     QCOMPARE(saved.first().at(0).toString(), m_out->filePath(written));
     QVERIFY(saved.first().at(1).toBool());
     QCOMPARE(m_desktop->captions, (QStringList{"Save Report as PDF"}));
@@ -136,7 +137,7 @@ void TestReportViewer::pdfNameGetsExtension()
 
     QProcess info;
     info.start("pdfinfo", {m_out->filePath(written)});
-    QVERIFY(info.waitForFinished(10000));
+    QVERIFY(info.waitForFinished(TestWaits::generousMs));
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
     QVERIFY2(QRegularExpression("Page size:\\s+59\\d\\.\\d+ x 84\\d\\.\\d+ pts \\(A4\\)").match(text).hasMatch(), qPrintable(text));
     QVERIFY(text.contains(QRegularExpression("Pages:\\s+[1-9]")));
@@ -148,12 +149,15 @@ void TestReportViewer::printsOnPrinter()
     QVERIFY(project.isReady());
     std::unique_ptr<ReportViewer> viewer = openViewer(ReportFolders::ReportMode);
     QVERIFY(viewer);
-    QPrinter printer(QPrinter::HighResolution);
+    // The resolution the print button's printer has: at high resolution every page is drawn
+    // as a picture of about ten thousand pixels square, which alone took longer than the
+    // wait on a busy machine.
+    QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_out->filePath("printed.pdf"));
     QSignalSpy finished(viewer.get(), &ReportViewer::printFinished);
     viewer->printOn(&printer);
-    QVERIFY(finished.wait(30000));
+    QVERIFY(finished.wait(TestWaits::generousMs));
     QVERIFY(finished.first().first().toBool());
     const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
     QCOMPARE(margins.left(), 10.0);
@@ -211,7 +215,7 @@ void TestReportViewer::wordDocumentArrivesAsDownload()
     m_desktop->saveAnswers << m_out->filePath("velkaro_report.docx");
     QSignalSpy finished(viewer.get(), &ReportViewer::downloadFinished);
     viewer->on_saveDOCX_clicked();
-    QVERIFY(finished.wait(30000));
+    QVERIFY(finished.wait(TestWaits::generousMs));
     QCOMPARE(finished.first().at(0).toString(), m_out->filePath("velkaro_report.docx"));
     QVERIFY(finished.first().at(1).toBool());
     QCOMPARE(m_desktop->captions, (QStringList{"Save Report as docx"}));
@@ -234,7 +238,8 @@ void TestReportViewer::cancelledDownloadWritesNothing()
     QVERIFY(viewer);
     QSignalSpy finished(viewer.get(), &ReportViewer::downloadFinished);
     viewer->on_saveDOCX_clicked();
-    QTRY_COMPARE_WITH_TIMEOUT(m_desktop->captions, (QStringList{"Save Report as docx"}), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop->captions, (QStringList{"Save Report as docx"}),
+                              TestWaits::generousMs);
     QTest::qWait(500);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(m_desktop->messages, QStringList());
@@ -251,7 +256,7 @@ void TestReportViewer::wordCloudSavesPng()
     m_desktop->saveAnswers << m_out->filePath("cloud");
     QSignalSpy finished(viewer.get(), &ReportViewer::downloadFinished);
     viewer->on_savePDF_clicked();
-    QVERIFY(finished.wait(30000));
+    QVERIFY(finished.wait(TestWaits::generousMs));
     QCOMPARE(m_desktop->captions, (QStringList{"Save WordCloud as PNG"}));
     // Saved as typed, without an extension added.
     QCOMPARE(finished.first().at(0).toString(), m_out->filePath("cloud"));
@@ -273,7 +278,7 @@ void TestReportViewer::exportFailuresAreReported()
     m_desktop->saveAnswers << blocker.fileName() + "/report";
     QSignalSpy saved(viewer.get(), &ReportViewer::pdfSaved);
     viewer->on_savePDF_clicked();
-    QVERIFY(saved.wait(30000));
+    QVERIFY(saved.wait(TestWaits::generousMs));
     QVERIFY(!saved.first().at(1).toBool());
     QCOMPARE(m_desktop->messages, (QStringList{"Failed to save the output PDF. Make sure you have sufficient "
                                                "permissions to write in the directory."}));
@@ -282,7 +287,7 @@ void TestReportViewer::exportFailuresAreReported()
     m_desktop->saveAnswers << blocker.fileName() + "/velkaro_report.docx";
     QSignalSpy finished(viewer.get(), &ReportViewer::downloadFinished);
     viewer->on_saveDOCX_clicked();
-    QVERIFY(finished.wait(30000));
+    QVERIFY(finished.wait(TestWaits::generousMs));
     QVERIFY(!finished.first().at(1).toBool());
     QCOMPARE(m_desktop->messages, (QStringList{"Failed to save file."}));
     QCOMPARE(m_desktop->opened, QList<QUrl>());

@@ -1,5 +1,7 @@
 #include "webpagetools.h"
 
+#include "testwaits.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,7 +16,7 @@ bool loadAndWait(QWebEnginePage *page, const QUrl &url)
 {
     QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
     page->load(url);
-    return loaded.wait(30000) && loaded.first().first().toBool();
+    return loaded.wait(TestWaits::generousMs) && loaded.first().first().toBool();
 }
 
 QVariant runScript(QWebEnginePage *page, const QString &script)
@@ -25,7 +27,7 @@ QVariant runScript(QWebEnginePage *page, const QString &script)
         result = value;
         done = true;
     });
-    return QTest::qWaitFor([&] { return done; }, 10000) ? result : QVariant();
+    return QTest::qWaitFor([&] { return done; }, TestWaits::generousMs) ? result : QVariant();
 }
 
 QString ScriptedDesktop::saveFileName(const QString &caption, const QString &, const QString &)

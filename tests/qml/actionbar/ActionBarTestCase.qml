@@ -21,7 +21,7 @@ TestCase {
         verify(window)
         window.showFirstTimeIntro = false
         window.show()
-        tryVerify(function () { return bar !== null && statusBar !== null }, 5000, "the bars are loaded")
+        tryVerify(function () { return bar !== null && statusBar !== null }, generousWait, "the bars are loaded")
     }
 
     function cleanupTestCase() {
@@ -50,7 +50,7 @@ TestCase {
 
     function init() {
         resetFlags()
-        tryCompare(CentralManager, "overlayCount", 0, 5000)
+        tryCompare(CentralManager, "overlayCount", 0, generousWait)
         DialogStandIns.clear()
         prepare()
         CentralManager.currentSourceId = 1

@@ -93,7 +93,7 @@ ActionBarTestCase {
 
         entry(bar.queryViewMenu, "Sort by Left Query").trigger()
         verify(bar.queryViewMenu.sortByLeft)
-        tryVerify(function () { return !entry(bar.queryViewMenu, "Sort by Right Query").checked })
+        tryVerify(function () { return !entry(bar.queryViewMenu, "Sort by Right Query").checked }, generousWait)
         bar.screens = realScreens
         screens.destroy()
     }

@@ -94,7 +94,7 @@ ActionBarTestCase {
 
     function wordDialog(mode) {
         CentralManager.showExportDOCXDialog = mode
-        tryVerify(function () { return DialogStandIns.last("file") !== null }, 3000, "the Word dialog opens")
+        tryVerify(function () { return DialogStandIns.last("file") !== null }, generousWait, "the Word dialog opens")
         var dialog = DialogStandIns.last("file")
         compare(dialog.title, "Export to Word (*.docx)")
         return dialog
@@ -130,6 +130,6 @@ ActionBarTestCase {
         compare(dialog.nameFilters, ["*"])
         dialog.reject()
         compare(CentralManager.showExportDOCXDialog, 0)
-        tryCompare(window.wordExportLoader, "item", null)
+        tryCompare(window.wordExportLoader, "item", null, generousWait)
     }
 }

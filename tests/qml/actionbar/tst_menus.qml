@@ -95,7 +95,7 @@ ActionBarTestCase {
         item.trigger()
         compare(CentralManager.zelbisOrderField, data.sortType)
         compare(CentralManager.autoArrangeZelbis, data.autoArrange)
-        tryVerify(function () { return item.checked })
+        tryVerify(function () { return item.checked }, generousWait)
         verify(!item.enabled, "the current arrangement is not offered again")
         var ticked = 0
         for (var i = 0; i < bar.viewMenu.items.length; ++i) {
@@ -113,29 +113,29 @@ ActionBarTestCase {
         var tree = entry(bar.viewMenu, "Zelbis as Tree View")
         tree.trigger()
         verify(CentralManager.showAsTreeView)
-        tryVerify(function () { return tree.checked })
+        tryVerify(function () { return tree.checked }, generousWait)
         verify(!entry(bar.viewMenu, "Auto Arrange - Manual Order").visible)
         verify(!entry(bar.viewMenu, "Show Number of Codings").enabled)
         tree.trigger()
         verify(!CentralManager.showAsTreeView)
-        tryVerify(function () { return !tree.checked })
+        tryVerify(function () { return !tree.checked }, generousWait)
 
         var counts = entry(bar.viewMenu, "Show Number of Codings")
         var before = CentralManager.showNumberOfCodingsInZelbis
         counts.trigger()
         compare(CentralManager.showNumberOfCodingsInZelbis, !before)
-        tryCompare(counts, "checked", !before)
+        tryCompare(counts, "checked", !before, generousWait)
         counts.trigger()
         compare(CentralManager.showNumberOfCodingsInZelbis, before)
     }
 
     function test_groupsFilterTheZelbis() {
         verify(fixture.reopen())
-        tryVerify(function () { return shownZelbis() === "Doubt,Hope,Trust" }, 3000, "every zelbi shows")
+        tryVerify(function () { return shownZelbis() === "Doubt,Hope,Trust" }, generousWait, "every zelbi shows")
         undoManager.addGroup(0, "G1")
         undoManager.addGroup(0, "G2")
         var groups = bar.groupsMenu
-        tryCompare(groups, "groupCount", 2)
+        tryCompare(groups, "groupCount", 2, generousWait)
         var g1 = entry(groups, "G1")
         undoManager.addZelbiGroup(1, g1.groupId)
         compare(bzxFile.getAssociatedGroups(1), [g1.groupId])
@@ -143,8 +143,8 @@ ActionBarTestCase {
 
         g1.trigger()
         compare(groups.numberOfChecked, 1)
-        tryCompare(g1, "checked", true)
-        tryVerify(function () { return shownZelbis() === "Trust" }, 3000, "only the group's zelbi shows")
+        tryCompare(g1, "checked", true, generousWait)
+        tryVerify(function () { return shownZelbis() === "Trust" }, generousWait, "only the group's zelbi shows")
         verify(button("Groups").showPressedIcon)
 
         entry(groups, "Check All").trigger()
@@ -152,9 +152,9 @@ ActionBarTestCase {
         compare(entry(groups, "Uncheck all").text, "Uncheck all")
         entry(groups, "Uncheck all").trigger()
         compare(groups.numberOfChecked, 0)
-        tryVerify(function () { return shownZelbis() === "Doubt,Hope,Trust" }, 3000, "every zelbi shows again")
+        tryVerify(function () { return shownZelbis() === "Doubt,Hope,Trust" }, generousWait, "every zelbi shows again")
         verify(!button("Groups").showPressedIcon)
-        tryCompare(g1, "checked", false)
+        tryCompare(g1, "checked", false, generousWait)
         verify(fixture.reopen())
     }
 }

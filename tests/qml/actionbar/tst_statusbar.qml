@@ -18,7 +18,7 @@ ActionBarTestCase {
 
         CentralManager.showStatusMessage("passing", 100)
         compare(statusBar.temporaryMessage, "passing")
-        tryCompare(statusBar, "temporaryMessage", "", 2000)
+        tryCompare(statusBar, "temporaryMessage", "", generousWait)
 
         // A message without timeout stays until it is dismissed.
         CentralManager.showStatusMessage("staying", 0)
@@ -47,18 +47,18 @@ ActionBarTestCase {
                                                                    tooltip: "Other " + data.tag })
         verify(button && other)
         mouseMove(button, 10, 10)
-        tryCompare(statusBar, "temporaryMessage", "Hovered " + data.tag, 2000)
+        tryCompare(statusBar, "temporaryMessage", "Hovered " + data.tag, generousWait)
         button.destroy()
-        tryCompare(statusBar, "temporaryMessage", "", 2000)
+        tryCompare(statusBar, "temporaryMessage", "", generousWait)
 
         mouseMove(other, 10, 10)
-        tryCompare(statusBar, "temporaryMessage", "Other " + data.tag, 2000)
+        tryCompare(statusBar, "temporaryMessage", "Other " + data.tag, generousWait)
         var bystander = component.createObject(window.contentItem, { x: 200, y: 300, width: 60, height: 40 })
         bystander.destroy()
         wait(50)
         compare(statusBar.temporaryMessage, "Other " + data.tag, "a button the pointer is not over leaves the text")
         mouseMove(other, other.width + 60, 10)
-        tryCompare(statusBar, "temporaryMessage", "", 2000)
+        tryCompare(statusBar, "temporaryMessage", "", generousWait)
         other.destroy()
     }
 
@@ -84,18 +84,18 @@ ActionBarTestCase {
 
     function test_nameFilter() {
         statusBar.nameFilter.text = "tr"
-        tryVerify(function () { return shownZelbis() === "Trust" }, 3000, "only names starting so show")
+        tryVerify(function () { return shownZelbis() === "Trust" }, generousWait, "only names starting so show")
         statusBar.nameFilter.text = ""
-        tryVerify(function () { return shownZelbis() === "Doubt,Hope,Trust" }, 3000, "every zelbi shows again")
+        tryVerify(function () { return shownZelbis() === "Doubt,Hope,Trust" }, generousWait, "every zelbi shows again")
     }
 
     function test_codedShare() {
         CentralManager.currentSourceId = 1
         verify(/^Source Coded: \d+% \(\d+% total\)$/.test(statusBar.figures), statusBar.figures)
-        tryVerify(function () { return Number(/Source Coded: (\d+)%/.exec(statusBar.figures)[1]) > 0 }, 5000,
+        tryVerify(function () { return Number(/Source Coded: (\d+)%/.exec(statusBar.figures)[1]) > 0 }, generousWait,
                   "the first source has coded text: " + statusBar.figures)
         CentralManager.currentSourceId = -1
-        tryVerify(function () { return statusBar.figures.indexOf("Source Coded: 0%") === 0 })
+        tryVerify(function () { return statusBar.figures.indexOf("Source Coded: 0%") === 0 }, generousWait)
     }
 
     Component { id: standAloneBar; StatusBar { height: 34 } }
@@ -115,7 +115,7 @@ ActionBarTestCase {
         // On the main window, so that what is shown is visible.
         var bar = createTemporaryObject(standAloneBar, window.contentItem, { width: data.width, z: 100 })
         verify(bar)
-        tryVerify(function () { return bar.figures !== "" && bar.zoomSlider.width > 0 })
+        tryVerify(function () { return bar.figures !== "" && bar.zoomSlider.width > 0 }, generousWait)
         compare(bar.nameFilter.visible, data.field)
         compare(bar.nameFilterButton.visible, data.button)
         // The row of the zoom and the figures.

@@ -9,7 +9,7 @@ ActionBarTestCase {
 
     function prepare() {
         verify(fixture.reopen())
-        tryCompare(undoManager, "index", 0)
+        tryCompare(undoManager, "index", 0, generousWait)
     }
 
     function groupTitles() {
@@ -20,7 +20,7 @@ ActionBarTestCase {
     function edit(title) {
         var index = undoManager.index
         undoManager.addGroup(0, title)
-        tryCompare(undoManager, "index", index + 1)
+        tryCompare(undoManager, "index", index + 1, generousWait)
     }
 
     function test_lockedHistory_data() {
@@ -46,7 +46,7 @@ ActionBarTestCase {
         verify(!redoButton.enabled)
         compare(groupTitles(), "First,Second,There")
         undoButton.clicked()
-        tryCompare(undoManager, "index", 2)
+        tryCompare(undoManager, "index", 2, generousWait)
         // The group added here goes, and only that one.
         compare(groupTitles(), "First,Second")
         verify(!undoButton.enabled)
@@ -55,14 +55,14 @@ ActionBarTestCase {
         CentralManager.switchToDefaultView()
         verify(undoButton.enabled)
         undoButton.clicked()
-        tryCompare(undoManager, "index", 1)
+        tryCompare(undoManager, "index", 1, generousWait)
     }
 
     function test_redoBeforeTheLockWaitsForAnUndoThere() {
         edit("First")
         edit("Second")
         button("Undo").clicked()
-        tryCompare(undoManager, "index", 1)
+        tryCompare(undoManager, "index", 1, generousWait)
         verify(button("Redo").enabled)
         CentralManager.showQueryScreen = true
         verify(!button("Redo").enabled)
@@ -71,17 +71,17 @@ ActionBarTestCase {
     function test_shortcuts() {
         edit("First")
         window.requestActivate()
-        tryVerify(function () { return window.active })
+        tryVerify(function () { return window.active }, generousWait)
         keyClick(Qt.Key_Z, Qt.ControlModifier)
-        tryCompare(undoManager, "index", 0)
+        tryCompare(undoManager, "index", 0, generousWait)
         keyClick(Qt.Key_Y, Qt.ControlModifier)
-        tryCompare(undoManager, "index", 1)
+        tryCompare(undoManager, "index", 1, generousWait)
     }
 
     function test_nothingIsUndoneUnderADialog() {
         edit("First")
         CentralManager.showAboutDialog = true
-        tryVerify(function () { return CentralManager.overlayCount > 0 })
+        tryVerify(function () { return CentralManager.overlayCount > 0 }, generousWait)
         window.requestActivate()
         keyClick(Qt.Key_Z, Qt.ControlModifier)
         verify(!bar.undo())
@@ -89,8 +89,8 @@ ActionBarTestCase {
         compare(undoManager.index, 1)
         compare(groupTitles(), "First")
         CentralManager.showAboutDialog = false
-        tryCompare(CentralManager, "overlayCount", 0)
+        tryCompare(CentralManager, "overlayCount", 0, generousWait)
         verify(bar.undo())
-        tryCompare(undoManager, "index", 0)
+        tryCompare(undoManager, "index", 0, generousWait)
     }
 }

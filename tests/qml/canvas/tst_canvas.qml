@@ -41,7 +41,7 @@ TestCase {
         CentralManager.showPreferencesDialogForZelbi = -1
         CentralManager.showHierarchyViewForZelbi = -1
         canvas = createTemporaryObject(canvasComponent, test)
-        tryVerify(function () { return canvas.circleFor(trust) !== null && canvas.circleFor(doubt) !== null })
+        tryVerify(function () { return canvas.circleFor(trust) !== null && canvas.circleFor(doubt) !== null }, generousWait)
     }
 
     function cleanup() {
@@ -98,9 +98,9 @@ TestCase {
         mouseMove(test, p.x, p.y)
         wait(600)
         mouseMove(test, p.x + 1, p.y)
-        tryVerify(function () { return circle(trust).childPath !== null && circle(trust).childPath.open })
+        tryVerify(function () { return circle(trust).childPath !== null && circle(trust).childPath.open }, generousWait)
         var ring = circle(trust).childPath
-        tryVerify(function () { return ring.count === 1 && ring.children.length > 0 })
+        tryVerify(function () { return ring.count === 1 && ring.children.length > 0 }, generousWait)
         var hopeCircle = null
         tryVerify(function () {
             for (var i = 0; i < ring.children.length; ++i) {
@@ -109,7 +109,7 @@ TestCase {
                     hopeCircle = c
             }
             return hopeCircle !== null
-        })
+        }, generousWait)
         return hopeCircle
     }
 
@@ -137,10 +137,10 @@ TestCase {
         var z = record(doubt)
         z.title = "<b>bold</b>"
         undoManager.updateZelbi(z)
-        tryCompare(circle(doubt), "title", "<b>bold</b>")
+        tryCompare(circle(doubt), "title", "<b>bold</b>", generousWait)
         z.title = ""
         undoManager.updateZelbi(z)
-        tryCompare(circle(doubt), "title", "Untitled")
+        tryCompare(circle(doubt), "title", "Untitled", generousWait)
     }
 
     // However QML holds the id, the lookup gives the zelbi, and the record it gives can
@@ -211,11 +211,11 @@ TestCase {
         // Stored with the title, so the properties dialog finds it there to select.
         compare(z.title, "Untitled")
         compare(undoManager.count, steps + 1)
-        tryVerify(function () { return canvas.circleFor(newId) !== null })
+        tryVerify(function () { return canvas.circleFor(newId) !== null }, generousWait)
         compare(canvas.circleFor(newId).title, "Untitled")
         verify(z.x >= 0 && z.x <= 650 && z.y >= 0 && z.y <= 475, z.x + "," + z.y)
         compare(CentralManager.showPreferencesDialogForZelbi, -1)
-        tryCompare(CentralManager, "showPreferencesDialogForZelbi", newId, 1500)
+        tryCompare(CentralManager, "showPreferencesDialogForZelbi", newId, generousWait)
         CentralManager.showPreferencesDialogForZelbi = -1
         undoManager.undo()
         verify(record(newId).zelbiId !== newId)
@@ -225,14 +225,14 @@ TestCase {
         var newId = Number(bzxFile.nextZelbiId())
         var p = logicalPoint(300, 400)
         mouseClick(test, p.x, p.y, Qt.RightButton)
-        tryCompare(canvas.canvasMenu, "opened", true)
+        tryCompare(canvas.canvasMenu, "opened", true, generousWait)
         fuzzyCompare(canvas.canvasMenu.logicalX, 300, 1)
         fuzzyCompare(canvas.canvasMenu.logicalY, 400, 1)
         canvas.canvasMenu.addZelbiHere()
         var z = record(newId)
         compare(z.zelbiId, newId)
         compare(z.title, "Untitled")
-        tryVerify(function () { return canvas.circleFor(newId) !== null })
+        tryVerify(function () { return canvas.circleFor(newId) !== null }, generousWait)
         compare(canvas.circleFor(newId).title, "Untitled")
         fuzzyCompare(z.x, 300, 1)
         fuzzyCompare(z.y, 400, 1)
@@ -254,13 +254,13 @@ TestCase {
         mouseMove(test, p.x, p.y)
         mouseClick(test, p.x, p.y, Qt.RightButton)
         var menu = canvas.circleMenu
-        tryCompare(menu, "opened", true)
+        tryCompare(menu, "opened", true, generousWait)
         verify(circle(doubt).showContextMenu)
         compare(menu.itemAt(data.item).text, data.tag)
         menu.itemAt(data.item).triggered()
         compare(CentralManager[data.flag], doubt)
         menu.close()
-        tryCompare(circle(doubt), "showContextMenu", false)
+        tryCompare(circle(doubt), "showContextMenu", false, generousWait)
         CentralManager[data.flag] = data.flag === "showOverlapViewForZelbiId" ? 0 : -1
     }
 
@@ -269,7 +269,7 @@ TestCase {
         var p = centreOf(circle(doubt))
         mouseMove(test, p.x, p.y)
         mouseClick(test, p.x, p.y, Qt.RightButton)
-        tryCompare(menu, "opened", true)
+        tryCompare(menu, "opened", true, generousWait)
         compare(menu.itemAt(6).text, "Duplicate")
         compare(menu.itemAt(8).text, "Delete")
         var count = bzxFile.zelbiIds().length
@@ -290,8 +290,8 @@ TestCase {
 
     function test_circleDroppedOnAnotherNests() {
         dragMouse(centreOf(circle(doubt)), centreOf(circle(trust)))
-        tryCompare(record(doubt), "parentZelbiId", trust)
-        tryVerify(function () { return canvas.circleFor(doubt) === null })
+        tryCompare(record(doubt), "parentZelbiId", trust, generousWait)
+        tryVerify(function () { return canvas.circleFor(doubt) === null }, generousWait)
     }
 
     function test_restingOpensTheRingOnlyAfterTheDelay() {
@@ -311,7 +311,7 @@ TestCase {
         compare(circle(trust).codingText, "1 (2)")
         compare(circle(doubt).codingText, "1")
         dragMouse(centreOf(circle(doubt)), centreOf(circle(trust)))
-        tryCompare(circle(trust), "codingText", "1 (3)")
+        tryCompare(circle(trust), "codingText", "1 (3)", generousWait)
     }
 
     function test_circleDroppedOnItsOwnChildStays() {
@@ -337,13 +337,13 @@ TestCase {
         undoManager.updateZelbi(grandchild)
         var steps = undoManager.count
         var hopeCircle = openTrustRing()
-        tryVerify(function () { return hopeCircle.hasChildren })
+        tryVerify(function () { return hopeCircle.hasChildren }, generousWait)
         var from = centreOf(hopeCircle)
         mouseMove(test, from.x, from.y)
         mouseMove(test, from.x + 1, from.y)
-        tryVerify(function () { return canvas.mouseTracker.level1 === hopeCircle })
+        tryVerify(function () { return canvas.mouseTracker.level1 === hopeCircle }, generousWait)
         var ring = hopeCircle.childPath
-        tryVerify(function () { return ring !== null && ring.open && ring.children.length > 0 })
+        tryVerify(function () { return ring !== null && ring.open && ring.children.length > 0 }, generousWait)
         var faithCircle = null
         tryVerify(function () {
             for (var i = 0; i < ring.children.length; ++i) {
@@ -351,14 +351,14 @@ TestCase {
                     faithCircle = ring.children[i]
             }
             return faithCircle !== null && faithCircle.visible
-        })
+        }, generousWait)
         // Its children stay in view while it is dragged, and the drag is over its child.
         var to = centreOf(faithCircle)
         mousePress(test, from.x, from.y)
         for (var step = 1; step <= 8; ++step)
             mouseMove(test, from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8, 10,
                       Qt.LeftButton)
-        tryVerify(function () { return canvas.dropTracker.target === faithCircle })
+        tryVerify(function () { return canvas.dropTracker.target === faithCircle }, generousWait)
         verify(ring.open)
         mouseRelease(test, to.x, to.y)
         compare(record(hope).parentZelbiId, trust)
@@ -371,12 +371,12 @@ TestCase {
         var from = centreOf(hopeCircle)
         mouseMove(test, from.x, from.y)
         mouseMove(test, from.x + 1, from.y)
-        tryVerify(function () { return canvas.mouseTracker.level1 === hopeCircle })
+        tryVerify(function () { return canvas.mouseTracker.level1 === hopeCircle }, generousWait)
         dragMouse(from, logicalPoint(400, 420))
-        tryVerify(function () { return record(hope).parentZelbiId <= 0 })
+        tryVerify(function () { return record(hope).parentZelbiId <= 0 }, generousWait)
         fuzzyCompare(record(hope).x, 400, 2)
         fuzzyCompare(record(hope).y, 420, 2)
-        tryVerify(function () { return canvas.circleFor(hope) !== null })
+        tryVerify(function () { return canvas.circleFor(hope) !== null }, generousWait)
     }
 
     function test_circleMovedAndReleasedOffCanvas() {
@@ -393,10 +393,10 @@ TestCase {
 
     function test_autoArrangedDragRearranges() {
         CentralManager.autoArrangeZelbis = true
-        tryCompare(canvas.zelbisModel, "manualSort", true)
-        tryVerify(function () { return canvas.zelbisModel.manualSortOrder.length === 2 })
+        tryCompare(canvas.zelbisModel, "manualSort", true, generousWait)
+        tryVerify(function () { return canvas.zelbisModel.manualSortOrder.length === 2 }, generousWait)
         dragMouse(centreOf(circle(trust)), logicalPoint(600, 262))
-        tryVerify(function () { return Number(canvas.zelbisModel.manualSortOrder[1]) === trust })
+        tryVerify(function () { return Number(canvas.zelbisModel.manualSortOrder[1]) === trust }, generousWait)
         compare(record(trust).x, 140)
     }
 }

@@ -40,7 +40,7 @@ TestCase {
     // A drag on a circle moves it: nothing in the column lies over the canvas.
     function test_circleDragReachesTheCanvas() {
         var column = createTemporaryObject(columnComponent, test)
-        tryVerify(function () { return column.canvas !== null && column.canvas.circleFor(trust) !== null })
+        tryVerify(function () { return column.canvas !== null && column.canvas.circleFor(trust) !== null }, generousWait)
         var circle = column.canvas.circleFor(trust)
         var from = circle.mapToItem(test, circle.width / 2, circle.height / 2)
         var before = bzxFile.zelbi(trust).x
@@ -48,7 +48,7 @@ TestCase {
         for (var i = 1; i <= 10; ++i)
             mouseMove(test, from.x + 8 * i, from.y + 4 * i, 10, Qt.LeftButton)
         mouseRelease(test, from.x + 80, from.y + 40)
-        tryVerify(function () { return bzxFile.zelbi(trust).x > before }, 5000, "the circle was moved")
+        tryVerify(function () { return bzxFile.zelbi(trust).x > before }, generousWait, "the circle was moved")
     }
 
     // The hierarchy view is drawn at the canvas zoom, and follows it when it changes.
@@ -69,7 +69,7 @@ TestCase {
     // Text dropped on the column's new-zelbi button is coded into a new zelbi.
     function test_textDropOnTheNewZelbiButtonCodesIntoANewZelbi() {
         var column = createTemporaryObject(columnComponent, test)
-        tryVerify(function () { return column.canvas !== null })
+        tryVerify(function () { return column.canvas !== null }, generousWait)
         var button = column.newZelbiButton
         var to = button.mapToItem(test, button.width / 2, button.height / 2)
         var newId = Number(bzxFile.nextZelbiId())

@@ -45,9 +45,9 @@ TestCase {
     function grabbedPixel(item, x, y) {
         var url = ""
         verify(item.grabToImage(function (result) { url = String(result.url) }, Qt.size(item.width, item.height)))
-        tryVerify(function () { return url !== "" })
+        tryVerify(function () { return url !== "" }, generousWait)
         reader.loadImage(url)
-        tryVerify(function () { return reader.isImageLoaded(url) })
+        tryVerify(function () { return reader.isImageLoaded(url) }, generousWait)
         var context = reader.getContext("2d")
         context.clearRect(0, 0, reader.width, reader.height)
         context.drawImage(url, 0, 0)
@@ -66,7 +66,7 @@ TestCase {
     function test_paintedInItsColour(data) {
         var circle = createTemporaryObject(circleComponent, data.parent)
         verify(circle)
-        waitForRendering(test)
+        waitForRendering(test, generousWait)
         // Between the centre's label and the rings: the gradient's light half.
         var colour = grabbedPixel(circle, Math.round(circle.width / 2), Math.round(circle.height / 6))
         verify(reddish(colour), JSON.stringify(colour))

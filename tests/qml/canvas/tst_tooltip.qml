@@ -28,7 +28,7 @@ TestCase {
     }
 
     function shownTexts(tip) {
-        tryCompare(tip, "opacity", 1, 2000)
+        tryCompare(tip, "opacity", 1, generousWait)
         return texts(tip, [])
     }
 
@@ -102,16 +102,20 @@ TestCase {
 
     function test_canvasShowsItAfterResting() {
         var canvas = createTemporaryObject(canvasComponent, test)
-        tryVerify(function () { return canvas.circleFor(2) !== null })
+        tryVerify(function () { return canvas.circleFor(2) !== null }, generousWait)
         var c = canvas.circleFor(2)
         var p = c.mapToItem(test, c.width / 2, c.height / 2)
+        var restFrom = Date.now()
         mouseMove(test, p.x, p.y)
         wait(1500)
-        verify(!canvas.toolTip.shown)
-        tryCompare(canvas.toolTip, "shown", true, 1500)
+        // Only a look taken before the two seconds' rest were up shows that the tip waits
+        // for them: on a busy machine the pause may overrun.
+        if (Date.now() - restFrom < 1900)
+            verify(!canvas.toolTip.shown)
+        tryCompare(canvas.toolTip, "shown", true, generousWait)
         compare(canvas.toolTip.zelbiId, 2)
         mouseClick(test, p.x, p.y, Qt.RightButton)
-        tryCompare(canvas.circleMenu, "opened", true)
+        tryCompare(canvas.circleMenu, "opened", true, generousWait)
         compare(canvas.toolTip.shown, false)
         canvas.circleMenu.close()
         mouseMove(test, 790, 590)

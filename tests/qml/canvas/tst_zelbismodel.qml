@@ -29,12 +29,12 @@ TestCase {
         CentralManager.zelbisOrderField = ZelbiProxyModel.NoSort
         CentralManager.autoArrangeZelbis = true
         model = createTemporaryObject(modelComponent, test)
-        tryCompare(model, "count", 2)
+        tryCompare(model, "count", 2, generousWait)
         // Two more top-level zelbis: four in all.
         undoManager.addZelbi({ x: 100, y: 100, title: "Third" })
         undoManager.addZelbi({ x: 200, y: 200, title: "Fourth" })
-        tryCompare(model, "count", 4)
-        tryVerify(function () { return model.manualSortOrder.length === 4 })
+        tryCompare(model, "count", 4, generousWait)
+        tryVerify(function () { return model.manualSortOrder.length === 4 }, generousWait)
         ids = order()
     }
 
@@ -76,11 +76,11 @@ TestCase {
     function test_orderFollowsRows() {
         CentralManager.rearrangeInManualSortRequested(ids[0], 570, 430)
         undoManager.deleteZelbi(ids[2])
-        tryCompare(model, "count", 3)
-        tryVerify(function () { return order().length === 3 })
+        tryCompare(model, "count", 3, generousWait)
+        tryVerify(function () { return order().length === 3 }, generousWait)
         compare(order(), [ids[1], ids[3], ids[0]])
         undoManager.addZelbi({ x: 300, y: 300, title: "Fifth" })
-        tryVerify(function () { return order().length === 4 })
+        tryVerify(function () { return order().length === 4 }, generousWait)
         compare(order().slice(0, 3), [ids[1], ids[3], ids[0]])
     }
 }

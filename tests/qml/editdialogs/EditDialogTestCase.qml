@@ -34,8 +34,7 @@ TestCase {
         CentralManager.showOpenFileDialog = false
         verify(fixture.reopen())
         // The project's models fill after the open.
-        tryVerify(function () { return bzxFile.zelbi(1).zelbiId === 1 && bzxFile.answer(1).answerId === 1 },
-                  5000, "the fixture project is loaded")
+        tryVerify(function () { return bzxFile.zelbi(1).zelbiId === 1 && bzxFile.answer(1).answerId === 1 }, generousWait, "the fixture project is loaded")
         DialogStandIns.clear()
         closed = false
         prepareProject()
@@ -66,8 +65,8 @@ TestCase {
         })
         verify(base)
         base.closed.connect(function () { test.closed = true })
-        tryVerify(function () { return base.implementation !== null }, 5000, document + " is loaded")
-        tryCompare(base, "opacity", 1)
+        tryVerify(function () { return base.implementation !== null }, generousWait, document + " is loaded")
+        tryCompare(base, "opacity", 1, generousWait)
         return base.implementation
     }
 
@@ -84,6 +83,6 @@ TestCase {
     }
 
     function waitClosed() {
-        tryVerify(function () { return test.closed }, 3000, "the dialog closes")
+        tryVerify(function () { return test.closed }, generousWait, "the dialog closes")
     }
 }

@@ -11,9 +11,9 @@ EditDialogTestCase {
 
     function openEditor() {
         showDialog("QuestionAnswer/EditAnswerDialogImplementation.qml", { answerId: 1, cursor: 20 })
-        tryVerify(function () { return editor.text.length > 0 && dialog.tracker.trackChanges }, 5000,
+        tryVerify(function () { return editor.text.length > 0 && dialog.tracker.trackChanges }, generousWait,
                   "the answer is loaded and tracked")
-        tryVerify(function () { return editor.getText(0, editor.length).indexOf("We trusted") === 0 })
+        tryVerify(function () { return editor.getText(0, editor.length).indexOf("We trusted") === 0 }, generousWait)
     }
 
     // The stored highlight of Trust in the answer: saving may store a moved highlight anew.
@@ -37,7 +37,7 @@ EditDialogTestCase {
     function test_title() {
         openEditor()
         compare(findChild(dialog, "title").text, "Edit Answer")
-        tryCompare(editor, "cursorPosition", 20)
+        tryCompare(editor, "cursorPosition", 20, generousWait)
     }
 
     function test_typedTextKeepsHighlightOnItsWords() {
@@ -63,7 +63,7 @@ EditDialogTestCase {
         compare(trust().length, 24)
         verify(storedText().indexOf("We tr0123456789usted") >= 0, storedText())
         undoManager.undo()
-        tryVerify(function () { return trust().length === 14 })
+        tryVerify(function () { return trust().length === 14 }, generousWait)
         compare(trust().start, 3)
         compare(storedText(), before)
     }

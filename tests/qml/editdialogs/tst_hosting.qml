@@ -13,7 +13,7 @@ TestCase {
 
     function initTestCase() {
         verify(fixture.reopen())
-        tryVerify(function () { return bzxFile.zelbi(1).zelbiId === 1 && bzxFile.answer(1).answerId === 1 })
+        tryVerify(function () { return bzxFile.zelbi(1).zelbiId === 1 && bzxFile.answer(1).answerId === 1 }, generousWait)
         var component = Qt.createComponent("qrc:///qml/MainWindow.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = component.createObject(null)
@@ -42,12 +42,12 @@ TestCase {
     function test_flagShowsDialog(data) {
         var host = data.host === "first" ? window.firstDialogHost : window.secondDialogHost
         CentralManager[data.flag] = data.on
-        tryVerify(function () { return host.item !== null && host.item.documentStatus === Loader.Ready }, 5000,
+        tryVerify(function () { return host.item !== null && host.item.documentStatus === Loader.Ready }, generousWait,
                   data.tag + " is loaded")
-        tryCompare(host.item, "opacity", 1)
+        tryCompare(host.item, "opacity", 1, generousWait)
         verify(host.item.implementation)
         host.item.implementation.dialogBase.close()
-        tryCompare(CentralManager, data.flag, data.off)
-        tryCompare(host, "item", null)
+        tryCompare(CentralManager, data.flag, data.off, generousWait)
+        tryCompare(host, "item", null, generousWait)
     }
 }

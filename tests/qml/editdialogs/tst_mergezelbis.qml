@@ -39,17 +39,17 @@ EditDialogTestCase {
         mouseClick(part("target1"))
         click("okButton")
         waitClosed()
-        tryVerify(function () { return titles().indexOf("Trust (merged)") >= 0 }, 3000, titles().join())
+        tryVerify(function () { return titles().indexOf("Trust (merged)") >= 0 }, generousWait, titles().join())
         verify(titles().indexOf("Doubt") < 0)
         undoManager.undo()
-        tryVerify(function () { return titles().join() === before.join() }, 3000, titles().join())
+        tryVerify(function () { return titles().join() === before.join() }, generousWait, titles().join())
     }
 
     function test_titleIsEscapedInsideItsMarkup() {
         var record = bzxFile.zelbi(2)
         record.title = "<b>x</b>"
         undoManager.updateZelbi(record, [])
-        tryVerify(function () { return bzxFile.zelbi(2).title === "<b>x</b>" })
+        tryVerify(function () { return bzxFile.zelbi(2).title === "<b>x</b>" }, generousWait)
         openFor(2)
         compare(part("title").text, "Merge Zelbis: <i>&lt;b&gt;x&lt;/b&gt;</i>")
     }

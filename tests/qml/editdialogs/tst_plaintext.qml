@@ -17,7 +17,7 @@ EditDialogTestCase {
         var record = bzxFile.zelbi(1)
         record.title = markup
         undoManager.updateZelbi(record, [])
-        tryVerify(function () { return bzxFile.zelbi(1).title === markup })
+        tryVerify(function () { return bzxFile.zelbi(1).title === markup }, generousWait)
     }
 
     // The text items below an item that show the given text, with how they read it.
@@ -46,31 +46,31 @@ EditDialogTestCase {
 
     function test_groups() {
         undoManager.addGroup(-1, markup)
-        tryVerify(function () { return bzxFile.groups().length === 1 })
+        tryVerify(function () { return bzxFile.groups().length === 1 }, generousWait)
         showDialog("GroupDialogs/GroupEditorDialogImplementation.qml")
-        tryCompare(part("groupList"), "count", 1)
+        tryCompare(part("groupList"), "count", 1, generousWait)
         verifyShownLiterally(part("groupList"))
     }
 
     function test_zelbiGroupsAndTitle() {
         undoManager.addGroup(-1, markup)
-        tryVerify(function () { return bzxFile.groups().length === 1 })
+        tryVerify(function () { return bzxFile.groups().length === 1 }, generousWait)
         renameTrust()
         CentralManager.showPreferencesDialogForZelbi = 1
         showDialog("ZelbiDialogs/ZelbiPreferencesDialogImplementation.qml")
         compare(part("titleField").text, markup)
-        tryCompare(part("groupsList"), "count", 1)
+        tryCompare(part("groupsList"), "count", 1, generousWait)
         verifyShownLiterally(part("groupsList"))
     }
 
     function test_shortcutCombos() {
         renameTrust()
         undoManager.setZelbiShortcut("A", 1)
-        tryVerify(function () { return bzxFile.zelbiIdForShortcutKey("A") === 1 })
+        tryVerify(function () { return bzxFile.zelbiIdForShortcutKey("A") === 1 }, generousWait)
         showDialog("ZelbiDialogs/ZelbiShortcutKeyEditorDialog.qml")
         var row = null
-        tryVerify(function () { row = findChild(dialog, "keyA"); return row !== null })
-        tryCompare(row.combo, "currentText", markup)
+        tryVerify(function () { row = findChild(dialog, "keyA"); return row !== null }, generousWait)
+        tryCompare(row.combo, "currentText", markup, generousWait)
         verifyShownLiterally(row)
     }
 }

@@ -8,12 +8,12 @@ EditDialogTestCase {
 
     function openEditor() {
         showDialog("ZelbiDialogs/ZelbiShortcutKeyEditorDialog.qml")
-        tryCompare(dialog.keyList, "count", 36)
+        tryCompare(dialog.keyList, "count", 36, generousWait)
     }
 
     function row(key) {
         var item = null
-        tryVerify(function () { item = findChild(dialog, "key" + key); return item !== null })
+        tryVerify(function () { item = findChild(dialog, "key" + key); return item !== null }, generousWait)
         return item
     }
 
@@ -40,18 +40,17 @@ EditDialogTestCase {
     function test_assignAndClear() {
         openEditor()
         choose("A", "Trust")
-        tryVerify(function () { return bzxFile.zelbiIdForShortcutKey("A") === 1 }, 3000, "A codes into Trust")
+        tryVerify(function () { return bzxFile.zelbiIdForShortcutKey("A") === 1 }, generousWait, "A codes into Trust")
         choose("A", "Doubt")
-        tryVerify(function () { return bzxFile.zelbiIdForShortcutKey("A") === 2 }, 3000, "a new choice replaces Trust")
+        tryVerify(function () { return bzxFile.zelbiIdForShortcutKey("A") === 2 }, generousWait, "a new choice replaces Trust")
         choose("A", "-- Not Assigned --")
-        tryVerify(function () { var id = bzxFile.zelbiIdForShortcutKey("A"); return id === undefined || id === null || id <= 0 },
-                  3000, "the dummy entry clears the key")
+        tryVerify(function () { var id = bzxFile.zelbiIdForShortcutKey("A"); return id === undefined || id === null || id <= 0 }, generousWait, "the dummy entry clears the key")
     }
 
     function test_wheelChangesNothing() {
         openEditor()
         choose("1", "Hope")
-        tryVerify(function () { return bzxFile.zelbiIdForShortcutKey("1") === 3 })
+        tryVerify(function () { return bzxFile.zelbiIdForShortcutKey("1") === 3 }, generousWait)
         var combo = row("1").combo
         var index = combo.currentIndex
         var steps = undoManager.count

@@ -21,7 +21,7 @@ EditDialogTestCase {
         var record = bzxFile.zelbi(zelbiId)
         record.title = title
         undoManager.updateZelbi(record, [])
-        tryVerify(function () { return bzxFile.zelbi(zelbiId).title === title })
+        tryVerify(function () { return bzxFile.zelbi(zelbiId).title === title }, generousWait)
     }
 
     function test_placeholderTitleIsSelected_data() {
@@ -71,15 +71,15 @@ EditDialogTestCase {
 
     function test_cancelKeepsFieldsButGroupSwitchIsStoredAtOnce() {
         undoManager.addGroup(-1, "G1")
-        tryVerify(function () { return bzxFile.groups().length === 1 })
+        tryVerify(function () { return bzxFile.groups().length === 1 }, generousWait)
         var groupId = bzxFile.groups()[0].level
         openFor(1)
         var list = part("groupsList")
-        tryCompare(list, "count", 1)
+        tryCompare(list, "count", 1, generousWait)
         var sw = findChild(list.itemAtIndex(0), "groupSwitch")
         verify(!sw.checked)
         mouseClick(sw)
-        tryVerify(function () { return bzxFile.getAssociatedGroups(1).length === 1 })
+        tryVerify(function () { return bzxFile.getAssociatedGroups(1).length === 1 }, generousWait)
         compare(bzxFile.getAssociatedGroups(1)[0], groupId)
         part("titleField").text = "Changed"
         click("cancelButton")

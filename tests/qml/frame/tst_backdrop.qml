@@ -19,8 +19,8 @@ TestCase {
         window = component.createObject(null, { showFirstTimeIntro: false })
         verify(window)
         window.show()
-        tryVerify(function () { return window.actionBarLoader.item !== null && window.statusBarLoader.item !== null })
-        tryCompare(window.contentItem, "width", window.width)
+        tryVerify(function () { return window.actionBarLoader.item !== null && window.statusBarLoader.item !== null }, generousWait)
+        tryCompare(window.contentItem, "width", window.width, generousWait)
     }
 
     function cleanupTestCase() {
@@ -49,15 +49,15 @@ TestCase {
         if (!data.query)
             parts.push(window.statusBarLoader)
         CentralManager.showAboutDialog = true
-        tryVerify(function () { return window.secondDialogHost.item !== null })
+        tryVerify(function () { return window.secondDialogHost.item !== null }, generousWait)
         var base = window.secondDialogHost.item
-        tryCompare(base, "opacity", 1)
+        tryCompare(base, "opacity", 1, generousWait)
         compare(base.width, window.width)
         compare(base.height, window.height)
         for (var j = 0; j < parts.length; ++j)
             compare(topmostOver(parts[j]), window.secondDialogHost, "part " + j)
         CentralManager.showAboutDialog = false
-        tryCompare(window.secondDialogHost, "item", null)
+        tryCompare(window.secondDialogHost, "item", null, generousWait)
         CentralManager.showQueryScreen = false
     }
 }

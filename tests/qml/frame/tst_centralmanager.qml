@@ -58,7 +58,7 @@ TestCase {
     function test_highlightCountsFollowTheStore() {
         CentralManager.totalNumberOfHighlights = 0
         bzxFile.highlightsUpdated(1, 1)
-        tryCompare(CentralManager, "totalNumberOfHighlights", 3)
+        tryCompare(CentralManager, "totalNumberOfHighlights", 3, generousWait)
         compare(CentralManager.maxNumberOfHighlights, 1)
 
         var highlight = instantiator.highlight()
@@ -68,7 +68,7 @@ TestCase {
         highlight.start = 30
         highlight.length = 5
         undoManager.addHighlight(highlight)
-        tryCompare(CentralManager, "totalNumberOfHighlights", 4)
+        tryCompare(CentralManager, "totalNumberOfHighlights", 4, generousWait)
         compare(CentralManager.maxNumberOfHighlights, 2)
     }
 
@@ -84,7 +84,7 @@ TestCase {
         memo.length = 4
         memo.content = "Less and less."
         undoManager.addMemo(memo)
-        tryCompare(spy, "count", 1)
+        tryCompare(spy, "count", 1, generousWait)
         var memoId = spy.signalArguments[0][0]
         verify(memoId > 2, "a new memo id")
         compare(bzxFile.memo(memoId).author, "Ann")
@@ -198,7 +198,7 @@ TestCase {
         verify(!CentralManager.showSearchPanel)
         compare(CentralManager.showHierarchyViewForZelbi, -1)
         verify(fixture.reopen())
-        tryVerify(function () { return CentralManager.hasFileOpen })
+        tryVerify(function () { return CentralManager.hasFileOpen }, generousWait)
     }
 
     function test_autoPositions_data() {

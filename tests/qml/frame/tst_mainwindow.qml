@@ -50,13 +50,13 @@ TestCase {
 
     function init() {
         resetFlags()
-        tryCompare(CentralManager, "overlayCount", 0)
+        tryCompare(CentralManager, "overlayCount", 0, generousWait)
         DialogStandIns.clear()
     }
 
     function shownBase(host) {
-        tryVerify(function () { return host.item !== null && host.status === Loader.Ready })
-        tryCompare(host.item, "opacity", 1)
+        tryVerify(function () { return host.item !== null && host.status === Loader.Ready }, generousWait)
+        tryCompare(host.item, "opacity", 1, generousWait)
         return host.item
     }
 
@@ -71,7 +71,7 @@ TestCase {
         var name = fixture.projectPath.substring(fixture.projectPath.lastIndexOf("/") + 1)
         compare(window.title, "Velkaro 2.1 - " + name)
         bzxFile.close()
-        tryCompare(window, "title", "Velkaro 2.1")
+        tryCompare(window, "title", "Velkaro 2.1", generousWait)
         verify(fixture.reopen())
     }
 
@@ -124,8 +124,8 @@ TestCase {
         compare(base.implementation.cursor, 0)
 
         base.implementation.dialogBase.close()
-        tryCompare(CentralManager, "showAnswerEditor", null)
-        tryCompare(CentralManager, "overlayCount", 0)
+        tryCompare(CentralManager, "showAnswerEditor", null, generousWait)
+        tryCompare(CentralManager, "overlayCount", 0, generousWait)
     }
 
     // A dialog whose document is not there yet still blocks the window, empty, and closes.
@@ -136,15 +136,15 @@ TestCase {
         compare(base.implementation, null)
         compare(CentralManager.overlayCount, 1)
         base.close()
-        tryCompare(CentralManager, "showMergeProjectsDialog", false)
-        tryCompare(CentralManager, "overlayCount", 0)
+        tryCompare(CentralManager, "showMergeProjectsDialog", false, generousWait)
+        tryCompare(CentralManager, "overlayCount", 0, generousWait)
     }
 
     function test_closingTheUpperDialogRevealsTheLower() {
         CentralManager.showGroupEditor = true
         CentralManager.showAboutDialog = true
         shownBase(second).close()
-        tryCompare(second, "activeName", "about")
+        tryCompare(second, "activeName", "about", generousWait)
         verify(!CentralManager.showGroupEditor)
         verify(CentralManager.showAboutDialog)
         shownBase(second)
@@ -162,7 +162,7 @@ TestCase {
         verify(CentralManager.showAboutDialog)
         compare(CentralManager.overlayCount, 1)
         group.close()
-        tryCompare(second, "activeName", "about")
+        tryCompare(second, "activeName", "about", generousWait)
         shownBase(second)
         compare(CentralManager.overlayCount, 1)
     }
@@ -206,7 +206,7 @@ TestCase {
     function test_overlayCountReturnsToZero(data) {
         data.steps()
         resetFlags()
-        tryCompare(CentralManager, "overlayCount", 0)
+        tryCompare(CentralManager, "overlayCount", 0, generousWait)
         compare(first.item, null)
         compare(second.item, null)
     }
@@ -221,7 +221,7 @@ TestCase {
 
         // Closing the progress dialog deletes the folder and lets the window close.
         shownBase(second).close()
-        tryCompare(CentralManager, "reportOutputFolder", "")
+        tryCompare(CentralManager, "reportOutputFolder", "", generousWait)
         verify(!appHelper.isDirectoryWritable(folder))
         window.close()
         verify(!window.visible)
@@ -242,7 +242,7 @@ TestCase {
     // Without its document the export request is dropped, so the menu can ask again.
     function test_wordExportWithoutItsDocument() {
         CentralManager.showExportDOCXDialog = 1
-        tryCompare(CentralManager, "showExportDOCXDialog", 0)
+        tryCompare(CentralManager, "showExportDOCXDialog", 0, generousWait)
         compare(window.wordExportLoader.item, null)
     }
 

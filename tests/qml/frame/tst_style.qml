@@ -36,7 +36,7 @@ TestCase {
     function test_stylesMakeControls(data) {
         var control = createTemporaryObject(data.component, test)
         verify(control)
-        waitForRendering(control)
+        waitForRendering(control, generousWait)
         verify(control.implicitWidth > 0 || control.width > 0)
     }
 
@@ -62,7 +62,7 @@ TestCase {
     function test_buttonLabelsTakeTheThemeColour(data) {
         CentralManager.darkTheme = data.dark
         var control = createTemporaryObject(data.component, test)
-        waitForRendering(control)
+        waitForRendering(control, generousWait)
         var label = findText(control, data.label)
         verify(label, "no label")
         verify(Qt.colorEqual(label.color, data.colour), label.color + " is not " + data.colour)
@@ -71,7 +71,7 @@ TestCase {
 
     function test_switchGrooveIsFiftyByTwentyFour() {
         var control = createTemporaryObject(toggle, test)
-        waitForRendering(control)
+        waitForRendering(control, generousWait)
         compare(control.implicitWidth, Units.dp(50))
         compare(control.implicitHeight, Units.dp(24))
     }

@@ -6,6 +6,7 @@
 #include "question.h"
 #include "questionanswer.h"
 #include "source.h"
+#include "testwaits.h"
 #include "zelbi.h"
 
 #include <QColor>
@@ -145,7 +146,7 @@ QString FixtureProject::copy()
 // project once it has loaded, and so do the tests.
 bool FixtureProject::waitUntilLoaded(const bool &opened)
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(TestWaits::generousMs);
     while (!opened) {
         if (deadline.hasExpired())
             return false;

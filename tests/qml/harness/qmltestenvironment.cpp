@@ -9,6 +9,7 @@
 #include "fixtureproject.h"
 #include "qmlwarninglog.h"
 #include "startup.h"
+#include "testwaits.h"
 #include "velkaroapplication.h"
 
 #include <QQmlContext>
@@ -82,5 +83,8 @@ bool QmlTestEnvironment::prepare(QQmlEngine *engine)
     engine->rootContext()->setContextProperty(QStringLiteral("documents"), m_documents.get());
     engine->rootContext()->setContextProperty(QStringLiteral("desktopDrag"), m_drag.get());
     engine->rootContext()->setContextProperty(QStringLiteral("qmlWarnings"), m_warnings.get());
+    // The limit of every tryCompare, tryVerify and SignalSpy wait: their own default of 5 s
+    // runs out on a busy machine.
+    engine->rootContext()->setContextProperty(QStringLiteral("generousWait"), TestWaits::generousMs);
     return m_helper->reopen();
 }

@@ -45,13 +45,13 @@ TestCase {
     // Shows the dialog whose flag the function sets, and waits until it is on screen.
     function showDialog(raise) {
         raise()
-        tryVerify(function () { return dialog !== null && dialog !== undefined }, 5000, "the dialog appears")
-        tryCompare(host.item, "opacity", 1)
+        tryVerify(function () { return dialog !== null && dialog !== undefined }, generousWait, "the dialog appears")
+        tryCompare(host.item, "opacity", 1, generousWait)
         return dialog
     }
 
     function waitUntilClosed() {
-        tryCompare(host, "item", null, 5000)
+        tryCompare(host, "item", null, generousWait)
     }
 
     function part(name) {
@@ -80,7 +80,7 @@ TestCase {
         tryVerify(function () {
             var fileDialog = DialogStandIns.last("file")
             return fileDialog !== null && fileDialog.visible
-        }, 2000, "a file dialog opens")
+        }, generousWait, "a file dialog opens")
         var fileDialog = DialogStandIns.last("file")
         var urls = (Array.isArray(paths) ? paths : [paths]).map(function (path) { return "file://" + path })
         fileDialog.acceptWith(urls.length === 1 ? urls[0] : urls)

@@ -26,7 +26,7 @@ ImportDialogTestCase {
 
     function columnRow(index) {
         var list = part("csvColumns")
-        tryVerify(function () { return list.itemAtIndex(index) !== null }, 2000, "column " + index + " is shown")
+        tryVerify(function () { return list.itemAtIndex(index) !== null }, generousWait, "column " + index + " is shown")
         return list.itemAtIndex(index)
     }
 

@@ -21,7 +21,7 @@ ImportDialogTestCase {
         var fileDialog = chooseFiles(path)
         compare(fileDialog.title, "Save Project as QDPX archive")
         compare(fileDialog.nameFilters, ["QDPX archives (*.QDPX *qdpx)"])
-        tryCompare(dialog, "status", 2, 10000)
+        tryCompare(dialog, "status", 2, generousWait)
         verify(part("okButton").visible)
         verify(!part("saveQDPXButton").visible)
         return part("exportStatus").text
@@ -50,7 +50,7 @@ ImportDialogTestCase {
     function test_cancelledFileDialogClosesTheExport() {
         showDialog(function () { CentralManager.showExportQDADialog = true })
         click("saveQDPXButton")
-        tryVerify(function () { return DialogStandIns.last("file") !== null })
+        tryVerify(function () { return DialogStandIns.last("file") !== null }, generousWait)
         DialogStandIns.last("file").reject()
         waitUntilClosed()
         compare(CentralManager.showExportQDADialog, false)

@@ -111,7 +111,7 @@ ImportDialogTestCase {
         click("selectFileButton")
         var fileDialog = chooseFiles(path)
         compare(fileDialog.nameFilters, ["Text files (*.txt *.rtf *.docx *.pdf)"])
-        tryCompare(dialog, "readingFile", false)
+        tryCompare(dialog, "readingFile", false, generousWait)
         compare(dialog.rows.length, 2)
         var expectedTitle = data.stem
         compare(part("structuredTitle").text, expectedTitle)
@@ -131,7 +131,7 @@ ImportDialogTestCase {
         showDialog(function () { CentralManager.showImportDialog = 1 })
         click("selectFileButton")
         chooseFiles(path)
-        tryCompare(dialog, "readingFile", false)
+        tryCompare(dialog, "readingFile", false, generousWait)
         compare(dialog.rows.length, 1)
         compare(dialog.rows[0].question, "How was it?")
         var question = findChild(part("importPreview"), "previewQuestion")
@@ -162,7 +162,7 @@ ImportDialogTestCase {
         showDialog(function () { CentralManager.showImportDialog = 1 })
         click("selectFileButton")
         chooseFiles(path)
-        tryCompare(dialog, "readingFile", false)
+        tryCompare(dialog, "readingFile", false, generousWait)
         compare(dialog.rows.length, 0)
         var hint = part("importHint").text
         verify(hint.indexOf("The selected file did not contain any questions with answers") === 0, hint)

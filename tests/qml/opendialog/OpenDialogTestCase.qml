@@ -38,15 +38,15 @@ TestCase {
         if (!CentralManager.showOpenFileDialog)
             wait(50)
         CentralManager.showOpenFileDialog = true
-        tryVerify(function () { return dialog !== null && dialog !== undefined }, 5000, "the open dialog appears")
-        tryCompare(host.item, "opacity", 1)
+        tryVerify(function () { return dialog !== null && dialog !== undefined }, generousWait, "the open dialog appears")
+        tryCompare(host.item, "opacity", 1, generousWait)
         return dialog
     }
 
     // Each test starts from a dialog of its own.
     function cleanup() {
         CentralManager.showOpenFileDialog = false
-        tryCompare(host, "item", null)
+        tryCompare(host, "item", null, generousWait)
         // The closed dialog stores its settings when it goes.
         wait(50)
     }
@@ -108,12 +108,12 @@ TestCase {
         tryVerify(function () {
             var fileDialog = DialogStandIns.last("file")
             return fileDialog !== null && fileDialog.visible
-        }, 2000, "a file dialog opens")
+        }, generousWait, "a file dialog opens")
         DialogStandIns.last("file").acceptWith("file://" + path)
     }
 
     function waitUntilClosed() {
-        tryCompare(CentralManager, "showOpenFileDialog", false, 5000)
+        tryCompare(CentralManager, "showOpenFileDialog", false, generousWait)
     }
 
     // A path in the fixture's folder where no file is yet.

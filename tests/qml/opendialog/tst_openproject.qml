@@ -53,7 +53,7 @@ OpenDialogTestCase {
 
     function recentRow(index) {
         var list = part("recentList")
-        tryVerify(function () { return list.itemAtIndex(index) !== null }, 2000, "row " + index + " is made")
+        tryVerify(function () { return list.itemAtIndex(index) !== null }, generousWait, "row " + index + " is made")
         return list.itemAtIndex(index)
     }
 
@@ -283,7 +283,7 @@ OpenDialogTestCase {
         if (data.exported) {
             verify(fixture.reopen())
             // The export reads the project as its lists show it, once they are loaded.
-            tryVerify(function () { return bzxFile.zelbiIds().length === 3 })
+            tryVerify(function () { return bzxFile.zelbiIds().length === 3 }, generousWait)
             verify(appHelper.exportQDPX(archive))
             bzxFile.close()
         } else {

@@ -17,10 +17,10 @@ OpenDialogTestCase {
         compare(component.status, Component.Ready, component.errorString())
         root = component.createObject(null)
         verify(root)
-        tryVerify(function () { return root.mainWindow.visible }, 6000, "the main window follows the splash")
+        tryVerify(function () { return root.mainWindow.visible }, generousWait, "the main window follows the splash")
         window = root.mainWindow
-        tryVerify(function () { return dialog !== null && dialog !== undefined }, 5000, "the open dialog is shown")
-        tryCompare(host.item, "opacity", 1)
+        tryVerify(function () { return dialog !== null && dialog !== undefined }, generousWait, "the open dialog is shown")
+        tryCompare(host.item, "opacity", 1, generousWait)
     }
 
     function cleanupTestCase() {

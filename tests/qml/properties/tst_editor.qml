@@ -24,7 +24,7 @@ TestCase {
     // One project for the file: the fresh copy must finish loading before the first edit.
     function initTestCase() {
         verify(fixture.reopen())
-        tryVerify(function () { return bzxFile.source(1).title === "Interview Ann" }, 5000)
+        tryVerify(function () { return bzxFile.source(1).title === "Interview Ann" }, generousWait)
         wait(500)
     }
 
@@ -42,7 +42,7 @@ TestCase {
 
     // Selects the key once the editor's own list holds it, as a person can only pick a listed key.
     function selectKey(editor, keyId) {
-        tryVerify(function () { return editor.keys.findKeyWithId(keyId).keyId > 0 }, 5000, "key listed")
+        tryVerify(function () { return editor.keys.findKeyWithId(keyId).keyId > 0 }, generousWait, "key listed")
         editor.selectedKeyId = keyId
     }
 
@@ -57,7 +57,7 @@ TestCase {
 
     function addKey(name, values) {
         undoManager.addMetadataKeyAndValues(name, values)
-        tryVerify(function () { return keyNamed(name) !== null }, 5000)
+        tryVerify(function () { return keyNamed(name) !== null }, generousWait)
         return keyNamed(name).keyId
     }
 
@@ -73,7 +73,7 @@ TestCase {
         addKey("Size", ["big"])
         var editor = openEditor()
         selectKey(editor, colour)
-        tryVerify(function () { return editor.keyList.rowFor(colour) !== null }, 5000)
+        tryVerify(function () { return editor.keyList.rowFor(colour) !== null }, generousWait)
         var row = editor.keyList.rowFor(colour)
         verify(!row.nameField.readOnly)
 
@@ -88,7 +88,7 @@ TestCase {
 
         row.nameField.text = "  Hue "
         row.nameField.editingFinished()
-        tryVerify(function () { return keyNamed("Hue") !== null }, 5000)
+        tryVerify(function () { return keyNamed("Hue") !== null }, generousWait)
         verify(keyNamed("Colour") === null)
     }
 
@@ -99,11 +99,11 @@ TestCase {
         selectKey(editor, keyNamed("Mood").keyId)
         editor.multipleChoiceSwitch.checked = true
         editor.storeSwitches()
-        tryVerify(function () { return keyNamed("Mood").multipleChoice == true }, 5000)
+        tryVerify(function () { return keyNamed("Mood").multipleChoice == true }, generousWait)
         verify(editor.undoButton.enabled)
         verify(!editor.redoButton.enabled)
         editor.undo()
-        tryVerify(function () { return keyNamed("Mood").multipleChoice == false }, 5000)
+        tryVerify(function () { return keyNamed("Mood").multipleChoice == false }, generousWait)
         verify(!editor.undoButton.enabled)
         verify(editor.redoButton.enabled)
     }
@@ -124,7 +124,7 @@ TestCase {
             tryVerify(function () {
                 var key = keyNamed(setting[0])
                 return key.multipleChoice == setting[2] && key.sortValuesAlphabetically == setting[3]
-            }, 5000, setting[0])
+            }, generousWait, setting[0])
         })
         setter.destroy()
 
@@ -141,7 +141,7 @@ TestCase {
         var keyId = addKey("Drink", ["tea"])
         var editor = openEditor()
         selectKey(editor, keyId)
-        tryVerify(function () { return editor.values.rowCount() === 1 }, 5000)
+        tryVerify(function () { return editor.values.rowCount() === 1 }, generousWait)
         editor.addValue()
         compare(CentralManager.promptDialogData.id, "__addMetadataValue")
         var prompt = createTemporaryObject(Qt.createComponent(promptDocument), test,
@@ -151,7 +151,7 @@ TestCase {
         verify(!prompt.okButton.enabled)
         prompt.valueField.text = " coffee "
         prompt.accept()
-        tryVerify(function () { return editor.values.rowCount() === 2 }, 5000)
+        tryVerify(function () { return editor.values.rowCount() === 2 }, generousWait)
         verify(editor.values.hasValue("coffee"))
     }
 
@@ -159,7 +159,7 @@ TestCase {
         var keyId = addKey("Fruit", ["apple", "pear"])
         var editor = openEditor()
         selectKey(editor, keyId)
-        tryVerify(function () { return editor.values.rowCount() === 2 }, 5000)
+        tryVerify(function () { return editor.values.rowCount() === 2 }, generousWait)
         var apple = -1
         var items = editor.values.getAllItems()
         for (var i = 0; i < items.length; ++i) {
@@ -169,7 +169,7 @@ TestCase {
         verify(!editor.renameValue(apple, "pear"))
         verify(!editor.renameValue(apple, "  "))
         verify(editor.renameValue(apple, " plum "))
-        tryVerify(function () { return editor.values.hasValue("plum") }, 5000)
+        tryVerify(function () { return editor.values.hasValue("plum") }, generousWait)
     }
 
     // A property or value renamed and not confirmed with Enter is stored by "Close", as
@@ -225,7 +225,7 @@ TestCase {
                     block = overview.blocks[i]
             }
             return block !== null
-        }, 5000)
+        }, generousWait)
         compare(block.rows.length, 1)
         compare(block.rows[0].value, "Not Defined")
         verify(findChild(overview, "closeButton").visible)
@@ -242,6 +242,6 @@ TestCase {
         tryVerify(function () {
             var blocks = overview.blocks.filter(function (entry) { return entry.keyId === keyId })
             return blocks.length === 1 && blocks[0].rows.some(function (row) { return row.value === "north" })
-        }, 5000)
+        }, generousWait)
     }
 }

@@ -26,7 +26,7 @@ TestCase {
     // would be replaced by the load. Each test uses names of its own.
     function initTestCase() {
         verify(fixture.reopen())
-        tryVerify(function () { return bzxFile.source(1).title === "Interview Ann" }, 5000)
+        tryVerify(function () { return bzxFile.source(1).title === "Interview Ann" }, generousWait)
         wait(500)
     }
 
@@ -94,7 +94,7 @@ TestCase {
 
     function test_quickEditorAddsAndLinks() {
         quickAdd(1, "Age", "30")
-        tryVerify(function () { return tagsOf("Age").join() === "30" }, 5000)
+        tryVerify(function () { return tagsOf("Age").join() === "30" }, generousWait)
 
         var again = openQuickEditor(1)
         again.propertyField.text = "Age"
@@ -103,7 +103,7 @@ TestCase {
         verify(!again.okButton.enabled)
 
         quickAdd(1, " Age ", " 31 ")
-        tryVerify(function () { return valuesOf("Age").join() === "30,31" }, 5000)
+        tryVerify(function () { return valuesOf("Age").join() === "30,31" }, generousWait)
         compare(bzxFile.metadataKeys().filter(function (key) { return key.key.trim() === "Age" }).length, 1)
     }
 
@@ -124,7 +124,7 @@ TestCase {
         dialog.predefinedCombo.currentIndex = 2
         verify(dialog.okButton.enabled)
         dialog.accept()
-        tryVerify(function () { return valuesOf("Scale").length === 10 }, 5000)
+        tryVerify(function () { return valuesOf("Scale").length === 10 }, generousWait)
         compare(valuesOf("Scale"), ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10"])
         compare(undoManager.index, start + 1)
         wait(200)
@@ -140,42 +140,42 @@ TestCase {
 
     function test_singleChoiceKeepsOneTag() {
         undoManager.addMetadataKeyAndValues("Gender", ["f", "m"])
-        tryVerify(function () { return rowOf("Gender") !== null && valuesOf("Gender").length === 2 }, 5000)
+        tryVerify(function () { return rowOf("Gender") !== null && valuesOf("Gender").length === 2 }, generousWait)
         var row = rowOf("Gender")
-        tryCompare(row.valueCombo, "count", 3, 5000)
+        tryCompare(row.valueCombo, "count", 3, generousWait)
         row.choose(1)
-        tryVerify(function () { return tagsOf("Gender").length === 1 }, 5000)
+        tryVerify(function () { return tagsOf("Gender").length === 1 }, generousWait)
         row.choose(2)
-        tryVerify(function () { return tagsOf("Gender").join() === "m" }, 5000)
+        tryVerify(function () { return tagsOf("Gender").join() === "m" }, generousWait)
         compare(row.valueCombo.currentIndex, -1)
     }
 
     function test_clearRemovesOnlyThisSourcesLinks() {
         undoManager.addMetadataKeyAndValues("Town", ["Oslo"])
-        tryVerify(function () { return rowOf("Town") !== null && valuesOf("Town").length === 1 }, 5000)
+        tryVerify(function () { return rowOf("Town") !== null && valuesOf("Town").length === 1 }, generousWait)
         var keyId = keyNamed("Town").keyId
         var valueId = bzxFile.metadataValues(keyId)[0].valueId
         undoManager.addMetadata(keyId, valueId, 1)
         undoManager.addMetadata(keyId, valueId, 2)
-        tryVerify(function () { return tagsOf("Town").length === 1 }, 5000)
+        tryVerify(function () { return tagsOf("Town").length === 1 }, generousWait)
         mouseClick(rowOf("Town").clearButton)
-        tryVerify(function () { return tagsOf("Town").length === 0 }, 5000)
+        tryVerify(function () { return tagsOf("Town").length === 0 }, generousWait)
         CentralManager.currentSourceId = 2
-        tryVerify(function () { return tagsOf("Town").join() === "Oslo" }, 5000)
+        tryVerify(function () { return tagsOf("Town").join() === "Oslo" }, generousWait)
     }
 
     function test_tagRemoveButton() {
         quickAdd(1, "Pet", "cat")
-        tryVerify(function () { return tagsOf("Pet").length === 1 }, 5000)
+        tryVerify(function () { return tagsOf("Pet").length === 1 }, generousWait)
         mouseClick(findChild(rowOf("Pet").tags.itemAt(0), "removeTag"))
-        tryVerify(function () { return tagsOf("Pet").length === 0 }, 5000)
+        tryVerify(function () { return tagsOf("Pet").length === 0 }, generousWait)
         compare(valuesOf("Pet"), ["cat"])
     }
 
     // The drop-down's first entry asks for a new value; an existing one is refused.
     function test_newValuePrompt() {
         quickAdd(1, "Year", "30")
-        tryVerify(function () { return rowOf("Year") !== null }, 5000)
+        tryVerify(function () { return rowOf("Year") !== null }, generousWait)
         base.closeCount = 0
         rowOf("Year").choose(0)
         var data = CentralManager.promptDialogData
@@ -197,7 +197,7 @@ TestCase {
         verify(dialog.okButton.enabled)
         keyClick(Qt.Key_Return)
         compare(base.closeCount, 1)
-        tryVerify(function () { return tagsOf("Year").join() === "41" }, 5000)
+        tryVerify(function () { return tagsOf("Year").join() === "41" }, generousWait)
     }
 
     function test_promptCancelEmitsCancelled() {
@@ -217,7 +217,7 @@ TestCase {
         compare(panel.titleField.text, "Interview Ben")
         panel.titleField.text = "  Talk with Ben  "
         panel.storeTitle()
-        tryCompare(panel, "sourceTitle", "Talk with Ben", 5000)
+        tryCompare(panel, "sourceTitle", "Talk with Ben", generousWait)
         panel.titleField.text = "   "
         panel.storeTitle()
         compare(panel.titleField.text, "Talk with Ben")
@@ -228,13 +228,13 @@ TestCase {
     function test_iconMenu() {
         compare(panel.iconButton.icon, "md_generic")
         panel.iconButton.iconChosen("md_female")
-        tryCompare(panel, "sourceIcon", "md_female", 5000)
+        tryCompare(panel, "sourceIcon", "md_female", generousWait)
     }
 
     function test_userDataIsPlainText() {
         var name = "<b>x</b><img src=\"http://127.0.0.1:9/a\">"
         quickAdd(1, name, name)
-        tryVerify(function () { return tagsOf(name).length === 1 }, 5000)
+        tryVerify(function () { return tagsOf(name).length === 1 }, generousWait)
         var texts = plainTexts(rowOf(name))
         verify(texts.indexOf(name) >= 0)
     }

@@ -63,7 +63,7 @@ TestCase {
             highlight.author = author
             undoManager.addHighlight(highlight)
         }
-        tryVerify(function () { return bzxFile.highlightsAuthors().indexOf(author) >= 0 }, 5000,
+        tryVerify(function () { return bzxFile.highlightsAuthors().indexOf(author) >= 0 }, generousWait,
                   "authors: " + bzxFile.highlightsAuthors())
         screen.loadLists()
     }
@@ -158,7 +158,7 @@ TestCase {
 
     function test_groupValueIsTheGroupLevel() {
         undoManager.addGroup(3, "Core themes")
-        tryVerify(function () { return bzxFile.groups().length > 0 })
+        tryVerify(function () { return bzxFile.groups().length > 0 }, generousWait)
         screen.loadLists()
         var group = bzxFile.groups()[0]
         screen.leftQuery.row(0).choose("GR", group.groupId)
@@ -170,7 +170,7 @@ TestCase {
 
     function test_propertyRowSendsItsKey() {
         undoManager.addMetadataKeyAndValue("Age", "42", bzxFile.sources()[0].sourceId)
-        tryVerify(function () { return bzxFile.metadataKeys().length > 0 })
+        tryVerify(function () { return bzxFile.metadataKeys().length > 0 }, generousWait)
         screen.loadLists()
         var key = bzxFile.metadataKeys()[0]
         var row = screen.leftQuery.row(0)
@@ -266,7 +266,7 @@ TestCase {
         screen.query(false, true)
         compare(screen.largestCount, 2)
         var list = screen.leftResults.zelbiList
-        tryVerify(function () { return list.itemAtIndex(0) !== null })
+        tryVerify(function () { return list.itemAtIndex(0) !== null }, generousWait)
         compare(list.itemAtIndex(0).diameter, Units.dp(40))
     }
 
@@ -279,12 +279,12 @@ TestCase {
     function test_quotesOfTheChosenZelbi() {
         addHighlights("Doubt", "Ann", 2)
         // The quotes name their source from the sources list, which loads after opening.
-        tryVerify(function () { return bzxFile.sourceTitle(bzxFile.sources()[0].sourceId) !== "" })
+        tryVerify(function () { return bzxFile.sourceTitle(bzxFile.sources()[0].sourceId) !== "" }, generousWait)
         screen.leftQuery.row(0).choose("HA", "Ann")
         screen.query(false, true)
         var panel = screen.leftResults
         var list = panel.zelbiList
-        tryVerify(function () { return list.itemAtIndex(0) !== null })
+        tryVerify(function () { return list.itemAtIndex(0) !== null }, generousWait)
         mouseClick(list.itemAtIndex(0))
         compare(panel.chosenIndex, 0)
         compare(panel.quotes.count, 2)
@@ -298,7 +298,7 @@ TestCase {
             verify(!quote.moreAfterButton.visible)
             verify(!quote.selectAllBox.visible)
             compare(quote.sourceTitle, source.title)
-            tryVerify(function () { return quote.complete })
+            tryVerify(function () { return quote.complete }, generousWait)
             compare(quote.shownLength, 1)
             compare(quote.offset, panel.chosenHighlights[i].start)
             expected += quote.textView.getText(0, 1) + "\n\n-- " + source.title + " --\n\n\n"
@@ -332,14 +332,14 @@ TestCase {
         screen.leftQuery.row(0).choose("HA", "Bea")
         screen.query(false, true)
         var panel = screen.leftResults
-        tryVerify(function () { return panel.zelbiList.itemAtIndex(0) !== null })
+        tryVerify(function () { return panel.zelbiList.itemAtIndex(0) !== null }, generousWait)
         mouseClick(panel.zelbiList.itemAtIndex(0))
         var quote = panel.quoteAt(0)
-        tryVerify(function () { return quote.complete })
+        tryVerify(function () { return quote.complete }, generousWait)
         var wideWidth = quote.width
         qmlWarnings.clear()
         screen.width = Units.dp(data.width)
-        tryVerify(function () { return quote.width < wideWidth })
+        tryVerify(function () { return quote.width < wideWidth }, generousWait)
         wait(100)
         compare(qmlWarnings.messages(), [])
         compare(quote.textView.width, quote.width - quote.textIndent - Units.dp(8))
@@ -357,7 +357,7 @@ TestCase {
         screen.leftQuery.row(0).choose("HA", "Bea")
         screen.query(false, true)
         var list = screen.leftResults.zelbiList
-        tryVerify(function () { return list.itemAtIndex(0) !== null })
+        tryVerify(function () { return list.itemAtIndex(0) !== null }, generousWait)
         texts.push(findChild(list.itemAtIndex(0), "title"), findChild(list.itemAtIndex(0), "count"),
                    findChild(screen.leftResults, "chooseZelbiHint"))
         for (var i = 0; i < texts.length; ++i) {
@@ -384,7 +384,7 @@ TestCase {
         screen.query(false, true)
         compare(screen.leftHighlightsCount, 1)
         verify(fixture.reopen())
-        tryCompare(screen, "leftResult", [])
+        tryCompare(screen, "leftResult", [], generousWait)
         compare(screen.leftHighlightsCount, 0)
         compare(screen.largestCount, 0)
     }

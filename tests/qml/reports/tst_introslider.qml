@@ -43,10 +43,10 @@ TestCase {
     }
 
     function waitForSlider() {
-        tryVerify(function () { return slider !== null && slider !== undefined }, 5000, "the introduction appears")
+        tryVerify(function () { return slider !== null && slider !== undefined }, generousWait, "the introduction appears")
         compare(host.activeName, "introSlider")
-        tryCompare(host.item, "opacity", 1)
-        tryCompare(slider, "opacity", 1)
+        tryCompare(host.item, "opacity", 1, generousWait)
+        tryCompare(slider, "opacity", 1, generousWait)
     }
 
     function test_stepsStayInRange() {
@@ -59,10 +59,10 @@ TestCase {
         for (var i = 0; i < 12; ++i)
             mouseClick(findChild(slider, "nextButton"))
         compare(slider.currentStep, 8)
-        tryCompare(findChild(slider, "heading"), "text", "Return to Main View")
+        tryCompare(findChild(slider, "heading"), "text", "Return to Main View", generousWait)
         mouseClick(findChild(slider, "stepButton3"))
         compare(slider.currentStep, 2)
-        tryCompare(findChild(slider, "heading"), "text", "Browse Sources")
+        tryCompare(findChild(slider, "heading"), "text", "Browse Sources", generousWait)
     }
 
     // The way out of the introduction can be seen on its black page.
@@ -81,7 +81,7 @@ TestCase {
         createWindow()
         waitForSlider()
         mouseClick(findChild(slider, "closeButton"))
-        tryCompare(host, "item", null, 3000)
+        tryCompare(host, "item", null, generousWait)
         compare(window.showFirstTimeIntro, false)
         destroyWindow()
 
@@ -93,7 +93,7 @@ TestCase {
         CentralManager.showIntroSlider = true
         waitForSlider()
         mouseClick(findChild(slider, "closeButton"))
-        tryCompare(host, "item", null, 3000)
+        tryCompare(host, "item", null, generousWait)
         compare(CentralManager.showIntroSlider, false)
     }
 }

@@ -31,17 +31,17 @@ TestCase {
         var folder = appHelper.createReportFolder()
         verify(fixture.fileExists(folder))
         CentralManager.reportOutputFolder = folder
-        tryCompare(window.secondDialogHost, "activeName", "reportProgress")
-        tryCompare(CentralManager, "reportOutputFolder", "", 30000)
-        tryCompare(window.secondDialogHost, "item", null)
+        tryCompare(window.secondDialogHost, "activeName", "reportProgress", generousWait)
+        tryCompare(CentralManager, "reportOutputFolder", "", generousWait)
+        tryCompare(window.secondDialogHost, "item", null, generousWait)
         verify(!fixture.fileExists(folder), "the report folder is deleted")
     }
 
     function test_wordCloudFolderIsGoneAfterwards() {
         var folder = appHelper.createWordCloudFolder()
         CentralManager.wordCloudOutputFolder = folder
-        tryCompare(window.secondDialogHost, "activeName", "wordCloudProgress")
-        tryCompare(CentralManager, "wordCloudOutputFolder", "", 10000)
+        tryCompare(window.secondDialogHost, "activeName", "wordCloudProgress", generousWait)
+        tryCompare(CentralManager, "wordCloudOutputFolder", "", generousWait)
         verify(!fixture.fileExists(folder), "the word-cloud folder is deleted")
     }
 }

@@ -36,7 +36,7 @@ GenerationTestCase {
     function test_tenCanvasPicturesWithPreferencesOff() {
         var dialog = startReport(canvasPictures.concat(["hierarchy_1.png", "overlap_1.png"]))
         compare(dialog.generator.totalSteps, 10)
-        tryCompare(test, "closeCount", 1, 30000)
+        tryCompare(test, "closeCount", 1, generousWait)
         compare(writes("writeReportData").length, 1)
         compare(helper.picturesAtWrite, canvasPictures)
 
@@ -75,7 +75,7 @@ GenerationTestCase {
         CentralManager.reportCriteria = [{ level: 0, value: "Ann", operator: "=", junctionOperator: " AND",
                                            propertyName: "Highlight Author", property: "HA", propertyType: "HA" }]
         var dialog = startReport([])
-        tryCompare(test, "closeCount", 1, 30000)
+        tryCompare(test, "closeCount", 1, generousWait)
         var call = writes("writeReportData")[0]
         compare(call.criteria.length, 1)
         compare(call.criteria[0].value, "Ann")
@@ -155,14 +155,14 @@ GenerationTestCase {
         CentralManager.generateHierarchyViews = true
         var dialog = startReport(["hierarchy_1.png"])
         dialog.generator.hierarchyDocument = "views/NoSuchView.qml"
-        tryCompare(test, "closeCount", 1, 30000)
+        tryCompare(test, "closeCount", 1, generousWait)
         compare(writes("writeReportData").length, 1)
         compare(helper.picturesAtWrite, [])
     }
 
     function test_cancelDuringCanvasSteps() {
         var dialog = startReport(canvasPictures)
-        tryVerify(function () { return dialog.generator.step >= 2 }, 10000)
+        tryVerify(function () { return dialog.generator.step >= 2 }, generousWait)
         mouseClick(findChild(dialog, "cancelButton"))
         compare(closeCount, 1)
         compare(dialog.generator.step, 0)
@@ -179,7 +179,7 @@ GenerationTestCase {
         CentralManager.reportOutputFolder = folder
         verify(fixture.writeTextFile(folder + "/data", "in the way"))
         createDialog("dialogs/ReportDialogs/ReportProgressDialogImplementation.qml", [])
-        tryCompare(test, "closeCount", 1, 30000)
+        tryCompare(test, "closeCount", 1, generousWait)
         compare(writes("writeReportData").length, 1)
         compare(alerts.length, 1)
         compare(alerts[0].title, "Report Error")

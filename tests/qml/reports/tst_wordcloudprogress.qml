@@ -19,7 +19,7 @@ GenerationTestCase {
 
     function test_reachesHundredAndWritesOnce() {
         startWordCloud()
-        tryCompare(test, "closeCount", 1, 10000)
+        tryCompare(test, "closeCount", 1, generousWait)
         wait(600)
         compare(closeCount, 1)
         compare(writes("writeWordCloudData").length, 1)
@@ -42,7 +42,7 @@ GenerationTestCase {
         var folder = CentralManager.wordCloudOutputFolder
         appHelper.deleteFolder(folder)
         verify(fixture.writeTextFile(folder, "not a folder"))
-        tryCompare(test, "closeCount", 1, 10000)
+        tryCompare(test, "closeCount", 1, generousWait)
         if (writes("writeWordCloudData").length === 1 && alerts.length === 0)
             skip("the helper writes the word cloud even where its folder is a file")
         compare(alerts[0].title, "WordCloud Error")

@@ -22,15 +22,14 @@ TestCase {
         verify(fixture.reopen())
         undoManager.addMetadataKeyAndValues("Age", ["20", "30"])
         undoManager.addGroup(1, "Early")
-        tryVerify(function () { return bzxFile.metadataKeys().length === 1 && bzxFile.groups().length === 1 }, 5000)
+        tryVerify(function () { return bzxFile.metadataKeys().length === 1 && bzxFile.groups().length === 1 }, generousWait)
     }
 
     function init() {
         block = createTemporaryObject(blockComponent, test)
         verify(block)
         // The store reloads its lists after an edit: the block follows once they are back.
-        tryVerify(function () { return block.valueLists.groups.length === 1 && block.valueLists.zelbis.length === 3 },
-                  5000)
+        tryVerify(function () { return block.valueLists.groups.length === 1 && block.valueLists.zelbis.length === 3 }, generousWait)
     }
 
     function indexOfKind(kind, text) {
@@ -115,7 +114,7 @@ TestCase {
     }
 
     function test_operatorLabelToggles() {
-        waitForRendering(block)
+        waitForRendering(block, generousWait)
         var label = findChild(block, "criteriaOperator")
         compare(label.text, "AND")
         mouseClick(label)
@@ -125,6 +124,6 @@ TestCase {
 
     function test_newKeyReachesTheCombo() {
         undoManager.addMetadataKeyAndValues("Town", ["Oslo"])
-        tryVerify(function () { return indexOfKind("property", "Town") > 0 }, 5000)
+        tryVerify(function () { return indexOfKind("property", "Town") > 0 }, generousWait)
     }
 }

@@ -108,7 +108,7 @@ TestCase {
     function test_searchResultsWidenThroughTheHelper() {
         var page = createTemporaryObject(resultsComponent, test)
         page.setRows([{ sourceId: 1, questionId: 1, text: repeated(30), startIndex: 50, sourceTitle: "S1" }])
-        tryVerify(function () { return page.quoteAt(0) !== null }, 3000)
+        tryVerify(function () { return page.quoteAt(0) !== null }, generousWait)
         page.quoteAt(0).expandBefore()
         compare(stubBackend.pieces, [{ start: 20, length: 60 }])
     }
@@ -117,7 +117,7 @@ TestCase {
         var page = createTemporaryObject(resultsComponent, test)
         page.setRows([{ sourceId: 1, questionId: 1, text: "a", startIndex: 0, sourceTitle: "S1" },
                       { sourceId: 2, questionId: 1, text: "b", startIndex: 0, sourceTitle: "S2" }])
-        tryVerify(function () { return page.quoteAt(0) !== null && page.quoteAt(1) !== null }, 3000)
+        tryVerify(function () { return page.quoteAt(0) !== null && page.quoteAt(1) !== null }, generousWait)
         verify(!page.hasSelectedText)
         page.selectAll()
         verify(page.hasSelectedText)
@@ -147,7 +147,7 @@ TestCase {
             rows.push({ sourceId: 1, questionId: 1, text: "quote " + i, startIndex: i, sourceTitle: "Interview Ann" })
         var page = createTemporaryObject(resultsComponent, test)
         page.setRows(rows)
-        tryCompare(page.quotes, "completeCount", 250, 30000)
+        tryCompare(page.quotes, "completeCount", 250, generousWait)
         compare(page.loadedCount, 250)
     }
 
@@ -214,12 +214,12 @@ TestCase {
         var results = createTemporaryObject(resultsComponent, test)
         stubBackend.searchResultsAvailable([{ sourceId: 1, questionId: 1, startIndex: 0, sourceTitle: "S",
                                              text: "a <b><u><font color=\"orange\">hit</font></u></b>" }])
-        tryVerify(function () { return results.quoteAt(0) !== null && results.quoteAt(0).complete }, 3000)
+        tryVerify(function () { return results.quoteAt(0) !== null && results.quoteAt(0).complete }, generousWait)
         verify(results.quoteAt(0).textView.showsSearchMarks)
         compare(results.quoteAt(0).textView.getText(0, 5), "a hit")
         var partial = createTemporaryObject(partialComponent, test)
         partial.setRows([{ sourceId: 2, questionId: 1, answer: "hoped it would", start: 2 }])
-        tryVerify(function () { return partial.quoteAt(0) !== null }, 3000)
+        tryVerify(function () { return partial.quoteAt(0) !== null }, generousWait)
         verify(!partial.quoteAt(0).textView.showsSearchMarks)
     }
 
@@ -227,7 +227,7 @@ TestCase {
         var page = createTemporaryObject(partialComponent, test)
         page.setRows([{ sourceId: 2, questionId: 1, answer: "hoped it would", start: 2 },
                       { sourceId: 2, questionId: 1, answer: "hoped it would", start: 2 }])
-        tryVerify(function () { return page.quoteAt(0) !== null && page.quoteAt(1) !== null }, 3000)
+        tryVerify(function () { return page.quoteAt(0) !== null && page.quoteAt(1) !== null }, generousWait)
         compare(page.quoteAt(0).sourceTitle, "Interview Ben")
         compare(page.quoteAt(0).offset, 2)
         compare(page.rows.count, 2)

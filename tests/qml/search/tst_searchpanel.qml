@@ -50,7 +50,7 @@ TestCase {
         compare(combo.model[0], "Search History")
         var shown = findChild(combo, "shownText")
         verify(shown, "the combo's label")
-        tryVerify(function () { return shown.width > 0 })
+        tryVerify(function () { return shown.width > 0 }, generousWait)
         verify(!shown.truncated && shown.implicitWidth <= shown.width,
                "\"" + shown.text + "\" needs " + shown.implicitWidth + " of " + shown.width)
     }
@@ -122,7 +122,7 @@ TestCase {
         panel.searchField.text = "car"
         compare(panel.synonymRows.length, 0)
         verify(panel.synonymTimer.running)
-        tryCompare(panel, "synonymRows", stubBackend.synonymTable.car, 2000)
+        tryCompare(panel, "synonymRows", stubBackend.synonymTable.car, generousWait)
         panel.searchField.text = ""
         compare(panel.synonymRows.length, 0)
         verify(!panel.synonymTimer.running)
@@ -246,7 +246,7 @@ TestCase {
         spy.target = appHelper
         real.searchField.text = "trusted"
         verify(real.doSearch())
-        spy.wait(5000)
+        spy.wait(generousWait)
         compare(real.resultsCount, 1)
     }
 }

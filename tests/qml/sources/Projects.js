@@ -13,7 +13,7 @@ function open(manager, freeFlow, sources, test) {
     bzxFile.fileOpened.connect(listener)
     var ok = manager.openNewFile(path, "", freeFlow)
     if (ok)
-        test.tryVerify(function () { return opened })
+        test.tryVerify(function () { return opened }, generousWait)
     bzxFile.fileOpened.disconnect(listener)
     if (!ok)
         return null

@@ -59,7 +59,7 @@ TestCase {
 
     function shownItem() {
         var panel = column.sourcePanel
-        tryVerify(function () { return panel.itemCount > 0 && panel.answerItem(0) !== null })
+        tryVerify(function () { return panel.itemCount > 0 && panel.answerItem(0) !== null }, generousWait)
         return panel.answerItem(0)
     }
 
@@ -79,12 +79,12 @@ TestCase {
         var id = Projects.addSource("S", "Ann")
         setAnswer(id, "hello world")
         column = createTemporaryObject(columnComponent, test)
-        tryVerify(function () { return column.tabs.currentIds.length > 0 })
+        tryVerify(function () { return column.tabs.currentIds.length > 0 }, generousWait)
         column.tabs.switchToSource(id, CentralManager.currentSourceId)
         var item = shownItem()
-        tryCompare(item, "sourceId", id)
-        tryVerify(function () { return textOf(item) === "hello world" })
-        tryCompare(item, "loaded", true)
+        tryCompare(item, "sourceId", id, generousWait)
+        tryVerify(function () { return textOf(item) === "hello world" }, generousWait)
+        tryCompare(item, "loaded", true, generousWait)
         return item
     }
 
@@ -96,11 +96,11 @@ TestCase {
         Projects.open(CentralManager, true, [], test)
         column = createTemporaryObject(columnComponent, test)
         column.tabBar.newSourceMenu.items[0].trigger()
-        tryVerify(function () { return CentralManager.currentSourceId > 0 })
+        tryVerify(function () { return CentralManager.currentSourceId > 0 }, generousWait)
         compare(column.tabs.currentIds, [CentralManager.currentSourceId])
         var item = shownItem()
         compare(item.showsPlaceholder, false)
-        tryCompare(item, "showsPlaceholder", true, 2000)
+        tryCompare(item, "showsPlaceholder", true, generousWait)
         compare(item.placeholder.text,
                 "-- This source does not have any text yet. You can edit it by clicking on this placeholder. --")
 
@@ -115,17 +115,17 @@ TestCase {
 
         var steps = undoManager.count
         setAnswer(item.sourceId, "hello world")
-        tryVerify(function () { return textOf(item) === "hello world" })
+        tryVerify(function () { return textOf(item) === "hello world" }, generousWait)
         compare(item.showsPlaceholder, false)
         compare(undoManager.count, steps + 1)
         undoManager.undo()
-        tryCompare(item, "showsPlaceholder", true)
+        tryCompare(item, "showsPlaceholder", true, generousWait)
     }
 
     function test_structuredItemShowsQuestion() {
         column = createTemporaryObject(columnComponent, test)
         var item = shownItem()
-        tryCompare(item, "question", bzxFile.question(questionId).question)
+        tryCompare(item, "question", bzxFile.question(questionId).question, generousWait)
         compare(item.answerMenu.items[0].text, "Edit Answer")
         verify(item.height >= item.textView.preferredHeight + 250)
     }
@@ -151,16 +151,16 @@ TestCase {
             compare(highlightsOf(item.sourceId).length, 0)
             return
         }
-        tryVerify(function () { return highlightsOf(item.sourceId).length === 1 })
+        tryVerify(function () { return highlightsOf(item.sourceId).length === 1 }, generousWait)
         var highlight = highlightsOf(item.sourceId)[0]
         compare(highlight.zelbiId, trust)
         compare(highlight.start, 6)
         compare(highlight.length, 5)
 
         var bar = item.highlightsBar
-        tryCompare(bar.repeater, "count", 1)
+        tryCompare(bar.repeater, "count", 1, generousWait)
         var rect = bar.repeater.itemAt(0)
-        tryVerify(function () { return rect.height > 1 })
+        tryVerify(function () { return rect.height > 1 }, generousWait)
         var line = item.textView.positionToRectangle(6)
         verify(Math.abs(rect.y - line.y) <= line.height, "bar at " + rect.y + ", line at " + line.y)
         compare(rect.highlightId, highlight.highlightId)
@@ -168,7 +168,7 @@ TestCase {
         bar.menu.highlightId = rect.highlightId
         compare(bar.menu.items[0].text, "Remove Highlight")
         bar.menu.items[0].trigger()
-        tryCompare(bar.repeater, "count", 0)
+        tryCompare(bar.repeater, "count", 0, generousWait)
         compare(highlightsOf(item.sourceId).length, 0)
     }
 
@@ -179,20 +179,20 @@ TestCase {
         item.textView.forceActiveFocus()
         keyClick("a")
         var bar = item.highlightsBar
-        tryCompare(bar.repeater, "count", 1)
+        tryCompare(bar.repeater, "count", 1, generousWait)
         var rect = bar.repeater.itemAt(0)
-        tryVerify(function () { return rect.height > 1 })
+        tryVerify(function () { return rect.height > 1 }, generousWait)
         var heard = []
         var listener = function (id) { heard.push(id) }
         CentralManager.notifyHighlightHovered.connect(listener)
         mouseMove(bar, rect.x + rect.width / 2, rect.y + rect.height / 2)
-        tryCompare(bar, "hoveredHighlight", rect.highlightId)
+        tryCompare(bar, "hoveredHighlight", rect.highlightId, generousWait)
         compare(item.textView.currentHighlight, rect.highlightId)
         compare(bar.toolTip.shownTitle, "Trust")
         verify(bar.toolTip.visible)
         compare(bar.toolTip.opacity, 0.8)
         mouseMove(bar, bar.width / 2, bar.height - 1)
-        tryCompare(bar, "hoveredHighlight", -1)
+        tryCompare(bar, "hoveredHighlight", -1, generousWait)
         CentralManager.notifyHighlightHovered.disconnect(listener)
         compare(heard, [rect.highlightId, -1])
     }
@@ -249,13 +249,11 @@ TestCase {
         ZelbiQuotes.publish([piece], [trust])
         CentralManager.showHierarchyViewForZelbi = trust
         var page = null
+        // Until the page has slid into place, too: a drag aimed while it still moves misses.
         tryVerify(function () {
             page = column.pages.currentPage
-            return page && page.quoteAt(0) !== null && page.quoteAt(0).complete
-        })
-        // The source page slides out under the quotes; while it moves, its drop areas pass
-        // under the spot the drag is aimed at and would take the drop.
-        tryVerify(function () { return !column.pages.busy })
+            return page && page.quoteAt(0) !== null && page.quoteAt(0).complete && !column.pages.busy
+        }, generousWait)
         var quote = page.quoteAt(0)
         compare(quote.textView.getText(0, quote.textView.length), "world")
         compare(quote.styledOffset, 6)
@@ -275,7 +273,7 @@ TestCase {
         compare(dropped.length, 1)
 
         mouseClick(quote.moreBeforeButton)
-        tryCompare(quote, "shownLength", 11)
+        tryCompare(quote, "shownLength", 11, generousWait)
         compare(quote.textView.getText(0, quote.textView.length), "hello world")
         compare(quote.styledOffset, 0)
         verify(!quote.moreBeforeButton.enabled)
@@ -295,7 +293,7 @@ TestCase {
         var piece = createTemporaryObject(pieceComponent, test, {
             sourceId: id, questionId: questionId, answer: "and plain text", plainOffset: 5,
             textDrag: textDragHost.drag })
-        tryCompare(piece, "loaded", true)
+        tryCompare(piece, "loaded", true, generousWait)
         compare(piece.styledOffset, bzxFile.mapPositionToStyledAnswer(id, questionId, 5))
         piece.textView.select(4, 9)
         compare(piece.selectedSpan().start, 4 + piece.styledOffset)

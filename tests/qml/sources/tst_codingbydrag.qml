@@ -49,13 +49,13 @@ TestCase {
 
     function shownItem() {
         var panel = screen.sourceColumn.sourcePanel
-        tryVerify(function () { var item = panel.answerItem(0); return item !== null && item.loaded })
+        tryVerify(function () { var item = panel.answerItem(0); return item !== null && item.loaded }, generousWait)
         return panel.answerItem(0)
     }
 
     function circleOf(zelbiId) {
         var canvas = null
-        tryVerify(function () { canvas = screen.canvasColumn.canvas; return canvas !== null && canvas.circleFor(zelbiId) })
+        tryVerify(function () { canvas = screen.canvasColumn.canvas; return canvas !== null && canvas.circleFor(zelbiId) }, generousWait)
         return canvas.circleFor(zelbiId)
     }
 
@@ -84,7 +84,7 @@ TestCase {
         // Not coded into Trust yet: a span inside one of its codings would merge with it.
         item.textView.select(40, 46)
         dragSelection(item, circleOf(trust), 850)
-        tryVerify(function () { return codedSpans(trust).length === before + 1 })
+        tryVerify(function () { return codedSpans(trust).length === before + 1 }, generousWait)
         var coded = codedSpans(trust).filter(function (h) { return h.start === 40 + item.styledOffset && h.length === 6 })
         compare(coded.length, 1)
         compare(coded[0].sourceId, item.sourceId)

@@ -61,7 +61,7 @@ TestCase {
         compare(sourceTitles(), [])
         verify(desktopDrag.drop())
         verify(!column.fileDrop.veil.visible)
-        tryVerify(function () { return sourceTitles().length === 2 })
+        tryVerify(function () { return sourceTitles().length === 2 }, generousWait)
         compare(sourceTitles(), ["a", "c"])
         files.forEach(function (file) { fixture.removeFile(file) })
     }

@@ -34,7 +34,7 @@ TestCase {
     function test_memosPanelWidensTheColumn(data) {
         var screen = createTemporaryObject(screenComponent, test, { width: data.width, height: 800 })
         var column = screen.rightColumn
-        tryVerify(function () { return column.width > 0 && column.children[0].item !== null })
+        tryVerify(function () { return column.width > 0 && column.children[0].item !== null }, generousWait)
         var sources = column.children[0].item
         verify(column.width >= 300)
         if (data.grows)

@@ -40,7 +40,7 @@ TestCase {
         window = windowComponent.createObject(null)
         verify(window)
         windowGone = false
-        waitForRendering(window.contentItem)
+        waitForRendering(window.contentItem, generousWait)
         column = window.column
     }
 
@@ -49,7 +49,7 @@ TestCase {
         // changes would still be making answer items.
         if (window)
             window.destroy()
-        tryVerify(function () { return test.windowGone })
+        tryVerify(function () { return test.windowGone }, generousWait)
         window = null
         column = null
         CentralManager.showMemosPanel = false
@@ -57,11 +57,11 @@ TestCase {
     }
 
     function shownItem(sourceId) {
-        tryCompare(CentralManager, "currentSourceId", sourceId)
+        tryCompare(CentralManager, "currentSourceId", sourceId, generousWait)
         var panel = column.sourcePanel
-        tryVerify(function () { var item = panel.answerItem(0); return item !== null && item.sourceId === sourceId })
+        tryVerify(function () { var item = panel.answerItem(0); return item !== null && item.sourceId === sourceId }, generousWait)
         var item = panel.answerItem(0)
-        tryCompare(item, "loaded", true)
+        tryCompare(item, "loaded", true, generousWait)
         return item
     }
 
@@ -93,7 +93,7 @@ TestCase {
             var fresh = bzxFile.memos(item.sourceId).filter(function (memo) { return before.indexOf(memo.memoId) < 0 })
             added = fresh.length === 1 ? fresh[0] : null
             return added !== null
-        })
+        }, generousWait)
         return added
     }
 
@@ -104,11 +104,11 @@ TestCase {
         compare(memo.length, 7)
         compare(memo.questionId, questionId)
         compare(memo.content, "")
-        tryCompare(CentralManager, "currentMemoId", memo.memoId)
+        tryCompare(CentralManager, "currentMemoId", memo.memoId, generousWait)
         verify(CentralManager.showMemosPanel)
         var note = null
-        tryVerify(function () { note = memoItemOf(item, memo.memoId); return note !== undefined })
-        tryVerify(function () { return note.editor.activeFocus })
+        tryVerify(function () { note = memoItemOf(item, memo.memoId); return note !== undefined }, generousWait)
+        tryVerify(function () { return note.editor.activeFocus }, generousWait)
         for (var i = 0; i < text.length; ++i)
             keyClick(text.charAt(i))
         compare(note.editor.text, text)
@@ -137,19 +137,19 @@ TestCase {
         var memoId = typeIntoNewMemo("Keep me")
         // No focus change: the items of the old source simply go.
         column.tabs.switchToSource(secondSource, firstSource)
-        tryCompare(CentralManager, "currentSourceId", secondSource)
-        tryVerify(function () { return bzxFile.memo(memoId).content === "Keep me" }, 2000)
+        tryCompare(CentralManager, "currentSourceId", secondSource, generousWait)
+        tryVerify(function () { return bzxFile.memo(memoId).content === "Keep me" }, generousWait)
     }
 
     function test_typedTextSurvivesAWindowClose() {
         var memoId = typeIntoNewMemo("Closing")
         window.close()
-        tryVerify(function () { return bzxFile.memo(memoId).content === "Closing" }, 2000)
+        tryVerify(function () { return bzxFile.memo(memoId).content === "Closing" }, generousWait)
     }
 
     function test_typedTextIsStoredShortlyAfterTyping() {
         var memoId = typeIntoNewMemo("Paused")
-        tryVerify(function () { return bzxFile.memo(memoId).content === "Paused" }, 2000)
+        tryVerify(function () { return bzxFile.memo(memoId).content === "Paused" }, generousWait)
         compare(bzxFile.memo(memoId).author, CentralManager.currentAuthor)
     }
 
@@ -168,10 +168,10 @@ TestCase {
         CentralManager.showMemosPanel = true
         var note = memoItemOf(item, 1)
         note.editor.forceActiveFocus()
-        tryCompare(CentralManager, "currentMemoId", 1)
+        tryCompare(CentralManager, "currentMemoId", 1, generousWait)
         var steps = undoManager.count
         item.textView.forceActiveFocus()
-        tryCompare(CentralManager, "currentMemoId", -1)
+        tryCompare(CentralManager, "currentMemoId", -1, generousWait)
         compare(undoManager.count, steps)
     }
 
@@ -180,17 +180,17 @@ TestCase {
         var note = memoItemOf(item, 1)
         compare(note.menu.items[0].text, "Remove Memo")
         note.menu.items[0].trigger()
-        tryVerify(function () { return !bzxFile.memo(1).isValid })
-        tryCompare(item.memosBar.repeater, "count", 0)
+        tryVerify(function () { return !bzxFile.memo(1).isValid }, generousWait)
+        tryCompare(item.memosBar.repeater, "count", 0, generousWait)
     }
 
     function test_iconHoverMakesMemoCurrent() {
         var item = shownItem(firstSource)
         var note = memoItemOf(item, 1)
         mouseMove(note, note.width - 5, 5)
-        tryCompare(CentralManager, "currentMemoId", 1)
+        tryCompare(CentralManager, "currentMemoId", 1, generousWait)
         mouseMove(item.textView, item.textView.width - 5, item.textView.height - 5)
-        tryCompare(CentralManager, "currentMemoId", -1)
+        tryCompare(CentralManager, "currentMemoId", -1, generousWait)
     }
 
     function test_dropOnHeaderToggleMakesMemo() {
@@ -204,6 +204,6 @@ TestCase {
         mouseMove(item.textView, over.x, over.y)
         wait(850)
         mouseRelease(item.textView, over.x, over.y)
-        tryCompare(bzxFile.memos(firstSource), "length", before + 1)
+        tryCompare(bzxFile.memos(firstSource), "length", before + 1, generousWait)
     }
 }

@@ -31,7 +31,7 @@ TestCase {
         CentralManager.switchToDefaultView()
         ZelbiQuotes.clear()
         column = createTemporaryObject(columnComponent, test)
-        tryVerify(function () { return CentralManager.currentSourceId > 0 })
+        tryVerify(function () { return CentralManager.currentSourceId > 0 }, generousWait)
     }
 
     function cleanup() {
@@ -45,13 +45,13 @@ TestCase {
 
     function topPage(key) {
         var pages = column.pages
-        tryVerify(function () { return pages.currentItem && pages.currentItem.pageKey === key && pages.currentPage !== null })
+        tryVerify(function () { return pages.currentItem && pages.currentItem.pageKey === key && pages.currentPage !== null }, generousWait)
         return pages.currentPage
     }
 
     function backOnTheSourcePanel() {
         var pages = column.pages
-        tryVerify(function () { return pages.depth === 1 && pages.currentItem === column.sourcePanel })
+        tryVerify(function () { return pages.depth === 1 && pages.currentItem === column.sourcePanel }, generousWait)
     }
 
     function test_searchToggleSlidesThePanelOutAndShowsResults() {
@@ -60,8 +60,8 @@ TestCase {
         mouseClick(toggle)
         verify(CentralManager.showSearchPanel)
         var panel = column.searchPanel
-        tryVerify(function () { return panel.item !== null && panel.visible })
-        tryVerify(function () { return shownPart(panel).left === -300 })
+        tryVerify(function () { return panel.item !== null && panel.visible }, generousWait)
+        tryVerify(function () { return shownPart(panel).left === -300 }, generousWait)
         compare(shownPart(panel).right, 0)
         compare(panel.width, 300)
         compare(panel.height, column.height - 80)
@@ -133,7 +133,7 @@ TestCase {
         verify(CentralManager.showMetadataPanel)
         var properties = topPage("metadata")
         compare(properties.sourceId, CentralManager.currentSourceId)
-        tryCompare(properties.titleField, "text", bzxFile.source(CentralManager.currentSourceId).title)
+        tryCompare(properties.titleField, "text", bzxFile.source(CentralManager.currentSourceId).title, generousWait)
         mouseClick(column.headerRow.sourceTab)
         verify(!CentralManager.showMetadataPanel)
         backOnTheSourcePanel()
@@ -236,13 +236,13 @@ TestCase {
         sameRows(rowsOf(quotes), picked)
 
         // The quotes can be selected and copied.
-        tryVerify(function () { var quote = quotes.quoteAt(0); return quote !== null && quote.shownLength > 0 })
+        tryVerify(function () { var quote = quotes.quoteAt(0); return quote !== null && quote.shownLength > 0 }, generousWait)
         column.headerRow.selectAllBox.checked = true
         column.headerRow.selectAllBox.clicked()
-        tryVerify(function () { return column.headerRow.copyButton.enabled })
+        tryVerify(function () { return column.headerRow.copyButton.enabled }, generousWait)
         column.headerRow.selectAllBox.checked = false
         column.headerRow.selectAllBox.clicked()
-        tryVerify(function () { return !column.headerRow.copyButton.enabled })
+        tryVerify(function () { return !column.headerRow.copyButton.enabled }, generousWait)
 
         CentralManager.showMetadataForZelbi = true
         var overview = topPage("zelbiOverview")
@@ -270,7 +270,7 @@ TestCase {
         var quotes = topPage("partialAnswers")
         var all = bzxFile.partialAnswersForZelbis([trust, hope])
         ZelbiQuotes.publish(all, [trust, hope])
-        tryVerify(function () { return quotes.loadedCount === all.length })
+        tryVerify(function () { return quotes.loadedCount === all.length }, generousWait)
         sameRows(rowsOf(quotes), all)
     }
 }

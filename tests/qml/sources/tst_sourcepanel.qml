@@ -63,21 +63,21 @@ TestCase {
 
     function allLoaded(sourceId) {
         var panel = column.sourcePanel
-        tryCompare(CentralManager, "currentSourceId", sourceId)
+        tryCompare(CentralManager, "currentSourceId", sourceId, generousWait)
         tryVerify(function () { return panel.itemCount === 3 && panel.allLoaded
-                                       && panel.answerItem(0).sourceId === sourceId }, 5000)
+                                       && panel.answerItem(0).sourceId === sourceId }, generousWait)
     }
 
     function test_questionBarGoesToAQuestion() {
         var bar = column.sourcePanel.questionBar
-        tryCompare(bar, "y", 0)
+        tryCompare(bar, "y", 0, generousWait)
         verify(bar.visible)
         compare(bar.questions, questionTexts)
         bar.choose(2)
         var panel = column.sourcePanel
         compare(panel.scrollAnimation.duration, 300)
         compare(panel.scrollAnimation.easing.type, Easing.InOutCubic)
-        tryVerify(function () { return !panel.scrollAnimation.running })
+        tryVerify(function () { return !panel.scrollAnimation.running }, generousWait)
         var third = panel.answerItem(2)
         var expected = Math.min(panel.maxContentY(), third.parent.y)
         verify(Math.abs(panel.flickable.contentY - expected) < 1, panel.flickable.contentY + " vs " + expected)
@@ -91,17 +91,17 @@ TestCase {
     function test_eachSourceKeepsItsReadingPosition() {
         var panel = column.sourcePanel
         panel.questionBar.choose(1)
-        tryVerify(function () { return !panel.scrollAnimation.running })
+        tryVerify(function () { return !panel.scrollAnimation.running }, generousWait)
         var kept = panel.flickable.contentY
         verify(kept > 0)
 
         column.tabs.switchToSource(secondSource, firstSource)
         allLoaded(secondSource)
-        tryCompare(panel.flickable, "contentY", 0)
+        tryCompare(panel.flickable, "contentY", 0, generousWait)
 
         column.tabs.switchToSource(firstSource, secondSource)
         allLoaded(firstSource)
-        tryVerify(function () { return Math.abs(panel.flickable.contentY - kept) < 2 }, 3000,
+        tryVerify(function () { return Math.abs(panel.flickable.contentY - kept) < 2 }, generousWait,
                   "back at another place than " + kept)
     }
 

@@ -46,7 +46,7 @@ TestCase {
             bzxFile.savePreference(key, saved)
         column = createTemporaryObject(columnComponent, test)
         verify(column)
-        tryCompare(column.sourcesList.sourcesModel, "count", 5)
+        tryCompare(column.sourcesList.sourcesModel, "count", 5, generousWait)
     }
 
     function savedIds() {
@@ -55,7 +55,7 @@ TestCase {
 
     function test_firstThreeWithoutSavedList() {
         openFive()
-        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]])
+        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]], generousWait)
         compare(CentralManager.currentSourceId, ids[0])
         compare(savedIds(), [ids[0], ids[1], ids[2]])
         compare(column.tabBar.tabCount, 3)
@@ -64,7 +64,7 @@ TestCase {
 
     function test_choosingFourthPutsItFirst() {
         openFive()
-        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]])
+        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]], generousWait)
         column.tabs.switchToSource(ids[3], CentralManager.currentSourceId)
         compare(column.tabs.currentIds, [ids[3], ids[0], ids[1]])
         compare(CentralManager.currentSourceId, ids[3])
@@ -87,18 +87,18 @@ TestCase {
         bzxFile.savePreference(key, data.saved(made))
         ids = made
         column = createTemporaryObject(columnComponent, test)
-        tryCompare(column.sourcesList.sourcesModel, "count", 5)
+        tryCompare(column.sourcesList.sourcesModel, "count", 5, generousWait)
         var expected = data.expected.map(function (index) { return made[index] })
-        tryCompare(column.tabs, "currentIds", expected)
+        tryCompare(column.tabs, "currentIds", expected, generousWait)
         compare(savedIds(), expected)
         compare(CentralManager.currentSourceId, expected[0])
     }
 
     function test_deletingCurrentSourceSwitches() {
         openFive()
-        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]])
+        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]], generousWait)
         undoManager.deleteSource(ids[0])
-        tryCompare(column.tabs, "currentIds", [ids[1], ids[2], ids[3]])
+        tryCompare(column.tabs, "currentIds", [ids[1], ids[2], ids[3]], generousWait)
         compare(CentralManager.currentSourceId, ids[1])
         compare(column.tabs.selectedId, ids[1])
     }
@@ -106,18 +106,18 @@ TestCase {
     function test_deletingLastSourceLeavesNone() {
         ids = Projects.open(CentralManager, true, Projects.titled(["Only"]), test)
         column = createTemporaryObject(columnComponent, test)
-        tryCompare(CentralManager, "currentSourceId", ids[0])
+        tryCompare(CentralManager, "currentSourceId", ids[0], generousWait)
         undoManager.deleteSource(ids[0])
-        tryCompare(column.tabs, "currentIds", [])
+        tryCompare(column.tabs, "currentIds", [], generousWait)
         compare(CentralManager.currentSourceId, -1)
         compare(column.tabBar.tabCount, 0)
     }
 
     function test_newBlankSourceGoesFirst() {
         openFive()
-        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]])
+        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]], generousWait)
         column.tabBar.newSourceMenu.items[0].trigger()
-        tryVerify(function () { return column.sourcesList.sourcesModel.count === 6 })
+        tryVerify(function () { return column.sourcesList.sourcesModel.count === 6 }, generousWait)
         var added = column.tabs.currentIds[0]
         verify(ids.indexOf(added) < 0)
         compare(column.tabs.currentIds, [added, ids[0], ids[1]])
@@ -151,9 +151,9 @@ TestCase {
 
     function test_titleFollowsTheSource() {
         openFive()
-        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]])
+        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]], generousWait)
         undoManager.updateSourceTitle(ids[1], "<b>Renamed</b>")
-        tryVerify(function () { return column.tabBar.tabAt(1).title === "<b>Renamed</b>" })
+        tryVerify(function () { return column.tabBar.tabAt(1).title === "<b>Renamed</b>" }, generousWait)
         compare(column.tabBar.tabAt(1).sourceId, ids[1])
         // A renamed source is no new source: the tabs keep their order and their choice.
         compare(column.tabs.currentIds, [ids[0], ids[1], ids[2]])
@@ -170,7 +170,7 @@ TestCase {
     function test_removeAsksFirst(data) {
         ids = Projects.open(CentralManager, true, Projects.titled(["<i>Odd</i> & \"quoted\""]), test)
         column = createTemporaryObject(columnComponent, test)
-        tryCompare(CentralManager, "currentSourceId", ids[0])
+        tryCompare(CentralManager, "currentSourceId", ids[0], generousWait)
         column.tabBar.requestRemove(ids[0], bzxFile.source(ids[0]).title)
         var question = DialogStandIns.last("message")
         verify(question && question.visible)
@@ -185,9 +185,9 @@ TestCase {
         Projects.open(CentralManager, true, Projects.titled(["Interview 1", "Notes", "Field interview", "INTRO"]), test)
         column = createTemporaryObject(columnComponent, test)
         var list = column.sourcesList
-        tryCompare(list.sourcesModel, "count", 4)
+        tryCompare(list.sourcesModel, "count", 4, generousWait)
         list.filterField.text = "^int"
-        tryCompare(list, "appliedFilter", "^int", 2000)
+        tryCompare(list, "appliedFilter", "^int", generousWait)
         compare(list.sourcesModel.count, 2)
         compare(list.sourcesModel.get(0, "title"), "Interview 1")
         compare(list.sourcesModel.get(1, "title"), "INTRO")
@@ -201,7 +201,7 @@ TestCase {
         Projects.open(CentralManager, true, Projects.titled(["b", "C", "a"]), test)
         column = createTemporaryObject(columnComponent, test)
         var model = column.sourcesList.sourcesModel
-        tryCompare(model, "count", 3)
+        tryCompare(model, "count", 3, generousWait)
         var modes = model.getSortModes()
         compare(modes.length, 8)
         model.sortMode = modes[2].key
@@ -212,7 +212,7 @@ TestCase {
         ids = Projects.open(CentralManager, true, [{ title: "Nobody's", author: "" }], test)
         column = createTemporaryObject(columnComponent, test)
         var list = column.sourcesList
-        tryCompare(list.sourcesModel, "count", 1)
+        tryCompare(list.sourcesModel, "count", 1, generousWait)
         var row = list.listView.itemAtIndex(0)
         verify(row)
         var stamp = bzxFile.source(ids[0]).timestamp
@@ -224,19 +224,19 @@ TestCase {
         openFive()
         column.tabBar.listShown = true
         verify(column.sourcesList.shown)
-        tryVerify(function () { return column.sourcesList.activeFocus })
+        tryVerify(function () { return column.sourcesList.activeFocus }, generousWait)
         compare(column.pages.enabled, false)
         column.forceActiveFocus()
-        tryCompare(column.sourcesList, "shown", false)
+        tryCompare(column.sourcesList, "shown", false, generousWait)
         compare(column.tabBar.listShown, false)
     }
 
     function test_rowClickSwitches() {
         openFive()
-        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]])
+        tryCompare(column.tabs, "currentIds", [ids[0], ids[1], ids[2]], generousWait)
         column.tabBar.listShown = true
         var list = column.sourcesList
-        tryVerify(function () { return list.listView.itemAtIndex(4) !== null })
+        tryVerify(function () { return list.listView.itemAtIndex(4) !== null }, generousWait)
         list.listView.itemAtIndex(4).chosen()
         compare(CentralManager.currentSourceId, ids[4])
         compare(column.tabs.currentIds, [ids[4], ids[0], ids[1]])

@@ -46,9 +46,10 @@ function updateZelbi(store, undoManager, zelbiId, change) {
 }
 
 // The zelbi and highlight records come from the store's models, which load after the
-// project opens.
+// project opens. The limit is the tests' generous wait (testwaits.h), which a library
+// script cannot read from the context.
 function waitForZelbis(testCase, store) {
     testCase.tryVerify(function () {
         return store.zelbi(1).zelbiId === 1 && store.partialAnswersForZelbis([1]).length === 1
-    }, 3000, "the zelbis and their codings are loaded")
+    }, 60000, "the zelbis and their codings are loaded")
 }

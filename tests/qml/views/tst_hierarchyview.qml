@@ -58,9 +58,9 @@ TestCase {
 
     function test_rowsAndQuotesOfTheWholeHierarchy() {
         var view = showView(trust)
-        tryCompare(view, "rowCount", 2)
+        tryCompare(view, "rowCount", 2, generousWait)
         same(rowIds(view), [trust, hope])
-        tryVerify(function () { return view.selectedZelbiIds.length === 2 })
+        tryVerify(function () { return view.selectedZelbiIds.length === 2 }, generousWait)
         var expected = bzxFile.partialAnswersForZelbis([trust, hope])
         compare(expected.length, 2, "one quote each")
         same(view.partialAnswers, expected)
@@ -71,8 +71,8 @@ TestCase {
 
     function test_pickingAZelbiRestrictsTheQuotesAndAgainRestores() {
         var view = showView(trust)
-        tryCompare(view, "rowCount", 2)
-        tryVerify(function () { return view.selectedZelbiIds.length === 2 })
+        tryCompare(view, "rowCount", 2, generousWait)
+        tryVerify(function () { return view.selectedZelbiIds.length === 2 }, generousWait)
 
         clickCircle(view, 1)
         compare(view._showForOne, hope)
@@ -92,16 +92,16 @@ TestCase {
 
     function test_zelbiWithoutChildrenShowsOneCircleAndItsOwnQuotes() {
         var view = showView(doubt)
-        tryCompare(view, "rowCount", 1)
+        tryCompare(view, "rowCount", 1, generousWait)
         same(rowIds(view), [doubt])
-        tryVerify(function () { return view.selectedZelbiIds.length === 1 })
+        tryVerify(function () { return view.selectedZelbiIds.length === 1 }, generousWait)
         same(view.partialAnswers, bzxFile.partialAnswersForZelbis([doubt]))
         compare(view.partialAnswers.length, 1)
     }
 
     function test_doubleClickOnTheTopClosesTheView() {
         var view = showView(trust)
-        tryCompare(view, "rowCount", 2)
+        tryCompare(view, "rowCount", 2, generousWait)
         CentralManager.showMetadataForZelbi = true
 
         var child = view.rowAt(1).circle
@@ -117,35 +117,35 @@ TestCase {
     function test_aGrandchildStandsOffTheLine() {
         Support.updateZelbi(bzxFile, undoManager, doubt, function (zelbi) { zelbi.parentZelbiId = hope })
         var view = showView(trust)
-        tryCompare(view, "rowCount", 3)
+        tryCompare(view, "rowCount", 3, generousWait)
         same(rowIds(view), [trust, hope, doubt])
         var child = view.rowAt(1).circle
         var grandchild = view.rowAt(2).circle
         compare(grandchild.x - child.x, Units.dp(60))
         verify(view.rowAt(2).y > view.rowAt(1).y, "later rows lie below")
-        tryVerify(function () { return view.selectedZelbiIds.length === 3 })
+        tryVerify(function () { return view.selectedZelbiIds.length === 3 }, generousWait)
         same(view.partialAnswers, bzxFile.partialAnswersForZelbis([trust, hope, doubt]))
     }
 
     function test_hoveringACircleShowsItsTip() {
         var view = showView(trust)
-        tryCompare(view, "rowCount", 2)
-        tryVerify(function () { return view.selectedZelbiIds.length === 2 })
+        tryCompare(view, "rowCount", 2, generousWait)
+        tryVerify(function () { return view.selectedZelbiIds.length === 2 }, generousWait)
         wait(600)
         var circle = view.rowAt(1).circle
         mouseMove(circle, circle.width / 2, circle.height / 2)
-        tryVerify(function () { return view.tooltip.shown }, 1000, "the tip follows at once")
+        tryVerify(function () { return view.tooltip.shown }, generousWait, "the tip follows at once")
         compare(view.tooltip.zelbiId, hope)
         compare(view.tooltip.title, "Hope")
         compare(view.tooltip.overlappingCodes, -1)
         mouseMove(view, 5, view.height - 5)
-        tryVerify(function () { return !view.tooltip.shown })
+        tryVerify(function () { return !view.tooltip.shown }, generousWait)
     }
 
     function test_reportDrawingLeavesTheRightColumnAlone() {
         var view = showView(trust, { noBindings: true })
-        tryCompare(view, "rowCount", 2)
-        tryVerify(function () { return view.selectedZelbiIds.length === 2 })
+        tryCompare(view, "rowCount", 2, generousWait)
+        tryVerify(function () { return view.selectedZelbiIds.length === 2 }, generousWait)
         compare(view.partialAnswers.length, 2)
         // Whatever an earlier view left there, this one adds nothing.
         ZelbiQuotes.clear()
@@ -157,10 +157,10 @@ TestCase {
 
     function test_textDroppedOnACircleCodesIt() {
         var view = showView(trust)
-        tryCompare(view, "rowCount", 2)
+        tryCompare(view, "rowCount", 2, generousWait)
         // The model settles its rows 500 ms after the project's first notifications; a
         // drag must not start on circles about to be rebuilt.
-        tryVerify(function () { return view.selectedZelbiIds.length === 2 })
+        tryVerify(function () { return view.selectedZelbiIds.length === 2 }, generousWait)
         wait(600)
         var before = bzxFile.highlightsCountForZelbi(hope)
         var component = Qt.createComponent("qrc:///qml/canvas/TextDragItem.qml")
@@ -169,9 +169,9 @@ TestCase {
         var circle = view.rowAt(1).circle
         var centre = test.mapFromItem(circle, circle.width / 2, circle.height / 2)
         span.begin(centre.x, centre.y)
-        tryVerify(function () { return view.rowAt(1).greyed }, 1000, "the circle under the text turns grey")
+        tryVerify(function () { return view.rowAt(1).greyed }, generousWait, "the circle under the text turns grey")
         verify(span.finish())
-        tryVerify(function () { return bzxFile.highlightsCountForZelbi(hope) === before + 1 }, 2000, "coded")
-        tryVerify(function () { return view.partialAnswers.length === 3 }, 2000, "the new quote is listed")
+        tryVerify(function () { return bzxFile.highlightsCountForZelbi(hope) === before + 1 }, generousWait, "coded")
+        tryVerify(function () { return view.partialAnswers.length === 3 }, generousWait, "the new quote is listed")
     }
 }

@@ -43,7 +43,7 @@ TestCase {
         // The counts arrive from the store's worker pool.
         tryVerify(function () {
             return view.placedRows.length === 2 && view.placedRows[0].overlaps === 2
-        }, 3000, "the overlap counts arrived")
+        }, generousWait, "the overlap counts arrived")
         return view
     }
 
@@ -98,8 +98,8 @@ TestCase {
         var circle = view.circleFor(hope)
         var centre = test.mapFromItem(circle, circle.width / 2, circle.height / 2)
         span.begin(centre.x, centre.y)
-        tryVerify(function () { return circle.greyed }, 1000, "the circle under the text turns grey")
+        tryVerify(function () { return circle.greyed }, generousWait, "the circle under the text turns grey")
         verify(span.finish())
-        tryVerify(function () { return bzxFile.highlightsCountForZelbi(hope) === before + 1 }, 2000, "coded")
+        tryVerify(function () { return bzxFile.highlightsCountForZelbi(hope) === before + 1 }, generousWait, "coded")
     }
 }

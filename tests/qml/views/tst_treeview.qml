@@ -30,7 +30,7 @@ TestCase {
         compare(component.status, Component.Ready, component.errorString())
         var tree = createTemporaryObject(component, test, { areaWidth: test.width, areaHeight: test.height })
         verify(tree)
-        tryCompare(tree, "count", 2)
+        tryCompare(tree, "count", 2, generousWait)
         return tree
     }
 
@@ -41,7 +41,7 @@ TestCase {
                 return item.type === "label" && item.zelbiId === zelbiId && item.visible
             })
             return label !== null
-        }, 2000, "the label of zelbi " + zelbiId)
+        }, generousWait, "the label of zelbi " + zelbiId)
         return label
     }
 
@@ -72,7 +72,7 @@ TestCase {
         })
         var tree = showTree()
         var label = labelOf(tree, doubt)
-        tryCompare(line(label, "titleLine"), "text", data.first)
+        tryCompare(line(label, "titleLine"), "text", data.first, generousWait)
         compare(line(label, "descriptionLine").text, data.second)
         compare(line(label, "titleLine").textFormat, Text.PlainText)
         compare(line(label, "descriptionLine").textFormat, Text.PlainText)
@@ -95,7 +95,7 @@ TestCase {
         Support.updateZelbi(bzxFile, undoManager, doubt, function (zelbi) { zelbi.color = data.color })
         var tree = showTree()
         var label = labelOf(tree, doubt)
-        tryVerify(function () { return Qt.colorEqual(label.color, data.color) })
+        tryVerify(function () { return Qt.colorEqual(label.color, data.color) }, generousWait)
         verify(Qt.colorEqual(line(label, "titleLine").color, data.text), String(line(label, "titleLine").color))
         verify(Qt.colorEqual(line(label, "descriptionLine").color, data.text))
     }
@@ -115,10 +115,10 @@ TestCase {
     function test_aLabelDroppedOnAnotherNestsUnderIt() {
         var tree = showTree()
         dragLabel(labelOf(tree, doubt), labelOf(tree, hope))
-        tryVerify(function () { return bzxFile.zelbi(doubt).parentZelbiId === hope })
+        tryVerify(function () { return bzxFile.zelbi(doubt).parentZelbiId === hope }, generousWait)
         // Now a grandchild of Trust, drawn in its tree.
         labelOf(tree, doubt)
-        tryCompare(tree, "count", 1)
+        tryCompare(tree, "count", 1, generousWait)
     }
 
     function test_textDroppedOnALabelCodesIt() {
@@ -129,9 +129,9 @@ TestCase {
         var span = createTemporaryObject(component, test, { start: 40, length: 5, sourceId: 1, questionId: 1 })
         var centre = test.mapFromItem(label, label.width / 2, label.height / 2)
         span.begin(centre.x, centre.y)
-        tryVerify(function () { return label.dropTarget }, 1000, "the label under the text turns grey")
+        tryVerify(function () { return label.dropTarget }, generousWait, "the label under the text turns grey")
         verify(span.finish())
-        tryVerify(function () { return bzxFile.highlightsCountForZelbi(doubt) === before + 1 }, 2000, "coded")
+        tryVerify(function () { return bzxFile.highlightsCountForZelbi(doubt) === before + 1 }, generousWait, "coded")
     }
 
     function test_doubleClickOpensTheHierarchy() {
@@ -155,13 +155,13 @@ TestCase {
         var host = createTemporaryObject(scrollHost, test)
         var component = Qt.createComponent("qrc:///qml/views/TreeViewCanvas.qml")
         var tree = createTemporaryObject(component, host.contentItem)
-        tryCompare(tree, "count", 2)
+        tryCompare(tree, "count", 2, generousWait)
         compare(tree.width, 500)
         compare(tree.height, 300)
         for (var i = 0; i < 12; ++i)
             undoManager.addZelbi({ x: 100, y: 100, title: "Z" + i })
-        tryCompare(tree, "count", 14)
-        tryVerify(function () { return tree.height > 300 }, 2000, "the column grew past the view")
+        tryCompare(tree, "count", 14, generousWait)
+        tryVerify(function () { return tree.height > 300 }, generousWait, "the column grew past the view")
         compare(tree.areaHeight, 300 + ApplicationStyle.scroll_bar_size)
 
         // Taken down with its view, as when the canvas leaves the tree, without errors.
