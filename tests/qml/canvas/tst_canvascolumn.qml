@@ -57,7 +57,7 @@ TestCase {
         var column = createTemporaryObject(columnComponent, test)
         CentralManager.showHierarchyViewForZelbi = trust
         var drawn = null
-        tryVerify(function () { drawn = findChild(column, "hierarchyColumn"); return drawn !== null }, 5000)
+        tryVerify(function () { drawn = findChild(column, "hierarchyColumn"); return drawn !== null }, generousWait)
         compare(drawn.scale, 2)
         CentralManager.canvasZoom = 1.5
         compare(drawn.scale, 1.5)

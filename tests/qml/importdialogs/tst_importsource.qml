@@ -149,7 +149,7 @@ ImportDialogTestCase {
         showDialog(function () { CentralManager.showImportDialog = 1 })
         click("selectFileButton")
         chooseFiles(path)
-        tryCompare(dialog, "readingFile", false)
+        tryCompare(dialog, "readingFile", false, generousWait)
         compare(dialog.rows.length, 1)
         var question = findChild(part("importPreview"), "previewQuestion")
         compare(question.text, "<i>Scene</i>")

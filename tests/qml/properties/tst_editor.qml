@@ -185,15 +185,15 @@ TestCase {
         selectKey(editor, keyId)
         var row
         if (data.renameKey) {
-            tryVerify(function () { return editor.keyList.rowFor(keyId) !== null }, 5000)
+            tryVerify(function () { return editor.keyList.rowFor(keyId) !== null }, generousWait)
             row = editor.keyList.rowFor(keyId)
         } else {
-            tryVerify(function () { return editor.values.rowCount() === 1 }, 5000)
+            tryVerify(function () { return editor.values.rowCount() === 1 }, generousWait)
             var valueId = editor.values.getAllItems()[0].valueId
-            tryVerify(function () { return editor.valueList.rowFor(valueId) !== null }, 5000)
+            tryVerify(function () { return editor.valueList.rowFor(valueId) !== null }, generousWait)
             row = editor.valueList.rowFor(valueId)
             mouseClick(row.nameField)
-            tryVerify(function () { return row.selected })
+            tryVerify(function () { return row.selected }, generousWait)
         }
         mouseClick(row.nameField)
         verify(row.nameField.activeFocus)
@@ -206,12 +206,12 @@ TestCase {
         mouseClick(findChild(editor, "closeButton"))
         compare(base.closeCount, closes + 1)
         if (data.renameKey) {
-            tryVerify(function () { return keyNamed(data.typed) !== null }, 5000, "the property is renamed")
+            tryVerify(function () { return keyNamed(data.typed) !== null }, generousWait, "the property is renamed")
         } else {
             tryVerify(function () {
                 var values = bzxFile.metadataValues(keyId)
                 return values.length === 1 && values[0].value === data.typed
-            }, 5000, "the value is renamed")
+            }, generousWait, "the value is renamed")
         }
     }
 

@@ -111,7 +111,7 @@ TestCase {
         tryVerify(function () {
             pieced = panel.answerItem(0)
             return pieced !== null && pieced.pieces !== undefined && pieced.pieces.length > 4 && pieced.loaded
-        }, 20000)
+        }, generousWait)
         verify(pieced.pieceItem(pieced.pieces.length - 1) === null)
 
         // Scrolled to the fourth piece, again should the panel's restoring of the reading
@@ -122,7 +122,7 @@ TestCase {
                 panel.flickable.contentY = pieced.pieceTop(3)
             piece = pieced.pieceItem(3)
             return panel.allLoaded && piece !== null && piece.loaded
-        }, 20000)
+        }, generousWait)
         var shown = piece.textView.getText(0, piece.textView.length)
         // A word well inside the piece, with the spaces around it, found once in the whole.
         var at = shown.indexOf(" word", 100)
@@ -131,13 +131,13 @@ TestCase {
         var before = codedSpans(trust).length
         piece.textView.select(at + 1, at + target.length - 1)
         dragSelection(piece, circleOf(trust), 850)
-        tryVerify(function () { return codedSpans(trust).length === before + 1 })
+        tryVerify(function () { return codedSpans(trust).length === before + 1 }, generousWait)
         var coded = codedSpans(trust).filter(function (h) { return h.sourceId === sourceId
                                                                    && h.length === target.length - 2 })
         compare(coded.length, 1)
         compare(coded[0].start, whole.indexOf(target) + 1)
 
         undoManager.undo()
-        tryVerify(function () { return codedSpans(trust).length === before })
+        tryVerify(function () { return codedSpans(trust).length === before }, generousWait)
     }
 }

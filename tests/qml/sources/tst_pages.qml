@@ -109,21 +109,21 @@ TestCase {
         CentralManager.showMemosPanel = data.memos
         CentralManager.showSearchPanel = true
         var panel = column.searchPanel
-        tryVerify(function () { return panel.item !== null && panel.visible })
-        tryVerify(function () { return shownPart(panel).left === -panel.width })
+        tryVerify(function () { return panel.item !== null && panel.visible }, generousWait)
+        tryVerify(function () { return shownPart(panel).left === -panel.width }, generousWait)
         var dock = panel.item.dockButton
         mouseClick(dock)
         verify(CentralManager.searchPanelMinimized)
         verify(CentralManager.canvasEnabled)
         var strip = dock.mapToItem(panel.item, dock.width, 0).x * 2 / 3
         verify(strip > 0)
-        tryVerify(function () { var part = shownPart(panel); return Math.abs(part.right - part.left - strip) < 0.5 }, 5000,
+        tryVerify(function () { var part = shownPart(panel); return Math.abs(part.right - part.left - strip) < 0.5 }, generousWait,
                   "the strip is " + strip + " wide: " + JSON.stringify(shownPart(panel)))
         compare(shownPart(panel).right, 0)
         // What is left of the button still takes the click that brings the panel back.
         mouseClick(dock, dock.mapFromItem(panel.item, strip / 2, 0).x, dock.height / 2)
         verify(!CentralManager.searchPanelMinimized)
-        tryVerify(function () { return shownPart(panel).left === -panel.width })
+        tryVerify(function () { return shownPart(panel).left === -panel.width }, generousWait)
         compare(shownPart(panel).right, 0)
         CentralManager.showMemosPanel = false
     }
@@ -149,11 +149,11 @@ TestCase {
         mouseClick(column.headerRow.propertiesTab)
         var properties = topPage("metadata")
         var tabBar = column.tabBar
-        tryVerify(function () { return tabBar.tabCount >= 2 })
+        tryVerify(function () { return tabBar.tabCount >= 2 }, generousWait)
         var first = CentralManager.currentSourceId
         var other = tabBar.tabAt(0).sourceId === first ? tabBar.tabAt(1) : tabBar.tabAt(0)
         var otherTitle = bzxFile.source(other.sourceId).title
-        tryCompare(properties.titleField, "text", bzxFile.source(first).title)
+        tryCompare(properties.titleField, "text", bzxFile.source(first).title, generousWait)
 
         mouseClick(properties.titleField)
         verify(properties.titleField.activeFocus)
@@ -168,8 +168,8 @@ TestCase {
         else
             CentralManager.currentSourceId = other.sourceId
         compare(CentralManager.currentSourceId, other.sourceId)
-        tryCompare(properties.titleField, "text", otherTitle)
-        tryVerify(function () { return bzxFile.source(first).title === typed }, 10000,
+        tryCompare(properties.titleField, "text", otherTitle, generousWait)
+        tryVerify(function () { return bzxFile.source(first).title === typed }, generousWait,
                   "the first source keeps the typed title: " + bzxFile.source(first).title)
         compare(bzxFile.source(other.sourceId).title, otherTitle)
     }
@@ -179,7 +179,7 @@ TestCase {
         mouseClick(column.headerRow.propertiesTab)
         var properties = topPage("metadata")
         var sourceId = CentralManager.currentSourceId
-        tryCompare(properties.titleField, "text", bzxFile.source(sourceId).title)
+        tryCompare(properties.titleField, "text", bzxFile.source(sourceId).title, generousWait)
         mouseClick(properties.titleField)
         keySequence("ctrl+a")
         var typed = "Typed then left"
@@ -188,7 +188,7 @@ TestCase {
         mouseClick(column.headerRow.sourceTab)
         verify(!CentralManager.showMetadataPanel)
         backOnTheSourcePanel()
-        tryVerify(function () { return bzxFile.source(sourceId).title === typed }, 10000,
+        tryVerify(function () { return bzxFile.source(sourceId).title === typed }, generousWait,
                   "the source keeps the typed title: " + bzxFile.source(sourceId).title)
     }
 

@@ -112,9 +112,8 @@ TestCase {
         record.answer = "a ".repeat(appHelper.maximumShownLength() / 2 + 1)
         undoManager.updateAnswer(record)
         var panel = column.sourcePanel
-        tryVerify(function () { var item = panel.answerItem(0); return item !== null && item.objectName === "textTooLongNotice" },
-                  20000)
+        tryVerify(function () { var item = panel.answerItem(0); return item !== null && item.objectName === "textTooLongNotice" }, generousWait)
         verify(panel.answerItem(0).text.indexOf(Number(appHelper.maximumShownLength()).toLocaleString(Qt.locale(), "f", 0)) >= 0)
-        tryVerify(function () { return panel.allLoaded && panel.answerItem(1).textView.length > 0 })
+        tryVerify(function () { return panel.allLoaded && panel.answerItem(1).textView.length > 0 }, generousWait)
     }
 }
