@@ -194,12 +194,15 @@ bool UndoManager::refuseFromOtherThread(const char *function) const
     return true;
 }
 
-bool UndoManager::refuseWhileReadOnly(const char *function) const
+bool UndoManager::refuseWhileReadOnly(const char *function)
 {
-    // Nothing may pretend to save into a project that can only be read.
+    // Nothing may pretend to save into a project that can only be read: an edit that an
+    // enabled control still asks for is refused, and the user hears why.
     if (!m_file || !m_file->isReadOnly())
         return false;
     qWarning().noquote() << QString::fromUtf8(function) << "refused: the project is open read-only";
+    emit editFailed(ReadOnly, tr("The change could not be saved because the project is open read-only. %1")
+                                      .arg(m_file->readOnlyReason()));
     return true;
 }
 

@@ -222,7 +222,7 @@ private:
 
     enum class Direction { Undo, Redo };
 
-    bool refuseWhileReadOnly(const char *function) const;
+    bool refuseWhileReadOnly(const char *function);
     struct QueuedEntry {
         EntryMode mode;
         std::function<void()> body;

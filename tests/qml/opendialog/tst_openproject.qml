@@ -160,8 +160,18 @@ OpenDialogTestCase {
             var newZelbi = findChild(window, "newZelbiButton")
             verify(newZelbi, "the canvas has its new-zelbi button")
             verify(!newZelbi.enabled)
+            // The user is told, not left to think the zelbi was made.
+            var told = null
+            lockAnswer = function (box) {
+                told = { title: box.title, text: box.text }
+                box.click(StandardButton.Ok)
+            }
             undoManager.addZelbi({ x: 10, y: 10, title: "refused" })
             compare(bzxFile.zelbiIds().length, 0)
+            tryVerify(function () { return told !== null }, generousWait, "the refusal is shown")
+            compare(told.title, "Change Not Saved")
+            compare(told.text, "The change could not be saved because the project is open read-only. "
+                    + "The project is open in another window.")
         } else {
             verify(!bzxFile.isOpened)
             verify(CentralManager.showOpenFileDialog)
