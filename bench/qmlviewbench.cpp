@@ -50,6 +50,12 @@ public:
                 all = false;
                 continue;
             }
+            if (!QmlSession::objectProperty(item, "textView")) {
+                // A long answer shows in pieces, each a view of its own; the item says when
+                // those near the view are in.
+                all = all && item->property("loaded").toBool();
+                continue;
+            }
             watch(item);
             all = all && m_loaded.contains(item);
         }
