@@ -7,6 +7,7 @@
 #include "contextobjects.h"
 #include "productinfo.h"
 #include "sharedmodels.h"
+#include "sliceincubationcontroller.h"
 #include "velkaroapplication.h"
 
 #include <QApplication>
@@ -118,7 +119,10 @@ int runSession(VelkaroApplication &application, const QUrl &rootDocument)
     application.setAppHelper(objects.appHelper());
 
     int result = EXIT_FAILURE;
+    SliceIncubationController incubation;
     auto engine = std::make_unique<QQmlApplicationEngine>();
+    // Set before the window exists, which would otherwise install its own.
+    engine->setIncubationController(&incubation);
     objects.publish(engine->rootContext());
     // Only a test that asks for it by the environment gets the hook; nobody else.
     std::unique_ptr<AutomationServer> automation = AutomationServer::fromEnvironment();

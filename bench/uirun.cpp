@@ -26,6 +26,11 @@ constexpr double unansweredTargetMs = 1000;
 constexpr double longCodingTargetMs = 150;
 constexpr double longMemoryTargetMb = 200;
 constexpr double longestMemoryTargetMb = 1024;
+// A report, from its request until the viewer shows it, by profile; the report of a large
+// project may take long, but never longer than this.
+constexpr double smallReportTargetMs = 8000;
+constexpr double largeReportTargetMs = 60000;
+constexpr int reportLimitMs = 600000;
 
 QJsonObject circleLabels()
 {
@@ -154,7 +159,59 @@ bool UiRun::openSelected(AutomationClient &client)
                       QStringLiteral("ms"), m_storeOpenMs);
     if (!showsSources)
         return true;
-    return m_profile.shapes.isEmpty() ? measureCoding(client) : measureLongSources(client);
+    return m_profile.shapes.isEmpty() ? measureCoding(client) && measureReport(client) : measureLongSources(client);
+}
+
+bool UiRun::measureReport(AutomationClient &client)
+{
+    const QJsonObject menu = client.waitFor({{"text", "Export"}, {"className", "VelkaroToolButton"}}, startLimitMs);
+    if (menu.isEmpty() || !client.request({{"cmd", "mouse"}, {"action", "click"},
+                                           {"x", menu.value("x").toDouble() + menu.value("width").toDouble() / 2},
+                                           {"y", menu.value("y").toDouble() + menu.value("height").toDouble() / 2}})
+                                   .value("ok").toBool())
+        return fail(QStringLiteral("no Export menu"));
+    const QJsonObject entry = client.waitFor({{"text", "Create Report"}}, startLimitMs);
+    if (entry.isEmpty())
+        return fail(QStringLiteral("no Create Report entry"));
+    // The viewer is a widget window: the program tells when it was shown and its page loaded.
+    const int before = client.request({{"cmd", "widgetEvents"}}).value("events").toArray().size();
+    const QJsonObject clicked = client.request({{"cmd", "mouse"}, {"action", "click"},
+                                                {"x", entry.value("x").toDouble() + entry.value("width").toDouble() / 2},
+                                                {"y", entry.value("y").toDouble() + entry.value("height").toDouble() / 2},
+                                                {"window", entry.value("window")}});
+    if (!clicked.value("ok").toBool())
+        return fail(QStringLiteral("cannot ask for a report"));
+    const double at = clicked.value("at").toDouble();
+    QElapsedTimer clock;
+    clock.start();
+    double shownAt = -1;
+    double loadedAt = -1;
+    while (loadedAt < 0 && clock.elapsed() < reportLimitMs) {
+        const QJsonArray events = client.request({{"cmd", "widgetEvents"}}).value("events").toArray();
+        for (int i = before; i < events.size(); ++i) {
+            const QJsonObject event = events.at(i).toObject();
+            if (event.value("className").toString() != QLatin1String("ReportViewer"))
+                continue;
+            if (event.value("event").toString() == QLatin1String("shown") && shownAt < 0)
+                shownAt = event.value("at").toDouble();
+            if (event.value("event").toString() == QLatin1String("pageLoaded")) {
+                if (!event.value("ok").toBool())
+                    return fail(QStringLiteral("the report viewer could not load the report"));
+                loadedAt = event.value("at").toDouble();
+            }
+        }
+        // Asked seldom: the report is made on the program's GUI thread.
+        QThread::msleep(100);
+    }
+    if (shownAt < 0 || loadedAt < 0)
+        return fail(QStringLiteral("the report viewer did not show the report"));
+    const bool large = m_profile.name == QLatin1String("large");
+    m_report.measuredAgainst(QStringLiteral("ui_create_report_to_viewer_loaded_ms"), loadedAt - at, QStringLiteral("ms"),
+                             large ? largeReportTargetMs : smallReportTargetMs,
+                             large ? QStringLiteral("under 60 s") : QStringLiteral("under 8 s"));
+    m_report.measured(QStringLiteral("ui_create_report_to_viewer_shown_ms"), shownAt - at, QStringLiteral("ms"));
+    // The viewer closes itself once loaded (the automation's environment asks it to).
+    return client.waitUntilGone({{"text", "Generating Report..."}}, startLimitMs);
 }
 
 namespace {

@@ -14,7 +14,8 @@ class BZXFile;
 // drives it: process start to a usable open dialog, "Open Selected" to the main screen
 // showing the project (every top-level circle, and the first source's text where the
 // program shows sources), beside the store's own open of the same file; then coding by
-// dragging text onto a circle, release to the highlight shown, and Ctrl+Z to it gone.
+// dragging text onto a circle, release to the highlight shown, and Ctrl+Z to it gone; then
+// a report from its request until the viewer shows it.
 class UiRun
 {
 public:
@@ -37,6 +38,8 @@ private:
     // its text (or the notice that stands for it) is shown; how long the window left input
     // unanswered meanwhile, the program's peak memory with it shown against the short
     // source's, coding and Ctrl+Z on it, and scrolling to its end.
+    // "Create Report" from the Export menu until the report viewer shows the loaded report.
+    bool measureReport(AutomationClient &client);
     bool measureLongSources(AutomationClient &client);
     bool chooseSource(AutomationClient &client, const QString &title);
     // Wheel turns over the source panel until its end is shown.

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QUuid>
@@ -523,7 +524,7 @@ bool QDPXImporter::processTextSource()
         return false;
     // The file, when the archive has it, is the text the positions count in; else the content.
     QdpxPlainText text(content);
-    if (!file.isEmpty() && !fileText(file, &text))
+    if ((!file.isEmpty() && !fileText(file, &text)) || !withinShownLimit(source, text))
         return false;
     addSource(source, text, selections);
     return true;
@@ -537,10 +538,24 @@ bool QDPXImporter::processPdfSource()
     const QString file = internalFile(attribute("path"));
     const QString text = file.isEmpty() ? QString() : PDFTextExtractor(file).extract();
     QList<Selection> selections;
-    if (!processSourceChildren(source.sourceId(), nullptr, false, &selections) || !takeText(text.size()))
+    const QdpxPlainText plainText(text);
+    if (!processSourceChildren(source.sourceId(), nullptr, false, &selections) || !takeText(text.size())
+        || !withinShownLimit(source, plainText))
         return false;
-    addSource(source, QdpxPlainText(text), selections);
+    addSource(source, plainText, selections);
     return true;
+}
+
+bool QDPXImporter::withinShownLimit(const Source &source, const QdpxPlainText &text)
+{
+    const int shown = text.text().size();
+    if (shown <= QuestionAnswer::maximumShownLength)
+        return true;
+    const QLocale locale;
+    return fail(message("The source \"%1\" of the archive has %2 characters of text, more than the %3 characters a "
+                        "source's text can have. Nothing was imported.")
+                        .arg(source.title(), locale.toString(shown),
+                             locale.toString(QuestionAnswer::maximumShownLength)));
 }
 
 bool QDPXImporter::takeText(qint64 size)

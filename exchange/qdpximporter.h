@@ -112,6 +112,9 @@ private:
     bool takeText(qint64 size);
     // The text of a file of the archive, counted; read once however many name it.
     bool fileText(const QString &file, QdpxPlainText *text);
+    // Whether the source's text is short enough for the source view to show
+    // (QuestionAnswer::maximumShownLength); a longer one refuses the archive.
+    bool withinShownLimit(const Source &source, const QdpxPlainText &text);
     // A source from the attributes of the element the reader stands on.
     Source sourceFromAttributes();
     void addSource(const Source &source, const QdpxPlainText &text, const QList<Selection> &selections);

@@ -363,6 +363,8 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
         const QByteArray name = request.value("name").toString().toLatin1();
         return success({{"value", AutomationItems::toJson(m_centralManager->property(name.constData()))}});
     }
+    if (command == QLatin1String("widgetEvents"))
+        return success({{"events", m_widgets.events()}});
     if (command == QLatin1String("dialogs"))
         return success({{"dialogs", m_dialogs.open()}, {"progress", m_dialogs.progress()}});
     if (command == QLatin1String("answer")) {

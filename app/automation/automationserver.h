@@ -2,6 +2,7 @@
 
 #include "automationdialogs.h"
 #include "automationframewatch.h"
+#include "automationwidgetwatch.h"
 #include "automationinput.h"
 #include "automationitems.h"
 
@@ -39,6 +40,9 @@ class QQuickWindow;
 //   central {name}             -> a property of CentralManager
 //   dialogs                    -> the open seam dialogs and the progress box
 //   answer {id, button | urls | color | cancel} or answer {progress: "cancel"}
+//   widgetEvents               -> events: the widget windows (the report viewer) shown and
+//                                 their pages loaded since the start: className, event
+//                                 ("shown" | "pageLoaded"), ok, at (on the clock of "watched")
 //   close {window}             -> the window system's close request
 //   resize {width, height, window} -> asks the window system for that window size, as a
 //                                 user dragging the frame does; "windows" shows when it is
@@ -82,6 +86,7 @@ private:
     AutomationItems m_items;
     AutomationInput m_input;
     AutomationFrameWatch m_frames{&m_items};
+    AutomationWidgetWatch m_widgets{&m_frames};
     AutomationDialogs m_dialogs;
     std::unique_ptr<AutomationDesktopServices> m_desktop;
     QPointer<QObject> m_centralManager;

@@ -3,8 +3,10 @@
 #include "bzxfile.h"
 #include "csvimportmodel.h"
 #include "desktopservices.h"
+#include "questionanswer.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QSet>
 
 TransposedCSVImportModel::TransposedCSVImportModel(QObject *parent)
@@ -72,10 +74,33 @@ bool TransposedCSVImportModel::canImport(bool showErrorDialog)
         problem = tr("One or more identical questions appear multiple times.");
     else if (sourcesCount() == 0)
         problem = tr("The selected file has no entries to import.");
+    else
+        problem = tooLongAnswer();
     if (problem.isEmpty())
         return true;
     showImportError(showErrorDialog, problem);
     return false;
+}
+
+QString TransposedCSVImportModel::tooLongAnswer() const
+{
+    // A cell is stored as plain text: its length is the length the source view shows.
+    for (int column = 0; column < m_csv->columnCount(); ++column) {
+        if (m_csv->columnType(column) != QuestionColumn)
+            continue;
+        for (int record = 0; record < m_csv->rowCount(); ++record) {
+            const int length = cellText(record, column).size();
+            if (length <= QuestionAnswer::maximumShownLength)
+                continue;
+            const QLocale locale;
+            return tr("The answer of entry %1 to \"%2\" has %3 characters, more than the %4 characters a source's "
+                      "text can have.")
+                    .arg(record + 1)
+                    .arg(csvColumnName(column), locale.toString(length),
+                         locale.toString(QuestionAnswer::maximumShownLength));
+        }
+    }
+    return QString();
 }
 
 QVariant TransposedCSVImportModel::data(const QModelIndex &index, int role) const

@@ -49,6 +49,9 @@ signals:
 
 private:
     QStringList columnNamesOfKind(int kind) const;
+    // The first answer longer than a source's text can be
+    // (QuestionAnswer::maximumShownLength), named by its entry and question; empty when none is.
+    QString tooLongAnswer() const;
 
     CSVImportModel *m_csv = nullptr;
 };

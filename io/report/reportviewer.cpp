@@ -51,6 +51,8 @@ ReportViewer::ReportViewer(const QString &pageFile, const QString &folder, int m
     }
     connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, this,
             &ReportViewer::onDownloadRequested);
+    // Told to whoever watches the window (the test automation): the page is there to see.
+    connect(m_ui->webView, &QWebEngineView::loadFinished, this, [this](bool ok) { setProperty("pageLoaded", ok); });
     if (qEnvironmentVariableIntValue("VELKARO_REPORT_VIEWER_AUTOCLOSE") == 1) {
         connect(m_ui->webView, &QWebEngineView::loadFinished, this,
                 [this] { QTimer::singleShot(0, this, &QDialog::accept); });

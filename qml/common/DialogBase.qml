@@ -44,10 +44,14 @@ Item {
         __uncount()
     }
 
+    // What the dialog held is collected once it is out of sight: collecting while it fades
+    // would hold up the screen it uncovers (the main screen after a project's open).
     function close() {
         hide()
-        gc()
+        __collectWhenHidden = true
     }
+
+    property bool __collectWhenHidden: false
 
     function __uncount() {
         if (__counted) {
@@ -57,7 +61,13 @@ Item {
     }
 
     onVisibleChanged: {
-        if (completed && !visible)
+        if (visible)
+            return
+        if (__collectWhenHidden) {
+            __collectWhenHidden = false
+            Qt.callLater(gc)
+        }
+        if (completed)
             closed()
     }
 

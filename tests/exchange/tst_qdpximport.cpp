@@ -6,6 +6,7 @@
 #include "qdpxexporter.h"
 #include "qdpxfixture.h"
 #include "qdpximporter.h"
+#include "questionanswer.h"
 #include "pdftextextractor.h"
 #include "recordconnection.h"
 #include "sourceimporter.h"
@@ -322,6 +323,13 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect_data()
             << "text in the document over the limit"
             << QStringLiteral("The text at line 3 of the archive's project.qde is larger than %1 MiB. Nothing was imported.")
                        .arg(textLimit / (1024 * 1024));
+    // Within every size limit, but longer than the source view shows, in a file or in the document.
+    const QString tooLong = QStringLiteral("The source \"long\" of the archive has %1 characters of text, more than the %2 "
+                                           "characters a source's text can have. Nothing was imported.")
+                                    .arg(QLocale().toString(QuestionAnswer::maximumShownLength + 1),
+                                         QLocale().toString(QuestionAnswer::maximumShownLength));
+    QTest::newRow("source file longer than shown") << "source file longer than shown" << tooLong;
+    QTest::newRow("source content longer than shown") << "source content longer than shown" << tooLong;
     // Files within the limit, but one named by so many sources that their texts together are not.
     QTest::newRow("one file named by many sources")
             << "one file named by many sources"
@@ -361,12 +369,26 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect()
     }
     else if (kind == QLatin1String("one file named by many sources")) {
         QString sources;
-        for (int i = 0; i <= QDPXImporter::maximumDocumentSize / SourceImporter::maximumTextFileSize; ++i)
+        // Each text as long as a source's may be.
+        for (int i = 0; i <= QDPXImporter::maximumDocumentSize / QuestionAnswer::maximumShownLength; ++i)
             sources += QStringLiteral("<TextSource guid=\"%1-0000-4000-8000-000000000000\" name=\"s%2\" plainTextPath=\"internal://a.txt\"/>")
                                .arg(i + 1, 8, 10, QLatin1Char('0'))
                                .arg(i);
         entries.insert(QStringLiteral("project.qde"), document(QStringLiteral("<Sources>%1</Sources>").arg(sources)));
-        entries.insert(QStringLiteral("sources/a.txt"), QByteArray(int(SourceImporter::maximumTextFileSize), 'a'));
+        entries.insert(QStringLiteral("sources/a.txt"), QByteArray(QuestionAnswer::maximumShownLength, 'a'));
+    } else if (kind == QLatin1String("source file longer than shown")) {
+        entries.insert(QStringLiteral("project.qde"),
+                       document(QStringLiteral("<Sources><TextSource guid=\"%1\" name=\"long\" plainTextPath=\"internal://long.txt\"/>"
+                                               "<TextSource guid=\"%2\" name=\"short\"><PlainTextContent>fine</PlainTextContent>"
+                                               "</TextSource></Sources>").arg(guidA, guidB)));
+        entries.insert(QStringLiteral("sources/long.txt"), QByteArray(QuestionAnswer::maximumShownLength + 1, 'a'));
+    } else if (kind == QLatin1String("source content longer than shown")) {
+        entries.insert(QStringLiteral("project.qde"),
+                       document(QStringLiteral("<Sources><TextSource guid=\"%1\" name=\"short\"><PlainTextContent>fine"
+                                               "</PlainTextContent></TextSource><TextSource guid=\"%2\" name=\"long\">"
+                                               "<PlainTextContent>TEXT</PlainTextContent></TextSource></Sources>")
+                                        .arg(guidA, guidB))
+                               .replace("TEXT", QByteArray(QuestionAnswer::maximumShownLength + 1, 'a')));
     } else if (kind == QLatin1String("text in the document over the limit"))
         entries.insert(QStringLiteral("project.qde"),
                        document(QStringLiteral("<Sources><TextSource guid=\"%1\" name=\"long\"><PlainTextContent>TEXT"

@@ -126,7 +126,6 @@ FocusScope {
                 ? CentralManager.openNewFile(path, password, !mainPanel.newProjectFields.structuredQuestions)
                 : CentralManager.openExistingFile(path, password)
         __opening = false
-        gc()
         if (!opened) {
             // Plain words where the store has them; the coded text otherwise.
             errorText = bzxFile.getLastOpenMessage() !== "" ? bzxFile.getLastOpenMessage()

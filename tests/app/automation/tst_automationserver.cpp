@@ -1,9 +1,11 @@
 #include "automationserver.h"
 #include "testwaits.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QQmlApplicationEngine>
@@ -24,6 +26,7 @@ private slots:
     void findsItemsAndDeliversInput();
     void servesOneClient();
     void tellsTheFrameThatShowsAChange();
+    void tellsWhenAWidgetWindowShowsItsPage();
 
 private:
     QJsonObject first(AutomationServer &server, const QJsonObject &query);
@@ -188,6 +191,36 @@ void TestAutomationServer::tellsTheFrameThatShowsAChange()
     QVERIFY2(seen.value("changedAt").toDouble() - clickedAt >= 150, qPrintable(QJsonDocument(seen).toJson()));
     QVERIFY(seen.value("swappedAt").toDouble() >= seen.value("changedAt").toDouble());
     QVERIFY(seen.value("swappedAt").toDouble() - clickedAt < 10000);
+}
+
+void TestAutomationServer::tellsWhenAWidgetWindowShowsItsPage()
+{
+    HookedWindow hooked;
+    QVERIFY(hooked.show(""));
+    AutomationServer *server = hooked.server.get();
+    QCOMPARE(server->handle({{"cmd", "widgetEvents"}}).value("events").toArray().size(), 0);
+    const double before = server->handle({{"cmd", "watch"}, {"className", "QQuickRectangle"}}).value("at").toDouble();
+    // A window like the report viewer, which closes again as soon as its page has loaded.
+    {
+        QDialog viewer;
+        QLabel page(QStringLiteral("page"), &viewer);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.setProperty("other", true);
+        viewer.setProperty("pageLoaded", true);
+    }
+    const QJsonArray events = server->handle({{"cmd", "widgetEvents"}}).value("events").toArray();
+    // The label inside is no window; the other property is nobody's business.
+    QCOMPARE(events.size(), 2);
+    const QJsonObject shown = events.at(0).toObject();
+    const QJsonObject loaded = events.at(1).toObject();
+    QCOMPARE(shown.value("className").toString(), QStringLiteral("QDialog"));
+    QCOMPARE(shown.value("event").toString(), QStringLiteral("shown"));
+    QCOMPARE(loaded.value("event").toString(), QStringLiteral("pageLoaded"));
+    QCOMPARE(loaded.value("ok").toBool(), true);
+    // On the clock of the input and frame replies.
+    QVERIFY(shown.value("at").toDouble() >= before);
+    QVERIFY(loaded.value("at").toDouble() >= shown.value("at").toDouble());
 }
 
 QTEST_MAIN(TestAutomationServer)

@@ -2,6 +2,7 @@
 #include "csvimport.h"
 #include "csvimportmodel.h"
 #include "importprojectfixture.h"
+#include "questionanswer.h"
 #include "scripteddesktop.h"
 #include "transposedcsvimportmodel.h"
 
@@ -123,6 +124,15 @@ void TestCsvImportModels::canImportReportsTheFirstProblem_data()
     QTest::newRow("same question twice") << QByteArray("Q?,Q?\nx,y\n") << true
                                          << QStringLiteral("One or more identical questions appear multiple times.");
     QTest::newRow("fine") << QByteArray("Q?,R?\nx,y\n") << true << QString();
+    // Longer than the source view shows; the same text in a column that is no question is fine.
+    const QByteArray longText(QuestionAnswer::maximumShownLength + 1, 'a');
+    QTest::newRow("answer too long")
+            << QByteArray("Name,Q?,R?\nfirst,x,y\nsecond,x,\"" + longText + "\"\n") << true
+            << QStringLiteral("The answer of entry 2 to \"R?\" has %1 characters, more than the %2 characters a "
+                              "source's text can have.")
+                       .arg(QLocale().toString(QuestionAnswer::maximumShownLength + 1),
+                            QLocale().toString(QuestionAnswer::maximumShownLength));
+    QTest::newRow("long property") << QByteArray("Name,Q?\n" + longText + ",x\n") << true << QString();
 }
 
 void TestCsvImportModels::canImportReportsTheFirstProblem()
