@@ -21,12 +21,13 @@
         return plainText ? escapeHtml(text) : escapeHtml(text).replace(/&lt;(\/?)([biu])&gt;/g, '<$1$2>');
     }
 
-    function byId(list, key, id) {
-        for (var i = 0; i < list.length; ++i) {
-            if (list[i][key] === id)
-                return list[i];
-        }
-        return undefined;
+    // A look-up of the list's elements by one of their keys, made once: the quotes of a large
+    // project are many thousands, and each finds its source and zelbi.
+    function indexBy(list, key) {
+        var index = Object.create(null);
+        for (var i = list.length - 1; i >= 0; --i)
+            index[list[i][key]] = list[i];
+        return function (id) { return index[id]; };
     }
 
     function contains(list, value) {
@@ -38,8 +39,9 @@
         function childrenOf(id) {
             return all.filter(function (z) { return z.parentZelbiId === id; });
         }
+        var groupOf = indexBy(textSortedByCode, 'zelbiId');
         function quotesCount(zelbiId) {
-            var group = byId(textSortedByCode, 'zelbiId', zelbiId);
+            var group = groupOf(zelbiId);
             return group ? group.quotes.length : 0;
         }
         function make(zelbi, level, parent, grandparent) {
@@ -122,6 +124,15 @@
         return quoteHtml;
     });
 
+    // The quote's markup, from its template in the page. As a directive's template it is compiled
+    // once with the list that repeats it; an include would compile it again for every quote.
+    app.directive('quoteBlock', function () {
+        return {
+            restrict: 'A',
+            template: function () { return document.getElementById('quote-block').text; }
+        };
+    });
+
     app.controller('AppController', ['$scope', function ($scope) {
         // Options bound from inside child scopes write through this reference.
         $scope.s = $scope;
@@ -129,9 +140,11 @@
         metadataKeys.forEach(function (key) { key.include_in_quote = false; });
         $scope.zelbis = loadZelbis(zelbis);
         $scope.sources = loadSources(sources);
+        var zelbiOf = indexBy($scope.zelbis, 'zelbiId');
+        var sourceOf = indexBy($scope.sources, 'sourceId');
 
         highlightsCoverageByZelbiAndAuthor.forEach(function (element) {
-            element.zelbi = byId($scope.zelbis, 'zelbiId', element.zelbiId);
+            element.zelbi = zelbiOf(element.zelbiId);
         });
         textSortedByCode.forEach(function (group) {
             group.quotes_count = group.quotes.length;
@@ -139,32 +152,32 @@
             group.source_percentage = 0;
             group.quotes.forEach(function (quote, index) {
                 quote.__index = index;
-                quote.source = byId($scope.sources, 'sourceId', quote.sourceId);
+                quote.source = sourceOf(quote.sourceId);
                 group.global_percentage += quote.global_percentage;
                 group.source_percentage += quote.source_percentage;
             });
         });
         textSortedBySource.forEach(function (group, index) {
             group.__index = index;
-            group.source = byId($scope.sources, 'sourceId', group.sourceId);
+            group.source = sourceOf(group.sourceId);
             group.quotes.forEach(function (quote) {
                 quote.source = group.source;
-                quote.zelbi = byId($scope.zelbis, 'zelbiId', quote.zelbiId);
+                quote.zelbi = zelbiOf(quote.zelbiId);
             });
         });
         textSortedByQuestion.forEach(function (group) {
             group.quotes.forEach(function (quote, index) {
                 quote.__index = index;
-                quote.source = byId($scope.sources, 'sourceId', quote.sourceId);
-                quote.zelbi = byId($scope.zelbis, 'zelbiId', quote.zelbiId);
+                quote.source = sourceOf(quote.sourceId);
+                quote.zelbi = zelbiOf(quote.zelbiId);
             });
         });
         memosSortedBySource.forEach(function (group, index) {
             group.__index = index;
-            group.source = byId($scope.sources, 'sourceId', group.sourceId);
+            group.source = sourceOf(group.sourceId);
         });
         [highlightsCoverageByZelbi, textSortedByCode, textSortedByCodeSummary].forEach(function (list) {
-            list.forEach(function (element) { element.zelbi = byId($scope.zelbis, 'zelbiId', element.zelbiId); });
+            list.forEach(function (element) { element.zelbi = zelbiOf(element.zelbiId); });
         });
 
         angular.extend($scope, {
