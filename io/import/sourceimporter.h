@@ -50,12 +50,12 @@ public:
     // document"), as far as can be told before its text is read; empty when nothing is known
     // against it.
     static QString fileProblem(const QString &path);
+
+private:
     // Why the pairs cannot become a source, named after where they come from: an answer whose
     // shown text is longer than QuestionAnswer::maximumShownLength, which the source view
     // cannot show, or a file too large to hold a text that short. Empty when they can.
     static QString refusalOf(const QVariantList &pairs, const QString &origin, bool fileTooLarge = false);
-
-private:
     // The pairs of one file; when there are none, problem says why.
     QVariantList importFile(const QUrl &file, const QString &questionMarker, const QString &answerMarker,
                             QString *problem);
