@@ -90,7 +90,9 @@ Rectangle {
         ColorAnimation { duration: 200 }
     }
 
-    onOwnCountChanged: CentralManager.notifyHighlightsCountChanged()
+    // The totals of every circle follow the store's counts (CentralManager tells them when
+    // they were read again), not the circles: a child's circle may not be made yet.
+    onOwnCountChanged: refreshCount()
     onShowNumberOfCodingsChanged: refreshCount()
     onZelbiIdChanged: refreshCount()
     Component.onCompleted: refreshCount()

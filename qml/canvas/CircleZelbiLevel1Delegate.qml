@@ -22,9 +22,13 @@ Item {
         NumberAnimation { duration: 200 }
     }
 
+    // Made when the pointer or a drag first comes to the child, as its parent's ring is.
     Loader {
         id: ringLoader
+        property bool wanted: false
         active: circle.hasChildren
+                && (wanted || circle.hovered || (slot.canvas !== null && slot.canvas.focusLevel1 === circle))
+        onActiveChanged: if (active) wanted = true
         anchors.centerIn: circle
         sourceComponent: CirclePath {
             canvas: slot.canvas

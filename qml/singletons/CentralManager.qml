@@ -336,6 +336,13 @@ Item {
         }
     }
 
+    // The zelbis' coding counts were read again: every total shown may have changed.
+    Connections {
+        target: bzxFile.getZelbiModel()
+        ignoreUnknownSignals: true
+        function onHighlightsChanged() { manager.notifyHighlightsCountChanged() }
+    }
+
     Connections {
         target: appHelper
         function onUserInvokedFileChanged() {

@@ -306,12 +306,59 @@ TestCase {
         verify(hopeCircle.visible)
     }
 
+    // No ring is made before it is needed; a text dragged over a circle the pointer never
+    // came to opens its ring at once, and the child on it takes the text.
+    function test_textDropOnAChildOfACircleNeverPointedAt() {
+        compare(circle(trust).childPath, null)
+        var item = textDragComponent.createObject(test, { start: 10, length: 4, sourceId: 1, questionId: 1 })
+        item.begin(990, 790)
+        var p = centreOf(circle(trust))
+        item.moveTo(p.x - 3, p.y - 3)
+        item.moveTo(p.x, p.y)
+        var hopeCircle = null
+        tryVerify(function () {
+            var ring = circle(trust).childPath
+            if (ring === null || !ring.open)
+                return false
+            for (var i = 0; i < ring.children.length; ++i) {
+                var c = ring.children[i].circle
+                if (c && c.zelbiId === hope && c.visible)
+                    hopeCircle = c
+            }
+            return hopeCircle !== null
+        }, generousWait)
+        var q = centreOf(hopeCircle)
+        item.moveTo(q.x - 3, q.y - 3)
+        item.moveTo(q.x, q.y)
+        tryVerify(function () { return canvas.dropTracker.target === hopeCircle }, generousWait)
+        verify(item.finish())
+        compare(highlightsOf(hope).filter(function (h) { return h.start === 10 && h.end === 14 }).length, 1)
+        compare(highlightsOf(trust).filter(function (h) { return h.start === 10 }).length, 0)
+    }
+
     function test_countsSumChildren() {
         CentralManager.showNumberOfCodingsInZelbis = true
         compare(circle(trust).codingText, "1 (2)")
         compare(circle(doubt).codingText, "1")
         dragMouse(centreOf(circle(doubt)), centreOf(circle(trust)))
         tryCompare(circle(trust), "codingText", "1 (3)", generousWait)
+    }
+
+    // A child's codings change its parent's total although the child's circle was never
+    // made (its ring never opened), and undoing the coding brings the total back.
+    function test_childCodedUnseenChangesTheParentsTotal() {
+        CentralManager.showNumberOfCodingsInZelbis = true
+        compare(circle(trust).codingText, "1 (2)")
+        var highlight = instantiator.highlight()
+        highlight.zelbiId = hope
+        highlight.sourceId = 1
+        highlight.questionId = 1
+        highlight.start = 60
+        highlight.length = 5
+        undoManager.addHighlight(highlight)
+        tryCompare(circle(trust), "codingText", "1 (3)", generousWait)
+        undoManager.undo()
+        tryCompare(circle(trust), "codingText", "1 (2)", generousWait)
     }
 
     function test_circleDroppedOnItsOwnChildStays() {
