@@ -88,7 +88,10 @@ DropArea {
                 level1 = null
                 level2 = null
             }
-        } else if (level0 && !(mouseTracker && __underRing(level0.childPath, x, y))) {
+        } else if (level0 && !(mouseTracker && (__underRing(level0.childPath, x, y)
+                                                || (level1 !== null && __underRing(level1.childPath, x, y))))) {
+            // Off the circle and its rings. A child's own ring reaches beyond its parent's,
+            // and its children there stay targets, as they do for the pointer.
             clear()
         }
         if (!level0 || !mouseTracker)

@@ -68,15 +68,10 @@ Item {
     }
 
     // The ring stays at the circle's home while the circle is dragged, so a circle cannot
-    // be carried off with its own children under it. It is made when the pointer or a drag
-    // first comes to the circle, and kept: a closed ring is never seen, and making every
-    // ring (and the rings of its children) at the open took most of the main screen's
-    // time on a large project.
+    // be carried off with its own children under it.
     Loader {
         id: ringLoader
-        property bool wanted: false
-        active: circle.hasChildren && (wanted || circle.hovered || circle.expanded)
-        onActiveChanged: if (active) wanted = true
+        active: circle.hasChildren
         x: circle.__canvasX * circle.__scale - width / 2
         y: circle.__canvasY * circle.__scale - height / 2
         z: -1

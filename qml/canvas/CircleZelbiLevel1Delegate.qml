@@ -22,7 +22,11 @@ Item {
         NumberAnimation { duration: 200 }
     }
 
-    // Made when the pointer or a drag first comes to the child, as its parent's ring is.
+    // The ring of the grandchildren is made when the pointer or a drag first comes to the
+    // child, and kept: a closed ring is never seen, and making every child's ring at the
+    // open took most of a large project's main screen time. (The top-level circles' rings
+    // are still made at once: made the same way, they made coding by dragging text onto a
+    // circle of a large project twice as slow to show.)
     Loader {
         id: ringLoader
         property bool wanted: false

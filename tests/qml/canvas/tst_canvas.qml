@@ -306,10 +306,33 @@ TestCase {
         verify(hopeCircle.visible)
     }
 
-    // No ring is made before it is needed; a text dragged over a circle the pointer never
-    // came to opens its ring at once, and the child on it takes the text.
-    function test_textDropOnAChildOfACircleNeverPointedAt() {
-        compare(circle(trust).childPath, null)
+    // "Faith" under Hope: a grandchild of Trust. Gives its id.
+    function addFaith() {
+        var faith = Number(bzxFile.nextZelbiId())
+        undoManager.addZelbi({ x: 10, y: 10, title: "Faith" })
+        var record = bzxFile.zelbi(faith)
+        record.parentZelbiId = hope
+        undoManager.updateZelbi(record)
+        return faith
+    }
+
+    // The circle on the open ring whose zelbi is zelbiId, or null.
+    function circleOnRing(ring, zelbiId) {
+        if (ring === null || !ring.open)
+            return null
+        for (var i = 0; i < ring.children.length; ++i) {
+            var item = ring.children[i]
+            var c = item.circle !== undefined ? item.circle : item
+            if (c && c.zelbiId === zelbiId && c.visible)
+                return c
+        }
+        return null
+    }
+
+    // A child's ring is made only when it is first needed: a text dragged over a child the
+    // pointer never came to opens its ring at once, and the grandchild on it takes the text.
+    function test_textDropOnAGrandchildNeverPointedAt() {
+        var faith = addFaith()
         var item = textDragComponent.createObject(test, { start: 10, length: 4, sourceId: 1, questionId: 1 })
         item.begin(990, 790)
         var p = centreOf(circle(trust))
@@ -317,23 +340,27 @@ TestCase {
         item.moveTo(p.x, p.y)
         var hopeCircle = null
         tryVerify(function () {
-            var ring = circle(trust).childPath
-            if (ring === null || !ring.open)
-                return false
-            for (var i = 0; i < ring.children.length; ++i) {
-                var c = ring.children[i].circle
-                if (c && c.zelbiId === hope && c.visible)
-                    hopeCircle = c
-            }
-            return hopeCircle !== null
+            hopeCircle = circleOnRing(circle(trust).childPath, hope)
+            return hopeCircle !== null && hopeCircle.hasChildren
         }, generousWait)
+        compare(hopeCircle.childPath, null)
         var q = centreOf(hopeCircle)
         item.moveTo(q.x - 3, q.y - 3)
         item.moveTo(q.x, q.y)
-        tryVerify(function () { return canvas.dropTracker.target === hopeCircle }, generousWait)
+        var faithCircle = null
+        tryVerify(function () {
+            faithCircle = circleOnRing(hopeCircle.childPath, faith)
+            return faithCircle !== null
+        }, generousWait)
+        // In steps, as a hand moves. The grandchild lies beyond the ring of Trust's children:
+        // on the way the drag leaves that ring but stays on the child's own.
+        var r = centreOf(faithCircle)
+        for (var step = 1; step <= 8; ++step)
+            item.moveTo(q.x + (r.x - q.x) * step / 8, q.y + (r.y - q.y) * step / 8)
+        tryVerify(function () { return canvas.dropTracker.target === faithCircle }, generousWait)
         verify(item.finish())
-        compare(highlightsOf(hope).filter(function (h) { return h.start === 10 && h.end === 14 }).length, 1)
-        compare(highlightsOf(trust).filter(function (h) { return h.start === 10 }).length, 0)
+        compare(highlightsOf(faith).filter(function (h) { return h.start === 10 && h.end === 14 }).length, 1)
+        compare(highlightsOf(hope).filter(function (h) { return h.start === 10 }).length, 0)
     }
 
     function test_countsSumChildren() {
@@ -344,21 +371,33 @@ TestCase {
         tryCompare(circle(trust), "codingText", "1 (3)", generousWait)
     }
 
-    // A child's codings change its parent's total although the child's circle was never
-    // made (its ring never opened), and undoing the coding brings the total back.
-    function test_childCodedUnseenChangesTheParentsTotal() {
+    // A grandchild's codings change the totals above it although its circle was never made
+    // (its ring never opened), and undoing the coding brings them back.
+    function test_grandchildCodedUnseenChangesTheTotalsAbove() {
+        var faith = addFaith()
         CentralManager.showNumberOfCodingsInZelbis = true
         compare(circle(trust).codingText, "1 (2)")
         var highlight = instantiator.highlight()
-        highlight.zelbiId = hope
+        highlight.zelbiId = faith
         highlight.sourceId = 1
         highlight.questionId = 1
         highlight.start = 60
         highlight.length = 5
+        var ring = circle(trust).childPath
+        var hopeCircle = null
+        for (var i = 0; i < ring.children.length; ++i) {
+            var c = ring.children[i].circle
+            if (c && c.zelbiId === hope)
+                hopeCircle = c
+        }
+        compare(hopeCircle.childPath, null)
+        compare(hopeCircle.codingText, "1")
         undoManager.addHighlight(highlight)
         tryCompare(circle(trust), "codingText", "1 (3)", generousWait)
+        tryCompare(hopeCircle, "codingText", "1 (2)", generousWait)
         undoManager.undo()
         tryCompare(circle(trust), "codingText", "1 (2)", generousWait)
+        tryCompare(hopeCircle, "codingText", "1", generousWait)
     }
 
     function test_circleDroppedOnItsOwnChildStays() {
