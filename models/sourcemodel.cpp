@@ -144,6 +144,11 @@ void SourceModel::onFileClosed()
 void SourceModel::onFileOpened()
 {
     m_openedGeneration = currentGeneration();
+    {
+        // A task of the previous project that never ran leaves its source behind.
+        QMutexLocker locker(&m_statsMutex);
+        m_sourcesAwaitingStats.clear();
+    }
     if (!m_answersConnected) {
         if (QuestionAnswerMainModel *answers = answersModel()) {
             connect(answers, &IModelListBase::initialDataSet, this, &SourceModel::updateAllCodingStatsAsync);
@@ -280,7 +285,22 @@ void SourceModel::onHighlightDeletedOrUpdated(const Highlight &highlight)
     const int sourceId = highlight.sourceId();
     if (indexOfKey(sourceId) < 0)
         return;
-    startStatsTask([this, sourceId] { updateCodingStatsOfSource(sourceId); });
+    // One step may change many codings of a source (undoing its removal brings back every
+    // one): a figure computed after them stands for all, where one per coding, each reading
+    // the whole source, kept the pool busy for minutes and a close waiting for it.
+    {
+        QMutexLocker locker(&m_statsMutex);
+        if (!isOpenedProjectCurrent() || m_sourcesAwaitingStats.contains(sourceId))
+            return;
+        m_sourcesAwaitingStats.insert(sourceId);
+    }
+    startStatsTask([this, sourceId] {
+        {
+            QMutexLocker locker(&m_statsMutex);
+            m_sourcesAwaitingStats.remove(sourceId);
+        }
+        updateCodingStatsOfSource(sourceId);
+    });
 }
 
 QuestionAnswerMainModel *SourceModel::answersModel() const

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 
 class QThreadPool;
 class QTimer;
@@ -86,6 +87,8 @@ private:
     mutable QMutex m_statsMutex;
     QHash<int, int> m_codedCharactersPerSource;
     QHash<int, int> m_textLengthPerSource;
+    // Sources whose figure is asked for and not yet being computed.
+    QSet<int> m_sourcesAwaitingStats;
     QThreadPool *m_pool;
     int m_totalTextLength = 0;
     int m_globalPercentageCoded = 0;

@@ -126,9 +126,16 @@ void ZelbiModel::onHighlightSavedOrDeleted(const Highlight &highlight)
         return;
     }
     QMutexLocker locker(&m_mutex);
-    if (!mayRefreshCounts())
+    // Many codings of one zelbi may change in one step (undoing a source's removal): one
+    // count read after them stands for all.
+    if (!mayRefreshCounts() || m_zelbisAwaitingCount.contains(zelbiId))
         return;
+    m_zelbisAwaitingCount.insert(zelbiId);
     m_pool->start([this, zelbiId] {
+        {
+            QMutexLocker taskLocker(&m_mutex);
+            m_zelbisAwaitingCount.remove(zelbiId);
+        }
         // A whole refresh waiting behind this task reads the change as well.
         if (m_countRefreshQueued.loadAcquire() == 0)
             refreshCountOf(zelbiId);

@@ -8,6 +8,7 @@
 
 #include <QAtomicInt>
 #include <QHash>
+#include <QSet>
 
 class QThreadPool;
 
@@ -69,6 +70,8 @@ private:
     // Set while a count refresh waits for the pool: it will read every change made until it
     // starts, so edits meanwhile need no refresh of their own.
     QAtomicInt m_countRefreshQueued = 0;
+    // Zelbis whose own count is asked for and not yet being read (under the list's lock).
+    QSet<int> m_zelbisAwaitingCount;
     int m_maxCount = 1;
     // The counts the views were last told of, by zelbi id. A refresh after one coding tells
     // them of the one row whose count changed: every row's notification reaches every
