@@ -250,10 +250,19 @@ int SourceImporter::batchImportQuestions(const QUrl &folder, const QString &ques
 int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString &questionMarker,
                                          const QString &answerMarker, bool showInfo)
 {
-    // Events are processed during an edit that runs on the undo worker; a batch started
-    // from there would write beside it and could not join the undo stack afterwards.
-    if (!m_undoManager || m_undoManager->isBusy()) {
+    if (!m_undoManager)
+        return 0;
+    // Files dropped while an edit runs (its wait delivers input) would be written beside it
+    // and could not join the undo stack after it: the running and queued edits end first,
+    // and the batch becomes the step after theirs.
+    m_undoManager->finishEdits();
+    if (m_undoManager->isBusy()) {
+        // Asked from inside an edit that runs on this thread: it cannot be waited for here.
         qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "refused: another edit is in progress";
+        if (showInfo)
+            DesktopServices::instance()->message(
+                    QMessageBox::Warning, tr("Information"),
+                    tr("No source was imported: another change was still being saved. Please import them again."));
         return 0;
     }
     DesktopServices *desktop = DesktopServices::instance();

@@ -6,7 +6,10 @@
 #include "projectmodelrows.h"
 #include "recordconnection.h"
 #include "recordmetatypes.h"
+#include "sharedmodelaccess.h"
 #include "sharedmodels.h"
+#include "spanprojectfixture.h"
+#include "zelbi.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -127,4 +130,30 @@ QStringList ImportProjectFixture::answersOfSource(const QString &title)
 int ImportProjectFixture::count(const QString &table)
 {
     return rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).value(0).value(0).toInt();
+}
+
+bool ImportProjectFixture::addLongSource(int codings)
+{
+    if (!ProjectModelRows::storeSource(1, QStringLiteral("Long")) || !ProjectModelRows::storeAnswer(1, 1, 1, QStringLiteral("text")))
+        return false;
+    Zelbi zelbi;
+    zelbi.setZelbiId(1);
+    zelbi.setParentZelbiId(-1);
+    zelbi.setTitle(QStringLiteral("Theme"));
+    if (!BZXFile::saveModel(zelbi, QSqlDatabase()))
+        return false;
+    QSqlDatabase db = RecordConnection::resolve(QSqlDatabase());
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("BEGIN")))
+        return false;
+    for (int i = 1; i <= codings; ++i) {
+        if (!SpanProjectFixture::store(SpanProjectFixture::highlight({1, i % 4, i % 4 + 1}, i)))
+            return false;
+    }
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return false;
+    ProjectModelRows::load();
+    store()->zelbiModelAccess()->setList(Zelbi::findAll());
+    IdManager::instance().reload(true);
+    return true;
 }

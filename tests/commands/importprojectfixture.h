@@ -28,6 +28,10 @@ public:
     // Writes the bytes to a file of the temporary folder and returns its path.
     QString write(const QString &name, const QByteArray &bytes) const;
 
+    // Adds source 1, "Long", whose one answer has the given number of codings of zelbi 1,
+    // so that deleting it is an edit that runs for a while.
+    static bool addLongSource(int codings);
+
     // Replaces the project's questions (texts in order) before a test, reloading the models.
     bool setQuestions(const QStringList &texts);
 

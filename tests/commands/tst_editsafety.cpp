@@ -145,36 +145,8 @@ private slots:
     void newZelbiNeverReplacesARow();
 
 private:
-    // A source with many codings, in a project opened as the program opens one.
-    static bool addLongSource(int codings);
     static void runEdit(Edit edit, UndoManager *manager, const QString &csvPath);
 };
-
-bool TestEditSafety::addLongSource(int codings)
-{
-    if (!ProjectModelRows::storeSource(1, QStringLiteral("Long")) || !ProjectModelRows::storeAnswer(1, 1, 1, QStringLiteral("text")))
-        return false;
-    Zelbi zelbi;
-    zelbi.setZelbiId(1);
-    zelbi.setParentZelbiId(-1);
-    zelbi.setTitle(QStringLiteral("Theme"));
-    if (!BZXFile::saveModel(zelbi, QSqlDatabase()))
-        return false;
-    QSqlDatabase db = RecordConnection::resolve(QSqlDatabase());
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("BEGIN")))
-        return false;
-    for (int i = 1; i <= codings; ++i) {
-        if (!SpanProjectFixture::store(SpanProjectFixture::highlight({1, i % 4, i % 4 + 1}, i)))
-            return false;
-    }
-    if (!query.exec(QStringLiteral("COMMIT")))
-        return false;
-    ProjectModelRows::load();
-    ImportProjectFixture::store()->zelbiModelAccess()->setList(Zelbi::findAll());
-    IdManager::instance().reload(true);
-    return true;
-}
 
 void TestEditSafety::projectChangeDuringALongEditWaitsForIt_data()
 {
@@ -189,7 +161,7 @@ void TestEditSafety::projectChangeDuringALongEditWaitsForIt()
     QFETCH(WhileRunning, action);
     ImportProjectFixture project(true);
     QVERIFY(project.isReady());
-    QVERIFY(addLongSource(20000));
+    QVERIFY(ImportProjectFixture::addLongSource(20000));
     const QString path = project.path(QStringLiteral("project.bzx"));
     const QString copy = project.path(QStringLiteral("copy.bzx"));
     BZXFile *store = ImportProjectFixture::store();
@@ -238,7 +210,7 @@ void TestEditSafety::editsAskedDuringAnEditLandInOrder()
     constexpr int codings = 2000;
     ImportProjectFixture project(true);
     QVERIFY(project.isReady());
-    QVERIFY(addLongSource(codings));
+    QVERIFY(ImportProjectFixture::addLongSource(codings));
     const QString path = project.path(QStringLiteral("project.bzx"));
     UndoManager *manager = project.manager();
 

@@ -5,6 +5,8 @@
 #include "questionanswer.h"
 #include "scripteddesktop.h"
 #include "sourceimporter.h"
+#include "sourcemodel.h"
+#include "testwaits.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -12,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTest>
+#include <QTimer>
 #include <private/qzipwriter_p.h>
 
 namespace {
@@ -53,6 +56,7 @@ class TestSourceImporter : public QObject
 
 private slots:
     void batchTitlesFilesAndIsOneUndoStep();
+    void batchAskedDuringAnEditRunsAfterIt();
     void folderTakesTextRtfAndDocxByName();
     void batchNamesTheFilesItLeftOut();
     void questionSharedByFilesIsAddedOnce();
@@ -87,6 +91,49 @@ void TestSourceImporter::batchTitlesFilesAndIsOneUndoStep()
     QCOMPARE(Fixture::count("tbl_question_answer"), 0);
     project.manager()->redo();
     QCOMPARE(Fixture::sourceTitles(), (QStringList{"interview.final", "notes"}));
+}
+
+// Files dropped while a long edit runs are imported once it has ended, as their own undo
+// step, not silently left out.
+void TestSourceImporter::batchAskedDuringAnEditRunsAfterIt()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    QVERIFY(Fixture::addLongSource(20000));
+    ScriptedDesktop desktop;
+    SourceImporter importer(project.manager(), Fixture::store());
+    const QList<QUrl> files = urls({project.write("a.txt", "first text"), project.write("b.txt", "second text")});
+
+    bool busyAtImport = false;
+    int imported = -1;
+    QTimer::singleShot(0, this, [&] {
+        busyAtImport = project.manager()->isBusy();
+        imported = importer.batchImportQuestions(files, QString(), QString(), true);
+    });
+    project.manager()->deleteSource(1);
+    QTRY_VERIFY_WITH_TIMEOUT(imported >= 0, TestWaits::generousMs);
+    // The import was asked while the delete ran, or the case shows nothing.
+    QVERIFY(busyAtImport);
+    QCOMPARE(imported, 2);
+    QCOMPARE(Fixture::sourceTitles(), (QStringList{"a", "b"}));
+    QCOMPARE(Fixture::count("tbl_highlight"), 0);
+    QCOMPARE(desktop.messages.size(), 1);
+    QVERIFY(desktop.messages.first().text.startsWith(QStringLiteral("2 Source(s) have successfully been imported.")));
+
+    // Two steps, in the order asked.
+    QCOMPARE(project.manager()->count(), 2);
+    QCOMPARE(project.manager()->undoText(), QStringLiteral("Batch Import Sources"));
+    project.manager()->undo();
+    QTRY_VERIFY_WITH_TIMEOUT(!project.manager()->isBusy(), TestWaits::generousMs);
+    QCOMPARE(Fixture::sourceTitles(), QStringList());
+    project.manager()->undo();
+    QTRY_VERIFY_WITH_TIMEOUT(!project.manager()->isBusy(), TestWaits::generousMs);
+    QCOMPARE(Fixture::sourceTitles(), QStringList{"Long"});
+    QCOMPARE(Fixture::count("tbl_highlight"), 20000);
+    // The 20,000 codings come back in one step; the source's figure follows the last one.
+    const SourceModel *sources = qobject_cast<SourceModel *>(Fixture::store()->getSourceModel());
+    QVERIFY(sources);
+    QTRY_COMPARE_WITH_TIMEOUT(sources->percentageCoded(1), 100, TestWaits::generousMs);
 }
 
 void TestSourceImporter::folderTakesTextRtfAndDocxByName()
