@@ -22,6 +22,8 @@ Item {
     // The answer items whose text and columns are in place.
     property int loadedCount: 0
     readonly property bool allLoaded: repeater.count > 0 && loadedCount >= repeater.count
+    // Everything loaded, the reading position is about to be restored: the view will move.
+    readonly property bool restoringPosition: restoreDelay.running
     readonly property bool showsEmptyText: bzxFile.questionModel.count === 0 || currentSourceId <= 0
     readonly property string emptyText: CentralManager.singleQuestionMode || currentSourceId <= 0
             ? qsTr("No Source to Display\n\nYou can create or import a source\nusing the (+) icon in the tab bar.")

@@ -64,18 +64,21 @@ TestCase {
     }
 
     // Presses inside the selection and moves the pointer in steps to the target.
+    // The events go to the window, as a hand's do: the text view may be unloaded while the
+    // pointer is away from it (a long answer's piece scrolled out of reach), and an event
+    // aimed at an item that is gone cannot be delivered.
     function dragSelection(item, target, holdMs) {
         var text = item.textView
         var rect = text.positionToRectangle(text.selectionStart + 1)
-        var from = { x: rect.x + 2, y: rect.y + rect.height / 2 }
-        mousePress(text, from.x, from.y)
+        var from = text.mapToItem(test, rect.x + 2, rect.y + rect.height / 2)
+        mousePress(test, from.x, from.y)
         verify(item.dragArea.dragging)
-        var to = target.mapToItem(text, target.width / 2, target.height / 2)
+        var to = target.mapToItem(test, target.width / 2, target.height / 2)
         var steps = 6
         for (var i = 1; i <= steps; ++i)
-            mouseMove(text, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps, 10)
+            mouseMove(test, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps, 10)
         wait(holdMs)
-        mouseRelease(text, to.x, to.y)
+        mouseRelease(test, to.x, to.y)
     }
 
     function test_selectionDroppedOnACircleIsCodedThere() {
@@ -116,12 +119,14 @@ TestCase {
 
         // Scrolled to the fourth piece, again should the panel's restoring of the reading
         // position, once everything loaded, take the view back to the top.
+        // The view must have stayed there since the last look, with no restoring to come.
         var piece = null
         tryVerify(function () {
-            if (Math.abs(panel.flickable.contentY - pieced.pieceTop(3)) > 1)
+            var held = Math.abs(panel.flickable.contentY - pieced.pieceTop(3)) <= 1
+            if (!held)
                 panel.flickable.contentY = pieced.pieceTop(3)
             piece = pieced.pieceItem(3)
-            return panel.allLoaded && piece !== null && piece.loaded
+            return held && panel.allLoaded && !panel.restoringPosition && piece !== null && piece.loaded
         }, generousWait)
         var shown = piece.textView.getText(0, piece.textView.length)
         // A word well inside the piece, with the spaces around it, found once in the whole.
