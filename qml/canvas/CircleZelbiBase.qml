@@ -55,6 +55,7 @@ Rectangle {
     // The zelbi model's scale of the circle with the most codings.
     readonly property real largestScale: 1.5
     property color __fill: greyed ? "grey" : zelbiColor
+    property bool __made: false
     readonly property real __border: Units.dp(2)
 
     function __role(name, fallback) {
@@ -91,11 +92,16 @@ Rectangle {
     }
 
     // The totals of every circle follow the store's counts (CentralManager tells them when
-    // they were read again), not the circles: a child's circle may not be made yet.
-    onOwnCountChanged: refreshCount()
-    onShowNumberOfCodingsChanged: refreshCount()
-    onZelbiIdChanged: refreshCount()
-    Component.onCompleted: refreshCount()
+    // they were read again), not the circles: a child's circle may not be made yet. While
+    // the circle is made its first id and count arrive one by one; the total is read once,
+    // when it is complete.
+    onOwnCountChanged: if (__made) refreshCount()
+    onShowNumberOfCodingsChanged: if (__made) refreshCount()
+    onZelbiIdChanged: if (__made) refreshCount()
+    Component.onCompleted: {
+        __made = true
+        refreshCount()
+    }
 
     Connections {
         target: CentralManager
