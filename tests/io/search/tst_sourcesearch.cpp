@@ -73,6 +73,8 @@ private slots:
     void hits_data();
     void hits();
     void hitMarkupIsExact();
+    void wordEndingsFindOnlyWordsOfTheTerm_data();
+    void wordEndingsFindOnlyWordsOfTheTerm();
     void criteria_data();
     void criteria();
     void extendedResult();
@@ -98,8 +100,15 @@ void TestSourceSearch::termAlternatives_data()
             << QStringList{"gardene", "gardenes", "gardening", "gardens", "gardened", "gardenedly", "gardenly", "garden"};
     QTest::newRow("walk: bare stem first") << "walk" << true << (QStringList{"walk"} + walk);
     QTest::newRow("Walk: stem in lower case") << "Walk" << true << (QStringList{"walk"} + walk);
-    QTest::newRow("make: e cut") << "make" << true
-                                 << QStringList{"make", "makes", "making", "maks", "maked", "makedly", "makly", "mak"};
+    QTest::newRow("make: e cut, no bare stem") << "make" << true
+                                 << QStringList{"make", "makes", "making", "maks", "maked", "makedly", "makly"};
+    QTest::newRow("note: no bare stem") << "note" << true
+                                        << QStringList{"note", "notes", "noting", "nots", "noted", "notedly", "notly"};
+    QTest::newRow("quickly: ly cut, bare stem last")
+            << "quickly" << true
+            << QStringList{"quicke", "quickes", "quicking", "quicks", "quicked", "quickedly", "quickly", "quick"};
+    QTest::newRow("hoped: stem of three letters, no bare stem")
+            << "hoped" << true << QStringList{"hope", "hopes", "hoping", "hops", "hoped", "hopedly", "hoply"};
     QTest::newRow("three characters") << "cat" << true << QStringList{"cat"};
     QTest::newRow("two words") << "walk fast" << true << QStringList{"walk\\ fast"};
     QTest::newRow("no endings asked, escaped") << "a.b" << false << QStringList{"a\\.b"};
@@ -252,6 +261,63 @@ void TestSourceSearch::hitMarkupIsExact()
     QCOMPARE(results.size(), 1);
     QCOMPARE(results.first().value<QuestionAnswer>().answer(),
              QStringLiteral("They <b><u><font color=\"orange\">WaLk</font></u></b> home."));
+}
+
+// A few sentences of an interview, read with alternative word endings: what each term
+// finds, in text order, and with it what it must not find (the words around them).
+const char *const interviewText =
+        "I did not note what that hat was, but they hated it. We don't use the car; she uses it, "
+        "and it helps us. The news was not new to them. It's done now, and I don't mind. "
+        "Gardening in the garden, he walked the walk. She quickly left, quick as ever. "
+        "Nobody noted it.";
+
+void TestSourceSearch::wordEndingsFindOnlyWordsOfTheTerm_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<bool>("wholeWords");
+    QTest::addColumn<QStringList>("found");
+
+    const auto row = [](const QString &term, bool whole, const QStringList &found) {
+        const QString name = term + (whole ? QStringLiteral(", whole words") : QStringLiteral(", inside words"));
+        QTest::newRow(qPrintable(name)) << term << whole << found;
+    };
+    // Inside words the first alternative that matches is marked: "note" in "noted".
+    row("note", true, {"note", "noted"});
+    row("note", false, {"note", "note"});
+    row("hate", true, {"hated"});
+    row("hate", false, {"hate"});
+    row("uses", true, {"use", "uses"});
+    row("news", true, {"news"});
+    row("news", false, {"news"});
+    // "don't" is no "done", even where the apostrophe ends a whole word.
+    row("done", true, {"done"});
+    row("done", false, {"done"});
+    row("gardening", true, {"Gardening", "garden"});
+    row("gardening", false, {"Gardening", "garden"});
+    row("walked", true, {"walked", "walk"});
+    row("walked", false, {"walke", "walk"});
+    row("quickly", true, {"quickly", "quick"});
+    row("quickly", false, {"quickly", "quick"});
+}
+
+void TestSourceSearch::wordEndingsFindOnlyWordsOfTheTerm()
+{
+    QFETCH(QString, term);
+    QFETCH(bool, wholeWords);
+    QFETCH(QStringList, found);
+
+    SearchProject project;
+    QVERIFY(project.open({{"1", "1", SearchProject::stored(QString::fromUtf8(interviewText))}}));
+    const int flags = AlternativeEndings | (wholeWords ? WholeWords : 0);
+    const SearchOutcome outcome = runSearch(args(term, flags));
+    QStringList marked;
+    static const QRegularExpression mark(QStringLiteral("\\[([^\\]]*)\\]"));
+    for (const QString &result : SearchProject::describe(outcome.results)) {
+        QVERIFY2(!result.endsWith(QStringLiteral(" (not the stored text)")), qPrintable(result));
+        for (auto it = mark.globalMatch(result); it.hasNext();)
+            marked << it.next().captured(1);
+    }
+    QCOMPARE(marked, found);
 }
 
 void TestSourceSearch::criteria_data()
