@@ -5,19 +5,43 @@
 #include "reporttext.h"
 
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace WordCount {
 
+namespace {
+bool isJoiner(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QChar(0x2019) || c == QLatin1Char('-') || c == QChar(0x2010);
+}
+} // namespace
+
 QMap<QString, int> words(const QString &storedAnswer)
 {
-    // Any punctuation or white space ends a word, so "family;" and "«family»" count as "family".
-    static const QRegularExpression separator(QStringLiteral("[\\p{P}\\s]+"),
-                                              QRegularExpression::UseUnicodePropertiesOption);
     QMap<QString, int> counts;
-    const QStringList parts = ReportText::readerText(storedAnswer).split(separator, Qt::SkipEmptyParts);
-    for (const QString &part : parts)
-        ++counts[part];
+    const QString text = ReportText::readerText(storedAnswer);
+    QString word;
+    const auto endWord = [&counts, &word] {
+        if (!word.isEmpty())
+            ++counts[word];
+        word.clear();
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isPunct() && !c.isSpace()) {
+            word.append(c);
+            continue;
+        }
+        // "don't", "o'clock" and "well-known" are single words: an apostrophe or a hyphen
+        // joins two letters. Anywhere else it ends the word like every other punctuation
+        // character, so "family;" and "'family'" count as "family".
+        const bool joins = isJoiner(c) && !word.isEmpty() && word.back().isLetter() && i + 1 < text.size()
+                && text.at(i + 1).isLetter();
+        if (joins)
+            word.append(c);
+        else
+            endWord();
+    }
+    endWord();
     return counts;
 }
 

@@ -404,8 +404,17 @@ void TestReportData::wordsOfAnswer_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QList<int>>("counts");
-    QTest::newRow("separators") << "well-known don't\tx The the" << QStringList{"The", "don", "known", "t", "the", "well", "x"}
-                                << QList<int>{1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("separators") << "well-known don't\tx The the" << QStringList{"The", "don't", "the", "well-known", "x"}
+                                << QList<int>{1, 1, 1, 1, 1};
+    QTest::newRow("apostrophes and hyphens between letters")
+            << QString::fromUtf8("Don't say o'clock; it's a well-known don\u2019t, a self-made rock'n'roll don't.")
+            << QStringList{"Don't", "a", "don't", "don\u2019t", "it's", "o'clock", "rock'n'roll", "say", "self-made",
+                           "well-known"}
+            << QList<int>{1, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("apostrophes and hyphens at a word's edge")
+            << QString::fromUtf8("'family' \u2019family\u2019 -family- family; family's' mid- -on '90s t'' x--y 3-4")
+            << QStringList{"3", "4", "90s", "family", "family's", "mid", "on", "t", "x", "y"}
+            << QList<int>{1, 1, 1, 4, 1, 1, 1, 1, 1, 1};
     QTest::newRow("every punctuation character")
             << QString::fromUtf8("family; family (family) \u00abfamily\u00bb [family]\u2014family\u2026 'family' family_/family")
             << QStringList{"family"} << QList<int>{9};
