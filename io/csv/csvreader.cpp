@@ -101,18 +101,26 @@ QList<QStringList> parse(const QString &text, QChar separator)
     return Parser(text, separator).run();
 }
 
-QString decode(const QByteArray &bytes, QTextCodec *codec)
+QString decode(const QByteArray &bytes, QTextCodec *codec, QString *encoding)
 {
+    const auto decodedWith = [&bytes, encoding](QTextCodec *used, const QString &name) {
+        if (encoding)
+            *encoding = name;
+        return used->toUnicode(bytes);
+    };
     if (codec)
-        return codec->toUnicode(bytes);
+        return decodedWith(codec, QString::fromLatin1(codec->name()));
     if (QTextCodec *marked = QTextCodec::codecForUtfText(bytes, nullptr))
-        return marked->toUnicode(bytes);
+        return decodedWith(marked, QString::fromLatin1(marked->name()));
     QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
     QTextCodec::ConverterState state;
     const QString text = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars == 0 && state.remainingChars == 0)
+    if (state.invalidChars == 0 && state.remainingChars == 0) {
+        if (encoding)
+            *encoding = QStringLiteral("UTF-8");
         return text;
-    return QTextCodec::codecForLocale()->toUnicode(bytes);
+    }
+    return decodedWith(QTextCodec::codecForName("Windows-1252"), QStringLiteral("Windows-1252"));
 }
 
 } // namespace CsvReader

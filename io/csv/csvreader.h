@@ -18,7 +18,10 @@ namespace CsvReader {
 QList<QStringList> parse(const QString &text, QChar separator = QLatin1Char(','));
 
 // The file's bytes as text: with the codec when one is given; otherwise by a byte-order
-// mark, else as UTF-8 when the bytes are valid UTF-8, else with the locale's codec.
-QString decode(const QByteArray &bytes, QTextCodec *codec = nullptr);
+// mark, else as UTF-8 when the whole file is valid UTF-8, else as Windows-1252. A table
+// that is not UTF-8 comes from a spreadsheet saved in the Windows code page, whatever the
+// locale here; decoded as UTF-8 its quotes and non-breaking spaces would be lost.
+// encoding, when given, receives the name of the encoding used, e.g. "Windows-1252".
+QString decode(const QByteArray &bytes, QTextCodec *codec = nullptr, QString *encoding = nullptr);
 
 } // namespace CsvReader

@@ -13,9 +13,10 @@ void QxtCsvModel::setSource(QIODevice *file, bool withHeader, QChar separator, Q
     beginResetModel();
     m_rows.clear();
     m_maxColumn = withHeader ? 0 : m_header.size();
+    m_encoding.clear();
     QList<QStringList> records;
     if (file && (file->isOpen() || file->open(QIODevice::ReadOnly))) {
-        records = CsvReader::parse(CsvReader::decode(file->readAll(), codec), separator);
+        records = CsvReader::parse(CsvReader::decode(file->readAll(), codec, &m_encoding), separator);
         file->close();
     }
     bool headerRead = !withHeader;

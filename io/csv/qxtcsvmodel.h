@@ -37,6 +37,10 @@ public:
     bool removeColumns(int column, int count, const QModelIndex &parent = QModelIndex()) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // The encoding the last read decoded the file with ("UTF-8", "Windows-1252", ...);
+    // empty when no file was read.
+    QString encoding() const { return m_encoding; }
+
     using QAbstractTableModel::setHeaderData;
     // Replaces the whole header.
     virtual void setHeaderData(const QStringList &data);
@@ -50,6 +54,7 @@ private:
     QList<QStringList> m_rows;
     QStringList m_header;
     int m_maxColumn = 0;
+    QString m_encoding;
 };
 
 // The version of the table-model family this model belongs to.

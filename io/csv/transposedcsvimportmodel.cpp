@@ -29,6 +29,11 @@ bool TransposedCSVImportModel::openFile(const QUrl &url)
     return m_csv->rowCount() > 0;
 }
 
+QString TransposedCSVImportModel::encoding() const
+{
+    return m_csv->encoding();
+}
+
 void TransposedCSVImportModel::setSectionType(int section, int type)
 {
     setHeaderData(section, Qt::Vertical, type, CSVImportModel::ColumnTypeRole);

@@ -44,6 +44,8 @@ private slots:
     void csvIntoFreeFlowFillsTheOneQuestion();
     void csvIntoQuestionProjectKeepsStoredQuestions();
     void refusedTablesPushNothing();
+    void csvTextIsImportedInTheFilesEncoding_data();
+    void csvTextIsImportedInTheFilesEncoding();
 
 private:
     bool pushImport(Fixture &project, const QString &title, const QVariantList &pairs)
@@ -251,6 +253,39 @@ void TestImportCommands::refusedTablesPushNothing()
     QVERIFY(!project.manager()->importSourcesFromCSV(headerOnly.get()));
     QCOMPARE(project.manager()->count(), 0);
     QCOMPARE(Fixture::count(QStringLiteral("tbl_source")), 0);
+}
+
+void TestImportCommands::csvTextIsImportedInTheFilesEncoding_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("encoding");
+
+    // A title, an answer and a property value with curly quotes, a curly apostrophe and a
+    // non-breaking space, saved by a spreadsheet in the Windows code page and in UTF-8.
+    QTest::newRow("Windows-1252") << QByteArray("Name,How was it?,Place\n"
+                                                "Ren\xE9,\"\x93" "Fine\x94, it\x92s\xA0" "fine\",Caf\xE9\n")
+                                  << QStringLiteral("Windows-1252");
+    QTest::newRow("UTF-8") << QByteArray("Name,How was it?,Place\n"
+                                         "Ren\xC3\xA9,\"\xE2\x80\x9C" "Fine\xE2\x80\x9D, it\xE2\x80\x99s\xC2\xA0" "fine\","
+                                         "Caf\xC3\xA9\n")
+                           << QStringLiteral("UTF-8");
+}
+
+void TestImportCommands::csvTextIsImportedInTheFilesEncoding()
+{
+    QFETCH(QByteArray, csv);
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    auto table = openCsv(project, csv);
+    QTEST(table->encoding(), "encoding");
+    table->setSectionType(0, CSVImportModel::Title);
+    QVERIFY(project.manager()->importSourcesFromCSV(table.get()));
+
+    const QString title = QString::fromUtf8("Ren\u00E9");
+    QCOMPARE(Fixture::sourceTitles(), QStringList{title});
+    QCOMPARE(Fixture::answersOfSource(title), QStringList{QString::fromUtf8("\u201CFine\u201D, it\u2019s\u00A0fine")});
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT value FROM tbl_source_metadata_value")),
+             (QList<QVariantList>{{QString::fromUtf8("Caf\u00E9")}}));
 }
 
 QTEST_MAIN(TestImportCommands)

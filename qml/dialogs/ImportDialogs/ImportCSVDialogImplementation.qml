@@ -76,6 +76,14 @@ FocusScope {
                 onFileChosen: dialog.openFile(fileUrl)
             }
 
+            // A table that is not UTF-8 is read as Windows-1252; the user sees which it was.
+            DialogLabel {
+                objectName: "csvEncoding"
+                Layout.fillWidth: true
+                visible: dialog.fileChosen && csvModel.encoding !== ""
+                text: qsTr("Read as %1").arg(csvModel.encoding)
+            }
+
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true

@@ -16,8 +16,8 @@ class TestCsvReader : public QObject
 private slots:
     void parsesAsRfc4180_data();
     void parsesAsRfc4180();
-    void decodesByMarkThenUtf8ThenLocale_data();
-    void decodesByMarkThenUtf8ThenLocale();
+    void decodesByMarkThenUtf8ThenWindows1252_data();
+    void decodesByMarkThenUtf8ThenWindows1252();
     void modelReadsHeaderAndRecords();
     void unreadableFileKeepsTheHeader();
     void setDataPadsShortRecords();
@@ -54,33 +54,58 @@ void TestCsvReader::parsesAsRfc4180()
     QCOMPARE(CsvReader::parse(text), records);
 }
 
-void TestCsvReader::decodesByMarkThenUtf8ThenLocale_data()
+void TestCsvReader::decodesByMarkThenUtf8ThenWindows1252_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("encoding");
 
     const QString e = QString(QChar(0xE9));
-    QTest::newRow("UTF-8 without mark, C locale") << QByteArray("caf\xC3\xA9") << QByteArray("ISO-8859-1")
-                                                  << QStringLiteral("caf") + e;
+    // Curly quotes, a curly apostrophe and a non-breaking space, as a spreadsheet saves them
+    // in the Windows code page and in UTF-8.
+    const QByteArray windowsQuotes("\x93" "Fine\x94, it\x92s\xA0" "caf\xE9");
+    const QByteArray utf8Quotes("\xE2\x80\x9C" "Fine\xE2\x80\x9D, it\xE2\x80\x99s\xC2\xA0" "caf\xC3\xA9");
+    const QString quotes = QString::fromUtf8("\u201CFine\u201D, it\u2019s\u00A0caf\u00E9");
+    QTest::newRow("UTF-8 without mark, Latin-1 locale") << QByteArray("caf\xC3\xA9") << QByteArray("ISO-8859-1")
+                                                        << QStringLiteral("caf") + e << "UTF-8";
     QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9") << QByteArray("ISO-8859-1")
-                                     << QStringLiteral("caf") + e;
-    QTest::newRow("windows-1252 under that locale") << QByteArray("caf\xE9") << QByteArray("windows-1252")
-                                                    << QStringLiteral("caf") + e;
+                                     << QStringLiteral("caf") + e << "UTF-8";
+    QTest::newRow("UTF-8 quotes, UTF-8 locale") << utf8Quotes << QByteArray("UTF-8") << quotes << "UTF-8";
+    QTest::newRow("Windows-1252 quotes, UTF-8 locale")
+            << windowsQuotes << QByteArray("UTF-8") << quotes << "Windows-1252";
+    QTest::newRow("Windows-1252 quotes, Latin-1 locale")
+            << windowsQuotes << QByteArray("ISO-8859-1") << quotes << "Windows-1252";
+    QTest::newRow("Windows-1252 under that locale") << QByteArray("caf\xE9") << QByteArray("windows-1252")
+                                                    << QStringLiteral("caf") + e << "Windows-1252";
+    // One byte that is not UTF-8 decides for the whole file.
+    QTest::newRow("UTF-8 but for the last byte")
+            << QByteArray("caf\xC3\xA9 \xE9") << QByteArray("UTF-8")
+            << QString::fromUtf8("caf\u00C3\u00A9 \u00E9") << "Windows-1252";
     QTest::newRow("UTF-16 with mark") << QByteArray("\xFF\xFE" "a\0b\0", 6) << QByteArray("UTF-8")
-                                      << QStringLiteral("ab");
+                                      << QStringLiteral("ab") << "UTF-16LE";
 }
 
-void TestCsvReader::decodesByMarkThenUtf8ThenLocale()
+void TestCsvReader::decodesByMarkThenUtf8ThenWindows1252()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, locale);
     QFETCH(QString, text);
     QTextCodec *previous = QTextCodec::codecForLocale();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName(locale));
-    const QString decoded = CsvReader::decode(bytes);
+    QString encoding;
+    const QString decoded = CsvReader::decode(bytes, nullptr, &encoding);
     QTextCodec::setCodecForLocale(previous);
     QCOMPARE(decoded, text);
+    QTEST(encoding, "encoding");
+
+    // The model reads a file the same way and keeps the encoding for the import dialog.
+    QBuffer buffer(&bytes);
+    QxtCsvModel model;
+    QCOMPARE(model.encoding(), QString());
+    model.setSource(&buffer, true);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), text.section(QLatin1Char(','), 0, 0));
+    QTEST(model.encoding(), "encoding");
 }
 
 void TestCsvReader::modelReadsHeaderAndRecords()

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileOpenEvent>
 #include <QSqlQuery>
+#include <QTextCodec>
 
 FixtureHelper::FixtureHelper(FixtureProject *project, QObject *parent)
     : QObject(parent)
@@ -62,6 +63,13 @@ bool FixtureHelper::writeTextFile(const QString &path, const QString &text) cons
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+}
+
+bool FixtureHelper::writeEncodedFile(const QString &path, const QString &text, const QString &encoding) const
+{
+    QTextCodec *codec = QTextCodec::codecForName(encoding.toLatin1());
+    QFile file(path);
+    return codec && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(codec->fromUnicode(text)) >= 0;
 }
 
 bool FixtureHelper::removeFile(const QString &path) const

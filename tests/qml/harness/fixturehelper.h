@@ -37,6 +37,8 @@ public:
     Q_INVOKABLE QString fileDigest(const QString &path) const;
     Q_INVOKABLE bool fileExists(const QString &path) const;
     Q_INVOKABLE bool writeTextFile(const QString &path, const QString &text) const;
+    // The text in the named encoding (for example "Windows-1252"), as other programs save it.
+    Q_INVOKABLE bool writeEncodedFile(const QString &path, const QString &text, const QString &encoding) const;
     Q_INVOKABLE bool removeFile(const QString &path) const;
     // Marks a closed project file as open in another running program, as that program
     // would: its lock row set and its lock held (by this process, which is running) until

@@ -63,6 +63,30 @@ ImportDialogTestCase {
         compare(sourceCount(), sourcesBefore)
     }
 
+    // A table saved in the Windows code page keeps its curly quotes and non-breaking spaces,
+    // and the dialog says how the file was read.
+    function test_encodingIsSaidAndTheTextKept_data() {
+        return [{tag: "Windows-1252", encoding: "Windows-1252"}, {tag: "UTF-8", encoding: "UTF-8"}]
+    }
+
+    function test_encodingIsSaidAndTheTextKept(data) {
+        var title = "\u201CRen\u00E9\u201D it\u2019s\u00A0so"
+        var path = newPath("table", ".csv")
+        verify(fixture.writeEncodedFile(path, "Name,How was it?\n" + title + ",Fine\n", data.encoding))
+        showDialog(function () { CentralManager.showCSVImportDialog = true })
+        verify(!part("csvEncoding").visible)
+        click("selectFileButton")
+        chooseFiles(path)
+        compare(part("csvEncoding").text, "Read as " + data.encoding)
+        verify(part("csvEncoding").visible)
+        chooseKind(0, "Title")
+        click("importButton")
+        waitUntilClosed()
+        var titles = bzxFile.sources().map(function (source) { return source.title })
+        verify(titles.indexOf(title) >= 0, titles)
+        undoManager.undo()
+    }
+
     function test_longColumnNamesAreCut() {
         var longName = new Array(151).join("n")
         openCSV(longName + ",How was it?\nAnn,Fine\n")
