@@ -50,6 +50,8 @@ int main(int argc, char *argv[])
                                       QStringLiteral("program"));
     const QCommandLineOption onlyUiOption(QStringLiteral("only-ui"),
                                           QStringLiteral("With --ui-program: measure the program alone, not the store."));
+    const QCommandLineOption onlyImportsOption(QStringLiteral("only-imports"),
+                                               QStringLiteral("Measure the source imports alone."));
     // The child that measures the memory of one open (see OpenMemoryProbe).
     QCommandLineOption openMemoryOption(OpenMemoryProbe::optionName(), QString(), QStringLiteral("project"));
     openMemoryOption.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -58,7 +60,7 @@ int main(int argc, char *argv[])
     QCommandLineOption interfaceOnlyOption(QStringLiteral("interface-only"));
     interfaceOnlyOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption, uiOption, onlyUiOption,
-                       openMemoryOption, interfaceOnlyOption});
+                       onlyImportsOption, openMemoryOption, interfaceOnlyOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -107,6 +109,9 @@ int main(int argc, char *argv[])
         }
         return QmlBench(store, profile, folder).run() ? 0 : 1;
     }
+
+    if (parser.isSet(onlyImportsOption))
+        return ImportBench(store, folder, parser.isSet(quickOption)).run() ? 0 : 1;
 
     bool ok = true;
     // The long profile is about what the program does with its sources; the store's

@@ -10,10 +10,17 @@
 #include <QDebug>
 #include <QMutexLocker>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
+
+// The answers that the calling thread's open undo step has written during a sources batch
+// and not yet handed to the answer model; held by the announcement that hands them over.
+thread_local std::weak_ptr<QList<QuestionAnswer>> pendingAnswerPatches;
 
 // The project connection of the calling thread.
 QSqlDatabase projectConnection()
@@ -140,8 +147,33 @@ int BZXFile::saveAnswer(QuestionAnswer answer)
     const int key = writeAndKey(answer);
     if (key < 0)
         return -1;
-    forgetCachedAnswer(answer.answerId());
-    patchModel(m_questionAnswerMainModel, answer);
+    const auto patchAnswers = [this](const QList<QuestionAnswer> &answers) {
+        ModelThread::patch(this, [this, &answers] {
+            for (const QuestionAnswer &written : answers) {
+                m_answerCache.remove(written.answerId());
+                patchModel(m_questionAnswerMainModel, written);
+            }
+        });
+    };
+    // A sources batch on a worker (a table import) writes thousands of answers, and a trip
+    // to the models' thread for each one waits for that thread to come round every time.
+    // They reach the answer model together once the step has committed; a step that rolls
+    // back drops them with its announcements.
+    const bool onWorker = QThread::currentThread() != thread();
+    if (onWorker && DeferredSignals::inStep() && m_operationManager->sourcesBatchActive()) {
+        std::shared_ptr<QList<QuestionAnswer>> pending = pendingAnswerPatches.lock();
+        if (!pending) {
+            pending = std::make_shared<QList<QuestionAnswer>>();
+            pendingAnswerPatches = pending;
+            DeferredSignals::post([pending, patchAnswers] {
+                pendingAnswerPatches.reset();
+                patchAnswers(std::exchange(*pending, {}));
+            });
+        }
+        pending->append(answer);
+        return key;
+    }
+    patchAnswers({answer});
     return key;
 }
 

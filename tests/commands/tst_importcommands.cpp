@@ -46,6 +46,7 @@ private slots:
     void refusedTablesPushNothing();
     void csvTextIsImportedInTheFilesEncoding_data();
     void csvTextIsImportedInTheFilesEncoding();
+    void csvAnswersReachTheAnswerModelInOneTrip();
 
 private:
     bool pushImport(Fixture &project, const QString &title, const QVariantList &pairs)
@@ -286,6 +287,69 @@ void TestImportCommands::csvTextIsImportedInTheFilesEncoding()
     QCOMPARE(Fixture::answersOfSource(title), QStringList{QString::fromUtf8("\u201CFine\u201D, it\u2019s\u00A0fine")});
     QCOMPARE(Fixture::rows(QStringLiteral("SELECT value FROM tbl_source_metadata_value")),
              (QList<QVariantList>{{QString::fromUtf8("Caf\u00E9")}}));
+}
+
+// The import runs on the undo worker; its answers reach the answer model, which lives on
+// the GUI thread, in one trip once the step has committed, not in a wait of the worker for
+// every answer. Undo and redo leave the model as the file.
+void TestImportCommands::csvAnswersReachTheAnswerModelInOneTrip()
+{
+    Fixture project(false);
+    QVERIFY(project.isReady());
+    const int records = 300;
+    QByteArray csv("Name,Story?,Plans?\n");
+    for (int i = 0; i < records; ++i)
+        csv += "Person " + QByteArray::number(i) + ",story " + QByteArray::number(i) + ",plan " + QByteArray::number(i) + '\n';
+    auto table = openCsv(project, csv);
+    table->setSectionType(0, CSVImportModel::Title);
+
+    QuestionAnswerModelAccess *answers = Fixture::store()->questionAnswerMainModelAccess();
+    QObject *answerModel = dynamic_cast<QObject *>(answers);
+    QVERIFY(answerModel);
+    // Calls handed to the store and the answer model from another thread arrive on the GUI
+    // thread as meta-call events.
+    struct TripCounter : QObject
+    {
+        QList<QObject *> receivers;
+        int trips = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::MetaCall && receivers.contains(watched))
+                ++trips;
+            return false;
+        }
+    } counter;
+    counter.receivers = {Fixture::store(), answerModel};
+    QCoreApplication::instance()->installEventFilter(&counter);
+    const bool imported = project.manager()->importSourcesFromCSV(table.get());
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    QVERIFY(imported);
+    QVERIFY2(counter.trips <= 2, qPrintable(QString::number(counter.trips)));
+
+    const auto modelAnswers = [answers] {
+        QStringList texts;
+        for (const QuestionAnswer &answer : answers->records())
+            texts.append(answer.answer());
+        texts.sort();
+        return texts;
+    };
+    const auto fileAnswers = [] {
+        QStringList texts;
+        for (const QVariantList &row : Fixture::rows(QStringLiteral("SELECT answer FROM tbl_question_answer")))
+            texts.append(row.value(0).toString());
+        texts.sort();
+        return texts;
+    };
+    QCOMPARE(Fixture::count(QStringLiteral("tbl_question_answer")), 2 * records);
+    QCOMPARE(modelAnswers(), fileAnswers());
+    QCOMPARE(Fixture::answersOfSource(QStringLiteral("Person 7")), (QStringList{"story 7", "plan 7"}));
+
+    project.manager()->undo();
+    QCOMPARE(Fixture::count(QStringLiteral("tbl_question_answer")), 0);
+    QCOMPARE(modelAnswers(), QStringList());
+    project.manager()->redo();
+    QCOMPARE(Fixture::count(QStringLiteral("tbl_question_answer")), 2 * records);
+    QCOMPARE(modelAnswers(), fileAnswers());
 }
 
 QTEST_MAIN(TestImportCommands)
