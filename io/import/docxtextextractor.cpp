@@ -4,6 +4,7 @@
 #include "boundedzipentry.h"
 #include "fileimportlog.h"
 #include "questionanswer.h"
+#include "symbolfonts.h"
 
 #include <QXmlQuery>
 #include <QXmlSimpleReader>
@@ -91,6 +92,8 @@ QString DOCXTextExtractor::extract()
     m_error.clear();
     m_prefixes.clear();
     m_alternateRead.clear();
+    m_paragraphJoins.clear();
+    m_runSymbols = SymbolFonts::Font::None;
     m_skipDepth = 0;
     if (m_path.isEmpty())
         return QString();
@@ -190,9 +193,26 @@ QString DOCXTextExtractor::symbolCharacter(const QXmlAttributes &attributes)
     const uint code = attributeNamed(attributes, QStringLiteral("char")).toUInt(&ok, 16);
     if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return QString();
-    // A symbol font's character as Word keeps it: the code in the private-use area that the
-    // font draws.
-    return QString::fromUcs4(&code, 1);
+    const QString symbol =
+            SymbolFonts::character(SymbolFonts::named(attributeNamed(attributes, QStringLiteral("font"))), code);
+    // A character no symbol font table knows stays the code that Word keeps.
+    return symbol.isEmpty() ? QString::fromUcs4(&code, 1) : symbol;
+}
+
+QString DOCXTextExtractor::runText(const QString &text) const
+{
+    if (m_runSymbols == SymbolFonts::Font::None)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        const QString symbol = SymbolFonts::character(m_runSymbols, c.unicode());
+        if (symbol.isEmpty() || c.unicode() < 0xF020)
+            result += c;
+        else
+            result += symbol;
+    }
+    return result;
 }
 
 bool DOCXTextExtractor::startPrefixMapping(const QString &prefix, const QString &uri)
@@ -218,6 +238,32 @@ bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString 
         return true;
     }
     const bool inRun = parent() == QLatin1String("r");
+    const bool inProperties = parent() == QLatin1String("rPr");
+    if (!inProperties && (localName == QLatin1String("moveFrom") || localName == QLatin1String("del"))) {
+        // What was moved away or deleted, as it reads once the changes are accepted.
+        ++m_skipDepth;
+        return true;
+    }
+    if (localName == QLatin1String("p")) {
+        m_paragraphJoins.append(false);
+    } else if (localName == QLatin1String("r")) {
+        m_runSymbols = SymbolFonts::Font::None;
+    } else if (!m_paragraphJoins.isEmpty() && parent() == QLatin1String("pPr")
+               && localName == QLatin1String("framePr")) {
+        // A drop cap is a paragraph of its own, but its letter begins the next paragraph's word.
+        const QString dropCap = attributeNamed(attributes, QStringLiteral("dropCap"));
+        if (dropCap == QLatin1String("drop") || dropCap == QLatin1String("margin"))
+            m_paragraphJoins.last() = true;
+    } else if (!m_paragraphJoins.isEmpty() && inProperties && parent(2) == QLatin1String("pPr")
+               && (localName == QLatin1String("moveFrom") || localName == QLatin1String("del"))) {
+        // A paragraph mark moved away or deleted: the paragraph runs on into the next one.
+        m_paragraphJoins.last() = true;
+    } else if (inProperties && parent(2) == QLatin1String("r") && localName == QLatin1String("rFonts")) {
+        QString font = attributeNamed(attributes, QStringLiteral("ascii"));
+        if (font.isEmpty())
+            font = attributeNamed(attributes, QStringLiteral("hAnsi"));
+        m_runSymbols = SymbolFonts::named(font);
+    }
     if (inRun && (localName == QLatin1String("cr") || localName == QLatin1String("br"))) {
         writeContent(QStringLiteral("\n"));
     } else if (inRun && localName == QLatin1String("tab")) {
@@ -250,8 +296,11 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
     if (localName == QLatin1String("t") || localName == QLatin1String("r"))
         flushClosingTags();
     else if (localName == QLatin1String("p")) {
-        m_stream << "\n\n";
-        m_text += QLatin1String("\n\n");
+        const bool joins = !m_paragraphJoins.isEmpty() && m_paragraphJoins.takeLast();
+        if (!joins) {
+            m_stream << "\n\n";
+            m_text += QLatin1String("\n\n");
+        }
     }
     return true;
 }
@@ -260,7 +309,7 @@ bool DOCXTextExtractor::characters(const QString &text)
 {
     if (m_skipDepth == 0 && m_elements.value(m_elements.size() - 1) == QLatin1String("t")
         && parent() == QLatin1String("r"))
-        writeContent(text);
+        writeContent(runText(text));
     return true;
 }
 

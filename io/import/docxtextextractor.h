@@ -7,12 +7,16 @@
 #include <QVector>
 #include <QXmlDefaultHandler>
 
+#include "symbolfonts.h"
+
 // The text of a Word document (.docx) in the stored answer markup: the text of its runs,
 // their breaks and tabs, bold, italic and underline from each run's own properties, and
-// an empty line after each paragraph. Deleted text, field codes and other parts' text are
-// left out; of alternate content only the choice this reader understands is read, else the
-// fallback; symbols and non-breaking hyphens become their characters. A text holding
-// characters the markup would read as tags comes as plain text. One extractor serves one file.
+// an empty line after each paragraph. Deleted and moved-away text, field codes and other
+// parts' text are left out, and a paragraph whose mark was deleted or moved away runs on into
+// the next, as does a drop cap; of alternate content only the choice this reader understands
+// is read, else the fallback; symbols (the pictures of the Symbol and Wingdings fonts too) and
+// non-breaking hyphens become their characters. A text holding characters the markup would
+// read as tags comes as plain text. One extractor serves one file.
 class DOCXTextExtractor : public QXmlDefaultHandler
 {
 public:
@@ -46,6 +50,8 @@ private:
     bool skipsAlternate(const QString &namespaceURI, const QString &localName, const QXmlAttributes &attributes);
     bool understands(const QString &requiredPrefixes) const;
     static QString symbolCharacter(const QXmlAttributes &attributes);
+    // The run's text with a symbol font's private-use codes as the characters they draw.
+    QString runText(const QString &text) const;
 
     QString m_output;
     QTextStream m_stream;
@@ -62,6 +68,10 @@ private:
     QHash<QString, QStringList> m_prefixes;
     // One entry per open alternate-content element: whether one of its parts was read.
     QVector<bool> m_alternateRead;
+    // One entry per open paragraph: whether it runs on into the next without a break.
+    QVector<bool> m_paragraphJoins;
+    // The symbol font of the run being read.
+    SymbolFonts::Font m_runSymbols = SymbolFonts::Font::None;
     // The depth of the element being skipped, counted from it; 0 when reading.
     int m_skipDepth = 0;
 };

@@ -1,12 +1,15 @@
 #include "rtfreader.h"
 
 #include "abstractrtfoutput.h"
+#include "symbolfonts.h"
 
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QTextCodec>
 #include <QVector>
+
+#include <climits>
 
 #include <utility>
 
@@ -22,7 +25,9 @@ const QSet<QByteArray> &skippedDestinations()
             "header",   "headerl",  "headerr",    "headerf",  "footer",    "footerl",   "footerr",
             "footerf",  "footnote", "listtable",  "listoverridetable",    "revtbl",    "rsidtbl",
             "filetbl",  "xmlnstbl", "themedata",  "colorschememapping",   "datastore", "latentstyles",
-            "generator", "bkmkstart", "bkmkend",  "nonshppict", "shppict", "private"};
+            "generator", "bkmkstart", "bkmkend",  "nonshppict", "shppict", "private",
+            // What a reader of nested tables shows instead: the nested cells' text once more.
+            "nonesttables"};
     return names;
 }
 
@@ -36,18 +41,106 @@ const QHash<QByteArray, QChar> &symbolWords()
     return symbols;
 }
 
+// A code page by its Windows number, null when Qt has no codec for it.
+QTextCodec *codecForCodePage(int codePage)
+{
+    switch (codePage) {
+    case 10000:
+        return QTextCodec::codecForName("macintosh");
+    case 932:
+        return QTextCodec::codecForName("Shift_JIS");
+    case 936:
+        return QTextCodec::codecForName("GBK");
+    case 949:
+        return QTextCodec::codecForName("windows-949");
+    case 950:
+        return QTextCodec::codecForName("Big5");
+    default:
+        break;
+    }
+    const QByteArray number = QByteArray::number(codePage);
+    for (const char *prefix : {"windows-", "CP", "IBM"}) {
+        if (QTextCodec *codec = QTextCodec::codecForName(prefix + number))
+            return codec;
+    }
+    return nullptr;
+}
+
+// The code page of a font's character set; 0 for the document's own.
+int codePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+    case 255:
+        return 437;
+    default:
+        return 0;
+    }
+}
+
+// A font of the font table, as far as its characters are concerned.
+struct Font
+{
+    int charset = 0;
+    int codePage = 0;
+    QByteArray name;
+    // Resolved on first use: the codec of its bytes (null: the document's) or the symbol
+    // font whose pictures its bytes select.
+    bool resolved = false;
+    QTextCodec *codec = nullptr;
+    SymbolFonts::Font symbols = SymbolFonts::Font::None;
+};
+
 struct GroupState
 {
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool skip = false;
+    // Inside the font table, where font numbers, character sets and names are read.
+    bool fontTable = false;
+    // Inside a nested row's properties that end a row the document shows.
+    bool nestedRowEnd = false;
     int unicodeSkip = 1;
+    // -1: the document's default font.
+    int font = -1;
 };
 
 class Parser
 {
 public:
+    // Fonts past this many in a table are not told apart: a bound on what a table can cost.
+    static constexpr int maximumFonts = 4096;
+    static constexpr int maximumFontName = 64;
+
     Parser(const QByteArray &data, AbstractRtfOutput *output)
         : m_data(data)
         , m_output(output)
@@ -89,12 +182,14 @@ private:
     {
         flush();
         m_pendingSkip = 0;
+        m_destinationName = false;
         if (m_stack.size() >= Reader::maximumDepth) {
             // Deeper groups are counted but not followed.
             ++m_ignoredDepth;
             return;
         }
         GroupState inner = state();
+        inner.nestedRowEnd = false;
         m_stack.append(inner);
         m_groupStart = true;
     }
@@ -103,6 +198,7 @@ private:
     {
         flush();
         m_pendingSkip = 0;
+        m_destinationName = false;
         if (m_ignoredDepth > 0) {
             --m_ignoredDepth;
             return;
@@ -122,6 +218,7 @@ private:
             return;
         const char first = m_data.at(m_pos);
         const bool groupStart = std::exchange(m_groupStart, false);
+        const bool destinationName = std::exchange(m_destinationName, false);
         if (!isLetter(first)) {
             ++m_pos;
             controlSymbol(first, groupStart);
@@ -132,29 +229,41 @@ private:
             ++m_pos;
         const QByteArray word = m_data.mid(start, m_pos - start);
         bool hasParameter = false;
-        int parameter = 0;
+        qint64 parameter = 0;
         const int numberStart = m_pos;
         if (m_pos < size && m_data.at(m_pos) == '-')
             ++m_pos;
-        while (m_pos < size && isDigit(m_data.at(m_pos)) && m_pos - numberStart < 10)
+        while (m_pos < size && isDigit(m_data.at(m_pos)) && m_pos - numberStart < 11)
             ++m_pos;
         if (m_pos > numberStart && !(m_pos == numberStart + 1 && m_data.at(numberStart) == '-')) {
-            parameter = m_data.mid(numberStart, m_pos - numberStart).toInt();
+            parameter = m_data.mid(numberStart, m_pos - numberStart).toLongLong();
             hasParameter = true;
         } else {
             m_pos = numberStart;
         }
         if (m_pos < size && m_data.at(m_pos) == ' ')
             ++m_pos;
-        handleWord(word, hasParameter, parameter, groupStart);
+        if (word == "bin") {
+            // Raw bytes (of a picture, mostly) that may hold anything, braces and backslashes
+            // too: never read as the document's text, and never further than the file goes.
+            if (hasParameter && parameter > 0)
+                m_pos = int(qMin<qint64>(size, m_pos + parameter));
+            consumeSkippedCharacter();
+            return;
+        }
+        handleWord(word, hasParameter, int(qBound<qint64>(INT_MIN, parameter, INT_MAX)), groupStart,
+                   destinationName);
     }
 
     void controlSymbol(char symbol, bool groupStart)
     {
         switch (symbol) {
         case '*':
-            if (groupStart)
+            if (groupStart) {
                 state().skip = true;
+                state().fontTable = false;
+                m_destinationName = true;
+            }
             return;
         case '\'': {
             const QByteArray hex = m_data.mid(m_pos, 2);
@@ -187,11 +296,12 @@ private:
         }
     }
 
-    void handleWord(const QByteArray &word, bool hasParameter, int parameter, bool groupStart)
+    void handleWord(const QByteArray &word, bool hasParameter, int parameter, bool groupStart, bool destinationName)
     {
         if (groupStart && skippedDestinations().contains(word)) {
             flush();
             state().skip = true;
+            state().fontTable = word == "fonttbl";
             return;
         }
         const bool on = !hasParameter || parameter != 0;
@@ -206,6 +316,7 @@ private:
         } else if (word == "plain") {
             flush();
             state().bold = state().italic = state().underline = false;
+            state().font = -1;
             applyFormat();
         } else if (word == "par" || word == "sect" || word == "page" || word == "row") {
             paragraph();
@@ -214,23 +325,49 @@ private:
                 flush();
                 m_output->insertLineBreak();
             }
-        } else if (word == "tab" || word == "cell") {
+        } else if (word == "tab" || word == "cell" || word == "nestcell") {
             if (emitting()) {
                 flush();
                 m_output->insertTab();
             }
+        } else if (word == "nesttableprops" && destinationName) {
+            // The properties of a nested row end it; its row ends in the text as a row does.
+            const bool outerShown = m_ignoredDepth == 0 && m_stack.size() >= 2 && !m_stack.at(m_stack.size() - 2).skip;
+            state().nestedRowEnd = outerShown;
+        } else if (word == "nestrow") {
+            if (state().nestedRowEnd && m_pendingSkip == 0) {
+                flush();
+                m_output->insertPar();
+            }
         } else if (word == "u" && hasParameter) {
-            appendChar(QChar(ushort(parameter < 0 ? parameter + 65536 : parameter)));
+            appendUnicode(ushort(parameter < 0 ? parameter + 65536 : parameter));
             m_pendingSkip = state().unicodeSkip;
             return;
         } else if (word == "uc" && hasParameter) {
             state().unicodeSkip = qBound(0, parameter, 16);
+        } else if (word == "f" && hasParameter) {
+            if (state().fontTable) {
+                defineFont(parameter);
+            } else {
+                flush();
+                state().font = parameter;
+            }
+        } else if (word == "fcharset" && hasParameter) {
+            if (Font *font = fontBeingDefined())
+                font->charset = parameter;
+        } else if (word == "cpg" && hasParameter) {
+            if (Font *font = fontBeingDefined())
+                font->codePage = parameter;
+        } else if (word == "deff" && hasParameter) {
+            flush();
+            m_defaultFont = parameter;
         } else if (word == "ansicpg" && hasParameter) {
             flush();
-            QTextCodec *codec = QTextCodec::codecForName("windows-" + QByteArray::number(parameter));
-            if (!codec)
-                codec = QTextCodec::codecForName("CP" + QByteArray::number(parameter));
-            if (codec)
+            if (QTextCodec *codec = codecForCodePage(parameter))
+                m_codec = codec;
+        } else if (word == "mac") {
+            flush();
+            if (QTextCodec *codec = codecForCodePage(10000))
                 m_codec = codec;
         } else if (symbolWords().contains(word)) {
             appendChar(symbolWords().value(word));
@@ -270,15 +407,65 @@ private:
             --m_pendingSkip;
     }
 
+    void defineFont(int number)
+    {
+        m_definedFont = number;
+        m_fontName.clear();
+        if (m_fonts.size() < maximumFonts || m_fonts.contains(number))
+            m_fonts[number] = Font();
+    }
+
+    Font *fontBeingDefined()
+    {
+        if (!state().fontTable)
+            return nullptr;
+        const auto found = m_fonts.find(m_definedFont);
+        return found == m_fonts.end() ? nullptr : &found.value();
+    }
+
+    // A font's name runs up to the semicolon that ends its entry.
+    void fontNameByte(char byte)
+    {
+        if (byte == ';') {
+            if (Font *font = fontBeingDefined())
+                font->name = m_fontName.trimmed();
+            m_fontName.clear();
+        } else if (m_fontName.size() < maximumFontName) {
+            m_fontName.append(byte);
+        }
+    }
+
+    // The font whose characters are being read, null when the table does not describe it.
+    const Font *currentFont()
+    {
+        const auto found = m_fonts.find(state().font < 0 ? m_defaultFont : state().font);
+        if (found == m_fonts.end())
+            return nullptr;
+        Font &font = found.value();
+        if (!font.resolved) {
+            font.resolved = true;
+            if (font.codePage > 0)
+                font.codec = codecForCodePage(font.codePage);
+            else if (font.charset == 2)
+                font.symbols = SymbolFonts::named(QString::fromLatin1(font.name));
+            else if (const int codePage = codePageOfCharset(font.charset))
+                font.codec = codecForCodePage(codePage);
+        }
+        return &font;
+    }
+
     void textByte(char byte)
     {
         m_groupStart = false;
+        m_destinationName = false;
         if (m_pendingSkip > 0) {
             --m_pendingSkip;
             return;
         }
         if (!skipping())
             m_pendingBytes.append(byte);
+        else if (state().fontTable && m_ignoredDepth == 0)
+            fontNameByte(byte);
     }
 
     void appendChar(QChar c)
@@ -289,10 +476,43 @@ private:
         m_pendingText.append(c);
     }
 
+    // A symbol font's character kept in the private-use area becomes what the font draws.
+    void appendUnicode(ushort code)
+    {
+        if (code >= 0xF020 && code <= 0xF0FF && !skipping()) {
+            const Font *font = currentFont();
+            const QString symbol = font ? SymbolFonts::character(font->symbols, code) : QString();
+            if (!symbol.isEmpty()) {
+                flush();
+                m_pendingText.append(symbol);
+                return;
+            }
+        }
+        appendChar(QChar(code));
+    }
+
+    QString decodeBytes(const QByteArray &bytes)
+    {
+        const Font *font = currentFont();
+        if (font && font->symbols != SymbolFonts::Font::None) {
+            QString text;
+            for (const char byte : bytes) {
+                const uint code = uchar(byte);
+                const QString symbol = SymbolFonts::character(font->symbols, code);
+                if (!symbol.isEmpty())
+                    text += symbol;
+                else
+                    text += QChar(code < 0x20 ? code : 0xF000 + code);
+            }
+            return text;
+        }
+        return (font && font->codec ? font->codec : m_codec)->toUnicode(bytes);
+    }
+
     void flush()
     {
         if (!m_pendingBytes.isEmpty()) {
-            m_pendingText.append(m_codec->toUnicode(m_pendingBytes));
+            m_pendingText.append(decodeBytes(m_pendingBytes));
             m_pendingBytes.clear();
         }
         if (!m_pendingText.isEmpty()) {
@@ -306,14 +526,21 @@ private:
 
     const QByteArray &m_data;
     AbstractRtfOutput *m_output;
+    // The document's code page, for the bytes of fonts without one of their own.
     QTextCodec *m_codec;
     QVector<GroupState> m_stack;
+    QHash<int, Font> m_fonts;
+    QByteArray m_fontName;
+    int m_definedFont = -1;
+    int m_defaultFont = 0;
     QByteArray m_pendingBytes;
     QString m_pendingText;
     int m_pos = 0;
     int m_pendingSkip = 0;
     int m_ignoredDepth = 0;
     bool m_groupStart = false;
+    // Right after "{\*": the next control word names the destination.
+    bool m_destinationName = false;
 };
 
 } // namespace

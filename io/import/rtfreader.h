@@ -9,10 +9,13 @@ namespace RtfReader {
 class AbstractRtfOutput;
 
 // A small reader of Rich Text Format: text, paragraphs, line breaks, tabs, bold, italic and
-// underline, characters as \'hh (in the document's ANSI code page, windows-1252 unless
-// \ansicpg names another) and \uN (with \ucN), a few symbol words, and the shown result of
-// fields. Destinations that hold no text of the document (font, colour and style tables,
-// information, pictures, objects, field instructions and every {\*...} group) are skipped.
+// underline, characters as \'hh (in the code page of the current font's character set, else
+// the document's: windows-1252 unless \ansicpg or \mac names another; the pictures of the
+// Symbol and Wingdings fonts as the characters they draw) and \uN (with \ucN), a few symbol
+// words, the shown result of fields, and the cells of tables, nested ones too, each closed by
+// a tab. Destinations that hold no text of the document (font, colour and style tables,
+// information, pictures, objects, field instructions, the text shown instead of nested tables
+// and every {\*...} group) are skipped, and so are the raw bytes of \binN.
 // Files over 32 MiB and groups nested deeper than a few thousand levels are not followed.
 class Reader : public QObject
 {

@@ -3,8 +3,38 @@
 #include "rtftohtml.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(VELKARO_IMPORT_TEST_DATA "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The document with each picture's hexadecimal data given as raw bytes after \binN instead,
+// as some writers store pictures.
+QByteArray withBinaryPictures(const QByteArray &rtf)
+{
+    static const QRegularExpression hexData(QStringLiteral("(\\\\(?:jpegblip|pngblip|wmetafile\\d+))\\s+([0-9a-f\\s]+)\\}"));
+    QByteArray result;
+    int from = 0;
+    const QString text = QString::fromLatin1(rtf);
+    QRegularExpressionMatchIterator matches = hexData.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const QByteArray bytes = QByteArray::fromHex(match.captured(2).toLatin1());
+        result += rtf.mid(from, match.capturedEnd(1) - from);
+        result += "\\bin" + QByteArray::number(bytes.size()) + " " + bytes + "}";
+        from = match.capturedEnd(0);
+    }
+    return result + rtf.mid(from);
+}
+
+} // namespace
 
 class TestRtfReader : public QObject
 {
@@ -13,6 +43,8 @@ class TestRtfReader : public QObject
 private slots:
     void readsTextAndFormat_data();
     void readsTextAndFormat();
+    void readsDocumentsWrittenByWriter_data();
+    void readsDocumentsWrittenByWriter();
     void refusesWhatIsNotRtf_data();
     void refusesWhatIsNotRtf();
     void deepNestingDoesNotCrash();
@@ -55,6 +87,77 @@ void TestRtfReader::readsTextAndFormat_data()
     QTest::newRow("pictures and info skipped")
             << QByteArray("{\\rtf1{\\info{\\title T}}{\\pict\\pngblip 89504e47}kept}") << QStringLiteral("kept");
 
+    // Raw bytes: braces, backslashes and a zero byte in them are no RTF.
+    QTest::newRow("\\bin picture bytes skipped")
+            << QByteArray("{\\rtf1 a{\\pict\\jpegblip\\bin9 ") + QByteArray("}{\\b x\0\xff\\", 9) + "}b\\par c}"
+            << QStringLiteral("ab\nc");
+    QTest::newRow("\\bin outside a picture") << QByteArray("{\\rtf1 x\\bin3 }{\\y}") << QStringLiteral("xy");
+    QTest::newRow("\\bin counts as one skipped character")
+            << QByteArray("{\\rtf1 \\u8364\\bin2 abc}") << QString::fromUtf8("\xE2\x82\xAC" "c");
+    QTest::newRow("\\bin beyond the end") << QByteArray("{\\rtf1 before\\bin2147483647 after}") << QStringLiteral("before");
+    QTest::newRow("\\bin too large for any file")
+            << QByteArray("{\\rtf1 before{\\pict\\bin99999999999 after}}") << QStringLiteral("before");
+    QTest::newRow("\\bin without a count") << QByteArray("{\\rtf1 a\\bin b\\bin-4 c}") << QStringLiteral("abc");
+
+    // Bytes in the code page of the current font's character set.
+    const QByteArray fonts("{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}{\\f1\\fnil\\fcharset222 Thonburi;}"
+                           "{\\f2\\froman\\fcharset161{\\*\\panose 02020603050405020304}Times New Roman Greek;}"
+                           "{\\f3\\froman\\fcharset2 Symbol;}{\\f4\\fnil\\fcharset2 Wingdings;}"
+                           "{\\f5\\fnil\\fcharset204 Arial Cyr;}{\\f6\\fnil\\fcharset128 MS Mincho;}"
+                           "{\\f7\\fnil\\fcharset136 PMingLiU;}{\\f8\\fnil\\fcharset134 SimSun;}"
+                           "{\\f9\\fnil\\fcharset129 Batang;}{\\f10\\fnil\\fcharset162 Arial Tur;}"
+                           "{\\f11\\fnil\\fcharset177 David;}{\\f12\\fnil\\fcharset238 Arial CE;}"
+                           "{\\f13\\fnil\\fcharset2 Webdings;}{\\f14\\fnil\\fcharset0\\cpg1251 Own;}}");
+    const auto charsetDocument = [&fonts](const QByteArray &body) {
+        return "{\\rtf1\\ansi\\ansicpg1252\\deff0" + fonts + "\\f0 " + body + "}";
+    };
+    QTest::newRow("Thai font") << charsetDocument("Thai: \\f1 \\'ca\\'c7\\'d1\\'ca\\'b4\\'d5 \\f0 \\'e0")
+                               << QString::fromUtf8("Thai: \xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94"
+                                                    "\xE0\xB8\xB5 \xC3\xA0");
+    QTest::newRow("Greek font in a group")
+            << charsetDocument("{\\f2 \\'ca\\'e1\\'eb\\'e7\\'ec\\'dd\\'f1\\'e1} \\'e9")
+            << QString::fromUtf8("\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 \xC3\xA9");
+    QTest::newRow("Cyrillic, Turkish, Hebrew, Central European")
+            << charsetDocument("\\f5 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\f10 A\\'f0a\\'e7 \\f11 \\'f9\\'ec\\'e5\\'ed "
+                               "\\f12 \\'a3\\'f3d\\'9f")
+            << QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 A\xC4\x9F" "a\xC3\xA7 "
+                                 "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xC5\x81\xC3\xB3" "d\xC5\xBA");
+    QTest::newRow("lead and trail bytes together")
+            << charsetDocument("\\f6 \\'93\\'fa\\'96\\'7b\\f7 \\'a4\\'a4\\'a4\\'e5\\f8 \\'d6\\'d0\\'ce\\'c4\\f9 \\'c7\\'d1\\'b1\\'b9")
+            << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87"
+                                 "\xED\x95\x9C\xEA\xB5\xAD");
+    QTest::newRow("a font's own code page")
+            << charsetDocument("\\f14 \\'cf\\'f0") << QString::fromUtf8("\xD0\x9F\xD1\x80");
+    QTest::newRow("plain goes back to the default font")
+            << charsetDocument("\\f5 \\'e9\\plain \\'e9") << QString::fromUtf8("\xD0\xB9\xC3\xA9");
+    QTest::newRow("symbol fonts")
+            << charsetDocument("{\\f3 a\\'b3b} {\\f3\\u61508\\'44} {\\f4 \\'fc\\'a7\\'fd} {\\f13 \\'61}")
+            << QString::fromUtf8("\xCE\xB1\xE2\x89\xA5\xCE\xB2 \xCE\x94 \xE2\x9C\x93\xE2\x96\xAA\xE2\x98\x92 a");
+    QTest::newRow("a list's symbol bullet")
+            << charsetDocument("{\\listtext\\pard\\plain\\f3\\fs20 \\'b7\\tab}Item")
+            << QString::fromUtf8("\xE2\x80\xA2\tItem");
+    QTest::newRow("font table without groups")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639 {\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;"
+                          "\\f1\\fnil\\fcharset222 Thonburi;}\\f0 a \\f1 \\'ca\\f0 \\'e0}")
+            << QString::fromUtf8("a \xE0\xB8\xAA\xC3\xA0");
+    QTest::newRow("Mac code page")
+            << QByteArray("{\\rtf1\\mac\\deff0{\\fonttbl{\\f0\\fnil Times;}}\\f0 caf\\'8e \\'a5}")
+            << QString::fromUtf8("caf\xC3\xA9 \xE2\x80\xA2");
+
+    // Each nested cell closed by a tab, each nested row ended like a row; the text shown
+    // instead of nested tables is not shown too.
+    QTest::newRow("nested table")
+            << QByteArray("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\pard\\intbl Heart\\cell "
+                          "\\pard\\intbl\\itap2 Coronararterie\\nestcell Calcium\\nestcell "
+                          "{\\*\\nesttableprops\\trowd\\cellx500\\cellx1000\\nestrow}"
+                          "{\\nonesttables\\par Coronararterie\\tab Calcium\\par}"
+                          "\\pard\\intbl\\itap2 Aorta\\nestcell Valve\\nestcell "
+                          "{\\*\\nesttableprops\\trowd\\cellx500\\cellx1000\\nestrow}{\\nonesttables\\par Aorta\\tab Valve}"
+                          "\\pard\\intbl\\itap1 \\cell\\row\\pard after}")
+            << QStringLiteral("Heart\tCoronararterie\tCalcium\t\nAorta\tValve\t\n\t\nafter");
+    QTest::newRow("nested row properties in a skipped part")
+            << QByteArray("{\\rtf1 a{\\header x\\nestcell{\\*\\nesttableprops\\nestrow}}b}") << QStringLiteral("ab");
+
     // Many formatted runs in one paragraph, the shape that used to take time in the square
     // of its length: every run is kept in its place.
     QByteArray runs("{\\rtf1\\ansi ");
@@ -75,6 +178,47 @@ void TestRtfReader::readsTextAndFormat()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, content);
+    QCOMPARE(rtfToHtml(write(rtf)), AnswerMarkup::wrapInPreWrapBody(content));
+}
+
+void TestRtfReader::readsDocumentsWrittenByWriter_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("content");
+
+    const QString formatted = QString::fromUtf8(
+            "Plain, <b>bold</b>, <i>italic</i>, <u>underlined</u> and <b><i>both</i></b>.\n"
+            " \xE2\x80\xA2\tFirst point\n \xE2\x80\xA2\tSecond point\n 1.\tStep one\n 2.\tStep two\n"
+            "Finding\tDetail\t\n"
+            "Heart\tCoronararterie\tCalcium\t\nAorta\tValve\t\nChecked\t\n"
+            "The end.\n");
+    QTest::newRow("format, lists, nested table") << fixture(QStringLiteral("formatting.rtf")) << formatted;
+    const QString afterPicture = QStringLiteral("The photograph below was taken at the clinic.\n\n"
+                                                "After the picture, every <b>word</b> of this sentence must arrive.\n"
+                                                "So must this last paragraph.\n");
+    QTest::newRow("picture") << fixture(QStringLiteral("picture.rtf")) << afterPicture;
+    const QByteArray binary = withBinaryPictures(fixture(QStringLiteral("picture.rtf")));
+    QVERIFY(binary.contains("\\jpegblip\\bin989 "));
+    QTest::newRow("picture as raw bytes") << binary << afterPicture;
+    QTest::newRow("Greek and Thai")
+            << fixture(QStringLiteral("charsets.rtf"))
+            << QString::fromUtf8("Greek: \xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "
+                                 "\xCF\x83\xCE\xB1\xCF\x82, \xCE\xB3\xCE\xB9\xCE\xB1\xCF\x84\xCF\x81\xCE\xAD.\n"
+                                 "Thai: \xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5"
+                                 "\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A \xE0\xB8\x84\xE0\xB8\xB8"
+                                 "\xE0\xB8\x93\xE0\xB8\xAB\xE0\xB8\xA1\xE0\xB8\xAD\n");
+    QTest::newRow("symbol fonts")
+            << fixture(QStringLiteral("symbols.rtf"))
+            << QString::fromUtf8("Dose \xCE\xB1 rose by \xCE\x94\xE2\x89\xA5" "5 \xCE\xBC" "g.\n"
+                                 "\xE2\x9C\x93 done \xE2\x9C\x97 open \xE2\x96\xAA item\n");
+}
+
+// Documents as LibreOffice Writer saves them (tests/data/import); each must come whole.
+void TestRtfReader::readsDocumentsWrittenByWriter()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, content);
+    QVERIFY(!rtf.isEmpty());
     QCOMPARE(rtfToHtml(write(rtf)), AnswerMarkup::wrapInPreWrapBody(content));
 }
 
