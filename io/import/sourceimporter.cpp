@@ -50,6 +50,13 @@ public:
         if (!read.contains(stand))
             return read;
         QString content = AnswerMarkup::stripPreWrapBody(read);
+        // Without formatting there is nothing to keep but the characters: stored as plain
+        // text, as the other readers store such a text.
+        if (!content.contains(QLatin1Char('<'))) {
+            const QString text = content.replace(stand, QLatin1Char('<'));
+            const QString plain = QuestionAnswer::storedPlainText(text);
+            return plain != text ? plain : AnswerMarkup::wrapInPreWrapBody(text);
+        }
         QVector<int> literalOpenings;
         for (int i = content.indexOf(stand); i >= 0; i = content.indexOf(stand, i + 1)) {
             literalOpenings.append(i);

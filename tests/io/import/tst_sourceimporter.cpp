@@ -128,6 +128,13 @@ QList<Kind> documentKinds()
              wrap(prefix + "use <<u></u>b> and a < c for <b>bold <</b><b>i></b>\n\n"),
              prefix + tagLike + "bold <i>\n\n", wrap("use <<u></u>b> and a < c for <b>bold <</b><b>i></b>"),
              tagLike + "bold <i>"},
+            // Without formatting, nothing but the characters to keep: plain text, as a text file.
+            {"rtf with tag-like text only", "tags.rtf", "{\\rtf1 Q: Topic? A: use <b> and a < c}", QString(),
+             plain(prefix + "use <b> and a < c"), prefix + "use <b> and a < c", plain("use <b> and a < c"),
+             "use <b> and a < c"},
+            {"docx with tag-like text only", "tags.docx", wordDocument(run("Q: Topic? A: use &lt;b&gt; and a &lt; c")),
+             QString(), plain(prefix + "use <b> and a < c\n\n"), prefix + "use <b> and a < c\n\n",
+             plain("use <b> and a < c"), "use <b> and a < c"},
             {"pdf", "page.pdf", pdfDocument(QStringLiteral("Q: Topic? A: from <i>pdf</i>")), QString(),
              plain("Q: Topic? A: from <i>pdf</i>"), "Q: Topic? A: from <i>pdf</i>", plain("from <i>pdf</i>"),
              "from <i>pdf</i>"},
