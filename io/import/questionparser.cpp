@@ -74,10 +74,10 @@ QVariantList parse(const QString &markedText, const QString &questionMarker, con
         qCDebug(lcFileImport) << "No question found - empty text!";
         return {};
     }
-    // A plain text is stored so that none of its characters is read as a tag later; a
-    // reader's markup is stored as it is.
-    const bool storedPlain = QuestionAnswer::isPlainText(markedText);
-    const bool storedForm = storedPlain || kind == TextKind::StoredMarkup;
+    // A plain text is stored so that none of its characters is read as a tag later (even
+    // one that starts as a stored form does); a reader's markup is stored as it is.
+    const bool storedForm = kind == TextKind::StoredMarkup;
+    const bool storedPlain = storedForm && QuestionAnswer::isPlainText(markedText);
     if (singleQuestion) {
         const QString labelText = storedForm ? AnswerMarkup::contentText(markedText) : markedText;
         const QString label = labelText.size() <= labelLength ? labelText
@@ -93,7 +93,7 @@ QVariantList parse(const QString &markedText, const QString &questionMarker, con
         return {};
     }
     // Text read from RTF and DOCX files comes as stored markup; each answer is stored on its own.
-    const bool markup = !storedPlain && kind == TextKind::StoredMarkup;
+    const bool markup = storedForm && !storedPlain;
     const QString text = storedPlain ? AnswerMarkup::contentText(markedText)
                                      : markup ? AnswerMarkup::stripPreWrapBody(markedText) : markedText;
 

@@ -91,6 +91,11 @@ void TestQuestionParser::freeFlowPlainTextKeepsTagLikeCharacters()
     QCOMPARE(result.size(), 1);
     QCOMPARE(result.first().toMap().value("question").toString(), text);
     QCOMPARE(result.first().toMap().value("answer").toString(), QuestionAnswer::storedPlainText(text));
+    // A text file that happens to start as a stored form is text all the same.
+    const QVariantList literal =
+            QuestionParser::parse(QuestionAnswer::storedPlainText(text), QString(), QString(), true, Kind::PlainText);
+    QCOMPARE(literal.first().toMap().value("answer").toString(),
+             QuestionAnswer::storedPlainText(QuestionAnswer::storedPlainText(text)));
     // Read again, as the RTF and Word readers give a text that holds such characters.
     const QVariantList again = QuestionParser::parse(QuestionAnswer::storedPlainText(text), QString(), QString(), true,
                                                        Kind::StoredMarkup);
