@@ -23,10 +23,16 @@ void TestE2eImport::formattedDocumentKeepsItsMarkupInAFreeFlowProject_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("boldWord");
 
     QTest::newRow("rtf") << "interview.rtf" << QByteArray("{\\rtf1 She said it {\\b very} clearly.}")
                          << "<body style=\"white-space: pre-wrap;\">\nShe said it <b>very</b> clearly.\n</body>"
-                         << "She said it very clearly.";
+                         << "She said it very clearly." << "very";
+    // The "<b>" of the text is text, and the bold beside it stays bold.
+    QTest::newRow("rtf with a tag named beside bold")
+            << "interview.rtf" << QByteArray("{\\rtf1 Use <b> for {\\b bold} clearly.}")
+            << "<body style=\"white-space: pre-wrap;\">\nUse <<u></u>b> for <b>bold</b> clearly.\n</body>"
+            << "Use <b> for bold clearly." << "bold";
 }
 
 void TestE2eImport::formattedDocumentKeepsItsMarkupInAFreeFlowProject()
@@ -35,6 +41,7 @@ void TestE2eImport::formattedDocumentKeepsItsMarkupInAFreeFlowProject()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, stored);
     QFETCH(QString, shown);
+    QFETCH(QString, boldWord);
 
     E2eSession session(QStringLiteral("import"));
     E2E_START_WITH_SOURCES(session, QStringLiteral("import.bzx"));
@@ -58,13 +65,15 @@ void TestE2eImport::formattedDocumentKeepsItsMarkupInAFreeFlowProject()
                               QStringLiteral("interview"), TestWaits::generousMs);
     QCOMPARE(E2eSession::sql(project, QStringLiteral("SELECT answer FROM tbl_question_answer")), stored);
 
-    // The view shows the words with the bold word bold, and not a character of markup.
+    // The view shows the words with the bold word bold, and not a character of markup: as
+    // many "<" as the text has.
     const ShownItem view = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "clearly"}, {"contains", true}});
     QVERIFY2(view.isValid(), qPrintable(session.error()));
     QVERIFY(session.waitForProperty(view, QStringLiteral("length"), shown.length()));
     const QString html = session.property(view, QStringLiteral("text")).toString();
-    QVERIFY2(!html.contains(QStringLiteral("&lt;")), qPrintable(html));
-    QVERIFY2(html.contains(QRegularExpression(QStringLiteral("font-weight:[67]00;\">very</span>"))), qPrintable(html));
+    QVERIFY2(html.count(QStringLiteral("&lt;")) == shown.count(QLatin1Char('<')), qPrintable(html));
+    QVERIFY2(html.contains(QRegularExpression(QStringLiteral("font-weight:[67]00;\">%1</span>").arg(boldWord))),
+             qPrintable(html));
 }
 
 VELKARO_E2E_MAIN(TestE2eImport)
