@@ -55,7 +55,8 @@ QString balancedAnswer(const QString &answer)
     balanced += answer.mid(from);
     while (!open.isEmpty())
         balanced += QStringLiteral("</%1>").arg(open.takeLast());
-    static const QRegularExpression empty(QStringLiteral("<([biu])>(\\s*)</\\1>"));
+    // A pair right after a "<" keeps that "<" from starting a tag (AnswerMarkup::keepLiteral).
+    static const QRegularExpression empty(QStringLiteral("(?<!<)<([biu])>(\\s*)</\\1>"));
     int length = -1;
     while (length != balanced.size()) {
         length = balanced.size();
@@ -67,19 +68,21 @@ QString balancedAnswer(const QString &answer)
 } // namespace
 
 QVariantList parse(const QString &markedText, const QString &questionMarker, const QString &answerMarker,
-                   bool singleQuestion)
+                   bool singleQuestion, TextKind kind)
 {
     if (markedText.isEmpty()) {
         qCDebug(lcFileImport) << "No question found - empty text!";
         return {};
     }
-    // A plain text is stored so that none of its characters is read as a tag later.
-    const bool storedPlain = QuestionAnswer::isPlainText(markedText);
+    // A plain text is stored so that none of its characters is read as a tag later (even
+    // one that starts as a stored form does); a reader's markup is stored as it is.
+    const bool storedForm = kind == TextKind::StoredMarkup;
+    const bool storedPlain = storedForm && QuestionAnswer::isPlainText(markedText);
     if (singleQuestion) {
-        const QString labelText = storedPlain ? AnswerMarkup::contentText(markedText) : markedText;
+        const QString labelText = storedForm ? AnswerMarkup::contentText(markedText) : markedText;
         const QString label = labelText.size() <= labelLength ? labelText
                                                               : labelText.left(labelLength) + QStringLiteral("...");
-        return {pair(label, storedPlain ? markedText : QuestionAnswer::storedPlainText(markedText))};
+        return {pair(label, storedForm ? markedText : QuestionAnswer::storedPlainText(markedText))};
     }
     if (questionMarker.isEmpty()) {
         qCDebug(lcFileImport) << "Question marker is empty!";
@@ -90,10 +93,9 @@ QVariantList parse(const QString &markedText, const QString &questionMarker, con
         return {};
     }
     // Text read from RTF and DOCX files comes as stored markup; each answer is stored on its own.
-    const QString content =
-            storedPlain ? AnswerMarkup::contentText(markedText) : AnswerMarkup::stripPreWrapBody(markedText);
-    const bool markup = !storedPlain && content.size() != markedText.size();
-    const QString &text = content;
+    const bool markup = storedForm && !storedPlain;
+    const QString text = storedPlain ? AnswerMarkup::contentText(markedText)
+                                     : markup ? AnswerMarkup::stripPreWrapBody(markedText) : markedText;
 
     int q = text.indexOf(questionMarker);
     if (q < 0) {

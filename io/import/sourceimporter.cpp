@@ -1,5 +1,6 @@
 #include "sourceimporter.h"
 
+#include "answermarkup.h"
 #include "answermarkuploader.h"
 #include "bzxfile.h"
 #include "desktopservices.h"
@@ -27,6 +28,49 @@
 
 using VelkaroImport::lcFileImport;
 
+namespace {
+
+// A Word document's markup with each "<" of its text kept from being read as a tag, so that
+// a document showing "<b>" or "<body temperature>" keeps its bold and italic as well. The
+// text's "<" go through the reader as a character no XML text can hold, and become "<"
+// again where the markup is complete and it is known which ones are text.
+class LiteralWordReader : public DOCXTextExtractor
+{
+public:
+    using DOCXTextExtractor::DOCXTextExtractor;
+
+    bool characters(const QString &text) override
+    {
+        return DOCXTextExtractor::characters(QString(text).replace(QLatin1Char('<'), stand));
+    }
+
+    QString markup()
+    {
+        const QString read = extract();
+        if (!read.contains(stand))
+            return read;
+        QString content = AnswerMarkup::stripPreWrapBody(read);
+        // Without formatting there is nothing to keep but the characters: stored as plain
+        // text, as the other readers store such a text.
+        if (!content.contains(QLatin1Char('<'))) {
+            const QString text = content.replace(stand, QLatin1Char('<'));
+            const QString plain = QuestionAnswer::storedPlainText(text);
+            return plain != text ? plain : AnswerMarkup::wrapInPreWrapBody(text);
+        }
+        QVector<int> literalOpenings;
+        for (int i = content.indexOf(stand); i >= 0; i = content.indexOf(stand, i + 1)) {
+            literalOpenings.append(i);
+            content[i] = QLatin1Char('<');
+        }
+        return AnswerMarkup::wrapInPreWrapBody(AnswerMarkup::keepLiteral(content, literalOpenings));
+    }
+
+private:
+    static constexpr QChar stand = QChar(0xffff);
+};
+
+} // namespace
+
 SourceImporter::SourceImporter(UndoManager *undoManager, BZXFile *file, QObject *parent)
     : QObject(parent)
     , m_undoManager(undoManager)
@@ -43,8 +87,8 @@ QString SourceImporter::extractText(const QString &path, bool *readable)
     if (suffix == QLatin1String("rtf"))
         return rtfToHtml(info.absoluteFilePath());
     if (suffix == QLatin1String("docx")) {
-        DOCXTextExtractor extractor(info.absoluteFilePath());
-        const QString text = extractor.extract();
+        LiteralWordReader extractor(info.absoluteFilePath());
+        const QString text = extractor.markup();
         // A package whose document is not XML is damaged, not merely empty.
         if (readable && !extractor.refusalReason().isEmpty())
             *readable = false;
@@ -133,8 +177,9 @@ QVariantList SourceImporter::importFile(const QUrl &file, const QString &questio
         return {};
     }
     // A file with nothing but blanks in it would make a source without text.
-    const QVariantList pairs =
-            text.trimmed().isEmpty() ? QVariantList() : parseQuestions(text, questionMarker, answerMarker);
+    const QVariantList pairs = text.trimmed().isEmpty()
+            ? QVariantList()
+            : parseQuestions(text, questionMarker, answerMarker, textKind(path));
     if (!pairs.isEmpty())
         return pairs;
     if (isTooLargeTextFile(info))
@@ -201,9 +246,16 @@ QVariantList SourceImporter::importQuestionsFromClipboard(const QString &questio
 }
 
 QVariantList SourceImporter::parseQuestions(const QString &text, const QString &questionMarker,
-                                            const QString &answerMarker) const
+                                            const QString &answerMarker, QuestionParser::TextKind kind) const
 {
-    return QuestionParser::parse(text, questionMarker, answerMarker, m_file && m_file->singleQuestionMode());
+    return QuestionParser::parse(text, questionMarker, answerMarker, m_file && m_file->singleQuestionMode(), kind);
+}
+
+QuestionParser::TextKind SourceImporter::textKind(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("rtf") || suffix == QLatin1String("docx") ? QuestionParser::TextKind::StoredMarkup
+                                                                             : QuestionParser::TextKind::PlainText;
 }
 
 bool SourceImporter::saveImportedQuestions(const QString &sourceTitle, const QVariantList &questions)

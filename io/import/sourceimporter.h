@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionparser.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -27,8 +29,9 @@ public:
     // The pairs of one file; empty (and a line on "fileImport") when there are none.
     QVariantList importQuestions(const QUrl &file, const QString &questionMarker, const QString &answerMarker);
     QVariantList importQuestionsFromClipboard(const QString &questionMarker, const QString &answerMarker);
-    QVariantList parseQuestions(const QString &text, const QString &questionMarker,
-                                const QString &answerMarker) const;
+    // The clipboard's text is plain text; a file's text is what textKind says.
+    QVariantList parseQuestions(const QString &text, const QString &questionMarker, const QString &answerMarker,
+                                QuestionParser::TextKind kind = QuestionParser::TextKind::PlainText) const;
     // Adds one source of the pairs as one undo step; false for no pairs or a dropped import.
     bool saveImportedQuestions(const QString &sourceTitle, const QVariantList &questions);
 
@@ -44,6 +47,8 @@ public:
     // The file's text by its suffix: stored markup for RTF and DOCX, plain text otherwise;
     // readable turns false when the file cannot be read or is a damaged Word package.
     static QString extractText(const QString &path, bool *readable = nullptr);
+    // What extractText gives for the file: stored markup for RTF and DOCX, plain text otherwise.
+    static QuestionParser::TextKind textKind(const QString &path);
     // The source title of a file: its name up to the last ".".
     static QString sourceTitle(const QUrl &file);
     // Why the file cannot be a source, in plain words ("is empty", "is not a Word

@@ -63,10 +63,11 @@ QString stripPreWrapBody(const QString &markup)
     return content;
 }
 
-QString documentToHtml(const QTextDocument *document)
+namespace {
+
+// The content of a document's markup; formatted tells whether any run carries a tag.
+QString documentContent(const QTextDocument *document, bool *formatted)
 {
-    if (!document)
-        return wrapInPreWrapBody(QString());
     const QString text = document->toPlainText();
     const int defaultWeight = document->defaultFont().weight();
 
@@ -93,33 +94,103 @@ QString documentToHtml(const QTextDocument *document)
                 runs.append({start, start + fragment.length(), tags});
         }
     }
+    *formatted = !runs.isEmpty();
     // Written front to back in one pass, so a text of many runs costs no more than its length.
     QString content;
     content.reserve(text.size() + runs.size() * 7);
+    QVector<int> literalOpenings;
+    const auto appendText = [&](int from, int to) {
+        for (int i = text.indexOf(QLatin1Char('<'), from); i >= 0 && i < to; i = text.indexOf(QLatin1Char('<'), i + 1))
+            literalOpenings.append(content.size() + i - from);
+        content.append(text.midRef(from, to - from));
+    };
     int copied = 0;
     for (const Run &run : qAsConst(runs)) {
-        content.append(text.midRef(copied, run.start - copied));
+        appendText(copied, run.start);
         content.append(run.tags.opening);
-        content.append(text.midRef(run.start, run.end - run.start));
+        appendText(run.start, run.end);
         content.append(run.tags.closing);
         copied = run.end;
     }
-    content.append(text.midRef(copied));
-    return wrapInPreWrapBody(content);
+    appendText(copied, text.size());
+    return literalOpenings.isEmpty() ? content : keepLiteral(content, literalOpenings);
+}
+
+const QRegularExpression &formatTagExpression()
+{
+    static const QRegularExpression tag(QStringLiteral("</?[biu]>"));
+    return tag;
+}
+
+} // namespace
+
+QString documentToHtml(const QTextDocument *document)
+{
+    if (!document)
+        return wrapInPreWrapBody(QString());
+    bool formatted = false;
+    return wrapInPreWrapBody(documentContent(document, &formatted));
 }
 
 QString storedForm(const QTextDocument *document)
 {
-    const QString markup = documentToHtml(document);
     if (!document)
-        return markup;
-    const QString text = document->toPlainText();
-    const QString plain = QuestionAnswer::storedPlainText(text);
-    if (plain == text)
-        return markup;
-    if (stripPreWrapBody(markup) != text)
-        qInfo("An answer whose text holds tag-like characters is stored as plain text, without its formatting");
-    return plain;
+        return documentToHtml(document);
+    bool formatted = false;
+    const QString content = documentContent(document, &formatted);
+    if (!formatted) {
+        // Without formatting to keep, a text with tag-like characters is stored as plain text,
+        // as the plain-text imports store it.
+        const QString text = document->toPlainText();
+        const QString plain = QuestionAnswer::storedPlainText(text);
+        if (plain != text)
+            return plain;
+    }
+    return wrapInPreWrapBody(content);
+}
+
+QString keepLiteral(const QString &content, const QVector<int> &literalOpenings)
+{
+    if (literalOpenings.isEmpty())
+        return content;
+    // The formats open at each literal "<", innermost last; only the six tags count, since
+    // the content has no body tags of its own.
+    QVector<QChar> innermost(literalOpenings.size());
+    {
+        QVector<QChar> open;
+        int next = 0;
+        for (int i = content.indexOf(QLatin1Char('<')); i >= 0 && next < literalOpenings.size();
+             i = content.indexOf(QLatin1Char('<'), i + 1)) {
+            if (i == literalOpenings.at(next)) {
+                innermost[next++] = open.isEmpty() ? QChar() : open.last();
+                continue;
+            }
+            const QRegularExpressionMatch tag = formatTagExpression().match(
+                    content, i, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+            if (!tag.hasMatch())
+                continue;
+            const QChar letter = tag.captured().at(tag.capturedLength() - 2);
+            if (tag.captured().at(1) != QLatin1Char('/'))
+                open.append(letter);
+            else if (open.contains(letter))
+                open.removeAt(open.lastIndexOf(letter));
+        }
+    }
+    // From the end, so that whether a "<" starts a tag is decided on what finally follows it
+    // (a tag-like body tag runs up to the first ">", which a later pair may bring).
+    static const QRegularExpression storedTag(answerTagPattern);
+    QString escaped = content;
+    for (int n = literalOpenings.size() - 1; n >= 0; --n) {
+        const int at = literalOpenings.at(n);
+        if (!storedTag.match(escaped, at, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption)
+                     .hasMatch())
+            continue;
+        const QChar format = innermost.at(n);
+        const QString pair = format.isNull() ? QStringLiteral("<u></u>")
+                                             : QStringLiteral("</%1><%1>").arg(format);
+        escaped.insert(at + 1, pair);
+    }
+    return escaped;
 }
 
 QString contentText(const QString &stored)
@@ -130,9 +201,8 @@ QString contentText(const QString &stored)
             text.chop(kSuffix.length());
         return text;
     }
-    static const QRegularExpression formatTag(QStringLiteral("</?[biu]>"));
     QString text = stripPreWrapBody(stored);
-    text.remove(formatTag);
+    text.remove(formatTagExpression());
     return text;
 }
 

@@ -114,6 +114,7 @@ private slots:
     void saveRightAfterTypingStoresMatchingPositions();
     void rawViewSaveMovesHighlightsWithTheText();
     void rawViewSaveStoresTheStoredForm();
+    void tagLikeTextKeepsTheFormattingBesideIt();
     void memosFollowTheirWords_data();
     void memosFollowTheirWords();
     void saveOnAFullDiskKeepsTheTypedText();
@@ -317,6 +318,20 @@ void TestDocumentChangeTracker::rawViewSaveStoresTheStoredForm()
     m_tracker->saveAnswer();
     QCOMPARE(TextViewProject::storedAnswer(), wrap(QStringLiteral("<p>alpha beta <b>gamma delta</b>")));
     QCOMPARE(SpanProjectFixture::storedSpans(), (CodedSpans{{1, 9, 13}, {2, 20, 25}, {3, 3, 8}}));
+}
+
+// "<i>" typed in an answer with a bold word: both are saved, the "<i>" as text, and the
+// codings count over the text as shown.
+void TestDocumentChangeTracker::tagLikeTextKeepsTheFormattingBesideIt()
+{
+    QVERIFY(openEditor());
+    insert(document(), 0, QStringLiteral("<i> "));
+    m_view->setBold(10, 14);
+    QCOMPARE(document()->toPlainText(), QStringLiteral("<i> alpha beta gamma delta"));
+    QVERIFY(m_tracker->saveChanges());
+    QCOMPARE(TextViewProject::storedAnswer(), wrap(QStringLiteral("<<u></u>i> alpha <b>beta</b> gamma delta")));
+    QCOMPARE(AnswerMarkupLoader::shownText(TextViewProject::storedAnswer()), document()->toPlainText());
+    QCOMPARE(SpanProjectFixture::storedSpans(), (CodedSpans{{1, 10, 14}, {2, 21, 26}, {3, 4, 9}}));
 }
 
 void TestDocumentChangeTracker::memosFollowTheirWords_data()

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using Kind = QuestionParser::TextKind;
+
 class TestQuestionParser : public QObject
 {
     Q_OBJECT
@@ -54,7 +56,7 @@ void TestQuestionParser::splitsAtTheMarkers()
     QFETCH(QStringList, pairs);
     QFETCH(QString, logged);
     MessageCapture capture;
-    const QVariantList result = QuestionParser::parse(text, questionMarker, QStringLiteral("A:"), false);
+    const QVariantList result = QuestionParser::parse(text, questionMarker, QStringLiteral("A:"), false, Kind::PlainText);
     QStringList flat;
     for (const QVariant &pair : result)
         flat << pair.toMap().value("question").toString() << pair.toMap().value("answer").toString();
@@ -76,7 +78,7 @@ void TestQuestionParser::freeFlowLabelsTheWholeText()
     QFETCH(int, length);
     QFETCH(QString, suffix);
     const QString text = QString(length, QLatin1Char('x'));
-    const QVariantList result = QuestionParser::parse(text, QString(), QString(), true);
+    const QVariantList result = QuestionParser::parse(text, QString(), QString(), true, Kind::PlainText);
     QCOMPARE(result.size(), 1);
     QCOMPARE(result.first().toMap().value("question").toString(), text.left(100) + suffix);
     QCOMPARE(result.first().toMap().value("answer").toString(), text);
@@ -85,12 +87,18 @@ void TestQuestionParser::freeFlowLabelsTheWholeText()
 void TestQuestionParser::freeFlowPlainTextKeepsTagLikeCharacters()
 {
     const QString text = QStringLiteral("<i>Hello</i>, she said.");
-    const QVariantList result = QuestionParser::parse(text, QString(), QString(), true);
+    const QVariantList result = QuestionParser::parse(text, QString(), QString(), true, Kind::PlainText);
     QCOMPARE(result.size(), 1);
     QCOMPARE(result.first().toMap().value("question").toString(), text);
     QCOMPARE(result.first().toMap().value("answer").toString(), QuestionAnswer::storedPlainText(text));
+    // A text file that happens to start as a stored form is text all the same.
+    const QVariantList literal =
+            QuestionParser::parse(QuestionAnswer::storedPlainText(text), QString(), QString(), true, Kind::PlainText);
+    QCOMPARE(literal.first().toMap().value("answer").toString(),
+             QuestionAnswer::storedPlainText(QuestionAnswer::storedPlainText(text)));
     // Read again, as the RTF and Word readers give a text that holds such characters.
-    const QVariantList again = QuestionParser::parse(QuestionAnswer::storedPlainText(text), QString(), QString(), true);
+    const QVariantList again = QuestionParser::parse(QuestionAnswer::storedPlainText(text), QString(), QString(), true,
+                                                       Kind::StoredMarkup);
     QCOMPARE(again.first().toMap().value("question").toString(), text);
     QCOMPARE(again.first().toMap().value("answer").toString(), QuestionAnswer::storedPlainText(text));
 }
@@ -119,7 +127,7 @@ void TestQuestionParser::formattedMarkersLeaveNoStrayTags()
     QFETCH(QString, content);
     QFETCH(QStringList, pairs);
     const QVariantList result = QuestionParser::parse(AnswerMarkup::wrapInPreWrapBody(content), QStringLiteral("Q:"),
-                                                      QStringLiteral("A:"), false);
+                                                      QStringLiteral("A:"), false, Kind::StoredMarkup);
     QStringList flat;
     for (const QVariant &pair : result)
         flat << pair.toMap().value("question").toString() << pair.toMap().value("answer").toString();

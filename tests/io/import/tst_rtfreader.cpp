@@ -246,11 +246,11 @@ void TestRtfReader::deepNestingDoesNotCrash()
     QVERIFY(rtfToHtml(write("{\\rtf1 a}}}}b")).contains(QLatin1Char('a')));
 }
 
-// "<b>" written in a document is text: the document comes as plain text, formatting left out.
+// "<b>" written in a document is text, and the bold beside it stays bold.
 void TestRtfReader::tagLikeTextStaysText()
 {
     QCOMPARE(rtfToHtml(write("{\\rtf1 use <b> for {\\b bold}}")),
-             QuestionAnswer::storedPlainText(QStringLiteral("use <b> for bold")));
+             AnswerMarkup::wrapInPreWrapBody(QStringLiteral("use <<u></u>b> for <b>bold</b>")));
 }
 
 QTEST_MAIN(TestRtfReader)

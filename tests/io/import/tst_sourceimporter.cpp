@@ -1,3 +1,5 @@
+#include "answermarkup.h"
+#include "answermarkuploader.h"
 #include "bzxfile.h"
 #include "importprojectfixture.h"
 #include "messagecapture.h"
@@ -14,6 +16,9 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTest>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
 #include <QTimer>
 #include <private/qzipwriter_p.h>
 
@@ -35,10 +40,105 @@ QByteArray wordPackage(const QByteArray &documentXml)
     return bytes;
 }
 
-QByteArray docx(const QByteArray &text)
+// A Word document of one paragraph.
+QByteArray wordDocument(const QByteArray &paragraphXml)
 {
     return wordPackage("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-                       "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:body></w:document>");
+                       "<w:p>" + paragraphXml + "</w:p></w:body></w:document>");
+}
+
+QByteArray docx(const QByteArray &text)
+{
+    return wordDocument("<w:r><w:t>" + text + "</w:t></w:r>");
+}
+
+QByteArray run(const QByteArray &text, bool bold = false)
+{
+    return "<w:r>" + QByteArray(bold ? "<w:rPr><w:b/></w:rPr>" : "") + "<w:t xml:space=\"preserve\">" + text
+            + "</w:t></w:r>";
+}
+
+QByteArray pdfDocument(const QString &line)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        QFont font = painter.font();
+        font.setPointSize(14);
+        painter.setFont(font);
+        painter.drawText(QPointF(500, 1000), line);
+    }
+    return bytes;
+}
+
+QString wrap(const QString &content)
+{
+    return AnswerMarkup::wrapInPreWrapBody(content);
+}
+
+QString plain(const QString &text)
+{
+    return QuestionAnswer::storedPlainText(text);
+}
+
+// A kind of document, and what becomes of it in each kind of project.
+struct Kind
+{
+    const char *name;
+    QString fileName;
+    QByteArray bytes;
+    // Empty when the kind cannot come from the clipboard.
+    QString clipboardText;
+    // Free-flow project: the whole text is the answer.
+    QString freeFlowStored;
+    QString freeFlowShown;
+    // Project of questions: the answer to the question "Topic?".
+    QString structuredStored;
+    QString structuredShown;
+};
+
+QList<Kind> documentKinds()
+{
+    const QString prefix = QStringLiteral("Q: Topic? A: ");
+    const QString tagLike = QStringLiteral("use <b> and a < c for ");
+    return {
+            {"txt", "notes.txt", "Q: Topic? A: plain words\nand more", "Q: Topic? A: plain words\nand more",
+             "Q: Topic? A: plain words\nand more", "Q: Topic? A: plain words\nand more", "plain words\nand more",
+             "plain words\nand more"},
+            {"txt with tag-like text", "tags.txt", "Q: Topic? A: use <b> and a < c for </i>",
+             "Q: Topic? A: use <b> and a < c for </i>", plain("Q: Topic? A: use <b> and a < c for </i>"),
+             "Q: Topic? A: use <b> and a < c for </i>", plain("use <b> and a < c for </i>"),
+             "use <b> and a < c for </i>"},
+            {"rtf", "bold.rtf", "{\\rtf1 Q: Topic? A: plain {\\b bold} end}", QString(),
+             wrap(prefix + "plain <b>bold</b> end"), prefix + "plain bold end", wrap("plain <b>bold</b> end"),
+             "plain bold end"},
+            {"docx", "bold.docx", wordDocument(run("Q: Topic? A: plain ") + run("bold", true) + run(" end")),
+             QString(), wrap(prefix + "plain <b>bold</b> end\n\n"), prefix + "plain bold end\n\n",
+             wrap("plain <b>bold</b> end"), "plain bold end"},
+            // A "<" that would start a tag is kept from doing so; the formatting stays.
+            {"rtf with tag-like text next to bold", "tagsbold.rtf",
+             "{\\rtf1 Q: Topic? A: use <b> and a < c for {\\b bold <i>}}", QString(),
+             wrap(prefix + "use <<u></u>b> and a < c for <b>bold <</b><b>i></b>"), prefix + tagLike + "bold <i>",
+             wrap("use <<u></u>b> and a < c for <b>bold <</b><b>i></b>"), tagLike + "bold <i>"},
+            {"docx with tag-like text next to bold", "tagsbold.docx",
+             wordDocument(run("Q: Topic? A: use &lt;b&gt; and a &lt; c for ") + run("bold &lt;i&gt;", true)), QString(),
+             wrap(prefix + "use <<u></u>b> and a < c for <b>bold <</b><b>i></b>\n\n"),
+             prefix + tagLike + "bold <i>\n\n", wrap("use <<u></u>b> and a < c for <b>bold <</b><b>i></b>"),
+             tagLike + "bold <i>"},
+            // Without formatting, nothing but the characters to keep: plain text, as a text file.
+            {"rtf with tag-like text only", "tags.rtf", "{\\rtf1 Q: Topic? A: use <b> and a < c}", QString(),
+             plain(prefix + "use <b> and a < c"), prefix + "use <b> and a < c", plain("use <b> and a < c"),
+             "use <b> and a < c"},
+            {"docx with tag-like text only", "tags.docx", wordDocument(run("Q: Topic? A: use &lt;b&gt; and a &lt; c")),
+             QString(), plain(prefix + "use <b> and a < c\n\n"), prefix + "use <b> and a < c\n\n",
+             plain("use <b> and a < c"), "use <b> and a < c"},
+            {"pdf", "page.pdf", pdfDocument(QStringLiteral("Q: Topic? A: from <i>pdf</i>")), QString(),
+             plain("Q: Topic? A: from <i>pdf</i>"), "Q: Topic? A: from <i>pdf</i>", plain("from <i>pdf</i>"),
+             "from <i>pdf</i>"},
+    };
 }
 
 QList<QUrl> urls(const QStringList &paths)
@@ -67,6 +167,8 @@ private slots:
     void clipboardTextIsSplit();
     void textOverTheLimitIsRefusedWithTheMessage();
     void dialogsChooseWhatToImport();
+    void everyRouteStoresAndShowsTheDocument_data();
+    void everyRouteStoresAndShowsTheDocument();
 };
 
 void TestSourceImporter::batchTitlesFilesAndIsOneUndoStep()
@@ -339,6 +441,96 @@ void TestSourceImporter::dialogsChooseWhatToImport()
     importer.batchImportQuestions(true);
     QCOMPARE(Fixture::sourceTitles(), (QStringList{"picked", "inside"}));
     QCOMPARE(desktop.messages.size(), 2);
+}
+
+// Every kind of document reaches the project the same way whichever road it takes: the
+// stored answer and the text the view shows are compared exactly, in a free-flow project and
+// in a project of questions, for the file dialog, several files at once (the files dropped
+// on the source list take the same road), a folder and the clipboard.
+void TestSourceImporter::everyRouteStoresAndShowsTheDocument_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("clipboardText");
+    QTest::addColumn<bool>("freeFlow");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+
+    for (const Kind &kind : documentKinds()) {
+        for (const bool freeFlow : {true, false}) {
+            for (const char *route : {"file dialog", "several files", "folder", "clipboard"}) {
+                const QString routeName = QString::fromLatin1(route);
+                if (routeName == QLatin1String("clipboard") && kind.clipboardText.isEmpty())
+                    continue;
+                // A folder's PDF files are not taken.
+                if (routeName == QLatin1String("folder") && kind.fileName.endsWith(QLatin1String(".pdf")))
+                    continue;
+                QTest::addRow("%s, %s, %s", kind.name, freeFlow ? "free-flow" : "questions", route)
+                        << kind.fileName << kind.bytes << kind.clipboardText << freeFlow << routeName
+                        << (freeFlow ? kind.freeFlowStored : kind.structuredStored)
+                        << (freeFlow ? kind.freeFlowShown : kind.structuredShown);
+            }
+        }
+    }
+}
+
+void TestSourceImporter::everyRouteStoresAndShowsTheDocument()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, clipboardText);
+    QFETCH(bool, freeFlow);
+    QFETCH(QString, route);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    if (fileName.endsWith(QLatin1String(".pdf")) && PDFTextExtractor::defaultConverterPath().isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+
+    Fixture project(freeFlow);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    SourceImporter importer(project.manager(), Fixture::store());
+    // The user interface offers free-flow projects no markers.
+    const QString questionMarker = freeFlow ? QString() : QStringLiteral("Q:");
+    const QString answerMarker = freeFlow ? QString() : QStringLiteral("A:");
+    QVERIFY(QDir().mkpath(project.path(QStringLiteral("in"))));
+    const QUrl file = QUrl::fromLocalFile(project.write(QStringLiteral("in/") + fileName, bytes));
+
+    if (route == QLatin1String("file dialog")) {
+        // As the import dialog does: a preview of the pairs, then the save.
+        const QVariantList pairs = importer.importQuestions(file, questionMarker, answerMarker);
+        QVERIFY(importer.saveImportedQuestions(QStringLiteral("Imported"), pairs));
+    } else if (route == QLatin1String("several files")) {
+        QCOMPARE(importer.batchImportQuestions(QList<QUrl>{file}, questionMarker, answerMarker, false), 1);
+    } else if (route == QLatin1String("folder")) {
+        QCOMPARE(importer.batchImportQuestions(QUrl::fromLocalFile(project.path(QStringLiteral("in"))),
+                                               questionMarker, answerMarker, false),
+                 1);
+    } else {
+        QGuiApplication::clipboard()->setText(clipboardText);
+        const QVariantList pairs = importer.importQuestionsFromClipboard(questionMarker, answerMarker);
+        QVERIFY(importer.saveImportedQuestions(QStringLiteral("Imported"), pairs));
+    }
+    QVERIFY(desktop.messages.isEmpty());
+    QCOMPARE(Fixture::count(QStringLiteral("tbl_source")), 1);
+
+    const QList<QVariantList> rows = Fixture::rows(
+            freeFlow ? QStringLiteral("SELECT answer FROM tbl_question_answer")
+                     : QStringLiteral("SELECT a.answer FROM tbl_question_answer a JOIN tbl_question q "
+                                      "ON q.questionId = a.questionId WHERE q.question = 'Topic?'"));
+    QCOMPARE(rows.size(), 1);
+    const QString answer = rows.first().value(0).toString();
+    QCOMPARE(answer, stored);
+
+    // As the source view shows it, and as long as the codings count it.
+    QTextDocument document;
+    AnswerMarkupLoader::load(&document, answer);
+    QCOMPARE(document.toPlainText(), shown);
+    QuestionAnswer record;
+    record.setAnswer(answer);
+    QCOMPARE(record.shownLength(), shown.length());
+    QCOMPARE(AnswerMarkup::contentText(answer), shown);
 }
 
 QTEST_MAIN(TestSourceImporter)

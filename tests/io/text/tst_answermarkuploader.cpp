@@ -59,6 +59,8 @@ private slots:
     void lineBreaksKeepPositions();
     void piecesShowTheWholeTextAtItsPositions_data();
     void piecesShowTheWholeTextAtItsPositions();
+    void formattingStaysBesideTagLikeText_data();
+    void formattingStaysBesideTagLikeText();
 };
 
 void TestAnswerMarkupLoader::load_data()
@@ -100,6 +102,14 @@ void TestAnswerMarkupLoader::load_data()
                                                      << "<body style=\"white-space: pre-wrap;\">\n<b>x</b>"
                                                      << "<body style=\"white-space: pre-wrap;\">|<b>x</b>"
                                                      << plain("<body style=\"white-space: pre-wrap;\">\n<b>x</b>");
+    // A "<" kept from starting a tag by the pair after it (as imports and the editor write it).
+    QTest::newRow("kept: a tag named beside bold") << wrap("use <<u></u>b> for <b>bold</b>") << "use <b> for bold"
+                                                   << "use <b> for |bold/b" << wrap("use <<u></u>b> for <b>bold</b>");
+    QTest::newRow("kept: inside bold and italic") << wrap("<b><i>x <</i><i>i> y</i></b>") << "x <i> y"
+                                                  << "x <i> y/b/i" << wrap("<b><i>x <</i><i>i> y</i></b>");
+    QTest::newRow("kept: body-like words") << wrap("her <<u></u>body temperature> <i>rose</i>")
+                                           << "her <body temperature> rose" << "her <body temperature> |rose/i"
+                                           << wrap("her <<u></u>body temperature> <i>rose</i>");
     QTest::newRow("plain: nothing tag-like stays as it is") << plain("a < b & c") << "a < b & c"
                                                             << "a < b & c" << wrap("a < b & c");
 }
@@ -202,6 +212,56 @@ void TestAnswerMarkupLoader::piecesShowTheWholeTextAtItsPositions()
         joined += shown;
     }
     QCOMPARE(joined, AnswerMarkupLoader::shownText(markup));
+}
+
+// A document as the answer editor or the RTF reader leaves it: runs of text, some formatted.
+// Its stored form keeps every character and every format, and reads back into the same.
+void TestAnswerMarkupLoader::formattingStaysBesideTagLikeText_data()
+{
+    QTest::addColumn<QStringList>("runs");
+    QTest::addColumn<QString>("stored");
+
+    // Each run is "format:text", the format a combination of b, i and u, or nothing.
+    const auto wrap = AnswerMarkup::wrapInPreWrapBody;
+    QTest::newRow("a tag named beside bold") << QStringList{":use <b> for ", "b:bold"}
+                                             << wrap("use <<u></u>b> for <b>bold</b>");
+    QTest::newRow("a tag named in bold") << QStringList{"b:<i>", ": x"} << wrap("<b><</b><b>i></b> x");
+    QTest::newRow("a closing tag in every format") << QStringList{"biu:a </u> b"}
+                                                   << wrap("<b><i><u>a <</u><u>/u> b</u></i></b>");
+    QTest::newRow("a body tag made by the formatting") << QStringList{":<body", "b:x", ":>"}
+                                                       << wrap("<<u></u>body<b>x</b>>");
+    QTest::newRow("a < b is no tag") << QStringList{":a < b ", "i:c"} << wrap("a < b <i>c</i>");
+    QTest::newRow("twice in a row") << QStringList{":<<b>>", "u:!"} << wrap("<<<u></u>b>><u>!</u>");
+    // Nothing to keep but the characters: stored as plain text, as a plain-text import is.
+    QTest::newRow("no formatting") << QStringList{":say <i>hi</i>"}
+                                   << QuestionAnswer::storedPlainText(QStringLiteral("say <i>hi</i>"));
+}
+
+void TestAnswerMarkupLoader::formattingStaysBesideTagLikeText()
+{
+    QFETCH(QStringList, runs);
+    QFETCH(QString, stored);
+
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    for (const QString &run : qAsConst(runs)) {
+        const QString format = run.section(QLatin1Char(':'), 0, 0);
+        QTextCharFormat charFormat;
+        charFormat.setFontWeight(format.contains(QLatin1Char('b')) ? QFont::Bold : QFont::Normal);
+        charFormat.setFontItalic(format.contains(QLatin1Char('i')));
+        charFormat.setFontUnderline(format.contains(QLatin1Char('u')));
+        cursor.insertText(run.section(QLatin1Char(':'), 1), charFormat);
+    }
+    QCOMPARE(AnswerMarkup::storedForm(&document), stored);
+
+    QTextDocument reread;
+    AnswerMarkupLoader::load(&reread, stored);
+    QCOMPARE(reread.toPlainText(), document.toPlainText());
+    QCOMPARE(fragments(reread), fragments(document));
+    QCOMPARE(AnswerMarkup::storedForm(&reread), stored);
+    QCOMPARE(AnswerMarkup::contentText(stored), document.toPlainText());
+    const QuestionAnswer record = answerWith(stored);
+    QCOMPARE(record.shownLength(), document.toPlainText().length());
 }
 
 #include "tst_answermarkuploader.moc"
