@@ -3,8 +3,8 @@
 #include "bzxfile.h"
 #include "filemanipulationcommand.h"
 #include "idmanager.h"
-#include "statementfailures.h"
 #include "recordreference.h"
+#include "statementfailures.h"
 #include "undostep.h"
 #include "undosteptransaction.h"
 

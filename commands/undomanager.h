@@ -40,8 +40,9 @@ class UndoStepTransaction;
 // reports that nothing can be undone or redone; undo and redo asked meanwhile are ignored.
 //
 // Every push, undo and redo is one transaction on the running thread's project connection;
-// when a write or a read of it fails, the file is left as before, no step is added to the
-// stack, and editFailed tells the user interface why.
+// when a write or a read of it fails, or an edit finds a record it refers to deleted by an
+// edit that ran before it, the file is left as before, the stack as it was (its steps to
+// redo too), and editFailed tells the user interface why.
 //
 // The store lets the running and the queued edits end before it closes, replaces or copies
 // the project (finishEdits), so none of them is cut off or lost.
