@@ -25,10 +25,13 @@ QuestionAnswer AddAnswerCommand::blankAnswer(int sourceId, int questionId)
 
 void AddAnswerCommand::redo()
 {
-    noteWrittenId(file()->saveAnswer(m_answer));
+    if (referencesExist({{RecordReference::Source, m_answer.sourceId()},
+                         {RecordReference::Question, m_answer.questionId()}}))
+        noteWrittenId(file()->saveAnswer(m_answer));
 }
 
 void AddAnswerCommand::undo()
 {
-    noteWrite(file()->deleteAnswer(m_answer.answerId()));
+    if (!takeRefusal())
+        noteWrite(file()->deleteAnswer(m_answer.answerId()));
 }

@@ -73,11 +73,15 @@ void AddHighlightCommand::mergeWithStoredHighlights()
 void AddHighlightCommand::redo()
 {
     FileManipulationCommand::redo();
-    noteWrittenId(file()->saveHighlight(m_highlight));
+    if (referencesExist({{RecordReference::Source, m_highlight.sourceId()},
+                         {RecordReference::Question, m_highlight.questionId()},
+                         {RecordReference::Zelbi, m_highlight.zelbiId()}}))
+        noteWrittenId(file()->saveHighlight(m_highlight));
 }
 
 void AddHighlightCommand::undo()
 {
-    noteWrite(file()->deleteHighlight(m_highlight));
+    if (!takeRefusal())
+        noteWrite(file()->deleteHighlight(m_highlight));
     FileManipulationCommand::undo();
 }

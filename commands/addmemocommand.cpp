@@ -19,11 +19,13 @@ AddMemoCommand::AddMemoCommand(const Memo &memo, BZXFile *file, QUndoCommand *pa
 void AddMemoCommand::redo()
 {
     FileManipulationCommand::redo();
-    noteWrittenId(file()->saveMemo(m_memo));
+    if (referencesExist({{RecordReference::Source, m_memo.sourceId()}, {RecordReference::Question, m_memo.questionId()}}))
+        noteWrittenId(file()->saveMemo(m_memo));
 }
 
 void AddMemoCommand::undo()
 {
-    noteWrite(file()->deleteMemo(m_memo));
+    if (!takeRefusal())
+        noteWrite(file()->deleteMemo(m_memo));
     FileManipulationCommand::undo();
 }

@@ -36,10 +36,14 @@ void AddMetadataCommand::build(const SourceMetadataValue &value, int sourceId)
 
 void AddMetadataCommand::redo()
 {
-    noteWrittenId(file()->saveMetadata(m_link));
+    if (referencesExist({{RecordReference::Source, m_link.sourceId()},
+                         {RecordReference::MetadataKey, m_link.keyId()},
+                         {RecordReference::MetadataValue, m_link.valueId()}}))
+        noteWrittenId(file()->saveMetadata(m_link));
 }
 
 void AddMetadataCommand::undo()
 {
-    noteWrite(file()->deleteMetadata(m_link));
+    if (!takeRefusal())
+        noteWrite(file()->deleteMetadata(m_link));
 }

@@ -26,10 +26,12 @@ AddMetadataValueCommand::AddMetadataValueCommand(const SourceMetadataValue &valu
 
 void AddMetadataValueCommand::redo()
 {
-    noteWrittenId(file()->saveMetadataValue(m_value));
+    if (referencesExist({{RecordReference::MetadataKey, m_value.keyId()}}))
+        noteWrittenId(file()->saveMetadataValue(m_value));
 }
 
 void AddMetadataValueCommand::undo()
 {
-    noteWrite(file()->deleteMetadataValue(m_value));
+    if (!takeRefusal())
+        noteWrite(file()->deleteMetadataValue(m_value));
 }

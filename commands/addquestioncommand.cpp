@@ -5,6 +5,7 @@
 #include "idmanager.h"
 #include "recordnames.h"
 #include "sharedmodelaccess.h"
+#include "source.h"
 
 AddQuestionCommand::AddQuestionCommand(const Question &question, BZXFile *file, QUndoCommand *parent)
     : FileManipulationCommand(file, parent)
@@ -22,10 +23,11 @@ AddQuestionCommand::AddQuestionCommand(const Question &question, BZXFile *file, 
         invalidate();
         return;
     }
-    SourceModelAccess *sources = file ? file->sourceModelAccess() : nullptr;
-    if (!sources)
+    if (!file)
         return;
-    for (const Source &source : sources->records())
+    // The stored sources, not the model's: a model still catching up with a step that
+    // removed sources would give answers to sources that are gone.
+    for (const Source &source : Source::findAll())
         new AddAnswerCommand(AddAnswerCommand::blankAnswer(source.sourceId(), m_question.questionId()), file, this);
 }
 

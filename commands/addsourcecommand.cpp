@@ -3,6 +3,7 @@
 #include "addanswercommand.h"
 #include "bzxfile.h"
 #include "idmanager.h"
+#include "question.h"
 #include "sharedmodelaccess.h"
 
 #include <QDateTime>
@@ -23,10 +24,11 @@ AddSourceCommand::AddSourceCommand(const Source &source, BZXFile *file, bool add
     if (m_source.title().trimmed().isEmpty())
         m_source.setTitle(tr("Source %1").arg(m_source.sourceId()));
 
-    QuestionModelAccess *questions = file ? file->questionModelAccess() : nullptr;
-    if (!addAnswers || !questions)
+    if (!addAnswers || !file)
         return;
-    for (const Question &question : questions->records())
+    // The stored questions, not the model's: a model still catching up with a step that
+    // removed questions would give answers to questions that are gone.
+    for (const Question &question : Question::findAll())
         new AddAnswerCommand(AddAnswerCommand::blankAnswer(m_source.sourceId(), question.questionId()), file, this);
 }
 

@@ -52,11 +52,15 @@ QColor AddZelbiCommand::defaultColor(BZXFile *file)
 
 void AddZelbiCommand::redo()
 {
+    const int parentId = m_zelbi.parentZelbiId();
+    if (parentId > 0 && !referencesExist({{RecordReference::Zelbi, parentId}}))
+        return;
     // Inserted, never replacing: an id found taken in the file fails the step instead.
     noteWrittenId(file()->addZelbi(m_zelbi));
 }
 
 void AddZelbiCommand::undo()
 {
-    noteWrite(file()->deleteZelbi(m_zelbi));
+    if (!takeRefusal())
+        noteWrite(file()->deleteZelbi(m_zelbi));
 }

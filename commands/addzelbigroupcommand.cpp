@@ -20,10 +20,12 @@ AddZelbiGroupCommand::AddZelbiGroupCommand(const ZelbiGroup &link, BZXFile *file
 
 void AddZelbiGroupCommand::redo()
 {
-    noteWrittenId(file()->saveZelbiGroup(m_link));
+    if (referencesExist({{RecordReference::Zelbi, m_link.zelbiId()}, {RecordReference::Group, m_link.groupId()}}))
+        noteWrittenId(file()->saveZelbiGroup(m_link));
 }
 
 void AddZelbiGroupCommand::undo()
 {
-    noteWrite(file()->deleteZelbiGroup(m_link));
+    if (!takeRefusal())
+        noteWrite(file()->deleteZelbiGroup(m_link));
 }

@@ -17,11 +17,13 @@ AddZelbiShortcutKeyCommand::AddZelbiShortcutKeyCommand(const QString &shortcutKe
 void AddZelbiShortcutKeyCommand::redo()
 {
     FileManipulationCommand::redo();
-    noteWrite(ShortcutKeyWrites::save(file(), m_entry));
+    if (referencesExist({{RecordReference::Zelbi, m_entry.zelbiId()}}))
+        noteWrite(ShortcutKeyWrites::save(file(), m_entry));
 }
 
 void AddZelbiShortcutKeyCommand::undo()
 {
-    noteWrite(file()->deleteZelbiShortcutKey(m_entry));
+    if (!takeRefusal())
+        noteWrite(file()->deleteZelbiShortcutKey(m_entry));
     FileManipulationCommand::undo();
 }

@@ -78,3 +78,17 @@ int FileManipulationCommand::noteWrittenId(int id)
         UndoStepTransaction::noteFailure();
     return id;
 }
+
+bool FileManipulationCommand::referencesExist(const QList<RecordReference> &references)
+{
+    bool readFailed = false;
+    const RecordReference *missing = RecordReference::firstMissing(references, &readFailed);
+    m_refused = missing != nullptr;
+    if (!missing)
+        return true;
+    if (readFailed)
+        UndoStepTransaction::noteFailure();
+    else
+        UndoStepTransaction::noteMissingRecord(missing->kind);
+    return false;
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "recordreference.h"
+
 #include <QString>
 #include <QUndoCommand>
 #include <QVariant>
+
+#include <utility>
 
 class BZXFile;
 
@@ -45,9 +49,20 @@ protected:
     // For writes that return the written id, -1 (any negative) standing for failure.
     static int noteWrittenId(int id);
 
+    // Called by redo before the command's own write: whether the records that the write
+    // refers to are still in the file, read inside the running step. An edit asked for
+    // while another ran may find that one deleted what it refers to; it must then write
+    // nothing (a row pointing at nothing would stay), and the step fails, telling the user
+    // which record is gone. The undo that follows such a redo asks takeRefusal() and then
+    // takes back nothing of its own.
+    bool referencesExist(const QList<RecordReference> &references);
+    // True, once, when the last redo found a reference gone and wrote nothing.
+    bool takeRefusal() { return std::exchange(m_refused, false); }
+
 private:
     BZXFile *m_file = nullptr;
     bool m_hasParent = false;
     bool m_valid = true;
+    bool m_refused = false;
     QVariant m_payload;
 };

@@ -22,8 +22,16 @@ public:
         m_oldRecord = emptyRecord<T>();
     }
 
-    void undo() override { noteWrite(saveRecord(m_oldRecord)); }
-    void redo() override { noteWrite(saveRecord(m_newRecord)); }
+    void undo() override
+    {
+        if (!takeRefusal())
+            noteWrite(saveRecord(m_oldRecord));
+    }
+    void redo() override
+    {
+        if (referencesExist(references(m_newRecord)))
+            noteWrite(saveRecord(m_newRecord));
+    }
 
     T newRecord() const { return m_newRecord; }
     T oldRecord() const { return m_oldRecord; }
@@ -33,6 +41,9 @@ protected:
     virtual T currentRecord(const T &record) const = 0;
     // Writes the record through the project store; false when the write failed.
     virtual bool saveRecord(const T &record) = 0;
+    // The records that must still be in the file when the new record is written: the
+    // record itself (saving one that was deleted would bring it back) and those it points at.
+    virtual QList<RecordReference> references(const T &) const { return {}; }
 
     // A change of nothing, or of a record that is not stored, is no command.
     void refreshOldRecord()

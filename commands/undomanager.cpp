@@ -3,7 +3,9 @@
 #include "bzxfile.h"
 #include "filemanipulationcommand.h"
 #include "idmanager.h"
+#include "recordreference.h"
 #include "statementfailures.h"
+#include "undostep.h"
 #include "undosteptransaction.h"
 
 #include <QCoreApplication>
@@ -375,8 +377,11 @@ bool UndoManager::pushNow(FileManipulationCommand *command)
         delete command;
         return false;
     }
-    m_stack->push(command);
+    // Run before the stack hears of it: a push drops the redo history, which a failed
+    // edit must leave as it was.
+    command->redo();
     if (transaction.commit()) {
+        m_stack->push(new UndoStep({command}, command->text()));
         m_committedSteps.fetchAndAddOrdered(1);
         return true;
     }
@@ -384,10 +389,8 @@ bool UndoManager::pushNow(FileManipulationCommand *command)
     // doomed transaction puts them back before the file is rolled back.
     command->undo();
     transaction.rollback();
-    // An obsolete command is deleted by the stack's undo without being run again.
-    command->setObsolete(true);
-    m_stack->undo();
-    reportFailure(transaction.failureCode(), Q_FUNC_INFO, QStringLiteral("a write failed; the edit was rolled back"));
+    delete command;
+    reportStepFailure(transaction, Q_FUNC_INFO, QStringLiteral("the edit was rolled back"));
     return false;
 }
 
@@ -401,23 +404,22 @@ bool UndoManager::pushPendingAsMacro()
         qDeleteAll(pending);
         return false;
     }
-    m_stack->beginMacro(m_macroText);
-    for (FileManipulationCommand *command : pending)
-        m_stack->push(command);
-    m_stack->endMacro();
+    // As for a single command, the stack gets the macro only once it has succeeded.
+    QList<QUndoCommand *> commands;
+    for (FileManipulationCommand *command : pending) {
+        command->redo();
+        commands.append(command);
+    }
     if (transaction.commit()) {
+        m_stack->push(new UndoStep(commands, m_macroText));
         m_committedSteps.fetchAndAddOrdered(1);
         return true;
     }
     for (int i = pending.size() - 1; i >= 0; --i)
         pending.at(i)->undo();
     transaction.rollback();
-    // The stack hands out its entries as const; the macro entry is the stack's own object
-    // and is only flagged here so that the stack's undo deletes it without running it.
-    const_cast<QUndoCommand *>(m_stack->command(m_stack->index() - 1))->setObsolete(true);
-    m_stack->undo();
-    reportFailure(transaction.failureCode(), Q_FUNC_INFO,
-                  QStringLiteral("a write failed; the macro was rolled back: ") + m_macroText);
+    qDeleteAll(pending);
+    reportStepFailure(transaction, Q_FUNC_INFO, QStringLiteral("the macro was rolled back: ") + m_macroText);
     return false;
 }
 
@@ -443,9 +445,9 @@ void UndoManager::step(Direction direction)
     else
         m_stack->undo();
     transaction.rollback();
-    reportFailure(transaction.failureCode(), Q_FUNC_INFO,
-                  direction == Direction::Undo ? QStringLiteral("undo failed and was rolled back")
-                                               : QStringLiteral("redo failed and was rolled back"));
+    reportStepFailure(transaction, Q_FUNC_INFO,
+                      direction == Direction::Undo ? QStringLiteral("undo failed and was rolled back")
+                                                   : QStringLiteral("redo failed and was rolled back"));
 }
 
 UndoManager::FailureReason UndoManager::reasonFor(int code)
@@ -464,15 +466,52 @@ UndoManager::FailureReason UndoManager::reasonFor(int code)
     }
 }
 
-void UndoManager::reportFailure(int code, const char *function, const QString &what)
+QString UndoManager::missingRecordMessage(int kind)
+{
+    switch (kind) {
+    case RecordReference::Zelbi:
+        return tr("The change could not be saved because its zelbi has been deleted.");
+    case RecordReference::Source:
+        return tr("The change could not be saved because its source has been deleted.");
+    case RecordReference::Question:
+        return tr("The change could not be saved because its question has been deleted.");
+    case RecordReference::Answer:
+        return tr("The change could not be saved because its answer has been deleted.");
+    case RecordReference::Memo:
+        return tr("The change could not be saved because the memo has been deleted.");
+    case RecordReference::MetadataKey:
+        return tr("The change could not be saved because its property has been deleted.");
+    case RecordReference::MetadataValue:
+        return tr("The change could not be saved because its property value has been deleted.");
+    case RecordReference::Metadata:
+        return tr("The change could not be saved because the source no longer has that property value.");
+    case RecordReference::Group:
+        return tr("The change could not be saved because its group has been deleted.");
+    }
+    return tr("The change could not be saved because something it refers to has been deleted.");
+}
+
+void UndoManager::reportStepFailure(const UndoStepTransaction &transaction, const char *function, const QString &what)
+{
+    const int missing = transaction.missingRecord();
+    if (missing < 0) {
+        reportFailure(transaction.failureCode(), function, QStringLiteral("a write failed; ") + what);
+        return;
+    }
+    // The edit was asked for while another ran, and that one deleted what it refers to.
+    reportFailure(transaction.failureCode(), function,
+                  QStringLiteral("a record it refers to is gone (kind %1); ").arg(missing) + what, missing);
+}
+
+void UndoManager::reportFailure(int code, const char *function, const QString &what, int missingRecord)
 {
     qWarning().noquote() << QString::fromUtf8(function) << what << "(SQLite result" << code << ")";
+    const FailureReason reason = missingRecord >= 0 ? Missing : reasonFor(code);
     m_failedSteps.fetchAndAddOrdered(1);
-    m_lastFailure.storeRelease(reasonFor(code));
+    m_lastFailure.storeRelease(reason);
     // Without a project there was nothing to save; the interface has nothing to tell.
     if (!m_file || !m_file->isOpened())
         return;
-    const FailureReason reason = reasonFor(code);
     QString message;
     switch (reason) {
     case DiskFull:
@@ -487,6 +526,9 @@ void UndoManager::reportFailure(int code, const char *function, const QString &w
         break;
     case Other:
         message = tr("The change could not be saved to the project file.");
+        break;
+    case Missing:
+        message = missingRecordMessage(missingRecord);
         break;
     }
     emit editFailed(reason, message);

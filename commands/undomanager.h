@@ -29,6 +29,7 @@ class FileManipulationCommand;
 class QThread;
 class QThreadPool;
 class QUndoStack;
+class UndoStepTransaction;
 
 // The one way in which the user interface changes a project: each edit becomes a command
 // on the undo stack. Most edits run on a worker thread of their own while the GUI thread
@@ -39,8 +40,9 @@ class QUndoStack;
 // reports that nothing can be undone or redone; undo and redo asked meanwhile are ignored.
 //
 // Every push, undo and redo is one transaction on the running thread's project connection;
-// when a write or a read of it fails, the file is left as before, no step is added to the
-// stack, and editFailed tells the user interface why.
+// when a write or a read of it fails, or an edit finds a record it refers to deleted by an
+// edit that ran before it, the file is left as before, the stack as it was (its steps to
+// redo too), and editFailed tells the user interface why.
 //
 // The store lets the running and the queued edits end before it closes, replaces or copies
 // the project (finishEdits), so none of them is cut off or lost.
@@ -62,6 +64,9 @@ public:
         // Another program (or connection) held the file's lock past the busy wait.
         Locked,
         Other,
+        // A record that the edit refers to (its zelbi, source, question, property...) was
+        // deleted before the edit ran, by an edit asked for before it.
+        Missing,
     };
     Q_ENUM(FailureReason)
 
@@ -242,7 +247,10 @@ private:
     void waitFor(const std::shared_ptr<WorkerRun> &run);
     void wakeWaits();
     static FailureReason reasonFor(int code);
-    void reportFailure(int code, const char *function, const QString &what);
+    static QString missingRecordMessage(int kind);
+    // missingRecord: the RecordReference kind that the step found gone; -1 for none.
+    void reportFailure(int code, const char *function, const QString &what, int missingRecord = -1);
+    void reportStepFailure(const UndoStepTransaction &transaction, const char *function, const QString &what);
     void beginBusy();
     void endBusy();
     bool pushNow(FileManipulationCommand *command);

@@ -150,3 +150,10 @@ void UndoStepTransaction::noteFailure()
         outermost = outermost->m_outer;
     outermost->keepOpenForUndo();
 }
+
+void UndoStepTransaction::noteMissingRecord(int kind)
+{
+    if (currentStep && currentStep->m_missingRecord < 0)
+        currentStep->m_missingRecord = kind;
+    noteFailure();
+}

@@ -64,6 +64,11 @@ public:
     // Marks the calling thread's innermost open step as failed; without a step it does
     // nothing, since there is no transaction to protect.
     static void noteFailure();
+    // The same, for an edit that found a record it refers to gone (a RecordReference kind);
+    // the first such record of the step is kept, to tell the user what went missing.
+    static void noteMissingRecord(int kind);
+    // That kind; -1 when the step found nothing missing.
+    int missingRecord() const { return m_missingRecord; }
 
 private:
     void keepOpenForUndo();
@@ -72,6 +77,7 @@ private:
     std::unique_ptr<SqlSavepoint> m_savepoint;
     UndoStepTransaction *m_outer = nullptr;
     quint64 m_failureMark = 0;
+    int m_missingRecord = -1;
     bool m_ownsTransaction = false;
     bool m_opened = false;
     bool m_failed = false;

@@ -17,10 +17,15 @@ UpdateAnswerCommand::UpdateAnswerCommand(const QuestionAnswer &answer, BZXFile *
 
 void UpdateAnswerCommand::redo()
 {
-    noteWrittenId(file()->saveAnswer(m_newAnswer));
+    // Saving an answer that is gone would bring it back, pointing at what was deleted.
+    if (referencesExist({{RecordReference::Source, m_newAnswer.sourceId()},
+                         {RecordReference::Question, m_newAnswer.questionId()},
+                         {RecordReference::Answer, m_newAnswer.answerId()}}))
+        noteWrittenId(file()->saveAnswer(m_newAnswer));
 }
 
 void UpdateAnswerCommand::undo()
 {
-    noteWrittenId(file()->saveAnswer(m_oldAnswer));
+    if (!takeRefusal())
+        noteWrittenId(file()->saveAnswer(m_oldAnswer));
 }

@@ -21,3 +21,8 @@ bool UpdateGroupCommand::saveRecord(const Group &record)
 {
     return file()->saveGroup(record) >= 0;
 }
+
+QList<RecordReference> UpdateGroupCommand::references(const Group &record) const
+{
+    return {{RecordReference::Group, record.groupId()}};
+}

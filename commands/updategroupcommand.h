@@ -17,4 +17,5 @@ public:
 protected:
     Group currentRecord(const Group &record) const override;
     bool saveRecord(const Group &record) override;
+    QList<RecordReference> references(const Group &record) const override;
 };

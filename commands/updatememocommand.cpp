@@ -31,3 +31,10 @@ bool UpdateMemoCommand::saveRecord(const Memo &record)
 {
     return file()->saveMemo(record) >= 0;
 }
+
+QList<RecordReference> UpdateMemoCommand::references(const Memo &record) const
+{
+    return {{RecordReference::Source, record.sourceId()},
+            {RecordReference::Question, record.questionId()},
+            {RecordReference::Memo, record.memoId()}};
+}

@@ -15,4 +15,5 @@ public:
 protected:
     Memo currentRecord(const Memo &record) const override;
     bool saveRecord(const Memo &record) override;
+    QList<RecordReference> references(const Memo &record) const override;
 };

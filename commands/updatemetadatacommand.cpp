@@ -22,3 +22,11 @@ bool UpdateMetadataCommand::saveRecord(const SourceMetadata &record)
 {
     return file()->saveMetadata(record) >= 0;
 }
+
+QList<RecordReference> UpdateMetadataCommand::references(const SourceMetadata &record) const
+{
+    return {{RecordReference::Source, record.sourceId()},
+            {RecordReference::MetadataKey, record.keyId()},
+            {RecordReference::MetadataValue, record.valueId()},
+            {RecordReference::Metadata, record.metadataId()}};
+}

@@ -14,4 +14,5 @@ public:
 protected:
     SourceMetadata currentRecord(const SourceMetadata &record) const override;
     bool saveRecord(const SourceMetadata &record) override;
+    QList<RecordReference> references(const SourceMetadata &record) const override;
 };

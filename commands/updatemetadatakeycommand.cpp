@@ -23,3 +23,8 @@ bool UpdateMetadataKeyCommand::saveRecord(const SourceMetadataKey &record)
 {
     return file()->saveMetadataKey(record) >= 0;
 }
+
+QList<RecordReference> UpdateMetadataKeyCommand::references(const SourceMetadataKey &record) const
+{
+    return {{RecordReference::MetadataKey, record.keyId()}};
+}

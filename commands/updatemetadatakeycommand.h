@@ -14,4 +14,5 @@ public:
 protected:
     SourceMetadataKey currentRecord(const SourceMetadataKey &record) const override;
     bool saveRecord(const SourceMetadataKey &record) override;
+    QList<RecordReference> references(const SourceMetadataKey &record) const override;
 };

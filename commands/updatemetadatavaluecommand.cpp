@@ -26,3 +26,8 @@ bool UpdateMetadataValueCommand::saveRecord(const SourceMetadataValue &record)
     qDebug() << "sm" << record.valueId() << record.value();
     return file()->saveMetadataValue(record) >= 0;
 }
+
+QList<RecordReference> UpdateMetadataValueCommand::references(const SourceMetadataValue &record) const
+{
+    return {{RecordReference::MetadataKey, record.keyId()}, {RecordReference::MetadataValue, record.valueId()}};
+}

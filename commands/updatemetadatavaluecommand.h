@@ -14,4 +14,5 @@ public:
 protected:
     SourceMetadataValue currentRecord(const SourceMetadataValue &record) const override;
     bool saveRecord(const SourceMetadataValue &record) override;
+    QList<RecordReference> references(const SourceMetadataValue &record) const override;
 };

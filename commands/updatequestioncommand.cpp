@@ -21,3 +21,8 @@ bool UpdateQuestionCommand::saveRecord(const Question &record)
 {
     return file()->saveQuestion(record) >= 0;
 }
+
+QList<RecordReference> UpdateQuestionCommand::references(const Question &record) const
+{
+    return {{RecordReference::Question, record.questionId()}};
+}

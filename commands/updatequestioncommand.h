@@ -16,4 +16,5 @@ public:
 protected:
     Question currentRecord(const Question &record) const override;
     bool saveRecord(const Question &record) override;
+    QList<RecordReference> references(const Question &record) const override;
 };

@@ -17,3 +17,8 @@ bool UpdateSourceCommand::saveRecord(const Source &record)
 {
     return file()->saveSource(record) >= 0;
 }
+
+QList<RecordReference> UpdateSourceCommand::references(const Source &record) const
+{
+    return {{RecordReference::Source, record.sourceId()}};
+}

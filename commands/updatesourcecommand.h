@@ -15,4 +15,5 @@ public:
 protected:
     Source currentRecord(const Source &record) const override;
     bool saveRecord(const Source &record) override;
+    QList<RecordReference> references(const Source &record) const override;
 };

@@ -46,3 +46,11 @@ bool UpdateZelbiCommand::saveRecord(const Zelbi &record)
 {
     return file()->saveZelbi(record) >= 0;
 }
+
+QList<RecordReference> UpdateZelbiCommand::references(const Zelbi &record) const
+{
+    QList<RecordReference> references{{RecordReference::Zelbi, record.zelbiId()}};
+    if (record.parentZelbiId() > 0)
+        references.append({RecordReference::Zelbi, record.parentZelbiId()});
+    return references;
+}

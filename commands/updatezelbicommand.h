@@ -18,6 +18,7 @@ public:
 protected:
     Zelbi currentRecord(const Zelbi &record) const override;
     bool saveRecord(const Zelbi &record) override;
+    QList<RecordReference> references(const Zelbi &record) const override;
 
 private:
     bool parentWouldLoop() const;

@@ -21,3 +21,8 @@ bool UpdateZelbiShortcutKeyCommand::saveRecord(const ZelbiShortcutKey &record)
 {
     return ShortcutKeyWrites::save(file(), record);
 }
+
+QList<RecordReference> UpdateZelbiShortcutKeyCommand::references(const ZelbiShortcutKey &record) const
+{
+    return {{RecordReference::Zelbi, record.zelbiId()}};
+}

@@ -15,4 +15,5 @@ public:
 protected:
     ZelbiShortcutKey currentRecord(const ZelbiShortcutKey &record) const override;
     bool saveRecord(const ZelbiShortcutKey &record) override;
+    QList<RecordReference> references(const ZelbiShortcutKey &record) const override;
 };

@@ -1,11 +1,19 @@
 #pragma once
 
 #include "highlight.h"
+#include "memo.h"
 
 #include <QList>
 
-// One processed edit of the answer editor's text, with the highlights as they stand after
-// it (copies of their own).
+// One processed edit of the answer editor's text, with the highlights and memos as they
+// stand after it (copies of their own).
+// The tracked positions that belong with one state of the text.
+struct TrackedSpans
+{
+    QList<Highlight> highlights;
+    QList<Memo> memos;
+};
+
 struct DocumentChangeRecord
 {
     int position = 0;
@@ -15,5 +23,6 @@ struct DocumentChangeRecord
     int undoSteps = 0;
     QList<Highlight> highlights;
     bool highlightsChanged = false;
+    QList<Memo> memos;
     int revision = 0;
 };

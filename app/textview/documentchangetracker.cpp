@@ -94,6 +94,8 @@ void DocumentChangeTracker::loadInitialHighlights()
     QList<Highlight> initial = Highlight::findBySourceAndQuestion(m_target->sourceId(), m_target->questionId());
     HighlightAdjustment::sort(initial);
     d->setInitialHighlights(initial);
+    // Taken at the same moment, so both start from the text the edits begin with.
+    d->setInitialMemos(BZXFile::instance()->memos(m_target->sourceId(), m_target->questionId()));
     qCDebug(lcDocumentChangeTracker) << "Initial highlights loaded and detached. Count: " << initial.size();
     // The view lays out and paints into the records it is given; the tracker's own stay apart.
     m_target->setHighlights(HighlightAdjustment::detachedCopy(initial));
@@ -125,8 +127,8 @@ void DocumentChangeTracker::processDocumentChange(const ProcessChangeArgumentCon
                                      << change.added << "removed" << change.removed << "revision" << change.revision
                                      << "available redo steps" << change.redoSteps << "available undo"
                                      << change.undoSteps;
-    const QList<Highlight> snapshot = d->mostRecentHighlightsForUndoStepCount(change.undoSteps);
-    const DocumentChangeRecord record = recordFor(change, snapshot, d->lastWasUndo());
+    const TrackedSpans snapshot = d->mostRecentSpansForUndoStepCount(change.undoSteps);
+    const DocumentChangeRecord record = recordFor(change, snapshot.highlights, d->lastWasUndo(), snapshot.memos);
     d->append(record);
 
     qCDebug(lcDocumentChangeTracker) << "Highlights changed?" << record.highlightsChanged;
@@ -136,7 +138,8 @@ void DocumentChangeTracker::processDocumentChange(const ProcessChangeArgumentCon
 }
 
 DocumentChangeRecord DocumentChangeTracker::recordFor(const ProcessChangeArgumentContainer &change,
-                                                      const QList<Highlight> &snapshot, bool undo)
+                                                      const QList<Highlight> &snapshot, bool undo,
+                                                      const QList<Memo> &memoSnapshot)
 {
     DocumentChangeRecord record;
     record.position = change.position;
@@ -144,6 +147,7 @@ DocumentChangeRecord DocumentChangeTracker::recordFor(const ProcessChangeArgumen
     record.removed = change.removed;
     record.undoSteps = change.undoSteps;
     record.highlights = HighlightAdjustment::detachedCopy(snapshot);
+    record.memos = MemoAdjustment::detachedCopy(memoSnapshot);
     record.revision = change.revision;
     if (undo) {
         // Going back brings back the positions recorded for that state.
@@ -151,6 +155,7 @@ DocumentChangeRecord DocumentChangeTracker::recordFor(const ProcessChangeArgumen
     } else {
         record.highlightsChanged =
                 HighlightAdjustment::apply(record.highlights, change.position, change.added, change.removed);
+        MemoAdjustment::apply(record.memos, change.position, change.added, change.removed);
     }
     return record;
 }
@@ -179,20 +184,20 @@ QuestionAnswer DocumentChangeTracker::storedAnswer() const
 }
 
 bool DocumentChangeTracker::pushSave(const QString &markup, const QList<Highlight> &initial,
-                                     const QList<Highlight> &current)
+                                     const QList<Highlight> &current, const QList<Memo> &initialMemos,
+                                     const QList<Memo> &currentMemos)
 {
     QuestionAnswer answer = storedAnswer();
     if (!answer.isValid()) {
         qWarning().noquote() << QString::fromUtf8(Q_FUNC_INFO) << "no stored answer for source" << m_target->sourceId()
                              << "and question" << m_target->questionId();
     }
-    const QString shownBefore = AnswerMarkupLoader::shownText(answer.answer());
     answer.setAnswer(markup);
     const QList<Highlight> toDelete = HighlightAdjustment::replaced(initial, current);
     const QList<Highlight> toAdd = HighlightAdjustment::modified(current);
     BZXFile *store = BZXFile::instance();
-    const MemoAdjustment::Result memos = MemoAdjustment::follow(
-            store->memos(m_target->sourceId(), m_target->questionId()), shownBefore, AnswerMarkupLoader::shownText(markup));
+    const MemoAdjustment::Result memos = MemoAdjustment::changes(
+            store->memos(m_target->sourceId(), m_target->questionId()), initialMemos, currentMemos);
     qCDebug(lcDocumentChangeTracker) << "saving answer; highlights replaced:" << toDelete.size()
                                      << "placed:" << toAdd.size() << "memos moved:" << memos.moved.size()
                                      << "removed:" << memos.removed.size();
@@ -206,7 +211,8 @@ bool DocumentChangeTracker::saveChanges()
         return false;
     // Edits still queued belong to the text that is saved.
     waitForProcessing();
-    return pushSave(AnswerMarkup::storedForm(m_document), d->initialHighlights(), d->latestHighlights());
+    return pushSave(AnswerMarkup::storedForm(m_document), d->initialHighlights(), d->latestHighlights(),
+                    d->initialMemos(), d->latestMemos());
 }
 
 void DocumentChangeTracker::saveAnswer()
@@ -229,7 +235,11 @@ void DocumentChangeTracker::saveAnswer()
     HighlightAdjustment::sort(initial);
     QList<Highlight> moved = HighlightAdjustment::detachedCopy(initial);
     HighlightAdjustment::apply(moved, edit.position, edit.added, edit.removed);
-    pushSave(markup, initial, moved);
+    // The memos take the same edit as the highlights, so both stay on the same words.
+    const QList<Memo> storedMemos = BZXFile::instance()->memos(m_target->sourceId(), m_target->questionId());
+    QList<Memo> movedMemos = MemoAdjustment::detachedCopy(storedMemos);
+    MemoAdjustment::apply(movedMemos, edit.position, edit.added, edit.removed);
+    pushSave(markup, initial, moved, storedMemos, movedMemos);
 }
 
 void DocumentChangeTracker::discardChanges()

@@ -2,6 +2,7 @@
 
 #include "documentchangerecord.h"
 #include "highlight.h"
+#include "memo.h"
 #include "questionanswer.h"
 
 #include <QList>
@@ -20,11 +21,12 @@ class UndoManager;
 class VelkaroTextEdit;
 struct ProcessChangeArgumentContainer;
 
-// Keeps an answer's highlights on their words while the answer editor's text is edited:
-// every edit is recorded with the highlight positions after it (so the editor's own undo
-// brings back the positions of that state), the view is shown the moved highlights half
-// a second after the last edit, and saving stores the text with the changed highlights
-// as one undoable step. The position arithmetic runs on a worker of its own, one edit at
+// Keeps an answer's highlights and memos on their words while the answer editor's text is
+// edited: every edit is recorded with the highlight and memo positions after it (so the
+// editor's own undo brings back the positions of that state), the view is shown the moved
+// highlights half a second after the last edit, and saving stores the text with the
+// changed highlights and memos as one undoable step. Memos follow the same edits by the
+// same rule as highlights, so both stay on the same words. The position arithmetic runs on a worker of its own, one edit at
 // a time in edit order, so typing never waits for it.
 class DocumentChangeTracker : public QObject
 {
@@ -64,7 +66,8 @@ public:
     // The record of one edit, given the positions that belong with the state it started
     // from; an undo keeps them as they are. What the worker computes for each edit.
     static DocumentChangeRecord recordFor(const ProcessChangeArgumentContainer &change,
-                                          const QList<Highlight> &snapshot, bool undo);
+                                          const QList<Highlight> &snapshot, bool undo,
+                                          const QList<Memo> &memoSnapshot = {});
 
 signals:
     void targetChanged();
@@ -82,8 +85,10 @@ private:
     void waitForProcessing() const;
     // The answer of the target's pair as the shared model holds it; empty when it has none.
     QuestionAnswer storedAnswer() const;
-    // Pushes one step that stores the markup and replaces the moved highlights.
-    bool pushSave(const QString &markup, const QList<Highlight> &initial, const QList<Highlight> &current);
+    // Pushes one step that stores the markup, replaces the moved highlights and moves or
+    // removes the memos that the edits moved or emptied.
+    bool pushSave(const QString &markup, const QList<Highlight> &initial, const QList<Highlight> &current,
+                  const QList<Memo> &initialMemos, const QList<Memo> &currentMemos);
 
     QPointer<VelkaroTextEdit> m_target;
     QPointer<UndoManager> m_undoManager;

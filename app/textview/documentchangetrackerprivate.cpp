@@ -1,6 +1,7 @@
 #include "documentchangetrackerprivate.h"
 
 #include "highlightadjustment.h"
+#include "memoadjustment.h"
 #include "textviewlogging.h"
 
 #include <QMutexLocker>
@@ -19,31 +20,44 @@ QList<Highlight> DocumentChangeTrackerPrivate::initialHighlights() const
     return m_initialHighlights;
 }
 
+void DocumentChangeTrackerPrivate::setInitialMemos(const QList<Memo> &memos)
+{
+    QMutexLocker locker(&m_mutex);
+    m_initialMemos = MemoAdjustment::detachedCopy(memos);
+}
+
+QList<Memo> DocumentChangeTrackerPrivate::initialMemos() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_initialMemos;
+}
+
 bool DocumentChangeTrackerPrivate::initialLoaded() const
 {
     QMutexLocker locker(&m_mutex);
     return m_initialLoaded;
 }
 
-QList<Highlight> DocumentChangeTrackerPrivate::mostRecentHighlightsForUndoStepCount(int undoSteps)
+TrackedSpans DocumentChangeTrackerPrivate::mostRecentSpansForUndoStepCount(int undoSteps)
 {
     QMutexLocker locker(&m_mutex);
-    qCDebug(lcDocumentChangeTracker) << "mostRecentHighlightsForUndoStepCount uc" << undoSteps;
+    qCDebug(lcDocumentChangeTracker) << "mostRecentSpansForUndoStepCount uc" << undoSteps;
     m_lastWasUndo = false;
+    const TrackedSpans initial{m_initialHighlights, m_initialMemos};
     if (m_history.isEmpty())
-        return m_initialHighlights;
+        return initial;
     if (m_history.last().undoSteps <= undoSteps)
-        return m_history.last().highlights;
+        return {m_history.last().highlights, m_history.last().memos};
 
     m_lastWasUndo = true;
     qCDebug(lcDocumentChangeTracker) << "got undo op";
     for (int index = m_history.size() - 2; index >= 0; --index) {
         if (m_history.at(index).undoSteps == undoSteps) {
             qCDebug(lcDocumentChangeTracker) << "returning highlights at index" << index;
-            return m_history.at(index).highlights;
+            return {m_history.at(index).highlights, m_history.at(index).memos};
         }
     }
-    return m_initialHighlights;
+    return initial;
 }
 
 bool DocumentChangeTrackerPrivate::lastWasUndo() const
@@ -68,6 +82,12 @@ QList<Highlight> DocumentChangeTrackerPrivate::latestHighlights() const
 {
     QMutexLocker locker(&m_mutex);
     return m_history.isEmpty() ? m_initialHighlights : m_history.last().highlights;
+}
+
+QList<Memo> DocumentChangeTrackerPrivate::latestMemos() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_history.isEmpty() ? m_initialMemos : m_history.last().memos;
 }
 
 void DocumentChangeTrackerPrivate::clearHistory()

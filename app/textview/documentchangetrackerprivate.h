@@ -24,18 +24,21 @@ class DocumentChangeTrackerPrivate
 public:
     void setInitialHighlights(const QList<Highlight> &highlights);
     QList<Highlight> initialHighlights() const;
+    void setInitialMemos(const QList<Memo> &memos);
+    QList<Memo> initialMemos() const;
     bool initialLoaded() const;
 
-    // The positions that belong with a document that has undoSteps undo steps: after the
+    // The positions (of highlights and memos alike) that belong with a document that has undoSteps undo steps: after the
     // last edit, unless the document went back (an undo), then those recorded when it had
     // that many steps, or the initial ones.
-    QList<Highlight> mostRecentHighlightsForUndoStepCount(int undoSteps);
+    TrackedSpans mostRecentSpansForUndoStepCount(int undoSteps);
     bool lastWasUndo() const;
 
     void append(const DocumentChangeRecord &record);
     QList<DocumentChangeRecord> history() const;
     // The positions after the last processed edit; the initial ones before any.
     QList<Highlight> latestHighlights() const;
+    QList<Memo> latestMemos() const;
     void clearHistory();
 
     QList<Highlight> currentHighlights() const;
@@ -45,6 +48,7 @@ public:
 private:
     mutable QMutex m_mutex;
     QList<Highlight> m_initialHighlights;
+    QList<Memo> m_initialMemos;
     bool m_initialLoaded = false;
     QList<DocumentChangeRecord> m_history;
     bool m_lastWasUndo = false;

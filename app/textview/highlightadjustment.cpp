@@ -71,6 +71,11 @@ int HighlightAdjustment::adjustedEnd(int end, int position, int added, int remov
     return position;
 }
 
+HighlightAdjustment::Span HighlightAdjustment::adjustedSpan(int start, int end, int position, int added, int removed)
+{
+    return {adjustedStart(start, position, added, removed), adjustedEnd(end, position, added, removed)};
+}
+
 bool HighlightAdjustment::apply(QList<Highlight> &highlights, int position, int added, int removed)
 {
     bool changed = false;
@@ -79,8 +84,9 @@ bool HighlightAdjustment::apply(QList<Highlight> &highlights, int position, int 
     for (const Highlight &highlight : qAsConst(highlights)) {
         const int start = highlight.start();
         const int end = highlight.end();
-        const int newStart = adjustedStart(start, position, added, removed);
-        const int newEnd = adjustedEnd(end, position, added, removed);
+        const Span span = adjustedSpan(start, end, position, added, removed);
+        const int newStart = span.start;
+        const int newEnd = span.end;
         if (newStart == start && newEnd == end) {
             entries.append({highlight, start, end, false});
             continue;
@@ -123,18 +129,6 @@ HighlightAdjustment::Edit HighlightAdjustment::difference(const QString &before,
            && before.at(before.length() - 1 - suffix) == after.at(after.length() - 1 - suffix))
         ++suffix;
     return {prefix, after.length() - prefix - suffix, before.length() - prefix - suffix};
-}
-
-QList<Highlight> HighlightAdjustment::detachedCopy(const QList<Highlight> &highlights)
-{
-    QList<Highlight> copy;
-    copy.reserve(highlights.size());
-    for (const Highlight &highlight : highlights) {
-        Highlight own = highlight;
-        own.detach();
-        copy.append(own);
-    }
-    return copy;
 }
 
 QList<Highlight> HighlightAdjustment::replaced(const QList<Highlight> &initial, const QList<Highlight> &current)

@@ -19,6 +19,14 @@ class HighlightAdjustment
 public:
     static int adjustedStart(int start, int position, int added, int removed);
     static int adjustedEnd(int end, int position, int added, int removed);
+    // A span [start, end) after the edit, by the two rules above; the one place where
+    // highlights and memos alike are moved. Empty (end <= start) when its text is gone.
+    struct Span
+    {
+        int start = 0;
+        int end = 0;
+    };
+    static Span adjustedSpan(int start, int end, int position, int added, int removed);
 
     // Adjusts the list in place, sorted by the highlight order before and after; every
     // highlight whose span changes gets the marker flag ("modified"). True when a span
@@ -36,7 +44,20 @@ public:
     static Edit difference(const QString &before, const QString &after);
 
     // Copies with blocks of their own, so that changing one list never shows in another.
-    static QList<Highlight> detachedCopy(const QList<Highlight> &highlights);
+    static QList<Highlight> detachedCopy(const QList<Highlight> &highlights) { return detachedCopyOf(highlights); }
+    // The same for any record that shares its block with its copies (highlights, memos).
+    template <class Record>
+    static QList<Record> detachedCopyOf(const QList<Record> &records)
+    {
+        QList<Record> copy;
+        copy.reserve(records.size());
+        for (const Record &record : records) {
+            Record own = record;
+            own.detach();
+            copy.append(own);
+        }
+        return copy;
+    }
     // Those of the initial highlights that an edit replaced: the ones whose current copy
     // is marked, and the ones that no longer exist.
     static QList<Highlight> replaced(const QList<Highlight> &initial, const QList<Highlight> &current);

@@ -1,46 +1,69 @@
 #include "memoadjustment.h"
 
 #include "highlightadjustment.h"
-#include "textalignment.h"
 
-namespace {
+#include <QHash>
+#include <QSet>
 
-// Editing a long answer in many places at once is rare; beyond this many changed
-// characters the change is taken as one stretch, from the first difference to the last.
-const int mostEditsAligned = 20000;
-
-} // namespace
-
-MemoAdjustment::Result MemoAdjustment::follow(const QList<Memo> &memos, const QString &before, const QString &after)
+bool MemoAdjustment::apply(QList<Memo> &memos, int position, int added, int removed)
 {
-    Result result;
-    if (memos.isEmpty() || before == after)
-        return result;
-    const TextAlignment alignment(before, after, mostEditsAligned);
-    const HighlightAdjustment::Edit edit =
-            alignment.isComplete() ? HighlightAdjustment::Edit() : HighlightAdjustment::difference(before, after);
-    for (const Memo &memo : memos) {
-        int start = 0;
-        int end = 0;
-        if (alignment.isComplete()) {
-            const QPair<int, int> span = alignment.followedSpan(memo.start(), memo.start() + memo.length());
-            start = span.first;
-            end = span.second;
-        } else {
-            start = HighlightAdjustment::adjustedStart(memo.start(), edit.position, edit.added, edit.removed);
-            end = HighlightAdjustment::adjustedEnd(memo.start() + memo.length(), edit.position, edit.added, edit.removed);
-        }
-        if (start == memo.start() && end - start == memo.length())
+    bool changed = false;
+    QList<Memo> result;
+    result.reserve(memos.size());
+    for (const Memo &memo : qAsConst(memos)) {
+        const int start = memo.start();
+        const int end = memo.start() + memo.length();
+        const HighlightAdjustment::Span span = HighlightAdjustment::adjustedSpan(start, end, position, added, removed);
+        if (span.start == start && span.end == end) {
+            result.append(memo);
             continue;
-        if (end <= start && memo.length() > 0) {
+        }
+        changed = true;
+        if (span.end <= span.start)
+            continue;
+        Memo moved = memo;
+        moved.detach();
+        moved.setStart(span.start);
+        moved.setLength(span.end - span.start);
+        result.append(moved);
+    }
+    if (changed)
+        memos = result;
+    return changed;
+}
+
+MemoAdjustment::Result MemoAdjustment::changes(const QList<Memo> &stored, const QList<Memo> &initial,
+                                               const QList<Memo> &current)
+{
+    QSet<int> tracked;
+    for (const Memo &memo : initial)
+        tracked.insert(memo.memoId());
+    QHash<int, Memo> now;
+    for (const Memo &memo : current)
+        now.insert(memo.memoId(), memo);
+
+    Result result;
+    for (const Memo &memo : stored) {
+        if (!tracked.contains(memo.memoId()))
+            continue;
+        const auto found = now.constFind(memo.memoId());
+        if (found == now.constEnd()) {
             result.removed.append(memo);
             continue;
         }
+        if (found->start() == memo.start() && found->length() == memo.length())
+            continue;
+        // The stored record keeps its note and author; only the span follows the edits.
         Memo moved = memo;
         moved.detach();
-        moved.setStart(start);
-        moved.setLength(qMax(0, end - start));
+        moved.setStart(found->start());
+        moved.setLength(found->length());
         result.moved.append(moved);
     }
     return result;
+}
+
+QList<Memo> MemoAdjustment::detachedCopy(const QList<Memo> &memos)
+{
+    return HighlightAdjustment::detachedCopyOf(memos);
 }

@@ -3,24 +3,34 @@
 #include "memo.h"
 
 #include <QList>
-#include <QString>
 
-// Where the memos of an answer go when its shown text is saved changed: each end follows
-// its text by the rule highlights follow while the text is edited (HighlightAdjustment),
-// applied to every stretch that changed between the stored text and the saved one. A memo
-// whose text is all gone is removed.
+// Where the memos of an answer go while its text is edited: each edit moves them as it
+// moves the highlights (HighlightAdjustment::adjustedSpan), so a memo and a highlight on
+// the same words stay on the same words, even where words repeat and the text before and
+// after the edits alone could not tell which of them was typed or deleted. A memo whose
+// text is all gone is removed.
 //
-// Pure: works on the memos and texts it is given.
+// Pure: works on the memos it is given.
 class MemoAdjustment
 {
 public:
+    // Moves the memos by one edit, in place: at position, removed characters gave way to
+    // added ones. Moved memos are copies of their own. True when one moved or was removed.
+    static bool apply(QList<Memo> &memos, int position, int added, int removed);
+
     struct Result
     {
-        // Copies of their own at their new places.
+        // Copies of the stored memos at their new places.
         QList<Memo> moved;
         // Stored memos whose text is gone.
         QList<Memo> removed;
     };
 
-    static Result follow(const QList<Memo> &memos, const QString &before, const QString &after);
+    // What saving does to the stored memos, given the tracked ones as they were when the
+    // edits began and as the edits left them. A stored memo that was not tracked is left
+    // alone, and a tracked one that is no longer stored is no business of the save.
+    static Result changes(const QList<Memo> &stored, const QList<Memo> &initial, const QList<Memo> &current);
+
+    // Copies with blocks of their own, so that changing one list never shows in another.
+    static QList<Memo> detachedCopy(const QList<Memo> &memos);
 };

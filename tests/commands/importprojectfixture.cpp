@@ -34,7 +34,7 @@ ImportProjectFixture::ImportProjectFixture(bool singleQuestion)
     }
     ProjectModelRows::load();
     FileManipulationCommand::setCurrentAuthor(QStringLiteral("Ida"));
-    m_manager = std::make_unique<UndoManager>(store());
+    m_manager = std::make_unique<ReachableUndoManager>(store());
 }
 
 ImportProjectFixture::~ImportProjectFixture()

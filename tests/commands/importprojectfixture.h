@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spanprojectfixture.h"
 #include "undomanager.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ public:
     ~ImportProjectFixture();
 
     bool isReady() const { return m_ready; }
-    UndoManager *manager() const { return m_manager.get(); }
+    ReachableUndoManager *manager() const { return m_manager.get(); }
     static BZXFile *store();
     QString path(const QString &name) const { return m_dir.filePath(name); }
     // Writes the bytes to a file of the temporary folder and returns its path.
@@ -46,6 +47,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<UndoManager> m_manager;
+    std::unique_ptr<ReachableUndoManager> m_manager;
     bool m_ready = false;
 };

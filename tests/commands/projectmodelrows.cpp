@@ -133,7 +133,11 @@ bool storeSource(int sourceId, const QString &title)
 
 bool storeQuestion(int questionId, const QString &text, int order)
 {
-    return storeRecord(makeQuestion(questionId, text, order));
+    // A fixture's project may hold the question already; the test's own text replaces it.
+    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
+    query.prepare(QStringLiteral("DELETE FROM tbl_question WHERE questionId = ?"));
+    query.addBindValue(questionId);
+    return query.exec() && storeRecord(makeQuestion(questionId, text, order));
 }
 
 bool storeAnswer(int answerId, int sourceId, int questionId, const QString &text)

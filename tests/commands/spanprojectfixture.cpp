@@ -82,11 +82,13 @@ SpanProjectFixture::SpanProjectFixture()
     Zelbi second = makeZelbi(2, 0, QStringLiteral("Doubt"));
     Zelbi third = makeZelbi(3, 0, QStringLiteral("Hope"));
     Source source = makeSource(sourceId, QStringLiteral("Interview 1"));
+    // Edits check that the source and question their rows point at are stored.
+    Question question = makeQuestion(questionId, QStringLiteral("Q1?"), 1);
     QuestionAnswer answer = makeAnswer(1, sourceId, questionId,
                                        QStringLiteral("We trusted them at first, then less, and then not at all."));
     m_ready = BZXFile::saveModel(first, QSqlDatabase()) && BZXFile::saveModel(second, QSqlDatabase())
             && BZXFile::saveModel(third, QSqlDatabase()) && BZXFile::saveModel(source, QSqlDatabase())
-            && BZXFile::saveModel(answer, QSqlDatabase());
+            && BZXFile::saveModel(question, QSqlDatabase()) && BZXFile::saveModel(answer, QSqlDatabase());
     FileManipulationCommand::setCurrentAuthor(QStringLiteral("Bea"));
     reseedIds();
     m_manager = std::make_unique<ReachableUndoManager>(store);

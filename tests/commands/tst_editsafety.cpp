@@ -2,9 +2,12 @@
 #include "highlight.h"
 #include "idmanager.h"
 #include "importprojectfixture.h"
+#include "modelfixture.h"
 #include "projectconnections.h"
 #include "projectmodelrows.h"
 #include "recordconnection.h"
+#include "savedocumenttrackerchangesundocommand.h"
+#include "sourcemetadatavalue.h"
 #include "sharedmodelaccess.h"
 #include "spanprojectfixture.h"
 #include "transposedcsvimportmodel.h"
@@ -20,6 +23,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -90,15 +94,17 @@ int countOf(const QStringList &lines, const QString &table)
 class LockHolder
 {
 public:
-    LockHolder(const QString &path, const QString &begin, int holdMs)
+    // begin, then the optional read: a read inside a transaction keeps the file's shared
+    // lock, under which a writer can begin but not commit.
+    LockHolder(const QString &path, const QString &begin, int holdMs, const QString &read = QString())
     {
-        m_thread.reset(QThread::create([this, path, begin, holdMs] {
+        m_thread.reset(QThread::create([this, path, begin, holdMs, read] {
             const QString name = QStringLiteral("edit-safety-lock");
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
                 db.setDatabaseName(path);
                 db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
-                m_locked = db.open() && QSqlQuery(db).exec(begin);
+                m_locked = db.open() && QSqlQuery(db).exec(begin) && (read.isEmpty() || QSqlQuery(db).exec(read));
                 m_taken.release();
                 if (m_locked) {
                     // The lock is held for its time, then given up.
@@ -125,11 +131,57 @@ private:
 
 enum class Edit { Merge, CodingOverTwoSpans, CsvImport };
 enum class WhileRunning { Close, OpenAnother, SaveAs };
+// An edit asked for while the one before it runs, which deletes what it refers to.
+enum class Queued { CodingBehindZelbiDelete, CodingAndMemoBehindSourceDelete, EditorSaveBehindSourceDelete,
+                    ValueBehindKeyUndo };
+enum class Failing { NewEdit, Undo, Redo };
+
+// Every row that refers to a record the file no longer holds, one line each.
+QStringList orphans()
+{
+    const QString sql = QStringLiteral(
+            "SELECT 'highlight ' || highlightId FROM tbl_highlight h "
+            "WHERE NOT EXISTS (SELECT 1 FROM tbl_zelbi z WHERE z.zelbiId = h.zelbiId) "
+            "OR NOT EXISTS (SELECT 1 FROM tbl_source s WHERE s.sourceId = h.sourceId) "
+            "OR NOT EXISTS (SELECT 1 FROM tbl_question q WHERE q.questionId = h.questionId) "
+            "UNION ALL SELECT 'memo ' || memoId FROM tbl_memo m "
+            "WHERE NOT EXISTS (SELECT 1 FROM tbl_source s WHERE s.sourceId = m.sourceId) "
+            "OR NOT EXISTS (SELECT 1 FROM tbl_question q WHERE q.questionId = m.questionId) "
+            "UNION ALL SELECT 'answer ' || answerId FROM tbl_question_answer a "
+            "WHERE NOT EXISTS (SELECT 1 FROM tbl_source s WHERE s.sourceId = a.sourceId) "
+            "OR NOT EXISTS (SELECT 1 FROM tbl_question q WHERE q.questionId = a.questionId) "
+            "UNION ALL SELECT 'value ' || valueId FROM tbl_source_metadata_value v "
+            "WHERE NOT EXISTS (SELECT 1 FROM tbl_source_metadata_key k WHERE k.keyId = v.keyId) "
+            "UNION ALL SELECT 'link ' || metadataId FROM tbl_source_metadata l "
+            "WHERE NOT EXISTS (SELECT 1 FROM tbl_source s WHERE s.sourceId = l.sourceId) "
+            "OR NOT EXISTS (SELECT 1 FROM tbl_source_metadata_key k WHERE k.keyId = l.keyId) "
+            "OR NOT EXISTS (SELECT 1 FROM tbl_source_metadata_value v WHERE v.valueId = l.valueId)");
+    QStringList lines;
+    for (const QVariantList &row : ImportProjectFixture::rows(sql))
+        lines << row.value(0).toString();
+    return lines;
+}
+
+Highlight coding(int zelbiId, int sourceId, int questionId)
+{
+    Highlight highlight = SpanProjectFixture::highlight({zelbiId, 0, 4});
+    highlight.setSourceId(sourceId);
+    highlight.setQuestionId(questionId);
+    return highlight;
+}
+
+bool storeZelbi(int zelbiId, const QString &title)
+{
+    Zelbi zelbi = makeZelbi(zelbiId, -1, title);
+    return BZXFile::saveModel(zelbi, QSqlDatabase());
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(WhileRunning)
+Q_DECLARE_METATYPE(Queued)
+Q_DECLARE_METATYPE(Failing)
 
 class TestEditSafety : public QObject
 {
@@ -143,6 +195,10 @@ private slots:
     void lockedFileFailsTheWholeEdit();
     void newZelbiNeverReplacesARow_data();
     void newZelbiNeverReplacesARow();
+    void editQueuedBehindADeleteIsRefused_data();
+    void editQueuedBehindADeleteIsRefused();
+    void failedStepKeepsTheRedoHistory_data();
+    void failedStepKeepsTheRedoHistory();
 
 private:
     static void runEdit(Edit edit, UndoManager *manager, const QString &csvPath);
@@ -377,6 +433,204 @@ void TestEditSafety::newZelbiNeverReplacesARow()
         QVERIFY(after.removeOne(QStringLiteral("zelbi|5|New 2")));
     }
     QCOMPARE(after, before);
+}
+
+void TestEditSafety::editQueuedBehindADeleteIsRefused_data()
+{
+    QTest::addColumn<bool>("freeFlow");
+    QTest::addColumn<Queued>("queued");
+    QTest::addColumn<QStringList>("refusals");
+
+    const QString zelbiGone = QStringLiteral("The change could not be saved because its zelbi has been deleted.");
+    const QString sourceGone = QStringLiteral("The change could not be saved because its source has been deleted.");
+    const QString keyGone = QStringLiteral("The change could not be saved because its property has been deleted.");
+    for (const bool freeFlow : {true, false}) {
+        const char *kind = freeFlow ? "free-flow" : "with questions";
+        QTest::addRow("coding behind its zelbi's delete, %s", kind)
+                << freeFlow << Queued::CodingBehindZelbiDelete << QStringList{zelbiGone};
+        QTest::addRow("coding and memo behind their source's delete, %s", kind)
+                << freeFlow << Queued::CodingAndMemoBehindSourceDelete << QStringList{sourceGone, sourceGone};
+        QTest::addRow("answer editor's save behind its source's delete, %s", kind)
+                << freeFlow << Queued::EditorSaveBehindSourceDelete << QStringList{sourceGone};
+        QTest::addRow("property value behind the undo of its property, %s", kind)
+                << freeFlow << Queued::ValueBehindKeyUndo << QStringList{keyGone};
+    }
+}
+
+void TestEditSafety::editQueuedBehindADeleteIsRefused()
+{
+    QFETCH(bool, freeFlow);
+    QFETCH(Queued, queued);
+    QFETCH(QStringList, refusals);
+
+    ImportProjectFixture project(freeFlow);
+    QVERIFY(project.isReady());
+    if (!freeFlow)
+        QVERIFY(project.setQuestions({QStringLiteral("Q1?")}));
+    const QList<QVariantList> questions = ImportProjectFixture::rows(QStringLiteral("SELECT questionId FROM tbl_question"));
+    QCOMPARE(questions.size(), 1);
+    const int questionId = questions.first().value(0).toInt();
+    BZXFile *store = ImportProjectFixture::store();
+    QVERIFY(ProjectModelRows::storeSource(1, QStringLiteral("First")));
+    QVERIFY(ProjectModelRows::storeSource(2, QStringLiteral("Second")));
+    QVERIFY(ProjectModelRows::storeAnswer(1, 1, questionId, QStringLiteral("Yes. Yes. No.")));
+    QVERIFY(ProjectModelRows::storeAnswer(2, 2, questionId, QStringLiteral("No. No.")));
+    QVERIFY(storeZelbi(1, QStringLiteral("Trust")));
+    QVERIFY(storeZelbi(2, QStringLiteral("Doubt")));
+    ProjectModelRows::load();
+    store->zelbiModelAccess()->setList(Zelbi::findAll());
+    IdManager::instance().reload(true);
+
+    ReachableUndoManager *manager = project.manager();
+    int keyId = 0;
+    if (queued == Queued::ValueBehindKeyUndo) {
+        manager->addMetadataKeyAndValues(QStringLiteral("Age"), {QStringLiteral("18-25"), QStringLiteral("26-35")});
+        const QList<QVariantList> keys = ImportProjectFixture::rows(QStringLiteral("SELECT keyId FROM tbl_source_metadata_key"));
+        QCOMPARE(keys.size(), 1);
+        keyId = keys.first().value(0).toInt();
+    }
+    const int steps = manager->count();
+    QSignalSpy failed(manager, &UndoManager::editFailed);
+
+    // The worker is kept busy, so that the first edit is still waiting to run when the
+    // others are asked for; they run after it, in order.
+    QSemaphore hold;
+    manager->workerPool()->start([&hold] { hold.tryAcquire(1, 30000); });
+    bool busyWhenAsked = false;
+    QTimer::singleShot(0, this, [&] {
+        busyWhenAsked = manager->isBusy();
+        switch (queued) {
+        case Queued::CodingBehindZelbiDelete:
+            manager->deleteZelbi(2);
+            manager->addHighlight(coding(2, 1, questionId));
+            break;
+        case Queued::CodingAndMemoBehindSourceDelete: {
+            manager->addHighlight(coding(1, 2, questionId));
+            Memo memo;
+            memo.setSourceId(2);
+            memo.setQuestionId(questionId);
+            memo.setStart(0);
+            memo.setLength(3);
+            memo.setContent(QStringLiteral("note"));
+            manager->addMemo(memo);
+            break;
+        }
+        case Queued::EditorSaveBehindSourceDelete: {
+            // Built as the editor builds it, before the delete has run.
+            QuestionAnswer answer = store->questionAnswerMainModelAccess()->answer(2, questionId);
+            QVERIFY(answer.isValid());
+            answer.setAnswer(QStringLiteral("No. No. No."));
+            QVERIFY(manager->pushCommand(new SaveDocumentTrackerChangesUndoCommand(
+                    answer, {}, {coding(1, 2, questionId)}, store, nullptr)));
+            break;
+        }
+        case Queued::ValueBehindKeyUndo:
+            manager->addMetadataValue(SourceMetadataValue(0, keyId, QStringLiteral("36-45")));
+            break;
+        }
+        hold.release();
+    });
+    switch (queued) {
+    case Queued::CodingBehindZelbiDelete:
+        manager->updateSourceTitle(1, QStringLiteral("Renamed"));
+        break;
+    case Queued::CodingAndMemoBehindSourceDelete:
+    case Queued::EditorSaveBehindSourceDelete:
+        manager->deleteSource(2);
+        break;
+    case Queued::ValueBehindKeyUndo:
+        manager->undo();
+        break;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!manager->hasEditsInProgress(), 30000);
+    QVERIFY(busyWhenAsked);
+
+    // The deletes themselves went through; what was queued behind them left nothing.
+    QCOMPARE(orphans(), QStringList());
+    QCOMPARE(failed.count(), refusals.size());
+    for (int i = 0; i < refusals.size(); ++i) {
+        QCOMPARE(failed.at(i).at(0).toInt(), int(UndoManager::Missing));
+        QCOMPARE(failed.at(i).at(1).toString(), refusals.at(i));
+    }
+    switch (queued) {
+    case Queued::CodingBehindZelbiDelete:
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_zelbi")), 1);
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_highlight")), 0);
+        QCOMPARE(manager->count(), steps + 2);
+        break;
+    case Queued::CodingAndMemoBehindSourceDelete:
+    case Queued::EditorSaveBehindSourceDelete:
+        QCOMPARE(ImportProjectFixture::sourceTitles(), QStringList{QStringLiteral("First")});
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_highlight")), 0);
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_memo")), 0);
+        QCOMPARE(manager->count(), steps + 1);
+        break;
+    case Queued::ValueBehindKeyUndo:
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_source_metadata_key")), 0);
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_source_metadata_value")), 0);
+        // The undone step is still there to redo.
+        QCOMPARE(manager->count(), steps);
+        QVERIFY(manager->canRedo());
+        break;
+    }
+}
+
+void TestEditSafety::failedStepKeepsTheRedoHistory_data()
+{
+    QTest::addColumn<Failing>("failing");
+    QTest::newRow("a new edit") << Failing::NewEdit;
+    QTest::newRow("an undo") << Failing::Undo;
+    QTest::newRow("a redo") << Failing::Redo;
+}
+
+void TestEditSafety::failedStepKeepsTheRedoHistory()
+{
+    QFETCH(Failing, failing);
+
+    ImportProjectFixture project(true);
+    QVERIFY(project.isReady());
+    const QString path = project.path(QStringLiteral("project.bzx"));
+    UndoManager *manager = project.manager();
+    manager->addZelbi({{QStringLiteral("title"), QStringLiteral("A")}});
+    manager->addZelbi({{QStringLiteral("title"), QStringLiteral("B")}});
+    manager->undo();
+    QCOMPARE(manager->count(), 2);
+    QCOMPARE(manager->index(), 1);
+    const QStringList before = dump(path);
+    QCOMPARE(linesOf(before, QStringLiteral("zelbi")).size(), 1);
+
+    QSignalSpy failed(manager, &UndoManager::editFailed);
+    {
+        // Another program reads the file: the step begins and writes, but cannot commit.
+        LockHolder holder(path, QStringLiteral("BEGIN"), 6500, QStringLiteral("SELECT COUNT(*) FROM tbl_zelbi"));
+        QVERIFY(holder.waitUntilTaken());
+        switch (failing) {
+        case Failing::NewEdit:
+            manager->addZelbi({{QStringLiteral("title"), QStringLiteral("C")}});
+            break;
+        case Failing::Undo:
+            manager->undo();
+            break;
+        case Failing::Redo:
+            manager->redo();
+            break;
+        }
+        QVERIFY(holder.waitUntilReleased());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 30000);
+    QCOMPARE(failed.first().at(0).toInt(), int(UndoManager::Locked));
+    QCOMPARE(dump(path), before);
+    // The history is as it was: one step to undo, one to redo.
+    QCOMPARE(manager->count(), 2);
+    QCOMPARE(manager->index(), 1);
+    QVERIFY(manager->canUndo());
+    QVERIFY(manager->canRedo());
+
+    manager->redo();
+    const QStringList zelbis = linesOf(dump(path), QStringLiteral("zelbi"));
+    QCOMPARE(zelbis.size(), 2);
+    QVERIFY(zelbis.last().endsWith(QStringLiteral("|B")));
+    QCOMPARE(manager->index(), 2);
 }
 
 QTEST_MAIN(TestEditSafety)

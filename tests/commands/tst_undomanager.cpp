@@ -337,9 +337,11 @@ void TestUndoManager_::failedWriteRollsBackTheEdit()
 
     QCOMPARE(storedIds(), (QList<int>{7}));
     QCOMPARE(labelOf(7), QStringLiteral("kept"));
-    // Like any new edit, the attempt dropped the redo step; the failed edit left none.
-    QCOMPARE(m_manager->count(), 0);
+    // The failed edit left no step and kept the one to redo.
+    QCOMPARE(m_manager->count(), 1);
+    QCOMPARE(m_manager->index(), 0);
     QVERIFY(!m_manager->canUndo());
+    QVERIFY(m_manager->canRedo());
     QVERIFY(messages.contains(QStringLiteral("rolled back")));
     // The user is told, once, in plain words.
     QCOMPARE(failed.count(), 1);
@@ -349,9 +351,13 @@ void TestUndoManager_::failedWriteRollsBackTheEdit()
     const QStringList expected = asMacro
         ? QStringList{"redo first", "redo second", "undo second", "undo first", "delete first", "delete second"}
         : QStringList{"redo second", "undo second", "delete second"};
-    QStringList entries = m_journal.entries();
-    entries.removeAll(QStringLiteral("delete earlier"));
-    QCOMPARE(entries, expected);
+    QCOMPARE(m_journal.entries(), expected);
+
+    // The kept step still redoes.
+    m_journal.clear();
+    m_manager->redo();
+    QCOMPARE(m_journal.entries(), QStringList{"redo earlier"});
+    QCOMPARE(storedIds(), (QList<int>{3, 7}));
 }
 
 void TestUndoManager_::failedUndoLeavesFileAndStack()

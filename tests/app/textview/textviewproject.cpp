@@ -3,6 +3,7 @@
 #include "bzxfile.h"
 #include "idmanager.h"
 #include "sharedmodelaccess.h"
+#include "undostep.h"
 
 #include <QThreadPool>
 #include <QUndoStack>
@@ -40,5 +41,9 @@ QString TextViewProject::storedAnswer()
 const QUndoCommand *TextViewProject::lastStep(UndoManager *manager)
 {
     const QUndoStack *stack = manager->findChild<QUndoStack *>();
-    return stack && stack->count() > 0 ? stack->command(stack->count() - 1) : nullptr;
+    if (!stack || stack->count() == 0)
+        return nullptr;
+    // A step of one command holds that command.
+    const auto *step = dynamic_cast<const UndoStep *>(stack->command(stack->count() - 1));
+    return step && step->commands().size() == 1 ? step->commands().first() : step;
 }

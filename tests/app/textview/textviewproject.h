@@ -19,7 +19,7 @@ public:
     // Written as the program writes, without signals.
     static bool storeHighlight(int highlightId, int zelbiId, int start, int end);
     static QString storedAnswer();
-    // The last step on the manager's stack, as the manager holds it.
+    // The last step on the manager's stack: its command, or the step of a macro.
     static const QUndoCommand *lastStep(UndoManager *manager);
 
 private:

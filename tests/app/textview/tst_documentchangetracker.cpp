@@ -117,6 +117,8 @@ private slots:
     void tagLikeTextKeepsTheFormattingBesideIt();
     void memosFollowTheirWords_data();
     void memosFollowTheirWords();
+    void memoMovesAsAHighlightOverItsWords_data();
+    void memoMovesAsAHighlightOverItsWords();
     void saveOnAFullDiskKeepsTheTypedText();
 
 private:
@@ -426,6 +428,109 @@ void TestDocumentChangeTracker::memosFollowTheirWords()
     differences = CoveredText::differences(before, storedCoverage());
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     QCOMPARE(BZXFile::instance()->memos(SpanProjectFixture::sourceId, SpanProjectFixture::questionId).size(), memos.size() / 2);
+}
+
+namespace {
+// A shown-text edit made in the editor: replace [position, position + removed) by added;
+// removed -1 stands for the editor's own undo of the last edit.
+struct EditorEdit {
+    int position = 0;
+    int removed = 0;
+    QString added;
+};
+}
+Q_DECLARE_METATYPE(EditorEdit)
+
+void TestDocumentChangeTracker::memoMovesAsAHighlightOverItsWords_data()
+{
+    // The answer, the words coded and noted ([start, end)), the edits, and where both
+    // spans are stored after the save ("gone" when their words were removed).
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QList<EditorEdit>>("edits");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("raw");
+
+    QTest::newRow("the first of two repeated words deleted")
+            << QStringLiteral("Yes. Yes. No.") << 5 << 9 << QList<EditorEdit>{{0, 5, QString()}}
+            << QStringLiteral("0-4") << false;
+    QTest::newRow("the same words typed before them")
+            << QStringLiteral("No. No.") << 0 << 3 << QList<EditorEdit>{{0, 0, QStringLiteral("No. ")}}
+            << QStringLiteral("4-7") << false;
+    QTest::newRow("a repeated word deleted before them")
+            << QStringLiteral("No. No. No.") << 4 << 7 << QList<EditorEdit>{{0, 4, QString()}}
+            << QStringLiteral("0-3") << false;
+    QTest::newRow("repeated words replaced before them")
+            << QStringLiteral("No. No. Yes.") << 4 << 7 << QList<EditorEdit>{{0, 4, QStringLiteral("Well, no. ")}}
+            << QStringLiteral("10-13") << false;
+    QTest::newRow("their own word replaced")
+            << QStringLiteral("Yes. Yes.") << 5 << 9 << QList<EditorEdit>{{5, 3, QStringLiteral("Yeah")}}
+            << QStringLiteral("5-10") << false;
+    QTest::newRow("deleted over the whole of them")
+            << QStringLiteral("Yes. Yes. No.") << 5 << 9 << QList<EditorEdit>{{3, 8, QString()}}
+            << QStringLiteral("gone") << false;
+    QTest::newRow("typed inside them")
+            << QStringLiteral("Yes. Yes.") << 5 << 9 << QList<EditorEdit>{{7, 0, QStringLiteral("es, y")}}
+            << QStringLiteral("5-14") << false;
+    QTest::newRow("typed before them, then undone in the editor")
+            << QStringLiteral("Yes. Yes.") << 5 << 9
+            << QList<EditorEdit>{{0, 0, QStringLiteral("Yes. ")}, {0, -1, QString()}} << QStringLiteral("5-9") << false;
+    // The raw markup view saves the text as a whole: highlights and memos alike follow the
+    // one change between the stored and the saved text.
+    QTest::newRow("the first of two repeated words deleted, raw view")
+            << QStringLiteral("Yes. Yes. No.") << 5 << 9 << QList<EditorEdit>{{0, 5, QString()}}
+            << QStringLiteral("gone") << true;
+    QTest::newRow("the same words typed before them, raw view")
+            << QStringLiteral("No. No.") << 0 << 3 << QList<EditorEdit>{{0, 0, QStringLiteral("No. ")}}
+            << QStringLiteral("0-3") << true;
+}
+
+void TestDocumentChangeTracker::memoMovesAsAHighlightOverItsWords()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QList<EditorEdit>, edits);
+    QFETCH(QString, stored);
+    QFETCH(bool, raw);
+    m_project.reset();
+    m_project = std::make_unique<TextViewProject>(wrap(answer));
+    QVERIFY(m_project->isReady());
+    QVERIFY(TextViewProject::storeHighlight(10, 1, start, end));
+    QVERIFY(SpanProjectFixture::store(SpanProjectFixture::memo(start, end - start, QStringLiteral("note"), 20)));
+
+    QVERIFY(openEditor(raw));
+    // The raw view shows the markup around the text.
+    const int offset = raw ? document()->toPlainText().indexOf(answer) : 0;
+    QVERIFY(offset >= 0);
+    for (const EditorEdit &edit : edits) {
+        if (edit.removed < 0) {
+            document()->undo();
+            continue;
+        }
+        QTextCursor cursor(document());
+        cursor.setPosition(offset + edit.position);
+        cursor.setPosition(offset + edit.position + edit.removed, QTextCursor::KeepAnchor);
+        cursor.insertText(edit.added);
+    }
+    const int steps = m_project->manager()->count();
+    const bool unchanged = document()->toPlainText() == (raw ? wrap(answer) : answer);
+    if (raw)
+        m_tracker->saveAnswer();
+    else
+        QCOMPARE(m_tracker->saveChanges(), !unchanged);
+    QCOMPARE(m_project->manager()->count(), steps + (unchanged ? 0 : 1));
+
+    QStringList highlightSpans;
+    for (const CodedSpan &span : SpanProjectFixture::storedSpans())
+        highlightSpans << QStringLiteral("%1-%2").arg(span.start).arg(span.end);
+    QStringList memoSpans;
+    for (const Memo &memo : BZXFile::instance()->memos(SpanProjectFixture::sourceId, SpanProjectFixture::questionId))
+        memoSpans << QStringLiteral("%1-%2").arg(memo.start()).arg(memo.start() + memo.length());
+    const QStringList expected = stored == QLatin1String("gone") ? QStringList() : QStringList{stored};
+    QCOMPARE(highlightSpans, expected);
+    QCOMPARE(memoSpans, highlightSpans);
 }
 
 void TestDocumentChangeTracker::saveOnAFullDiskKeepsTheTypedText()
