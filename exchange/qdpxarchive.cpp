@@ -4,22 +4,13 @@
 #include <Poco/FileStream.h>
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>
-#include <Poco/Zip/ParseCallback.h>
-#include <Poco/Zip/ZipArchive.h>
-#include <Poco/Zip/ZipException.h>
-#include <Poco/Zip/ZipLocalFileHeader.h>
-#include <Poco/Zip/ZipStream.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <exception>
 #include <functional>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace QdpxArchive {
 
@@ -45,79 +36,6 @@ bool guarded(const std::function<bool()> &work, QString *error)
         *error = QString::fromUtf8(e.what());
     }
     return false;
-}
-
-// Unpacks each entry as the archive reader meets it, with the inflated size of each file
-// bounded: a small archive may inflate to gigabytes. The first entry that cannot be
-// unpacked, for whatever reason, ends the whole unpacking with an exception.
-class LimitedUnpacker : public Poco::Zip::ParseCallback
-{
-public:
-    LimitedUnpacker(const QString &folder, const EntryLimit &limit) : m_folder(folder), m_limitOf(limit) {}
-
-    bool handleZipEntry(std::istream &zipStream, const Poco::Zip::ZipLocalFileHeader &header) override
-    {
-        const std::string name = header.getFileName();
-        const QString entry = QString::fromStdString(name);
-        // No parent references, no absolute names (nor drive letters), no backslashes, which
-        // other systems read as separators.
-        const bool driveLetter = entry.size() >= 2 && entry.at(1) == QLatin1Char(':') && entry.at(0).isLetter();
-        if (name.empty() || !Poco::Zip::ZipCommon::isValidPath(name) || name.find('\\') != std::string::npos
-            || QDir::isAbsolutePath(entry) || driveLetter)
-            throw Poco::Zip::ZipException("illegal entry name " + name);
-        const QString target = QDir(m_folder).filePath(entry);
-        if (header.isDirectory()) {
-            if (!QDir().mkpath(target))
-                throw Poco::IOException("cannot make the folder " + name);
-            return true;
-        }
-        const qint64 limit = m_limitOf(entry);
-        if (!header.searchCRCAndSizesAfterData() && qint64(header.getUncompressedSize()) > limit)
-            throw EntryTooLarge(entry, limit);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            throw Poco::IOException("cannot make the folder of " + name);
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly))
-            throw Poco::IOException("cannot write " + name);
-        Poco::Zip::ZipInputStream in(zipStream, header, false);
-        std::vector<char> buffer(1 << 16);
-        qint64 written = 0;
-        while (in) {
-            in.read(buffer.data(), std::streamsize(buffer.size()));
-            const qint64 read = qint64(in.gcount());
-            if (read <= 0)
-                break;
-            written += read;
-            if (written > limit)
-                throw EntryTooLarge(entry, limit);
-            if (out.write(buffer.data(), read) != read)
-                throw Poco::IOException("cannot write " + name);
-        }
-        out.close();
-        if (!in.crcValid())
-            throw Poco::Zip::ZipException("damaged entry (checksum mismatch): " + name);
-        if (!header.searchCRCAndSizesAfterData() && quint64(written) != header.getUncompressedSize())
-            throw Poco::Zip::ZipException("damaged entry (size mismatch): " + name);
-        return true;
-    }
-
-    // An entry that inflates to more than the limit; the name is the entry's.
-    struct EntryTooLarge
-    {
-        EntryTooLarge(const QString &name, qint64 limit) : name(name), limit(limit) {}
-        QString name;
-        qint64 limit;
-    };
-
-private:
-    QString m_folder;
-    EntryLimit m_limitOf;
-};
-
-bool startsLikeZip(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4);
 }
 
 } // namespace
@@ -146,26 +64,106 @@ bool compressFolder(const QString &folder, const QString &zipPath, QString *erro
             error);
 }
 
-bool extract(const QString &zipPath, const QString &folder, const EntryLimit &limit, QString *error)
+namespace {
+
+QString reason(const char *text)
 {
-    if (!startsLikeZip(zipPath)) {
-        *error = QStringLiteral("not a zip archive");
+    return QCoreApplication::translate("QDPXImporter", text);
+}
+
+// The path's folders case-folded, its file name as it is.
+QString foldedKey(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return path.left(slash + 1).toCaseFolded() + path.mid(slash + 1);
+}
+
+} // namespace
+
+bool Reader::open(const QString &zipPath, QString *error)
+{
+    m_total = 0;
+    m_files.clear();
+    m_folded.clear();
+    m_order.clear();
+    switch (m_directory.open(zipPath)) {
+    case BoundedZipEntry::Directory::Status::Ok:
+        break;
+    case BoundedZipEntry::Directory::Status::NotZip:
+        *error = reason("it is not a zip archive");
+        return false;
+    case BoundedZipEntry::Directory::Status::Damaged:
+        *error = reason("it is damaged");
+        return false;
+    case BoundedZipEntry::Directory::Status::Unreadable:
+        *error = reason("it cannot be read");
         return false;
     }
-    try {
-        return guarded(
-                [&] {
-                    Poco::FileInputStream in(zipPath.toStdString(), std::ios::in | std::ios::binary);
-                    LimitedUnpacker unpacker(folder, limit);
-                    Poco::Zip::ZipArchive archive(in, unpacker);
-                    return true;
-                },
-                error);
-    } catch (const LimitedUnpacker::EntryTooLarge &tooLarge) {
-        *error = QCoreApplication::translate("QDPXImporter", "\"%1\" is larger than %2 MiB when unpacked")
-                         .arg(tooLarge.name)
-                         .arg(tooLarge.limit / (1024 * 1024));
+    const QVector<BoundedZipEntry::Directory::Entry> &entries = m_directory.entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString &name = entries.at(i).name;
+        if (entries.at(i).isFolder())
+            continue;
+        // Which of two files of one name is meant cannot be told.
+        if (m_files.contains(name)) {
+            *error = reason("it holds two files named \"%1\"").arg(name);
+            return false;
+        }
+        m_files.insert(name, i);
+        m_order.append(name);
+        const QString key = foldedKey(name);
+        if (!m_folded.contains(key))
+            m_folded.insert(key, name);
     }
+    return true;
+}
+
+QString Reader::internalEntry(const QString &path) const
+{
+    const QLatin1String scheme("internal://");
+    if (!path.startsWith(scheme, Qt::CaseInsensitive))
+        return QString();
+    const QString relative = path.mid(scheme.size());
+    for (const QString &part : relative.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") || part.contains(QLatin1Char('\\')))
+            return QString();
+    }
+    // The folder as this program writes it first, then as others do ("Sources").
+    const QString exact = QStringLiteral("sources/") + relative;
+    if (m_files.contains(exact))
+        return exact;
+    return m_folded.value(foldedKey(exact));
+}
+
+bool Reader::read(const QString &entry, qint64 limit, QByteArray *data, QString *error)
+{
+    data->clear();
+    const auto found = m_files.constFind(entry);
+    if (found == m_files.constEnd()) {
+        *error = reason("it holds no file \"%1\"").arg(entry);
+        return false;
+    }
+    const qint64 left = m_totalLimit - m_total;
+    switch (m_directory.read(m_directory.entries().at(found.value()), qMin(limit, left), data)) {
+    case BoundedZipEntry::Result::Ok:
+        m_total += data->size();
+        return true;
+    case BoundedZipEntry::Result::TooLarge:
+        *error = limit <= left ? reason("\"%1\" is larger than %2 MiB when unpacked").arg(entry).arg(limit / (1024 * 1024))
+                               : reason("its files together are larger than %1 MiB when unpacked")
+                                         .arg(m_totalLimit / (1024 * 1024));
+        return false;
+    case BoundedZipEntry::Result::UnknownMethod:
+        *error = reason("\"%1\" in it is compressed by a method the program does not know").arg(entry);
+        return false;
+    case BoundedZipEntry::Result::Encrypted:
+        *error = reason("\"%1\" in it is encrypted").arg(entry);
+        return false;
+    case BoundedZipEntry::Result::Missing:
+    case BoundedZipEntry::Result::Unreadable:
+        break;
+    }
+    *error = reason("\"%1\" in it is damaged").arg(entry);
     return false;
 }
 
