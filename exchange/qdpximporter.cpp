@@ -134,6 +134,9 @@ bool QDPXImporter::importFromFile(const QString &path)
     if (!readDocument(document))
         return false;
     document.clear();
+    if (m_leftOutSourceIds.size() > maximumSourcesNamed)
+        m_records.leftOut.append(message("further sources and their codings whose texts are not in the archive: %1")
+                                         .arg(m_leftOutSourceIds.size() - maximumSourcesNamed));
     // The cases of a source left out go with it; the source's own line tells of them.
     m_records.metadataLinks.erase(std::remove_if(m_records.metadataLinks.begin(), m_records.metadataLinks.end(),
                                                  [this](const QPair<int, int> &link) {
@@ -373,8 +376,13 @@ bool QDPXImporter::skipNotingFiles()
 void QDPXImporter::leaveOutSource(const Source &source, const QString &path)
 {
     m_leftOutSourceIds.insert(source.sourceId());
-    m_records.leftOut.append(message("source \"%1\" and its codings: its text \"%2\" is not in the archive")
-                                     .arg(shown(source.title()), shown(path)));
+    const QString line = message("source \"%1\" and its codings: its text \"%2\" is not in the archive")
+                                 .arg(shown(source.title()), shown(path));
+    // The report is shown in a message box: past a screenful the rest are counted.
+    if (m_leftOutSourceIds.size() <= maximumSourcesNamed)
+        m_records.leftOut.append(line);
+    else
+        qWarning().noquote() << "QDPX import:" << line;
 }
 
 bool QDPXImporter::processUsers()

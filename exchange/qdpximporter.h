@@ -42,6 +42,8 @@ public:
     // The most the files read from one archive may inflate to together: the project
     // document and as much again for the files it names.
     static constexpr qint64 maximumUnpackedSize = 2 * maximumDocumentSize;
+    // Sources left out for a text the archive lacks that the report names one by one.
+    static constexpr int maximumSourcesNamed = 20;
 
     QDPXImporter(BZXFile *store, const QString &author, int canvasWidth, int canvasHeight, QObject *parent = nullptr);
     ~QDPXImporter() override;

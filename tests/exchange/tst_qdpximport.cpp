@@ -223,6 +223,7 @@ private slots:
     void sourcesFolderInAnyLetterCase();
     void sourcesOutsideTheArchiveAreLeftOut_data();
     void sourcesOutsideTheArchiveAreLeftOut();
+    void manyLeftOutSourcesAreCounted();
     void unnamedFilesAreNeverUnpacked_data();
     void unnamedFilesAreNeverUnpacked();
     void internalPathsStayInTheArchive_data();
@@ -935,6 +936,28 @@ void TestQdpxImport::sourcesOutsideTheArchiveAreLeftOut()
                                           QStringLiteral("zelbi|c|#ffff00||-")}));
     QCOMPARE(count("tbl_highlight"), 1);
     QCOMPARE(count("tbl_source_metadata"), 1);
+}
+
+// The report goes into a message box: past a screenful of sources the rest are counted.
+void TestQdpxImport::manyLeftOutSourcesAreCounted()
+{
+    QString sources;
+    QString expected = QStringLiteral("The archive was imported without these parts:");
+    for (int i = 1; i <= 25; ++i) {
+        sources += QStringLiteral("<TextSource guid=\"%1-0000-4000-8000-000000000000\" name=\"s%2\" plainTextPath=\"internal://%2.txt\"/>")
+                           .arg(i, 8, 10, QLatin1Char('0'))
+                           .arg(i);
+        if (i <= QDPXImporter::maximumSourcesNamed)
+            expected += QStringLiteral("\n- source \"s%1\" and its codings: its text \"internal://%1.txt\" is not in the archive").arg(i);
+    }
+    expected += QStringLiteral("\n- further sources and their codings whose texts are not in the archive: 5");
+    const QString path = archive(QStringLiteral("many-missing.qdpx"),
+                                 {{QStringLiteral("project.qde"), document(QStringLiteral("<Sources>%1</Sources>").arg(sources))}});
+    QVERIFY(openNew());
+    QString report;
+    QVERIFY(import(path, &report));
+    QCOMPARE(report, expected);
+    QCOMPARE(count("tbl_source"), 0);
 }
 
 // Files the project document does not name are never unpacked, however large they are or
