@@ -82,10 +82,8 @@ QString foldedKey(const QString &path)
 
 bool Reader::open(const QString &zipPath, QString *error)
 {
+    close();
     m_total = 0;
-    m_files.clear();
-    m_folded.clear();
-    m_order.clear();
     switch (m_directory.open(zipPath)) {
     case BoundedZipEntry::Directory::Status::Ok:
         break;
@@ -116,6 +114,14 @@ bool Reader::open(const QString &zipPath, QString *error)
             m_folded.insert(key, name);
     }
     return true;
+}
+
+void Reader::close()
+{
+    m_directory.close();
+    m_files.clear();
+    m_folded.clear();
+    m_order.clear();
 }
 
 QString Reader::internalEntry(const QString &path) const

@@ -29,6 +29,8 @@ public:
     // Reads the archive's listing. Refused: a file that is no zip archive, a damaged
     // listing, two files of one name.
     bool open(const QString &zipPath, QString *error);
+    // Lets the archive's file go; nothing can be read until the next open.
+    void close();
     bool contains(const QString &entry) const { return m_files.contains(entry); }
     // The file an "internal://" path names: a path within the archive's folder "sources",
     // the names of that folder and of any folder below it in any letter case. Empty for any

@@ -102,8 +102,11 @@ bool QDPXImporter::importFromFile(const QString &path)
         return fail(message("No project is open."));
     if (refuseNonEmptyProject())
         return fail(message("An archive is imported only into a new, empty project."));
-    // Whatever the outcome, no file of the archive stays on disk.
-    const auto removeWorkFolder = qScopeGuard([this] { m_workFolder.reset(); });
+    // Whatever the outcome, no file of the archive stays on disk, nor the archive open.
+    const auto finish = qScopeGuard([this] {
+        m_workFolder.reset();
+        m_archive.close();
+    });
     QString error;
     if (!m_archive.open(path, &error))
         return failUnpacking(error);

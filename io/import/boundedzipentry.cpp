@@ -162,6 +162,12 @@ bool Directory::readDirectory(const QByteArray &end, int record, qint64 size)
     return quint64(m_entries.size()) == count;
 }
 
+void Directory::close()
+{
+    m_entries.clear();
+    m_file.close();
+}
+
 const Directory::Entry *Directory::find(const QString &name) const
 {
     for (const Entry &entry : m_entries) {

@@ -44,6 +44,7 @@ public:
     };
 
     Status open(const QString &archivePath);
+    void close();
     // In the order of the directory; names as written (UTF-8).
     const QVector<Entry> &entries() const { return m_entries; }
     // The first entry of that exact name; null when there is none.

@@ -126,29 +126,6 @@ const QString guidSource = QStringLiteral("{2E4C6A80-0B1D-4F3E-8A5C-7B9D1E3F5A7C
 const QString guidPicture = QStringLiteral("3f5b7d9e-1a2c-4e6b-8d0f-2a4c6e8a0b1d");
 const QString guidVar = QStringLiteral("{5A7C9E1B-3D5F-4B7A-9C1E-3F5A7B9D1C3E}");
 
-// Rewrites the uncompressed size that the archive's local and central headers give for the
-// entry, as a hostile archive may: the data inflates to what it is all the same.
-bool understateSize(const QString &zipPath, const QByteArray &entry, quint32 size)
-{
-    QFile file(zipPath);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    QByteArray bytes = file.readAll();
-    int changed = 0;
-    for (int at = bytes.indexOf(entry); at >= 0; at = bytes.indexOf(entry, at + 1)) {
-        // The local header's size lies 8 bytes before its name length, the central one's 4.
-        const bool local = at >= 30 && bytes.mid(at - 30, 4) == QByteArray("PK\x03\x04", 4);
-        const bool central = at >= 46 && bytes.mid(at - 46, 4) == QByteArray("PK\x01\x02", 4);
-        if (!local && !central)
-            continue;
-        const int offset = local ? at - 30 + 22 : at - 46 + 24;
-        for (int i = 0; i < 4; ++i)
-            bytes[offset + i] = char((size >> (8 * i)) & 0xff);
-        ++changed;
-    }
-    return changed == 2 && file.seek(0) && file.write(bytes) == bytes.size();
-}
-
 // Replaces every occurrence of the bytes in the archive by others of the same length.
 bool patchZip(const QString &zipPath, const QByteArray &from, const QByteArray &to)
 {
@@ -180,6 +157,16 @@ bool patchHeaders(const QString &zipPath, const QByteArray &entry, int localOffs
         ++changed;
     }
     return changed == 2 && file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+// Rewrites the uncompressed size that the archive's local and central headers give for the
+// entry, as a hostile archive may: the data inflates to what it is all the same.
+bool understateSize(const QString &zipPath, const QByteArray &entry, quint32 size)
+{
+    QByteArray field(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        field[i] = char((size >> (8 * i)) & 0xff);
+    return patchHeaders(zipPath, entry, 22, 2, field);
 }
 
 // A document of codes nested depth deep, each a Code in the one before.
