@@ -13,6 +13,7 @@
 #include "sourceimporter.h"
 #include "sharedmodelaccess.h"
 #include "testwaits.h"
+#include "workfiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -238,6 +239,9 @@ void TestQdpxImport::initTestCase()
 {
     QVERIFY(m_tmp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+    // The process's list of its work files stays in the temporary folder for the whole run:
+    // made here, before tests point that folder elsewhere to see what an import leaves.
+    WorkFiles::forget(QString());
     m_fixture = std::make_unique<QdpxFixture>();
     FileManipulationCommand::setCurrentAuthor(QStringLiteral("Exporter"));
 }
@@ -379,6 +383,11 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect_data()
     QTest::newRow("document over the limit")
             << "document over the limit" << tooLarge("project.qde", QDPXImporter::maximumDocumentSize);
     QTest::newRow("size understated") << "size understated" << tooLarge("sources/big.txt", textLimit);
+    // Files each within its limit, but more than all of them may be together.
+    QTest::newRow("files over the total")
+            << "files over the total"
+            << unpacked(QStringLiteral("its files together are larger than %1 MiB when unpacked")
+                                .arg(QDPXImporter::maximumUnpackedSize / (1024 * 1024)));
     QTest::newRow("text in the document over the limit")
             << "text in the document over the limit"
             << QStringLiteral("The text at line 3 of the archive's project.qde is larger than %1 MiB. Nothing was imported.")
@@ -445,7 +454,17 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect()
         entries = {{QStringLiteral("other.qde"), good}};
     else if (kind == QLatin1String("other root"))
         entries.insert(QStringLiteral("project.qde"), QByteArray(good).replace("Project", "Projekt"));
-    else if (kind == QLatin1String("source over the limit") || kind == QLatin1String("size understated")) {
+    else if (kind == QLatin1String("files over the total")) {
+        const QByteArray large(31 * 1024 * 1024, '\0');
+        QString sources;
+        for (int i = 1; i <= QDPXImporter::maximumUnpackedSize / large.size() + 1; ++i) {
+            sources += QStringLiteral("<PDFSource guid=\"%1-0000-4000-8000-000000000000\" name=\"p%2\" path=\"internal://p%2.pdf\"/>")
+                               .arg(i, 8, 10, QLatin1Char('0'))
+                               .arg(i);
+            entries.insert(QStringLiteral("sources/p%1.pdf").arg(i), large);
+        }
+        entries.insert(QStringLiteral("project.qde"), document(QStringLiteral("<Sources>%1</Sources>").arg(sources)));
+    } else if (kind == QLatin1String("source over the limit") || kind == QLatin1String("size understated")) {
         entries.insert(QStringLiteral("project.qde"), naming("big.txt"));
         entries.insert(QStringLiteral("sources/big.txt"), overTheLimit());
     }
@@ -496,7 +515,7 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect()
         const QByteArray bytes = file.readAll();
         for (const QString &entry : entries.keys())
             QVERIFY2(bytes.count(entry.toUtf8()) == 2, qPrintable(entry));
-        QVERIFY(bytes.size() < 200 * 1024);
+        QVERIFY(bytes.size() < 512 * 1024);
     }
     if (kind == QLatin1String("size understated"))
         QVERIFY(understateSize(path, "sources/big.txt", 100));
@@ -509,10 +528,14 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect()
     QVERIFY(openNew());
     QString given;
     QStringList left;
-    QVERIFY(!importInOwnTemporary(path, &given, &left));
+    // What the converter makes of those PDFs does not matter here: it need not take long.
+    PDFTextExtractor::setDefaultTimeLimit(1);
+    const bool imported = importInOwnTemporary(path, &given, &left);
+    PDFTextExtractor::setDefaultTimeLimit(PDFTextExtractor::defaultTimeLimitMs);
+    QVERIFY(!imported);
     QCOMPARE(given, report);
     // Nothing of the archive stays in the temporary folder.
-    QCOMPARE(left, QStringList());
+    QCOMPARE(left.join(QLatin1Char(' ')), QString());
     QCOMPARE(projectFacts(), QStringList());
     QCOMPARE(QdpxFixture::store()->zelbiModelAccess()->records().size(), 0);
 }
@@ -734,7 +757,12 @@ void TestQdpxImport::pdfSourceTextComesFromTheConverter()
     const QString path = archive(QStringLiteral("pdf.qdpx"), {{QStringLiteral("project.qde"), document(qde)},
                                                               {QStringLiteral("sources/scan.pdf"), pdf}});
     QVERIFY(openNew());
-    QVERIFY(import(path));
+    QString report;
+    QStringList left;
+    QVERIFY(importInOwnTemporary(path, &report, &left));
+    QCOMPARE(report, QString());
+    // The PDF was on disk for its converter only.
+    QCOMPARE(left, QStringList());
     QCOMPARE(projectFacts().filter(QStringLiteral("highlight|")), QStringList{QStringLiteral("highlight|Scan|pdf|c")});
     QCOMPARE(plainAnswers().value(1), QStringLiteral("hello pdf world"));
 }
