@@ -217,6 +217,7 @@ private slots:
     void internalPathsStayInTheArchive_data();
     void internalPathsStayInTheArchive();
     void readsAreBoundedInAll();
+    void zip64ListingIsRead();
 
 private:
     bool openNew();
@@ -1078,6 +1079,33 @@ void TestQdpxImport::readsAreBoundedInAll()
     // A new archive starts a new total.
     QVERIFY(reader.open(zip, &error));
     QVERIFY(reader.read(QStringLiteral("c"), 2 * 1024 * 1024, &data, &error));
+}
+
+// Sizes and offsets in Zip64 fields, as writers give them for large archives (this one was
+// written by Python's zipfile with its Zip64 thresholds lowered to one byte).
+void TestQdpxImport::zip64ListingIsRead()
+{
+    const QByteArray zip64 = QByteArray::fromBase64(
+            "UEsDBC0AAAAIAKcSj10TOqs7//////////8NABQAc291cmNlcy9hLnR4dAEAEAAhAAAAAAAAABAAAAAAAAAAq8osMDNRKEmtKFGo"
+            "wsoEAFBLAwQtAAAACACnEo9daREftv//////////BQAUAGIudHh0AQAQAAYAAAAAAAAACAAAAAAAAAArTk3Oz0sBAFBLAQItAy0A"
+            "AAAIAKcSj10TOqs7//////////8NABQAAAAAAAAAAACAAQAAAABzb3VyY2VzL2EudHh0AQAQACEAAAAAAAAAEAAAAAAAAABQSwEC"
+            "LQMtAAAACACnEo9daREftv//////////BQAcAAAAAAAAAAAAgAH/////Yi50eHQBABgABgAAAAAAAAAIAAAAAAAAAE8AAAAAAAAA"
+            "UEsGBiwAAAAAAAAALQAtAAAAAAAAAAAAAgAAAAAAAAACAAAAAAAAAJ4AAAAAAAAAjgAAAAAAAABQSwYHAAAAACwBAAAAAAAAAQAA"
+            "AFBLBQYAAAAAAgACAJ4AAACOAAAAAAA=");
+    const QString path = m_fixture->path(QStringLiteral("zip64.qdpx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(zip64), zip64.size());
+    file.close();
+    QdpxArchive::Reader reader(1024);
+    QString error;
+    QVERIFY2(reader.open(path, &error), qPrintable(error));
+    QCOMPARE(reader.internalEntry(QStringLiteral("internal://a.txt")), QStringLiteral("sources/a.txt"));
+    QByteArray data;
+    QVERIFY2(reader.read(QStringLiteral("sources/a.txt"), 1024, &data, &error), qPrintable(error));
+    QCOMPARE(data, QByteArray("zip64 text zip64 text zip64 text "));
+    QVERIFY2(reader.read(QStringLiteral("b.txt"), 1024, &data, &error), qPrintable(error));
+    QCOMPARE(data, QByteArray("second"));
 }
 
 QTEST_MAIN(TestQdpxImport)
