@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString internalScheme = QStringLiteral("internal://");
-
 int canvasCoordinate(int extent)
 {
     // Too small a canvas leaves no room to spread the zelbis over.
