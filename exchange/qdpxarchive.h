@@ -1,12 +1,12 @@
 #pragma once
 
-#include "boundedzipentry.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <memory>
 
 // The zip side of a REFI-QDA archive. Every exception of the zip library stays in here:
 // failures come back as false with a reason.
@@ -24,14 +24,15 @@ bool compressFolder(const QString &folder, const QString &zipPath, QString *erro
 class Reader
 {
 public:
-    explicit Reader(qint64 totalLimit) : m_totalLimit(totalLimit) {}
+    explicit Reader(qint64 totalLimit);
+    ~Reader();
 
     // Reads the archive's listing. Refused: a file that is no zip archive, a damaged
     // listing, two files of one name.
     bool open(const QString &zipPath, QString *error);
     // Lets the archive's file go; nothing can be read until the next open.
     void close();
-    bool contains(const QString &entry) const { return m_files.contains(entry); }
+    bool contains(const QString &entry) const;
     // The file an "internal://" path names: a path within the archive's folder "sources",
     // the names of that folder and of any folder below it in any letter case. Empty for any
     // other path, one with an empty, "." or ".." part, or when the archive has no such file.
@@ -39,16 +40,20 @@ public:
     // The entry's bytes. Refused: an entry larger than limit, or than what is left of the
     // total; a damaged, encrypted or unknown compressed entry; one the archive lacks.
     bool read(const QString &entry, qint64 limit, QByteArray *data, QString *error);
-    // The archive's files (not its folders), in the order of its listing.
+    // The archive's files (not its folders), in the order they lie in it.
     QStringList files() const { return m_order; }
 
 private:
-    BoundedZipEntry::Directory m_directory;
+    struct Archive;
+    enum class Outcome { Ok, TooLarge, UnknownMethod, Encrypted, Damaged };
+    Outcome readEntry(const QString &entry, qint64 limit, QByteArray *data);
+
+    // The open archive and its listing, as the zip library reads them.
+    std::unique_ptr<Archive> m_archive;
     qint64 m_totalLimit;
     qint64 m_total = 0;
-    QHash<QString, int> m_files;  // name -> index in the directory
     QHash<QString, QString> m_folded;  // folders case-folded -> the first file so named
-    QStringList m_order;
+    QStringList m_order;  // the files' names
 };
 
 } // namespace QdpxArchive
