@@ -163,19 +163,19 @@ Located locateDirectory(std::istream &in, quint64 fileSize, DirectoryPlace *plac
     return Located::Found;
 }
 
-// The directory's entries one by one, in its order, each read by the zip library; end gets
-// where the last one ends. Anything but an entry where one is due throws.
-std::vector<ZipFileInfo> walkDirectory(std::istream &file, const DirectoryPlace &place, std::streamoff *end)
+// The directory's entries one by one, in its order, each read by the zip library. Anything
+// but the entries the end record counts, filling the directory, throws.
+std::vector<ZipFileInfo> walkDirectory(std::istream &file, const DirectoryPlace &place)
 {
     Poco::Zip::PartialInputStream directory(file, std::streamoff(place.offset), std::streamoff(place.offset + place.size));
     std::vector<ZipFileInfo> entries;
-    *end = std::streamoff(place.offset);
+    quint64 size = 0;
     for (quint64 i = 0; i < place.count; ++i) {
         entries.emplace_back(directory, false);
-        *end += entries.back().getHeaderSize();
+        size += entries.back().getHeaderSize();
     }
-    if (!directory)
-        throw Poco::Zip::ZipException("the directory ends within an entry");
+    if (!directory || size != place.size)
+        throw Poco::Zip::ZipException("the directory does not hold its entries alone");
     return entries;
 }
 
@@ -239,13 +239,13 @@ bool Reader::open(const QString &zipPath, QString *error)
         }
         // The library's archive takes whatever record it meets in what it is given, and a
         // Zip64 end record among them makes it allocate and copy as many bytes as the record
-        // claims, gigabytes from a file of a few hundred bytes: it is given only the entries
-        // the walk read, which also names the second of two entries of one name, where the
-        // archive stops without telling which.
-        std::streamoff end = 0;
-        listing = walkDirectory(file, place, &end);
+        // claims, gigabytes from a file of a few hundred bytes: it is given the directory
+        // only once the walk found nothing but entries there. The walk also names the second
+        // of two entries of one name, where the archive stops without telling which.
+        listing = walkDirectory(file, place);
         try {
-            Poco::Zip::PartialInputStream directory(file, std::streamoff(place.offset), end);
+            Poco::Zip::PartialInputStream directory(file, std::streamoff(place.offset),
+                                                    std::streamoff(place.offset + place.size));
             const Poco::Zip::ZipArchive zip(directory);
             listing.clear();
             for (auto it = zip.fileInfoBegin(); it != zip.fileInfoEnd(); ++it)
