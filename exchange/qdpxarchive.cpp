@@ -226,6 +226,7 @@ bool Reader::open(const QString &zipPath, QString *error)
     }
     DirectoryPlace place;
     std::vector<ZipFileInfo> listing;
+    bool listed = false;
     try {
         switch (locateDirectory(file, quint64(size), &place)) {
         case Located::Found:
@@ -255,15 +256,13 @@ bool Reader::open(const QString &zipPath, QString *error)
                 return a.getOffset() < b.getOffset();
             });
         } catch (const Poco::AssertionViolationException &) {
+            // Two entries of one name: the walk's listing tells which.
         }
+        listed = true;
     } catch (const Poco::Exception &) {
-        listing.clear();
     } catch (const std::exception &) {
-        listing.clear();
     }
-    // The library stops quietly at a header it does not know: what it lists must be all the
-    // end record counts.
-    if (quint64(listing.size()) != place.count) {
+    if (!listed || quint64(listing.size()) != place.count) {
         *error = reason("it is damaged");
         return false;
     }
