@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
-#include <functional>
+#include <memory>
 
 // The zip side of a REFI-QDA archive. Every exception of the zip library stays in here:
 // failures come back as false with a reason.
@@ -14,14 +17,43 @@ namespace QdpxArchive {
 // A failed write may leave a partial file behind.
 bool compressFolder(const QString &folder, const QString &zipPath, QString *error);
 
-// The most bytes an entry (by its name in the archive) may inflate to.
-using EntryLimit = std::function<qint64(const QString &entry)>;
+// Reads files of an archive straight from the zip into memory, only those asked for, each
+// inflated up to its own limit and all of them together up to a total: a small archive may
+// inflate to gigabytes, most of it in files nothing asks for. Reasons are for the user, in
+// plain words, and end without a full stop.
+class Reader
+{
+public:
+    explicit Reader(qint64 totalLimit);
+    ~Reader();
 
-// Unpacks every entry into folder, each file inflated only up to its limit. Any entry
-// refused (a path leaving the folder, an absolute path, a damaged entry, a file larger
-// than its limit, whose reason names it), a file that is not a zip archive, or an
-// exception fails the whole unpacking; what was unpacked stays in folder for its owner
-// to remove.
-bool extract(const QString &zipPath, const QString &folder, const EntryLimit &limit, QString *error);
+    // Reads the archive's listing. Refused: a file that is no zip archive, a damaged
+    // listing, two files of one name.
+    bool open(const QString &zipPath, QString *error);
+    // Lets the archive's file go; nothing can be read until the next open.
+    void close();
+    bool contains(const QString &entry) const;
+    // The file an "internal://" path names: a path within the archive's folder "sources",
+    // the names of that folder and of any folder below it in any letter case. Empty for any
+    // other path, one with an empty, "." or ".." part, or when the archive has no such file.
+    QString internalEntry(const QString &path) const;
+    // The entry's bytes. Refused: an entry larger than limit, or than what is left of the
+    // total; a damaged, encrypted or unknown compressed entry; one the archive lacks.
+    bool read(const QString &entry, qint64 limit, QByteArray *data, QString *error);
+    // The archive's files (not its folders), in the order they lie in it.
+    QStringList files() const { return m_order; }
+
+private:
+    struct Archive;
+    enum class Outcome { Ok, TooLarge, UnknownMethod, Encrypted, Damaged };
+    Outcome readEntry(const QString &entry, qint64 limit, QByteArray *data);
+
+    // The open archive and its listing, as the zip library reads them.
+    std::unique_ptr<Archive> m_archive;
+    qint64 m_totalLimit;
+    qint64 m_total = 0;
+    QHash<QString, QString> m_folded;  // folders case-folded -> the first file so named
+    QStringList m_order;  // the files' names
+};
 
 } // namespace QdpxArchive

@@ -12,21 +12,19 @@
 #include "sourceimporter.h"
 #include "sharedmodelaccess.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QtDebug>
 
 
 namespace {
-
-const QString internalScheme = QStringLiteral("internal://");
 
 int canvasCoordinate(int extent)
 {
@@ -44,12 +42,6 @@ QString shown(const QString &value)
 QString message(const char *text)
 {
     return QCoreApplication::translate("QDPXImporter", text);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -108,23 +100,29 @@ bool QDPXImporter::importFromFile(const QString &path)
         return fail(message("No project is open."));
     if (refuseNonEmptyProject())
         return fail(message("An archive is imported only into a new, empty project."));
-    QdpxWorkFolder folder;
-    if (!folder.isValid())
-        return fail(message("No temporary folder could be made for the archive."));
+    // Whatever the outcome, no file of the archive stays on disk, nor the archive open.
+    const auto finish = qScopeGuard([this] {
+        m_workFolder.reset();
+        m_archive.close();
+    });
     QString error;
+    if (!m_archive.open(path, &error))
+        return failUnpacking(error);
+    QByteArray document;
+    if (!m_archive.contains(QStringLiteral("project.qde")))
+        return fail(message("The archive holds no readable project.qde. Nothing was imported."));
     // Every file of the archive is text the project would hold: none may be larger than a
     // text file the program imports, but the project document, which holds the texts of
     // all sources and notes besides the rest, may be some times that.
-    const auto limit = [](const QString &entry) {
-        return entry == QLatin1String("project.qde") ? maximumDocumentSize : SourceImporter::maximumTextFileSize;
-    };
-    if (!QdpxArchive::extract(path, folder.path(), limit, &error))
-        return fail(message("The archive could not be unpacked: %1. Nothing was imported.").arg(error));
+    if (!m_archive.read(QStringLiteral("project.qde"), maximumDocumentSize, &document, &error))
+        return failUnpacking(error);
     // One importer may read several archives; nothing of an earlier one carries over.
     m_guids = {};
     m_leftOutCounts = {};
     m_textTaken = 0;
     m_fileTexts.clear();
+    m_namedFiles.clear();
+    m_leftOutSourceIds.clear();
     m_pairIndexes.clear();
     m_metadataLinks.clear();
     m_codeIds.clear();
@@ -134,8 +132,18 @@ bool QDPXImporter::importFromFile(const QString &path)
     m_y = 50;
     m_records.author = m_author;
     m_records.questionId = projectQuestionId(&m_records.createQuestion);
-    if (!readDocument(folder.filePath(QStringLiteral("project.qde")), folder.filePath(QStringLiteral("sources"))))
+    if (!readDocument(document))
         return false;
+    document.clear();
+    if (m_leftOutSourceIds.size() > maximumSourcesNamed)
+        m_records.leftOut.append(message("further sources and their codings whose texts are not in the archive: %1")
+                                         .arg(m_leftOutSourceIds.size() - maximumSourcesNamed));
+    // The cases of a source left out go with it; the source's own line tells of them.
+    m_records.metadataLinks.erase(std::remove_if(m_records.metadataLinks.begin(), m_records.metadataLinks.end(),
+                                                 [this](const QPair<int, int> &link) {
+                                                     return m_leftOutSourceIds.contains(link.first);
+                                                 }),
+                                  m_records.metadataLinks.end());
     m_records.dropDanglingReferences();
     const QPair<int, const char *> counts[] = {
             {m_leftOutCounts.codeNotes, QT_TRANSLATE_NOOP("QDPXImporter", "notes kept without the code they were on: %1")},
@@ -148,6 +156,12 @@ bool QDPXImporter::importFromFile(const QString &path)
         if (count.first > 0)
             m_records.leftOut.append(message(count.second).arg(count.first));
     }
+    // Files nothing names are never read: an archive may carry anything besides its project.
+    int unnamed = 0;
+    for (const QString &file : m_archive.files())
+        unnamed += file != QLatin1String("project.qde") && !m_namedFiles.contains(file) ? 1 : 0;
+    if (unnamed > 0)
+        m_records.leftOut.append(message("files of the archive that project.qde does not name: %1").arg(unnamed));
     if (!m_records.write(m_store))
         return fail(message("The project could not be written; nothing of the archive was kept."));
     if (!m_records.leftOut.isEmpty()) {
@@ -181,16 +195,20 @@ int QDPXImporter::projectQuestionId(bool *create) const
     return *create ? IdManager::instance().nextQuestionId() : query.value(0).toInt();
 }
 
-bool QDPXImporter::readDocument(const QString &qdePath, const QString &sourcesFolder)
+bool QDPXImporter::failUnpacking(const QString &reason)
 {
-    qDebug().noquote() << Q_FUNC_INFO << qdePath;
-    QFile file(qdePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(message("The archive holds no readable project.qde. Nothing was imported."));
-    m_sourcesFolder = QFileInfo(sourcesFolder).canonicalFilePath();
-    m_reader.setDevice(&file);
+    return fail(message("The archive could not be unpacked: %1. Nothing was imported.").arg(reason));
+}
+
+bool QDPXImporter::readDocument(const QByteArray &document)
+{
+    // A device, not added data: the reader then knows where the document ends.
+    QBuffer buffer;
+    buffer.setData(document);
+    buffer.open(QIODevice::ReadOnly);
+    m_reader.setDevice(&buffer);
     const bool read = readProject();
-    // The reader must not keep the file, which goes with this scope.
+    // The reader must not keep the buffer, which goes with this scope.
     m_reader.clear();
     return read;
 }
@@ -270,6 +288,7 @@ bool QDPXImporter::processGraphs()
 bool QDPXImporter::readChildren(const std::function<bool(const QString &)> &handle)
 {
     while (m_reader.readNextStartElement()) {
+        noteNamedFiles();
         if (!handle(m_reader.name().toString().toLower()))
             return false;
     }
@@ -325,16 +344,46 @@ bool QDPXImporter::firstDefinition(QSet<int> &defined, int id, const char *what)
 
 QString QDPXImporter::internalFile(const QString &path) const
 {
-    const QString name = path.startsWith(internalScheme) ? path.mid(internalScheme.size()) : QString();
-    const bool bare = !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-                      && name != QLatin1String("..") && name != QLatin1String(".");
-    const QFileInfo file(QDir(m_sourcesFolder).filePath(name));
-    // Canonical paths resolve links too: a link inside the folder pointing out of it is refused.
-    if (bare && !m_sourcesFolder.isEmpty() && file.isFile()
-        && QFileInfo(file.canonicalFilePath()).absolutePath() == m_sourcesFolder)
-        return file.canonicalFilePath();
-    qWarning().noquote() << Q_FUNC_INFO << "path skipped, it names no file of the archive's sources:" << shown(path);
-    return QString();
+    const QString entry = m_archive.internalEntry(path);
+    if (entry.isEmpty())
+        qWarning().noquote() << Q_FUNC_INFO << "path skipped, it names no file of the archive's sources:" << shown(path);
+    return entry;
+}
+
+void QDPXImporter::noteNamedFiles()
+{
+    for (const char *name : {"plainTextPath", "richTextPath", "path"}) {
+        const QString entry = m_archive.internalEntry(attribute(name));
+        if (!entry.isEmpty())
+            m_namedFiles.insert(entry);
+    }
+}
+
+bool QDPXImporter::skipNotingFiles()
+{
+    noteNamedFiles();
+    for (int depth = 1; depth > 0 && !m_reader.atEnd();) {
+        const QXmlStreamReader::TokenType token = m_reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            noteNamedFiles();
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return !m_reader.hasError();
+}
+
+void QDPXImporter::leaveOutSource(const Source &source, const QString &path)
+{
+    m_leftOutSourceIds.insert(source.sourceId());
+    const QString line = message("source \"%1\" and its codings: its text \"%2\" is not in the archive")
+                                 .arg(shown(source.title()), shown(path));
+    // The report is shown in a message box: past a screenful the rest are counted.
+    if (m_leftOutSourceIds.size() <= maximumSourcesNamed)
+        m_records.leftOut.append(line);
+    else
+        qWarning().noquote() << "QDPX import:" << line;
 }
 
 bool QDPXImporter::processUsers()
@@ -488,9 +537,11 @@ bool QDPXImporter::processSources()
             return processTextSource();
         if (name == QLatin1String("pdfsource"))
             return processPdfSource();
-        if (name.endsWith(QLatin1String("source")))
-            ++others;
-        return skip();
+        if (!name.endsWith(QLatin1String("source")))
+            return skip();
+        // Its files are named, though the project takes none of them.
+        ++others;
+        return skipNotingFiles();
     });
     if (others > 0)
         m_records.leftOut.append(message("picture, audio or video sources: %1").arg(others));
@@ -519,10 +570,15 @@ bool QDPXImporter::processTextSource()
         file = internalFile(plainTextPath);
     }
     QString content;
+    bool hasContent = false;
     QList<Selection> selections;
-    if (!processSourceChildren(source.sourceId(), &content, true, &selections))
+    if (!processSourceChildren(source.sourceId(), &content, &hasContent, &selections))
         return false;
     // The file, when the archive has it, is the text the positions count in; else the content.
+    if (file.isEmpty() && !plainTextPath.isEmpty() && !hasContent) {
+        leaveOutSource(source, plainTextPath);
+        return true;
+    }
     QdpxPlainText text(content);
     if ((!file.isEmpty() && !fileText(file, &text)) || !withinShownLimit(source, text))
         return false;
@@ -535,12 +591,20 @@ bool QDPXImporter::processPdfSource()
     const Source source = sourceFromAttributes();
     if (!firstDefinition(m_sourceIds, source.sourceId(), "source"))
         return skip();
-    const QString file = internalFile(attribute("path"));
-    const QString text = file.isEmpty() ? QString() : PDFTextExtractor(file).extract();
+    const QString path = attribute("path");
+    const QString file = internalFile(path);
     QList<Selection> selections;
+    if (!processSourceChildren(source.sourceId(), nullptr, nullptr, &selections))
+        return false;
+    if (file.isEmpty()) {
+        leaveOutSource(source, path);
+        return true;
+    }
+    QString text;
+    if (!pdfText(file, &text))
+        return false;
     const QdpxPlainText plainText(text);
-    if (!processSourceChildren(source.sourceId(), nullptr, false, &selections) || !takeText(text.size())
-        || !withinShownLimit(source, plainText))
+    if (!takeText(text.size()) || !withinShownLimit(source, plainText))
         return false;
     addSource(source, plainText, selections);
     return true;
@@ -568,24 +632,56 @@ bool QDPXImporter::takeText(qint64 size)
                         .arg(maximumDocumentSize / (1024 * 1024)));
 }
 
-bool QDPXImporter::fileText(const QString &file, QdpxPlainText *text)
+bool QDPXImporter::fileText(const QString &entry, QdpxPlainText *text)
 {
-    // Counted by its bytes before it is read: a file named by many sources must not be
-    // read into memory, nor into the project, again and again without bound.
-    if (!takeText(QFileInfo(file).size()))
+    auto cached = m_fileTexts.constFind(entry);
+    if (cached == m_fileTexts.constEnd()) {
+        QByteArray bytes;
+        QString error;
+        if (!m_archive.read(entry, SourceImporter::maximumTextFileSize, &bytes, &error))
+            return failUnpacking(error);
+        cached = m_fileTexts.insert(entry, QdpxPlainText::fromUtf8File(bytes));
+    }
+    // Counted at every use: a file named by many sources must not go into the project
+    // again and again without bound.
+    if (!takeText(cached.value().text().size()))
         return false;
-    auto cached = m_fileTexts.constFind(file);
-    if (cached == m_fileTexts.constEnd())
-        cached = m_fileTexts.insert(file, QdpxPlainText::fromUtf8File(readFile(file)));
     *text = cached.value();
     return true;
 }
 
-bool QDPXImporter::processSourceChildren(int sourceId, QString *content, bool readContent, QList<Selection> *selections)
+bool QDPXImporter::pdfText(const QString &entry, QString *text)
+{
+    QByteArray bytes;
+    QString error;
+    if (!m_archive.read(entry, SourceImporter::maximumTextFileSize, &bytes, &error))
+        return failUnpacking(error);
+    if (!m_workFolder)
+        m_workFolder = std::make_unique<QdpxWorkFolder>();
+    if (!m_workFolder->isValid())
+        return fail(message("No temporary folder could be made for the archive."));
+    // The converter reads a file; it stays only as long as the converter needs it.
+    const QString pdf = m_workFolder->filePath(QStringLiteral("source.pdf"));
+    QFile file(pdf);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    file.close();
+    if (written)
+        *text = PDFTextExtractor(pdf).extract();
+    QFile::remove(pdf);
+    if (!written)
+        return fail(message("The PDF file \"%1\" of the archive could not be written to the temporary folder. Nothing "
+                            "was imported.")
+                            .arg(entry));
+    return true;
+}
+
+bool QDPXImporter::processSourceChildren(int sourceId, QString *content, bool *hasContent, QList<Selection> *selections)
 {
     return readChildren([&](const QString &name) {
-        if (readContent && name == QLatin1String("plaintextcontent"))
+        if (content && name == QLatin1String("plaintextcontent")) {
+            *hasContent = true;
             return readText(content) && takeText(content->size());
+        }
         if (name == QLatin1String("plaintextselection")) {
             Selection selection;
             if (!processSelection(&selection))

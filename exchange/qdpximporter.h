@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qdpxarchive.h"
 #include "qdpximportrecords.h"
 #include "qdpxplaintext.h"
 #include "sourceimporter.h"
@@ -16,15 +17,20 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+
+class QdpxWorkFolder;
 
 class BZXFile;
 
 // Reads a REFI-QDA project archive (".qdpx") into the open project, which must hold no
-// sources, zelbis, metadata keys, groups or memos yet. The archive is unpacked into a private
-// temporary folder, each file only up to a size limit, and "project.qde" read in full
-// first; references that lead nowhere are dropped and only then is everything written, as
-// one transaction: a failure leaves the project as it was. What the project has no place
-// for, and why an archive was refused, is told in report(). Runs on the GUI thread.
+// sources, zelbis, metadata keys, groups or memos yet. Only "project.qde" and the files it
+// names are read from the archive, straight into memory, each only up to a size limit and
+// all of them together up to another; a PDF goes to a private temporary folder for its
+// converter, which is gone when the import ends. "project.qde" is read in full first;
+// references that lead nowhere are dropped and only then is everything written, as one
+// transaction: a failure leaves the project as it was. What the project has no place for,
+// and why an archive was refused, is told in report(). Runs on the GUI thread.
 class QDPXImporter : public QObject
 {
 public:
@@ -33,6 +39,11 @@ public:
     // The largest project document unpacked: it holds the texts of all sources and notes,
     // each of which may be as large as a text file the program imports.
     static constexpr qint64 maximumDocumentSize = 4 * SourceImporter::maximumTextFileSize;
+    // The most the files read from one archive may inflate to together: the project
+    // document and as much again for the files it names.
+    static constexpr qint64 maximumUnpackedSize = 2 * maximumDocumentSize;
+    // Sources left out for a text the archive lacks that the report names one by one.
+    static constexpr int maximumSourcesNamed = 20;
 
     QDPXImporter(BZXFile *store, const QString &author, int canvasWidth, int canvasHeight, QObject *parent = nullptr);
     ~QDPXImporter() override;
@@ -68,7 +79,9 @@ private:
     // Keeps the reason for the user and logs it; false.
     bool fail(const QString &reason);
     bool refuseNonEmptyProject() const;
-    bool readDocument(const QString &qdePath, const QString &sourcesFolder);
+    // A refusal for a reason of the archive reader.
+    bool failUnpacking(const QString &reason);
+    bool readDocument(const QByteArray &document);
     // From the reader's start to the document's end; false on any XML error, a DTD or a
     // refused text.
     bool readProject();
@@ -82,9 +95,15 @@ private:
     QDateTime timeAttribute(const char *name) const;
     // Whether id is met for the first time as a definition; a repeated one is logged.
     bool firstDefinition(QSet<int> &defined, int id, const char *what) const;
-    // The file an "internal://" path names in the unpacked sources; empty (and logged)
-    // for any other path or a name that leaves the folder.
+    // The archive's file an "internal://" path names in its sources folder; empty (and
+    // logged) for any other path, a name that leaves the folder, or a file it lacks.
     QString internalFile(const QString &path) const;
+    // Notes the files the element the reader stands on names, read or not.
+    void noteNamedFiles();
+    // Reads over the element the reader stands on, noting the files its elements name.
+    bool skipNotingFiles();
+    // The source is left out: the archive lacks the text the path names.
+    void leaveOutSource(const Source &source, const QString &path);
 
     bool processUsers();
     bool processCodeBook();
@@ -97,7 +116,9 @@ private:
     bool processSources();
     bool processTextSource();
     bool processPdfSource();
-    bool processSourceChildren(int sourceId, QString *content, bool readContent, QList<Selection> *selections);
+    // content (null for sources without one) gets the text of a PlainTextContent, and
+    // hasContent whether there was one.
+    bool processSourceChildren(int sourceId, QString *content, bool *hasContent, QList<Selection> *selections);
     bool processSelection(Selection *selection);
     bool processNotes();
     bool processSets();
@@ -111,7 +132,9 @@ private:
     // refuses the archive.
     bool takeText(qint64 size);
     // The text of a file of the archive, counted; read once however many name it.
-    bool fileText(const QString &file, QdpxPlainText *text);
+    bool fileText(const QString &entry, QdpxPlainText *text);
+    // The text a PDF file of the archive holds, as its converter gives it.
+    bool pdfText(const QString &entry, QString *text);
     // Whether the source's text is short enough for the source view to show
     // (QuestionAnswer::maximumShownLength); a longer one refuses the archive.
     bool withinShownLimit(const Source &source, const QdpxPlainText &text);
@@ -126,7 +149,11 @@ private:
     int m_canvasHeight;
     int m_x = 0;
     int m_y = 50;
-    QString m_sourcesFolder;
+    QdpxArchive::Reader m_archive {maximumUnpackedSize};
+    // Made for the first PDF of an import, gone when the import ends.
+    std::unique_ptr<QdpxWorkFolder> m_workFolder;
+    QSet<QString> m_namedFiles;  // entries the document names
+    QSet<int> m_leftOutSourceIds;
     QXmlStreamReader m_reader;
     // Per kind: GUID key -> id. Hashed, as every reference of the document looks one up.
     std::array<QHash<QString, int>, 4> m_guids;
@@ -149,5 +176,5 @@ private:
     QString m_report;
     bool m_refused = false;  // a reason is in m_report
     qint64 m_textTaken = 0;
-    QHash<QString, QdpxPlainText> m_fileTexts;  // by canonical path
+    QHash<QString, QdpxPlainText> m_fileTexts;  // by entry
 };

@@ -8,15 +8,19 @@
 #include "qdpximporter.h"
 #include "questionanswer.h"
 #include "pdftextextractor.h"
+#include "qdpxarchive.h"
 #include "recordconnection.h"
 #include "sourceimporter.h"
 #include "sharedmodelaccess.h"
 #include "testwaits.h"
+#include "workfiles.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -123,9 +127,22 @@ const QString guidSource = QStringLiteral("{2E4C6A80-0B1D-4F3E-8A5C-7B9D1E3F5A7C
 const QString guidPicture = QStringLiteral("3f5b7d9e-1a2c-4e6b-8d0f-2a4c6e8a0b1d");
 const QString guidVar = QStringLiteral("{5A7C9E1B-3D5F-4B7A-9C1E-3F5A7B9D1C3E}");
 
-// Rewrites the uncompressed size that the archive's local and central headers give for the
-// entry, as a hostile archive may: the data inflates to what it is all the same.
-bool understateSize(const QString &zipPath, const QByteArray &entry, quint32 size)
+// Replaces every occurrence of the bytes in the archive by others of the same length.
+bool patchZip(const QString &zipPath, const QByteArray &from, const QByteArray &to)
+{
+    QFile file(zipPath);
+    if (from.size() != to.size() || !file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (!bytes.contains(from))
+        return false;
+    bytes.replace(from, to);
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+// Writes the bytes into both headers of the entry: at localOffset of its local header and
+// at localOffset + centralShift of its central one.
+bool patchHeaders(const QString &zipPath, const QByteArray &entry, int localOffset, int centralShift, const QByteArray &patch)
 {
     QFile file(zipPath);
     if (!file.open(QIODevice::ReadWrite))
@@ -133,17 +150,24 @@ bool understateSize(const QString &zipPath, const QByteArray &entry, quint32 siz
     QByteArray bytes = file.readAll();
     int changed = 0;
     for (int at = bytes.indexOf(entry); at >= 0; at = bytes.indexOf(entry, at + 1)) {
-        // The local header's size lies 8 bytes before its name length, the central one's 4.
         const bool local = at >= 30 && bytes.mid(at - 30, 4) == QByteArray("PK\x03\x04", 4);
         const bool central = at >= 46 && bytes.mid(at - 46, 4) == QByteArray("PK\x01\x02", 4);
         if (!local && !central)
             continue;
-        const int offset = local ? at - 30 + 22 : at - 46 + 24;
-        for (int i = 0; i < 4; ++i)
-            bytes[offset + i] = char((size >> (8 * i)) & 0xff);
+        bytes.replace(local ? at - 30 + localOffset : at - 46 + localOffset + centralShift, patch.size(), patch);
         ++changed;
     }
     return changed == 2 && file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+// Rewrites the uncompressed size that the archive's local and central headers give for the
+// entry, as a hostile archive may: the data inflates to what it is all the same.
+bool understateSize(const QString &zipPath, const QByteArray &entry, quint32 size)
+{
+    QByteArray field(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        field[i] = char((size >> (8 * i)) & 0xff);
+    return patchHeaders(zipPath, entry, 22, 2, field);
 }
 
 // A document of codes nested depth deep, each a Code in the one before.
@@ -183,6 +207,17 @@ private slots:
     void pdfSourceTextComesFromTheConverter();
     void failedWriteKeepsNothing();
     void tagLikeSourceTextStaysText();
+    void sourcesFolderInAnyLetterCase_data();
+    void sourcesFolderInAnyLetterCase();
+    void sourcesOutsideTheArchiveAreLeftOut_data();
+    void sourcesOutsideTheArchiveAreLeftOut();
+    void manyLeftOutSourcesAreCounted();
+    void unnamedFilesAreNeverUnpacked_data();
+    void unnamedFilesAreNeverUnpacked();
+    void internalPathsStayInTheArchive_data();
+    void internalPathsStayInTheArchive();
+    void readsAreBoundedInAll();
+    void zip64ListingIsRead();
 
 private:
     bool openNew();
@@ -192,6 +227,9 @@ private:
         return QDPXImporter::importQDPX(QdpxFixture::store(), archive, QStringLiteral("Importer"), 800, 600, report);
     }
     QString archive(const QString &name, const QMap<QString, QByteArray> &entries);
+    // Imports with the system's temporary folder pointed at a new folder of the test's own;
+    // left gets what is in that folder afterwards.
+    bool importInOwnTemporary(const QString &archive, QString *report, QStringList *left);
 
     QTemporaryDir m_tmp;
     std::unique_ptr<QdpxFixture> m_fixture;
@@ -202,6 +240,9 @@ void TestQdpxImport::initTestCase()
 {
     QVERIFY(m_tmp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+    // The process's list of its work files stays in the temporary folder for the whole run:
+    // made here, before tests point that folder elsewhere to see what an import leaves.
+    WorkFiles::forget(QString());
     m_fixture = std::make_unique<QdpxFixture>();
     FileManipulationCommand::setCurrentAuthor(QStringLiteral("Exporter"));
 }
@@ -221,6 +262,19 @@ QString TestQdpxImport::archive(const QString &name, const QMap<QString, QByteAr
 {
     const QString path = m_fixture->path(name);
     return QdpxFixture::writeZip(path, entries) ? path : QString();
+}
+
+bool TestQdpxImport::importInOwnTemporary(const QString &archive, QString *report, QStringList *left)
+{
+    const QTemporaryDir temporary(QDir(m_tmp.path()).filePath(QStringLiteral("tmp-XXXXXX")));
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const bool imported = import(archive, report);
+    qputenv("TMPDIR", tmpdir);
+    *left = QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (!temporary.isValid())
+        left->append(QStringLiteral("(no temporary folder)"));
+    return imported;
 }
 
 void TestQdpxImport::roundTripKeepsTheProject()
@@ -297,28 +351,44 @@ void TestQdpxImport::projectWithRecordsIsRefused()
 void TestQdpxImport::hostileArchivesFailWithoutEffect_data()
 {
     QTest::addColumn<QString>("kind");
-    // A part of the message the import gives for it.
+    // The message the import gives for it.
     QTest::addColumn<QString>("report");
-    const QString unpacked = QStringLiteral("could not be unpacked: ");
-    const auto tooLarge = [](const char *entry, qint64 limit) {
-        return QStringLiteral("\"%1\" is larger than %2 MiB when unpacked. Nothing was imported.")
-                .arg(QLatin1String(entry))
-                .arg(limit / (1024 * 1024));
+    const auto unpacked = [](const QString &reason) {
+        return QStringLiteral("The archive could not be unpacked: %1. Nothing was imported.").arg(reason);
+    };
+    const auto tooLarge = [&unpacked](const char *entry, qint64 limit) {
+        return unpacked(QStringLiteral("\"%1\" is larger than %2 MiB when unpacked").arg(QLatin1String(entry)).arg(limit / (1024 * 1024)));
     };
     const qint64 textLimit = SourceImporter::maximumTextFileSize;
-    const QString illegal = unpacked + QStringLiteral("ZIP Exception: illegal entry name ");
-    QTest::newRow("parent entry") << "parent entry" << illegal + QStringLiteral("../escaped-");
-    QTest::newRow("absolute entry") << "absolute entry" << illegal + QStringLiteral("/");
-    QTest::newRow("doctype") << "doctype" << QStringLiteral("declares a document type");
-    QTest::newRow("cut mid-element") << "cut mid-element" << QStringLiteral("project.qde is damaged at line 3");
-    QTest::newRow("not a zip") << "not a zip" << unpacked + QStringLiteral("not a zip archive");
-    QTest::newRow("no project.qde") << "no project.qde" << QStringLiteral("holds no readable project.qde");
-    QTest::newRow("other root") << "other root" << QStringLiteral("is no REFI-QDA project");
+    QTest::newRow("doctype") << "doctype"
+                             << QStringLiteral("The archive's project.qde declares a document type, which is refused. Nothing was imported.");
+    QTest::newRow("cut mid-element")
+            << "cut mid-element"
+            << QStringLiteral("The archive's project.qde is damaged at line 3: Premature end of document.. Nothing was imported.");
+    QTest::newRow("not a zip") << "not a zip" << unpacked(QStringLiteral("it is not a zip archive"));
+    QTest::newRow("no project.qde") << "no project.qde" << QStringLiteral("The archive holds no readable project.qde. Nothing was imported.");
+    QTest::newRow("other root") << "other root" << QStringLiteral("The archive's project.qde is no REFI-QDA project. Nothing was imported.");
+    // What the zip reader finds wrong, in plain words.
+    QTest::newRow("two files of one name") << "two files of one name" << unpacked(QStringLiteral("it holds two files named \"sources/a.txt\""));
+    QTest::newRow("unknown compression method")
+            << "unknown compression method"
+            << unpacked(QStringLiteral("\"sources/a.txt\" in it is compressed by a method the program does not know"));
+    QTest::newRow("project.qde compressed by an unknown method")
+            << "project.qde compressed by an unknown method"
+            << unpacked(QStringLiteral("\"project.qde\" in it is compressed by a method the program does not know"));
+    QTest::newRow("encrypted") << "encrypted" << unpacked(QStringLiteral("\"sources/a.txt\" in it is encrypted"));
+    QTest::newRow("checksum wrong") << "checksum wrong" << unpacked(QStringLiteral("\"sources/a.txt\" in it is damaged"));
+    QTest::newRow("listing damaged") << "listing damaged" << unpacked(QStringLiteral("it is damaged"));
     // A few kilobytes that would inflate to more than a text file may hold.
     QTest::newRow("source over the limit") << "source over the limit" << tooLarge("sources/big.txt", textLimit);
     QTest::newRow("document over the limit")
             << "document over the limit" << tooLarge("project.qde", QDPXImporter::maximumDocumentSize);
     QTest::newRow("size understated") << "size understated" << tooLarge("sources/big.txt", textLimit);
+    // Files each within its limit, but more than all of them may be together.
+    QTest::newRow("files over the total")
+            << "files over the total"
+            << unpacked(QStringLiteral("its files together are larger than %1 MiB when unpacked")
+                                .arg(QDPXImporter::maximumUnpackedSize / (1024 * 1024)));
     QTest::newRow("text in the document over the limit")
             << "text in the document over the limit"
             << QStringLiteral("The text at line 3 of the archive's project.qde is larger than %1 MiB. Nothing was imported.")
@@ -342,14 +412,40 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect()
     QFETCH(QString, kind);
     QFETCH(QString, report);
     const QByteArray good = document(QStringLiteral("<CodeBook><Codes><Code guid=\"%1\" name=\"c\" isCodable=\"true\"/></Codes></CodeBook>").arg(guidA));
+    // The same with a source whose text is the file given.
+    const auto naming = [&good](const char *file) {
+        return QByteArray(good).replace("</Project>", QStringLiteral("<Sources><TextSource guid=\"%1\" name=\"s\" plainTextPath=\"internal://%2\"/>"
+                                                                     "</Sources></Project>")
+                                                              .arg(guidB, QLatin1String(file))
+                                                              .toUtf8());
+    };
     QMap<QString, QByteArray> entries{{QStringLiteral("project.qde"), good}};
     const auto overTheLimit = [] { return QByteArray(int(SourceImporter::maximumTextFileSize) + 1, 'a'); };
-    const QString escapeName = QStringLiteral("escaped-%1").arg(++m_files);
-    if (kind == QLatin1String("parent entry"))
-        entries.insert(QStringLiteral("../") + escapeName, "outside");
-    else if (kind == QLatin1String("absolute entry"))
-        entries.insert(QDir(m_tmp.path()).filePath(escapeName), "outside");
-    else if (kind == QLatin1String("doctype"))
+    // Changes to the written archive: the bytes, the entry they start in and the offset in
+    // its local header (the central header's is that plus centralShift).
+    QByteArray patched;
+    QByteArray patchedEntry = "sources/a.txt";
+    int localOffset = -1;
+    int centralShift = 0;
+    if (kind == QLatin1String("two files of one name")) {
+        entries.insert(QStringLiteral("project.qde"), naming("a.txt"));
+        entries.insert(QStringLiteral("sources/a.txt"), "first");
+        entries.insert(QStringLiteral("sources/a.txu"), "second");
+    } else if (kind == QLatin1String("unknown compression method") || kind == QLatin1String("encrypted")
+               || kind == QLatin1String("checksum wrong") || kind == QLatin1String("listing damaged")) {
+        entries.insert(QStringLiteral("project.qde"), naming("a.txt"));
+        entries.insert(QStringLiteral("sources/a.txt"), "the text");
+        // Method 99 (AES) in both headers, the encryption flag, or a checksum off by one.
+        if (kind == QLatin1String("unknown compression method"))
+            patched = QByteArray("\x63\x00", 2), localOffset = 8, centralShift = 2;
+        else if (kind == QLatin1String("encrypted"))
+            patched = QByteArray("\x01\x00", 2), localOffset = 6, centralShift = 2;
+        else if (kind == QLatin1String("checksum wrong"))
+            patched = QByteArray("\x00\x00\x00\x00", 4), localOffset = 14, centralShift = 2;
+    } else if (kind == QLatin1String("project.qde compressed by an unknown method")) {
+        patched = QByteArray("\x63\x00", 2), localOffset = 8, centralShift = 2;
+        patchedEntry = "project.qde";
+    } else if (kind == QLatin1String("doctype"))
         entries.insert(QStringLiteral("project.qde"),
                        "<?xml version=\"1.0\"?>\n<!DOCTYPE Project [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>\n"
                        "<Project name=\"&b;\"><CodeBook><Codes><Code guid=\"" + guidA.toUtf8() + "\" name=\"&b;\" isCodable=\"true\"/></Codes></CodeBook></Project>");
@@ -359,8 +455,20 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect()
         entries = {{QStringLiteral("other.qde"), good}};
     else if (kind == QLatin1String("other root"))
         entries.insert(QStringLiteral("project.qde"), QByteArray(good).replace("Project", "Projekt"));
-    else if (kind == QLatin1String("source over the limit") || kind == QLatin1String("size understated"))
+    else if (kind == QLatin1String("files over the total")) {
+        const QByteArray large(31 * 1024 * 1024, '\0');
+        QString sources;
+        for (int i = 1; i <= QDPXImporter::maximumUnpackedSize / large.size() + 1; ++i) {
+            sources += QStringLiteral("<PDFSource guid=\"%1-0000-4000-8000-000000000000\" name=\"p%2\" path=\"internal://p%2.pdf\"/>")
+                               .arg(i, 8, 10, QLatin1Char('0'))
+                               .arg(i);
+            entries.insert(QStringLiteral("sources/p%1.pdf").arg(i), large);
+        }
+        entries.insert(QStringLiteral("project.qde"), document(QStringLiteral("<Sources>%1</Sources>").arg(sources)));
+    } else if (kind == QLatin1String("source over the limit") || kind == QLatin1String("size understated")) {
+        entries.insert(QStringLiteral("project.qde"), naming("big.txt"));
         entries.insert(QStringLiteral("sources/big.txt"), overTheLimit());
+    }
     else if (kind == QLatin1String("document over the limit")) {
         QByteArray large;
         large.reserve(good.size() + int(QDPXImporter::maximumDocumentSize) + 8);
@@ -408,20 +516,29 @@ void TestQdpxImport::hostileArchivesFailWithoutEffect()
         const QByteArray bytes = file.readAll();
         for (const QString &entry : entries.keys())
             QVERIFY2(bytes.count(entry.toUtf8()) == 2, qPrintable(entry));
-        QVERIFY(bytes.size() < 200 * 1024);
+        QVERIFY(bytes.size() < 512 * 1024);
     }
     if (kind == QLatin1String("size understated"))
         QVERIFY(understateSize(path, "sources/big.txt", 100));
+    if (kind == QLatin1String("two files of one name"))
+        QVERIFY(patchZip(path, "sources/a.txu", "sources/a.txt"));
+    if (localOffset >= 0)
+        QVERIFY(patchHeaders(path, patchedEntry, localOffset, centralShift, patched));
+    if (kind == QLatin1String("listing damaged"))
+        QVERIFY(patchZip(path, QByteArray("PK\x01\x02", 4), QByteArray("PK\x01\x09", 4)));
     QVERIFY(openNew());
     QString given;
-    QVERIFY(!import(path, &given));
-    QVERIFY2(given.contains(report), qPrintable(given));
+    QStringList left;
+    // What the converter makes of those PDFs does not matter here: it need not take long.
+    PDFTextExtractor::setDefaultTimeLimit(1);
+    const bool imported = importInOwnTemporary(path, &given, &left);
+    PDFTextExtractor::setDefaultTimeLimit(PDFTextExtractor::defaultTimeLimitMs);
+    QVERIFY(!imported);
+    QCOMPARE(given, report);
+    // Nothing of the archive stays in the temporary folder.
+    QCOMPARE(left.join(QLatin1Char(' ')), QString());
     QCOMPARE(projectFacts(), QStringList());
     QCOMPARE(QdpxFixture::store()->zelbiModelAccess()->records().size(), 0);
-    // Nothing landed beside or above the work folder.
-    QVERIFY(!QFile::exists(QDir(m_tmp.path()).filePath(escapeName)));
-    QVERIFY(!QFile::exists(QDir(m_tmp.path()).filePath(QStringLiteral("../") + escapeName)));
-    QCOMPARE(QdpxFixture::workFolders(), QStringList());
 }
 
 void TestQdpxImport::oddArchivesImportExactly_data()
@@ -641,7 +758,12 @@ void TestQdpxImport::pdfSourceTextComesFromTheConverter()
     const QString path = archive(QStringLiteral("pdf.qdpx"), {{QStringLiteral("project.qde"), document(qde)},
                                                               {QStringLiteral("sources/scan.pdf"), pdf}});
     QVERIFY(openNew());
-    QVERIFY(import(path));
+    QString report;
+    QStringList left;
+    QVERIFY(importInOwnTemporary(path, &report, &left));
+    QCOMPARE(report, QString());
+    // The PDF was on disk for its converter only.
+    QCOMPARE(left, QStringList());
     QCOMPARE(projectFacts().filter(QStringLiteral("highlight|")), QStringList{QStringLiteral("highlight|Scan|pdf|c")});
     QCOMPARE(plainAnswers().value(1), QStringLiteral("hello pdf world"));
 }
@@ -701,6 +823,289 @@ void TestQdpxImport::tagLikeSourceTextStaysText()
     const QuestionAnswer stored = QuestionAnswer::findAll().value(0);
     QVERIFY(stored.isPlainText());
     QCOMPARE(stored.shownLength(), text.length());
+}
+
+// Another program writes its sources folder "Sources"; positions count code points, the
+// stored text UTF-16 units, and many characters here lie beyond U+FFFF.
+void TestQdpxImport::sourcesFolderInAnyLetterCase_data()
+{
+    // The folder of the files in the archive, and what the paths give after "internal://"
+    // before the file name.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("Sources") << QStringLiteral("Sources/") << QString();
+    QTest::newRow("SOURCES") << QStringLiteral("SOURCES/") << QString();
+    QTest::newRow("sources") << QStringLiteral("sources/") << QString();
+    QTest::newRow("a folder below, in another case") << QStringLiteral("Sources/Interviews/") << QStringLiteral("interviews/");
+}
+
+void TestQdpxImport::sourcesFolderInAnyLetterCase()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, prefix);
+    const QStringList words = QString::fromUtf8("we trust 😀 them 𝄞 mostly 🇧🇪 yes 𠀋 naïve — ok 👩‍👩‍👧 end").split(QLatin1Char(' '));
+    const QStringList codes{QStringLiteral("Trust"), QStringLiteral("Doubt"), QStringLiteral("Joy"), QStringLiteral("Place"),
+                            QStringLiteral("Music")};
+    const auto guid = [](int kind, int n) {
+        return QStringLiteral("%1-0000-4000-8000-%2").arg(kind, 8, 10, QLatin1Char('0')).arg(n, 12, 10, QLatin1Char('0'));
+    };
+    QString qde = QStringLiteral("<CodeBook><Codes>");
+    for (int c = 0; c < codes.size(); ++c)
+        qde += QStringLiteral("<Code guid=\"%1\" name=\"%2\" isCodable=\"true\"/>").arg(guid(1, c), codes.at(c));
+    qde += QStringLiteral("</Codes></CodeBook><Sources>");
+    QMap<QString, QByteArray> entries;
+    QStringList texts;
+    QStringList highlights;
+    int selection = 0;
+    for (int s = 0; s < 10; ++s) {
+        QString text;
+        for (int w = 0; w < 80; ++w)
+            text += words.at((w * 7 + s * 3) % words.size()) + QLatin1Char(w % 9 == 8 ? '\n' : ' ');
+        const QVector<uint> points = text.toUcs4();
+        const QString title = QStringLiteral("Interview %1").arg(s + 1);
+        qde += QStringLiteral("<TextSource guid=\"%1\" name=\"%2\" plainTextPath=\"internal://%3%1.txt\">").arg(guid(2, s), title, prefix);
+        for (int c = 0; c < 30; ++c) {
+            const int start = (c * 37 + s * 11) % (points.size() - 25);
+            const int end = start + 1 + (c * 13 + s) % 24;
+            const int code = (c + s) % codes.size();
+            ++selection;
+            qde += QStringLiteral("<PlainTextSelection guid=\"%1\" startPosition=\"%2\" endPosition=\"%3\"><Coding guid=\"%4\">"
+                                  "<CodeRef targetGUID=\"%5\"/></Coding></PlainTextSelection>")
+                           .arg(guid(3, selection))
+                           .arg(start)
+                           .arg(end)
+                           .arg(guid(4, selection), guid(1, code));
+            highlights += QStringLiteral("highlight|%1|%2|%3").arg(title, QString::fromUcs4(points.constData() + start, end - start), codes.at(code));
+        }
+        qde += QStringLiteral("</TextSource>");
+        entries.insert(folder + guid(2, s) + QStringLiteral(".txt"), text.toUtf8());
+        texts += QStringLiteral("text|%1|%2").arg(title, text);
+    }
+    qde += QStringLiteral("</Sources>");
+    entries.insert(QStringLiteral("project.qde"), document(qde));
+    const QString path = archive(QStringLiteral("folder-%1.qdpx").arg(++m_files), entries);
+    QVERIFY(openNew());
+    QString report;
+    QStringList left;
+    QVERIFY(importInOwnTemporary(path, &report, &left));
+    QCOMPARE(report, QString());
+    QCOMPARE(left, QStringList());
+    const QStringList facts = projectFacts();
+    texts.sort();
+    highlights.sort();
+    QCOMPARE(highlights.size(), 300);
+    // Each text as its file has it, each coding on the code points of its selection.
+    QCOMPARE(facts.filter(QRegularExpression(QStringLiteral("^text\\|"))), texts);
+    QCOMPARE(facts.filter(QRegularExpression(QStringLiteral("^highlight\\|"))), highlights);
+}
+
+// A source whose text the archive does not hold is left out with its codings and named in
+// the report; the file a path outside the archive names is never read.
+void TestQdpxImport::sourcesOutsideTheArchiveAreLeftOut_data()
+{
+    QTest::addColumn<QString>("element");  // of the source
+    QTest::addColumn<QString>("path");
+    const QString outside = QDir(m_tmp.path()).filePath(QStringLiteral("outside.txt"));
+    QTest::newRow("absolute path") << "TextSource" << outside;
+    QTest::newRow("file url") << "TextSource" << QUrl::fromLocalFile(outside).toString();
+    QTest::newRow("internal, parent folder") << "TextSource" << QStringLiteral("internal://../outside.txt");
+    QTest::newRow("internal, absolute") << "TextSource" << QStringLiteral("internal://") + outside;
+    QTest::newRow("missing") << "TextSource" << QStringLiteral("internal://missing.txt");
+    QTest::newRow("PDF, parent folder") << "PDFSource" << QStringLiteral("internal://../outside.txt");
+}
+
+void TestQdpxImport::sourcesOutsideTheArchiveAreLeftOut()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, path);
+    QFile outside(QDir(m_tmp.path()).filePath(QStringLiteral("outside.txt")));
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.write("words from outside the archive");
+    outside.close();
+    const QString coding = QStringLiteral("<PlainTextSelection guid=\"%1\" startPosition=\"0\" endPosition=\"5\"><Coding guid=\"%1\">"
+                                          "<CodeRef targetGUID=\"%2\"/></Coding></PlainTextSelection>")
+                                   .arg(guidPicture, guidA);
+    const QString qde = QStringLiteral(
+            "<CodeBook><Codes><Code guid=\"%1\" name=\"c\" isCodable=\"true\"/></Codes></CodeBook>"
+            "<Variables><Variable guid=\"%2\" name=\"Kind\" typeOfVariable=\"Text\"/></Variables>"
+            "<Cases><Case guid=\"%2\"><VariableValue><VariableRef targetGUID=\"%2\"/><TextValue>v</TextValue></VariableValue>"
+            "<SourceRef targetGUID=\"%3\"/><SourceRef targetGUID=\"%4\"/></Case></Cases>"
+            "<Sources><TextSource guid=\"%3\" name=\"kept\" plainTextPath=\"internal://kept.txt\">%5</TextSource>"
+            "<%6 guid=\"%4\" name=\"lost\" %7=\"%8\">%5</%6></Sources>")
+                                .arg(guidA, guidVar, guidB, guidSource, coding, element,
+                                     element == QLatin1String("PDFSource") ? QStringLiteral("path") : QStringLiteral("plainTextPath"),
+                                     path.toHtmlEscaped());
+    const QString zip = archive(QStringLiteral("outside-%1.qdpx").arg(++m_files),
+                                {{QStringLiteral("project.qde"), document(qde)},
+                                 {QStringLiteral("Sources/kept.txt"), "kept words"},
+                                 {QStringLiteral("outside.txt"), "words in the archive, outside its sources"}});
+    QVERIFY(openNew());
+    QString report;
+    QStringList left;
+    QVERIFY(importInOwnTemporary(zip, &report, &left));
+    QCOMPARE(report, QStringLiteral("The archive was imported without these parts:\n- source \"lost\" and its codings: its text \"%1\" is "
+                                    "not in the archive\n- files of the archive that project.qde does not name: 1")
+                             .arg(path));
+    QCOMPARE(left, QStringList());
+    QCOMPARE(projectFacts(), (QStringList{QStringLiteral("highlight|kept|kept |c"), QStringLiteral("metadata|kept|Kind|v|0"),
+                                          QStringLiteral("source|kept"), QStringLiteral("text|kept|kept words"),
+                                          QStringLiteral("zelbi|c|#ffff00||-")}));
+    QCOMPARE(count("tbl_highlight"), 1);
+    QCOMPARE(count("tbl_source_metadata"), 1);
+}
+
+// The report goes into a message box: past a screenful of sources the rest are counted.
+void TestQdpxImport::manyLeftOutSourcesAreCounted()
+{
+    QString sources;
+    QString expected = QStringLiteral("The archive was imported without these parts:");
+    for (int i = 1; i <= 25; ++i) {
+        sources += QStringLiteral("<TextSource guid=\"%1-0000-4000-8000-000000000000\" name=\"s%2\" plainTextPath=\"internal://%2.txt\"/>")
+                           .arg(i, 8, 10, QLatin1Char('0'))
+                           .arg(i);
+        if (i <= QDPXImporter::maximumSourcesNamed)
+            expected += QStringLiteral("\n- source \"s%1\" and its codings: its text \"internal://%1.txt\" is not in the archive").arg(i);
+    }
+    expected += QStringLiteral("\n- further sources and their codings whose texts are not in the archive: 5");
+    const QString path = archive(QStringLiteral("many-missing.qdpx"),
+                                 {{QStringLiteral("project.qde"), document(QStringLiteral("<Sources>%1</Sources>").arg(sources))}});
+    QVERIFY(openNew());
+    QString report;
+    QVERIFY(import(path, &report));
+    QCOMPARE(report, expected);
+    QCOMPARE(count("tbl_source"), 0);
+}
+
+// Files the project document does not name are never unpacked, however large they are or
+// wherever their names point.
+void TestQdpxImport::unnamedFilesAreNeverUnpacked_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("files");
+    QTest::newRow("parent entry") << "parent entry" << 1;
+    QTest::newRow("absolute entry") << "absolute entry" << 1;
+    // A few megabytes that would inflate to nearly 2 GB.
+    QTest::newRow("64 files of 31 MiB") << "64 files of 31 MiB" << 64;
+}
+
+void TestQdpxImport::unnamedFilesAreNeverUnpacked()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, files);
+    const QString escapeName = QStringLiteral("escaped-%1").arg(++m_files);
+    QMap<QString, QByteArray> entries{
+            {QStringLiteral("project.qde"),
+             document(QStringLiteral("<CodeBook><Codes><Code guid=\"%1\" name=\"c\" isCodable=\"true\"/></Codes></CodeBook>").arg(guidA))}};
+    if (kind == QLatin1String("parent entry")) {
+        entries.insert(QStringLiteral("../") + escapeName, "outside");
+    } else if (kind == QLatin1String("absolute entry")) {
+        entries.insert(QDir(m_tmp.path()).filePath(escapeName), "outside");
+    } else {
+        const QByteArray large(31 * 1024 * 1024, '\0');
+        for (int i = 0; i < files; ++i)
+            entries.insert(QStringLiteral("media/clip-%1.bin").arg(i, 2, 10, QLatin1Char('0')), large);
+    }
+    const QString path = archive(QStringLiteral("unnamed-%1.qdpx").arg(m_files), entries);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(QFileInfo(path).size() < 4 * 1024 * 1024);
+    QVERIFY(openNew());
+    QString report;
+    QStringList left;
+    QVERIFY(importInOwnTemporary(path, &report, &left));
+    QCOMPARE(report, QStringLiteral("The archive was imported without these parts:\n- files of the archive that project.qde does not name: %1")
+                             .arg(files));
+    QCOMPARE(left, QStringList());
+    QCOMPARE(projectFacts(), QStringList{QStringLiteral("zelbi|c|#ffff00||-")});
+    // Nothing landed beside or above the temporary folders.
+    QVERIFY(!QFile::exists(QDir(m_tmp.path()).filePath(escapeName)));
+    QVERIFY(!QFile::exists(QDir(m_tmp.path()).filePath(QStringLiteral("../") + escapeName)));
+}
+
+void TestQdpxImport::internalPathsStayInTheArchive_data()
+{
+    QTest::addColumn<QString>("path");
+    // The file it names; empty for none.
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("this program's folder first") << "internal://a.txt" << "sources/a.txt";
+    QTest::newRow("another case of the folder") << "internal://b.txt" << "Sources/b.txt";
+    QTest::newRow("folders below in any case") << "internal://Deep/Er/c.txt" << "SOURCES/deep/eR/c.txt";
+    QTest::newRow("the file name's case counts") << "internal://B.txt" << "";
+    QTest::newRow("scheme in capitals") << "INTERNAL://a.txt" << "sources/a.txt";
+    QTest::newRow("parent folder") << "internal://../top.txt" << "";
+    QTest::newRow("parent folder within") << "internal://Deep/../a.txt" << "";
+    QTest::newRow("absolute") << "internal:///top.txt" << "";
+    QTest::newRow("empty part") << "internal://Deep//Er/c.txt" << "";
+    QTest::newRow("backslash") << "internal://..\\top.txt" << "";
+    QTest::newRow("file url") << "file:///top.txt" << "";
+    QTest::newRow("plain path") << "top.txt" << "";
+    QTest::newRow("a folder") << "internal://Deep" << "";
+    QTest::newRow("missing") << "internal://none.txt" << "";
+}
+
+void TestQdpxImport::internalPathsStayInTheArchive()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, entry);
+    const QString zip = archive(QStringLiteral("paths.qdpx"), {{QStringLiteral("top.txt"), "t"},
+                                                               {QStringLiteral("Sources/a.txt"), "second"},
+                                                               {QStringLiteral("sources/a.txt"), "first"},
+                                                               {QStringLiteral("Sources/b.txt"), "b"},
+                                                               {QStringLiteral("SOURCES/deep/eR/c.txt"), "c"},
+                                                               {QStringLiteral("sources/Deep/"), QByteArray()}});
+    QdpxArchive::Reader reader(1024);
+    QString error;
+    QVERIFY2(reader.open(zip, &error), qPrintable(error));
+    QCOMPARE(reader.internalEntry(path), entry);
+}
+
+void TestQdpxImport::readsAreBoundedInAll()
+{
+    const QByteArray part(3 * 512 * 1024, 'x');
+    const QString zip = archive(QStringLiteral("bounded.qdpx"),
+                                {{QStringLiteral("a"), part}, {QStringLiteral("b"), part}, {QStringLiteral("c"), part}});
+    QdpxArchive::Reader reader(3 * 1024 * 1024);
+    QString error;
+    QVERIFY(reader.open(zip, &error));
+    QCOMPARE(reader.files(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    QByteArray data;
+    QVERIFY(reader.read(QStringLiteral("a"), 2 * 1024 * 1024, &data, &error));
+    QCOMPARE(data, part);
+    QVERIFY(!reader.read(QStringLiteral("b"), 1024 * 1024, &data, &error));
+    QCOMPARE(error, QStringLiteral("\"b\" is larger than 1 MiB when unpacked"));
+    QVERIFY(reader.read(QStringLiteral("b"), 2 * 1024 * 1024, &data, &error));
+    QVERIFY(!reader.read(QStringLiteral("c"), 2 * 1024 * 1024, &data, &error));
+    QCOMPARE(error, QStringLiteral("its files together are larger than 3 MiB when unpacked"));
+    QCOMPARE(data, QByteArray());
+    // A new archive starts a new total.
+    QVERIFY(reader.open(zip, &error));
+    QVERIFY(reader.read(QStringLiteral("c"), 2 * 1024 * 1024, &data, &error));
+}
+
+// Sizes and offsets in Zip64 fields, as writers give them for large archives (this one was
+// written by Python's zipfile with its Zip64 thresholds lowered to one byte).
+void TestQdpxImport::zip64ListingIsRead()
+{
+    const QByteArray zip64 = QByteArray::fromBase64(
+            "UEsDBC0AAAAIAKcSj10TOqs7//////////8NABQAc291cmNlcy9hLnR4dAEAEAAhAAAAAAAAABAAAAAAAAAAq8osMDNRKEmtKFGo"
+            "wsoEAFBLAwQtAAAACACnEo9daREftv//////////BQAUAGIudHh0AQAQAAYAAAAAAAAACAAAAAAAAAArTk3Oz0sBAFBLAQItAy0A"
+            "AAAIAKcSj10TOqs7//////////8NABQAAAAAAAAAAACAAQAAAABzb3VyY2VzL2EudHh0AQAQACEAAAAAAAAAEAAAAAAAAABQSwEC"
+            "LQMtAAAACACnEo9daREftv//////////BQAcAAAAAAAAAAAAgAH/////Yi50eHQBABgABgAAAAAAAAAIAAAAAAAAAE8AAAAAAAAA"
+            "UEsGBiwAAAAAAAAALQAtAAAAAAAAAAAAAgAAAAAAAAACAAAAAAAAAJ4AAAAAAAAAjgAAAAAAAABQSwYHAAAAACwBAAAAAAAAAQAA"
+            "AFBLBQYAAAAAAgACAJ4AAACOAAAAAAA=");
+    const QString path = m_fixture->path(QStringLiteral("zip64.qdpx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(zip64), zip64.size());
+    file.close();
+    QdpxArchive::Reader reader(1024);
+    QString error;
+    QVERIFY2(reader.open(path, &error), qPrintable(error));
+    QCOMPARE(reader.internalEntry(QStringLiteral("internal://a.txt")), QStringLiteral("sources/a.txt"));
+    QByteArray data;
+    QVERIFY2(reader.read(QStringLiteral("sources/a.txt"), 1024, &data, &error), qPrintable(error));
+    QCOMPARE(data, QByteArray("zip64 text zip64 text zip64 text "));
+    QVERIFY2(reader.read(QStringLiteral("b.txt"), 1024, &data, &error), qPrintable(error));
+    QCOMPARE(data, QByteArray("second"));
 }
 
 QTEST_MAIN(TestQdpxImport)

@@ -34,6 +34,18 @@ bool TestDocuments::writeDocx(const QString &path, const QStringList &paragraphs
     return zip.status() == QZipWriter::NoError;
 }
 
+bool TestDocuments::writeZip(const QString &path, const QVariantMap &entries) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QZipWriter zip(&file);
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        zip.addFile(it.key(), it.value().toString().toUtf8());
+    zip.close();
+    return zip.status() == QZipWriter::NoError;
+}
+
 bool TestDocuments::writePdf(const QString &path, const QStringList &lines) const
 {
     QPdfWriter writer(path);

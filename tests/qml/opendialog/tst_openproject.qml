@@ -278,24 +278,39 @@ OpenDialogTestCase {
     }
 
     // "Save as" creates the project, and the archive goes into it; an archive that cannot
-    // be read leaves the new project as it is and says so.
+    // be read leaves the new project as it is and says so, and what of an archive the
+    // project leaves out is told too.
     function test_archiveImportedIntoANewProject_data() {
         return [
-            { tag: "exported archive", exported: true },
-            { tag: "not an archive", exported: false }
+            { tag: "exported archive", kind: "exported", sources: -1, alert: "" },
+            { tag: "not an archive", kind: "text", sources: 0,
+              alert: "The archive could not be unpacked: it is not a zip archive. Nothing was imported." },
+            { tag: "a source whose text is missing", kind: "missing", sources: 1,
+              alert: "The archive was imported without these parts:\n"
+                     + "- source \"lost\" and its codings: its text \"internal://lost.txt\" is not in the archive" }
         ]
     }
 
     function test_archiveImportedIntoANewProject(data) {
         if (typeof appHelper.importQDPX !== "function" || typeof appHelper.exportQDPX !== "function")
             skip("This build's application helper cannot import or export QDPX archives yet")
-        var archive = fixture.folder + "/exchange-" + data.exported + "-" + Date.now() + ".qdpx"
-        if (data.exported) {
+        var archive = fixture.folder + "/exchange-" + data.kind + "-" + Date.now() + ".qdpx"
+        if (data.kind === "exported") {
             verify(fixture.reopen())
             // The export reads the project as its lists show it, once they are loaded.
             tryVerify(function () { return bzxFile.zelbiIds().length === 3 }, generousWait)
             verify(appHelper.exportQDPX(archive))
             bzxFile.close()
+        } else if (data.kind === "missing") {
+            // As another program writes it: a folder "Sources", and one file it lacks.
+            verify(documents.writeZip(archive, {
+                "project.qde": "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                               + "<Project xmlns=\"urn:QDA-XML:project:1.0\" name=\"p\"><Sources>"
+                               + "<TextSource guid=\"2e4c6a80-0b1d-4f3e-8a5c-7b9d1e3f5a7c\" name=\"kept\" plainTextPath=\"internal://kept.txt\"/>"
+                               + "<TextSource guid=\"8b0f5c2e-1d3a-4c5b-9e6f-0a1b2c3d4e5f\" name=\"lost\" plainTextPath=\"internal://lost.txt\"/>"
+                               + "</Sources></Project>",
+                "Sources/kept.txt": "kept words"
+            }))
         } else {
             verify(fixture.writeTextFile(archive, "not really an archive"))
         }
@@ -313,12 +328,13 @@ OpenDialogTestCase {
         waitUntilClosed()
         compare(openProject(), path)
         verify(CentralManager.singleQuestionMode)
-        compare(alertSpy.count, data.exported ? 0 : 1)
-        if (!data.exported) {
+        if (data.sources >= 0)
+            tryVerify(function () { return bzxFile.sourceIds().length === data.sources }, generousWait)
+        compare(alertSpy.count, data.alert === "" ? 0 : 1)
+        if (data.alert !== "") {
             compare(alertSpy.signalArguments[0][0], "QDPX Import")
-            // The alert says why, in the importer's words.
-            verify(String(alertSpy.signalArguments[0][1]).indexOf("could not be unpacked: not a zip archive") >= 0,
-                   alertSpy.signalArguments[0][1])
+            // The alert says why, or what was left out, in the importer's words.
+            compare(alertSpy.signalArguments[0][1], data.alert)
         }
     }
 
