@@ -50,8 +50,9 @@ Column {
         CentralManager.hasUserSelectedText = CentralManager.currentMemoId < 0 && hasSelection
     }
 
+    // As a text view's: the cursor stays where the selection ended.
     function deselect() {
-        select(-1, -1)
+        select(selectionCursor, selectionCursor)
     }
 
     function selectedSpan() {
