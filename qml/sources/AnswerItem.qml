@@ -84,7 +84,9 @@ Item {
 
     // A selection made in this text alone (a word by double click, the keyboard, a memo's
     // range) becomes the whole answer's. The keyboard moves the end that moves: with shift
-    // held, from the whole selection's start, which may lie in another piece.
+    // held, from the whole selection's start, which may lie in another piece. This text's
+    // own part put back (a repaint of the highlights takes it away and back) is no new
+    // selection.
     property bool extendingByKeyboard: false
     property bool movingByKeyboard: false
     function takeSelection() {
@@ -94,7 +96,9 @@ Item {
         if (movingByKeyboard && textView.activeFocus) {
             longAnswer.select(extendingByKeyboard && longAnswer.selectionAnchor >= 0 ? longAnswer.selectionAnchor : cursor,
                               cursor)
-        } else if (textView.selectionEnd > textView.selectionStart) {
+        } else if (textView.selectionEnd > textView.selectionStart
+                   && (textView.selectionStart !== Math.max(0, longAnswer.selectionStart - styledOffset)
+                       || textView.selectionEnd !== Math.min(textView.length, longAnswer.selectionEnd - styledOffset))) {
             var anchor = textView.cursorPosition === textView.selectionStart ? textView.selectionEnd : textView.selectionStart
             longAnswer.select(anchor + styledOffset, cursor)
         }

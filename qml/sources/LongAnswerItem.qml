@@ -24,6 +24,7 @@ Column {
     property bool loaded: false
     onPiecesChanged: {
         loaded = false
+        starts = []
         selectionAnchor = -1
         selectionCursor = -1
     }
@@ -38,6 +39,15 @@ Column {
     readonly property int selectionStart: Math.min(selectionAnchor, selectionCursor)
     readonly property int selectionEnd: Math.max(selectionAnchor, selectionCursor)
     readonly property bool hasSelection: selectionAnchor >= 0 && selectionCursor >= 0 && selectionEnd > selectionStart
+
+    // Where each piece starts in the whole answer's shown text, looked up when first asked:
+    // most pieces of a long answer are never asked about.
+    property var starts: []
+    function pieceStart(index) {
+        if (starts[index] === undefined)
+            starts[index] = bzxFile.mapPositionToStyledAnswer(sourceId, questionId, pieces[index].offset)
+        return starts[index]
+    }
 
     function select(anchor, cursor) {
         selectionAnchor = anchor
@@ -64,10 +74,12 @@ Column {
         if (!hasSelection)
             return false
         for (var i = 0; i < repeater.count; ++i) {
-            var loader = repeater.itemAt(i)
-            if (!loader || loader.styledStart >= selectionEnd)
+            if (pieceStart(i) >= selectionEnd)
+                break
+            if (i + 1 < repeater.count && pieceStart(i + 1) <= selectionStart)
                 continue
-            var piece = loader.item
+            var loader = repeater.itemAt(i)
+            var piece = loader ? loader.item : null
             if (!piece || !piece.loaded)
                 return true
             var view = piece.textView
@@ -100,11 +112,9 @@ Column {
     // The made piece that shows a position of the whole answer; at a cut, the later one.
     function pieceAt(position) {
         var found = null
-        for (var i = 0; i < repeater.count; ++i) {
-            var loader = repeater.itemAt(i)
-            if (!loader || loader.styledStart > position)
-                break
-            found = loader.item && loader.item.loaded ? loader.item : null
+        for (var i = 0; i < repeater.count && pieceStart(i) <= position; ++i) {
+            var piece = pieceItem(i)
+            found = piece && piece.loaded ? piece : null
         }
         return found
     }
@@ -179,8 +189,6 @@ Column {
             id: pieceLoader
 
             readonly property var piece: pieced.pieces[index]
-            // Where the piece starts in the whole answer's shown text.
-            readonly property int styledStart: bzxFile.mapPositionToStyledAnswer(pieced.sourceId, pieced.questionId, piece.offset)
             readonly property bool isLast: index === pieced.pieces.length - 1
             property real knownHeight: pieced.estimatedHeight(piece)
             readonly property real topInContent: pieced.topInContent + y

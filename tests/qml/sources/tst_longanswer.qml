@@ -137,6 +137,11 @@ TestCase {
         dragOver(cut + data.from, cut + data.to)
         compareSelection(cut - 20, cut + 25)
         verify(CentralManager.hasUserSelectedText)
+        // Repainting a piece's highlights takes its part away and puts it back: still one
+        // selection over both.
+        before.textView.highlighter.rehighlight()
+        after.textView.highlighter.rehighlight()
+        compareSelection(cut - 20, cut + 25)
     }
 
     // One selection at a time: a click in one piece clears the part shown in the other.
