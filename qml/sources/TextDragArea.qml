@@ -98,8 +98,10 @@ MouseArea {
 
     // A word of a long answer's piece, as a text view selects it.
     onDoubleClicked: {
-        if (!longAnswer || mouse.button !== Qt.LeftButton)
+        if (!longAnswer || mouse.button !== Qt.LeftButton) {
+            mouse.accepted = false
             return
+        }
         var text = answer.textView
         text.cursorPosition = text.positionAt(mouse.x, mouse.y)
         text.selectWord()

@@ -16,8 +16,8 @@ class TestE2eLongAnswer : public QObject
     Q_OBJECT
 
 private slots:
-    void dragAcrossEachCutCodesExactlyTheSelection();
-    void shiftClickAcrossACutCodesExactlyTheSelection();
+    void selectionAcrossEachCutIsCodedExactly_data();
+    void selectionAcrossEachCutIsCodedExactly();
 };
 
 namespace {
@@ -145,12 +145,21 @@ QPointF leftOf(E2eSession &session, const ShownItem &piece, int position)
 
 } // namespace
 
-// For every cut: dragged from a few words before it to a few words after it, the selection
-// is dropped on a circle; the stored span is exactly those characters, and one Ctrl+Z takes
-// it back.
-void TestE2eLongAnswer::dragAcrossEachCutCodesExactlyTheSelection()
+void TestE2eLongAnswer::selectionAcrossEachCutIsCodedExactly_data()
 {
-    E2eSession session(QStringLiteral("longdrag"));
+    QTest::addColumn<bool>("shiftClick");
+    QTest::newRow("dragged") << false;
+    // Not from the later piece's own cursor, left there by a click before.
+    QTest::newRow("shift-clicked") << true;
+}
+
+// For every cut: from a few words before it to a few words after it, the selection is
+// dropped on a circle; the stored span is exactly those characters, and one Ctrl+Z takes it
+// back.
+void TestE2eLongAnswer::selectionAcrossEachCutIsCodedExactly()
+{
+    QFETCH(bool, shiftClick);
+    E2eSession session(shiftClick ? QStringLiteral("longshift") : QStringLiteral("longdrag"));
     E2E_START_WITH_SOURCES(session, QStringLiteral("interview.bzx"));
     const ShownItem circle = session.addZelbi(QStringLiteral("Work"));
     QVERIFY2(circle.isValid(), qPrintable(session.error()));
@@ -170,9 +179,14 @@ void TestE2eLongAnswer::dragAcrossEachCutCodesExactlyTheSelection()
         const int beforeStart = session.property(before, QStringLiteral("sourceOffset")).toInt();
         const int start = cut - 20;
         const int end = cut + 25;
-        const QPointF from = leftOf(session, before, start - beforeStart);
-        const QRectF last = session.characterBox(after, end - cut);
-        QVERIFY(session.drag(from, QPointF(last.left() - 1, last.center().y()), 8));
+        if (shiftClick) {
+            QVERIFY(session.clickAt(leftOf(session, after, 40)));
+            QVERIFY(session.clickAt(leftOf(session, before, start - beforeStart)));
+            QVERIFY(session.clickAt(leftOf(session, after, end - cut), {QStringLiteral("shift")}));
+        } else {
+            const QRectF last = session.characterBox(after, end - cut);
+            QVERIFY(session.drag(leftOf(session, before, start - beforeStart), QPointF(last.left() - 1, last.center().y()), 8));
+        }
         // Taken by a character inside the selection, before the cut.
         QVERIFY(session.drag(session.characterBox(before, start - beforeStart + 3).center(),
                              session.refresh(circle).center(), 12));
@@ -182,38 +196,6 @@ void TestE2eLongAnswer::dragAcrossEachCutCodesExactlyTheSelection()
         QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
         QTRY_COMPARE_WITH_TIMEOUT(codedSpans(session), QString(), TestWaits::generousMs);
     }
-}
-
-// A click a few words before a cut and a shift-click a few words after it select what lies
-// between, not the later piece's text from its own cursor to its end.
-void TestE2eLongAnswer::shiftClickAcrossACutCodesExactlyTheSelection()
-{
-    E2eSession session(QStringLiteral("longshift"));
-    E2E_START_WITH_SOURCES(session, QStringLiteral("interview.bzx"));
-    const ShownItem circle = session.addZelbi(QStringLiteral("Work"));
-    QVERIFY2(circle.isValid(), qPrintable(session.error()));
-    QVERIFY2(importTranscript(session), qPrintable(session.error()));
-    QVERIFY(session.waitFor({{"className", "VelkaroTextEdit"}}).isValid());
-
-    const QList<int> cuts = findCuts(session);
-    QVERIFY(!cuts.isEmpty());
-    const int cut = cuts.first();
-    ShownItem before;
-    ShownItem after;
-    QVERIFY(showCut(session, cut, &before, &after));
-    const int beforeStart = session.property(before, QStringLiteral("sourceOffset")).toInt();
-    const int start = cut - 30;
-    const int end = cut + 15;
-    // A click in the later piece first leaves its own cursor there, as a reader's would.
-    QVERIFY(session.clickAt(leftOf(session, after, 40)));
-    QVERIFY(session.clickAt(leftOf(session, before, start - beforeStart)));
-    QVERIFY(session.clickAt(leftOf(session, after, end - cut), {QStringLiteral("shift")}));
-    QVERIFY(session.drag(session.characterBox(before, start - beforeStart + 3).center(),
-                         session.refresh(circle).center(), 12));
-    QTRY_COMPARE_WITH_TIMEOUT(codedSpans(session), QStringLiteral("%1|%2").arg(start).arg(end - start),
-                              TestWaits::generousMs);
-    QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
-    QTRY_COMPARE_WITH_TIMEOUT(codedSpans(session), QString(), TestWaits::generousMs);
 }
 
 VELKARO_E2E_MAIN(TestE2eLongAnswer)
