@@ -172,7 +172,10 @@ void TestE2eLongAnswer::selectionAcrossEachCutIsCodedExactly()
         shown << QString::number(cut);
     // Three at least, one in the long line.
     QVERIFY2(cuts.size() >= 3, qPrintable(shown.join(QLatin1Char(' '))));
+    const QString text = transcript();
     for (int cut : cuts) {
+        // Positions are the transcript's: each cut follows a line break or a space of it.
+        QVERIFY2(text.at(cut - 1).isSpace(), qPrintable(QString::number(cut)));
         ShownItem before;
         ShownItem after;
         QVERIFY2(showCut(session, cut, &before, &after), qPrintable(QString::number(cut)));
