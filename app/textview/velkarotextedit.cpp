@@ -33,6 +33,10 @@ VelkaroTextEdit::VelkaroTextEdit(QQuickItem *parent)
     m_highlightsModel = new HighlightsModel(this);
     m_memosModel = new MemosModel(this);
     setTextFormat(RichText);
+    // A reader selects with shift and the arrow keys, Home and End too, also in a read-only
+    // view (where Qt leaves it off): the source panel's long answers carry that selection
+    // from one piece to the next.
+    setSelectByKeyboard(true);
 
     connect(m_highlightsModel, &HighlightsModel::modelReady, this, &VelkaroTextEdit::highlightsReady);
     connect(m_highlightsModel, &HighlightsModel::highlightAdded, m_highlighter, &SourceHighlighter::highlightAdded);

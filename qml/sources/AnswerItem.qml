@@ -24,6 +24,9 @@ Item {
     property real bottomSpace: Units.dp(250)
     // Carries text drags over the window (TextDrag.qml); without it the text does not drag.
     property var textDrag: null
+    // The long answer (LongAnswerItem) this item is a piece of: its one selection over all
+    // pieces is the selection, and this text shows its part of it.
+    property var longAnswer: null
     property bool loaded: false
     property bool placeholderAllowed: false
     readonly property bool showsPlaceholder: placeholderAllowed && textView.length === 0
@@ -47,12 +50,81 @@ Item {
     }
 
     function hasCodableSelection() {
+        if (longAnswer)
+            return longAnswer.hasCodableSelection()
         return textView.selectionEnd > textView.selectionStart && textView.selectedText.trim() !== ""
     }
 
     function selectedSpan() {
+        if (longAnswer)
+            return longAnswer.selectedSpan()
         return { start: textView.selectionStart + styledOffset, length: textView.selectionEnd - textView.selectionStart,
                  sourceId: sourceId, questionId: questionId }
+    }
+
+    // A piece of a long answer: this text's part of the whole answer's selection, the
+    // cursor where the selection ends when it ends here.
+    property bool showingAnswerSelection: false
+    function showAnswerSelection() {
+        if (!longAnswer || !loaded)
+            return
+        var length = textView.length
+        var start = Math.max(0, longAnswer.selectionStart - styledOffset)
+        var end = Math.min(length, longAnswer.selectionEnd - styledOffset)
+        var cursor = longAnswer.selectionCursor - styledOffset
+        showingAnswerSelection = true
+        if (longAnswer.hasSelection && end > start)
+            textView.select(cursor <= start ? end : start, cursor <= start ? start : end)
+        else if (cursor >= 0 && cursor <= length)
+            textView.cursorPosition = cursor
+        else
+            textView.deselect()
+        showingAnswerSelection = false
+    }
+
+    // A selection made in this text alone (a word by double click, the keyboard, a memo's
+    // range) becomes the whole answer's. The keyboard moves the end that moves: with shift
+    // held, from the whole selection's start, which may lie in another piece. This text's
+    // own part put back (a repaint of the highlights takes it away and back) is no new
+    // selection.
+    property bool extendingByKeyboard: false
+    property bool movingByKeyboard: false
+    function takeSelection() {
+        if (!longAnswer || showingAnswerSelection || !loaded)
+            return
+        var cursor = textView.cursorPosition + styledOffset
+        if (movingByKeyboard && textView.activeFocus) {
+            longAnswer.select(extendingByKeyboard && longAnswer.selectionAnchor >= 0 ? longAnswer.selectionAnchor : cursor,
+                              cursor)
+        } else if (textView.selectionEnd > textView.selectionStart
+                   && (textView.selectionStart !== Math.max(0, longAnswer.selectionStart - styledOffset)
+                       || textView.selectionEnd !== Math.min(textView.length, longAnswer.selectionEnd - styledOffset))) {
+            var anchor = textView.cursorPosition === textView.selectionStart ? textView.selectionEnd : textView.selectionStart
+            longAnswer.select(anchor + styledOffset, cursor)
+        }
+    }
+    onLoadedChanged: showAnswerSelection()
+
+    // The keys that leave this piece: the neighbour's answer item and the position to go
+    // to there, or null.
+    function keyOutOfPiece(key) {
+        var view = textView
+        var cursor = view.cursorPosition
+        var box = view.positionToRectangle(cursor)
+        var index = longAnswer.pieceIndexOf(item)
+        var next = longAnswer.pieceItem(index + 1)
+        var previous = index > 0 ? longAnswer.pieceItem(index - 1) : null
+        if (key === Qt.Key_Right && cursor >= view.length && next)
+            return { piece: next, position: Math.min(1, next.textView.length) }
+        if (key === Qt.Key_Left && cursor <= 0 && previous)
+            return { piece: previous, position: Math.max(0, previous.textView.length - 1) }
+        if (key === Qt.Key_Down && next && box.y + box.height * 1.5 > view.contentHeight)
+            return { piece: next, position: next.textView.positionAt(box.x, box.height / 2) }
+        if (key === Qt.Key_Up && previous && box.y < box.height / 2) {
+            var above = previous.textView
+            return { piece: previous, position: above.positionAt(box.x, above.contentHeight - box.height / 2) }
+        }
+        return null
     }
 
     function codeByShortcut(keyText) {
@@ -75,6 +147,10 @@ Item {
         var memo = memosBar.findMemo(memoId)
         if (!memo)
             return
+        if (longAnswer) {
+            longAnswer.select(memo.start, memo.start + memo.length)
+            return
+        }
         var start = Math.max(0, memo.start - styledOffset)
         textView.select(start, start + memo.length)
     }
@@ -202,9 +278,34 @@ Item {
         height: preferredHeight
 
         onAnswerLoaded: item.loaded = true
-        onSelectedTextChanged: CentralManager.hasUserSelectedText = CentralManager.currentMemoId < 0 && selectedText !== ""
+        onSelectedTextChanged: {
+            if (!item.longAnswer)
+                CentralManager.hasUserSelectedText = CentralManager.currentMemoId < 0 && selectedText !== ""
+        }
+        onCursorPositionChanged: item.takeSelection()
+        onSelectionStartChanged: item.takeSelection()
+        onSelectionEndChanged: item.takeSelection()
+
+        Keys.onPressed: {
+            var navigation = [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down, Qt.Key_Home, Qt.Key_End,
+                              Qt.Key_PageUp, Qt.Key_PageDown].indexOf(event.key) >= 0
+            item.movingByKeyboard = item.longAnswer !== null && navigation
+            item.extendingByKeyboard = item.movingByKeyboard && (event.modifiers & Qt.ShiftModifier) !== 0
+            if (!item.movingByKeyboard)
+                return
+            var out = item.keyOutOfPiece(event.key)
+            if (!out)
+                return
+            var position = out.position + out.piece.styledOffset
+            item.longAnswer.select(item.extendingByKeyboard && item.longAnswer.selectionAnchor >= 0
+                                   ? item.longAnswer.selectionAnchor : position, position)
+            item.movingByKeyboard = false
+            out.piece.textView.forceActiveFocus()
+            event.accepted = true
+        }
 
         Keys.onReleased: {
+            item.movingByKeyboard = false
             if (event.text.length > 0 && event.text.charCodeAt(0) > 32 && event.modifiers === Qt.NoModifier
                     && item.hasCodableSelection()) {
                 item.codeByShortcut(event.text)

@@ -22,14 +22,122 @@ Column {
     // Like an answer item's: the pieces near the view were in place once. It stays set while
     // pieces come and go with scrolling, so the panel does not take it for a new load.
     property bool loaded: false
-    onPiecesChanged: loaded = false
+    onPiecesChanged: {
+        loaded = false
+        starts = []
+        selectionAnchor = -1
+        selectionCursor = -1
+    }
     // No single text view shows a long answer.
     readonly property var textView: null
+
+    // One selection over the whole answer, as in a single text view, in shown positions of
+    // the whole answer: where it began and where it ends now (-1, -1: none). Each piece that
+    // is made shows its part of it; a piece made later shows its part when its text is in.
+    property int selectionAnchor: -1
+    property int selectionCursor: -1
+    readonly property int selectionStart: Math.min(selectionAnchor, selectionCursor)
+    readonly property int selectionEnd: Math.max(selectionAnchor, selectionCursor)
+    readonly property bool hasSelection: selectionAnchor >= 0 && selectionCursor >= 0 && selectionEnd > selectionStart
+
+    // Where each piece starts in the whole answer's shown text, looked up when first asked:
+    // most pieces of a long answer are never asked about.
+    property var starts: []
+    function pieceStart(index) {
+        if (starts[index] === undefined)
+            starts[index] = bzxFile.mapPositionToStyledAnswer(sourceId, questionId, pieces[index].offset)
+        return starts[index]
+    }
+
+    function select(anchor, cursor) {
+        selectionAnchor = anchor
+        selectionCursor = cursor
+        for (var i = 0; i < repeater.count; ++i) {
+            var piece = pieceItem(i)
+            if (piece)
+                piece.showAnswerSelection()
+        }
+        CentralManager.hasUserSelectedText = CentralManager.currentMemoId < 0 && hasSelection
+    }
+
+    // As a text view's: the cursor stays where the selection ended.
+    function deselect() {
+        select(selectionCursor, selectionCursor)
+    }
+
+    function selectedSpan() {
+        return { start: selectionStart, length: selectionEnd - selectionStart, sourceId: sourceId, questionId: questionId }
+    }
+
+    // Not only blanks: a piece that is not made is taken to hold text, as every piece does.
+    function hasCodableSelection() {
+        if (!hasSelection)
+            return false
+        for (var i = 0; i < repeater.count; ++i) {
+            if (pieceStart(i) >= selectionEnd)
+                break
+            if (i + 1 < repeater.count && pieceStart(i + 1) <= selectionStart)
+                continue
+            var loader = repeater.itemAt(i)
+            var piece = loader ? loader.item : null
+            if (!piece || !piece.loaded)
+                return true
+            var view = piece.textView
+            var start = Math.max(0, selectionStart - piece.styledOffset)
+            var end = Math.min(view.length, selectionEnd - piece.styledOffset)
+            if (end > start && view.getText(start, end).trim() !== "")
+                return true
+        }
+        return false
+    }
+
+    // The position of the whole answer under a point of the scene: in the made piece under
+    // it; above the made pieces in the first one's first line, below them at the last one's
+    // end. -1 while no piece is made.
+    function positionAtScene(sceneX, sceneY) {
+        var below = -1
+        for (var i = 0; i < repeater.count; ++i) {
+            var piece = pieceItem(i)
+            if (!piece || !piece.loaded)
+                continue
+            var view = piece.textView
+            var point = view.mapFromItem(null, sceneX, sceneY)
+            if (point.y < view.height)
+                return view.positionAt(point.x, Math.max(0, point.y)) + piece.styledOffset
+            below = view.length + piece.styledOffset
+        }
+        return below
+    }
+
+    // The made piece that shows a position of the whole answer; at a cut, the later one.
+    function pieceAt(position) {
+        var found = null
+        for (var i = 0; i < repeater.count && pieceStart(i) <= position; ++i) {
+            var piece = pieceItem(i)
+            found = piece && piece.loaded ? piece : null
+        }
+        return found
+    }
+
+    // The keyboard goes on where the selection ends, as in one text view.
+    function focusSelectionEnd() {
+        var piece = pieceAt(selectionCursor)
+        if (piece)
+            piece.textView.forceActiveFocus()
+    }
 
     // The answer item of a piece while it is made, else null.
     function pieceItem(index) {
         var loader = repeater.itemAt(index)
         return loader ? loader.item : null
+    }
+
+    function pieceIndexOf(piece) {
+        for (var i = 0; i < repeater.count; ++i) {
+            if (pieceItem(i) === piece)
+                return i
+        }
+        return -1
     }
 
     // Where a piece starts in the panel's content.
@@ -116,6 +224,7 @@ Column {
                 plainOffset: pieceLoader.piece.offset
                 answer: pieceLoader.piece.markup
                 textDrag: pieced.textDrag
+                longAnswer: pieced
                 onHeightChanged: {
                     if (loaded)
                         pieceLoader.knownHeight = height

@@ -253,7 +253,7 @@ Item {
                         color: ApplicationStyle.default_text_color
                         font.family: ApplicationStyle.source_text_font_family
                         font.pointSize: CentralManager.sourceFontSize
-                        text: qsTr("This text is not shown: it has %1 characters, more than the %2 characters a source's text can have. Export the project to keep it, or split the text into several sources.")
+                        text: qsTr("This text is not shown: it has %1 characters, more than the %2 characters a source's text can have. To work with it, split its file into several smaller files and import those as sources.")
                               .arg(Number(loader.shownLength).toLocaleString(Qt.locale(), "f", 0))
                               .arg(Number(appHelper.maximumShownLength()).toLocaleString(Qt.locale(), "f", 0))
                     }

@@ -5,6 +5,9 @@ import "../singletons"
 // click opens the answer menu where the answer has one, any other press goes to the text as
 // usual. A release soon after the press clears the selection, so a click on it reads as a
 // click.
+//
+// Over a piece of a long answer the area selects too, with the whole answer's one selection:
+// a press, a drag and a shift-click reach across the pieces as in one text view.
 MouseArea {
     id: area
 
@@ -13,13 +16,27 @@ MouseArea {
     readonly property int quickClickMs: 800
     property bool dragging: false
     property double pressedAt: 0
+    // Selecting over the pieces of a long answer.
+    property bool selecting: false
+    readonly property var longAnswer: answer && answer.longAnswer ? answer.longAnswer : null
 
     readonly property bool hasMenu: answer !== null && typeof answer.openAnswerMenu === "function"
 
     acceptedButtons: hasMenu ? Qt.LeftButton | Qt.RightButton : Qt.LeftButton
     cursorShape: dragging ? Qt.DragMoveCursor : Qt.IBeamCursor
+    preventStealing: longAnswer !== null
+
+    // The position of the whole long answer under a point of this area.
+    function positionAt(px, py) {
+        var scene = mapToItem(null, px, py)
+        return longAnswer.positionAtScene(scene.x, scene.y)
+    }
 
     function insideSelection(px, py) {
+        if (longAnswer) {
+            var at = positionAt(px, py)
+            return longAnswer.hasCodableSelection() && at > longAnswer.selectionStart && at <= longAnswer.selectionEnd
+        }
         var text = answer.textView
         var position = text.positionAt(px, py)
         return answer.hasCodableSelection() && position > text.selectionStart && position <= text.selectionEnd
@@ -29,7 +46,15 @@ MouseArea {
         if (mouse.button === Qt.RightButton)
             return
         if (!answer || !answer.textDrag || !insideSelection(mouse.x, mouse.y)) {
-            mouse.accepted = false
+            if (!longAnswer) {
+                mouse.accepted = false
+                return
+            }
+            var position = positionAt(mouse.x, mouse.y)
+            var extend = (mouse.modifiers & Qt.ShiftModifier) && longAnswer.selectionAnchor >= 0
+            selecting = true
+            answer.textView.forceActiveFocus()
+            longAnswer.select(extend ? longAnswer.selectionAnchor : position, position)
             return
         }
         pressedAt = Date.now()
@@ -39,6 +64,10 @@ MouseArea {
     }
 
     onPositionChanged: {
+        if (selecting) {
+            longAnswer.select(longAnswer.selectionAnchor, positionAt(mouse.x, mouse.y))
+            return
+        }
         if (!dragging)
             return
         var scene = mapToItem(null, mouse.x, mouse.y)
@@ -50,15 +79,36 @@ MouseArea {
             answer.openAnswerMenu(answer.textView.positionAt(mouse.x, mouse.y))
             return
         }
+        if (selecting) {
+            selecting = false
+            longAnswer.focusSelectionEnd()
+            return
+        }
         if (!dragging)
             return
         dragging = false
-        if (Date.now() - pressedAt < quickClickMs)
-            answer.textView.deselect()
+        if (Date.now() - pressedAt < quickClickMs) {
+            if (longAnswer)
+                longAnswer.deselect()
+            else
+                answer.textView.deselect()
+        }
         answer.textDrag.finish()
     }
 
+    // A word of a long answer's piece, as a text view selects it.
+    onDoubleClicked: {
+        if (!longAnswer || mouse.button !== Qt.LeftButton) {
+            mouse.accepted = false
+            return
+        }
+        var text = answer.textView
+        text.cursorPosition = text.positionAt(mouse.x, mouse.y)
+        text.selectWord()
+    }
+
     onCanceled: {
+        selecting = false
         if (dragging) {
             dragging = false
             answer.textDrag.finish()

@@ -174,6 +174,15 @@ void TestAnswerMarkupLoader::piecesShowTheWholeTextAtItsPositions_data()
                                             << 8;
     QTest::newRow("one line") << oneLine << 10;
     QTest::newRow("no space") << QString(1000, QLatin1Char('x')) << 3;
+    // One character before the emoji puts every even position between an emoji's halves.
+    QTest::newRow("emoji without spaces") << QStringLiteral("x") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(500) << 3;
+    QTest::newRow("emoji without spaces, bold")
+            << QStringLiteral("<b>x") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(500) + QStringLiteral("</b>") << 3;
+    QTest::newRow("plain text emoji without spaces")
+            << QuestionAnswer::storedPlainText(QStringLiteral("x") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(500))
+            << 3;
+    // An accent written after its letter stays with it.
+    QTest::newRow("accents without spaces") << QStringLiteral("x") + QString::fromUtf8("e\xCC\x81").repeated(500) << 5;
     QTest::newRow("bold across cuts") << QStringLiteral("plain <b>") + oneLine + QStringLiteral("</b><i>end</i>") << 10;
     // Nothing in a plain text is a tag, so nothing in it is reopened or kept from a cut.
     QTest::newRow("plain text with tag-like words")
@@ -198,6 +207,9 @@ void TestAnswerMarkupLoader::piecesShowTheWholeTextAtItsPositions()
     for (const AnswerMarkupLoader::Piece &piece : cut) {
         const QString shown = AnswerMarkupLoader::shownText(piece.markup, AnswerMarkupLoader::Marks::StoredTags, form);
         QVERIFY(!shown.trimmed().isEmpty());
+        // Every character whole: none begins or ends a piece with half of it.
+        QVERIFY2(!shown.front().isLowSurrogate() && !shown.front().isMark(), qPrintable(QString::number(joined.length())));
+        QVERIFY2(!shown.back().isHighSurrogate(), qPrintable(QString::number(joined.length())));
         QCOMPARE(whole.storedToPlainOffset(piece.storedOffset), joined.length());
         QTextDocument document;
         AnswerMarkupLoader::load(&document, piece.markup, AnswerMarkupLoader::Marks::StoredTags, form);

@@ -113,7 +113,11 @@ TestCase {
         undoManager.updateAnswer(record)
         var panel = column.sourcePanel
         tryVerify(function () { var item = panel.answerItem(0); return item !== null && item.objectName === "textTooLongNotice" }, generousWait)
-        verify(panel.answerItem(0).text.indexOf(Number(appHelper.maximumShownLength()).toLocaleString(Qt.locale(), "f", 0)) >= 0)
+        // It says what the user can do outside the program, since no text can be split in it.
+        compare(panel.answerItem(0).text,
+                "This text is not shown: it has " + Number(appHelper.maximumShownLength() + 2).toLocaleString(Qt.locale(), "f", 0)
+                + " characters, more than the " + Number(appHelper.maximumShownLength()).toLocaleString(Qt.locale(), "f", 0)
+                + " characters a source's text can have. To work with it, split its file into several smaller files and import those as sources.")
         tryVerify(function () { return panel.allLoaded && panel.answerItem(1).textView.length > 0 }, generousWait)
     }
 }
