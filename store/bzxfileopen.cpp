@@ -240,6 +240,8 @@ bool BZXFile::openExisting(const QUrl &filePath, const QString &password)
             return refuseOpen(error, error);
         }
     }
+    // An upgrade put a new file in place of the old one.
+    lock->relockFile();
     m_projectLock = std::move(lock);
     QSqlDatabase db = m_connections->connection();
     if (!applyPassword(password, true, db))

@@ -59,6 +59,10 @@ bool ProjectLock::lockProjectFile(bool *busy)
 
 void ProjectLock::relockFile()
 {
+    // Closing a handle of the file itself would also drop the locks SQLite holds on it in
+    // this process: only a handle of a file that was replaced is closed.
+    if (WorkFilesPlatform::isLockedFileAt(m_fileLock, m_projectPath))
+        return;
     WorkFilesPlatform::unlockFile(m_fileLock);
     m_fileLock = -1;
     bool busy = false;

@@ -84,8 +84,8 @@ bool WorkFilesPlatform::processRuns(qint64 pid)
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 #else
     Q_UNUSED(pid);
-    // Not told here: a holder whose life cannot be checked is asked about.
-    return false;
+    // The lock file's own check, which found it held, is all there is.
+    return true;
 #endif
 }
 
@@ -129,5 +129,19 @@ void WorkFilesPlatform::unlockFile(int handle)
         ::close(handle);
 #else
     Q_UNUSED(handle);
+#endif
+}
+
+bool WorkFilesPlatform::isLockedFileAt(int handle, const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat locked;
+    struct stat standing;
+    return handle >= 0 && ::fstat(handle, &locked) == 0 && ::stat(QFile::encodeName(path).constData(), &standing) == 0
+        && locked.st_dev == standing.st_dev && locked.st_ino == standing.st_ino;
+#else
+    Q_UNUSED(handle);
+    Q_UNUSED(path);
+    return false;
 #endif
 }

@@ -18,7 +18,8 @@ enum class Entry { Missing, File, Folder, Other };
 // another user counts as Other too.
 Entry ownEntry(const QString &path);
 
-// Whether a process of that number runs on this computer (for this user or another one).
+// Whether a process of that number runs on this computer (for this user or another one);
+// true where that cannot be told.
 bool processRuns(qint64 pid);
 
 // A lock taken on the file itself, seen by every path that leads to it (a link, another
@@ -26,5 +27,7 @@ bool processRuns(qint64 pid);
 // taken at all (*busy tells which).
 int lockFile(const QString &path, bool *busy);
 void unlockFile(int handle);
+// Whether the locked file is still the one at the path (it was not replaced meanwhile).
+bool isLockedFileAt(int handle, const QString &path);
 
 } // namespace WorkFilesPlatform

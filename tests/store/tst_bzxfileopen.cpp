@@ -17,6 +17,7 @@
 #include "sharedmodels.h"
 #include "source.h"
 #include "testwaits.h"
+#include "workfilesplatform.h"
 #include "zelbi.h"
 
 #include <QAbstractItemModel>
@@ -1191,6 +1192,12 @@ void TestBZXFileOpen::upgradeBackupIsTheFileBeforeOpening()
     QVERIFY(openAndSettle(file));
     QCOMPARE(preferenceIn(file, QStringLiteral("___db_version")).toString(), QStringLiteral("5"));
     QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("1"));
+    // The upgraded file that took the old one's place is held, whatever name reaches it.
+    {
+        bool busy = false;
+        WorkFilesPlatform::unlockFile(WorkFilesPlatform::lockFile(file, &busy));
+        QVERIFY(busy);
+    }
     const QStringList backups = QDir(m_dir.path()).entryList({QFileInfo(file).fileName() + QStringLiteral(".bak_*")});
     QCOMPARE(backups.size(), 1);
     const QString backup = m_dir.filePath(backups.first());
