@@ -250,6 +250,7 @@ private slots:
     void oneWriterWhateverThePath();
     void uncheckableLockFilesAsk_data();
     void uncheckableLockFilesAsk();
+    void uncheckableLockKeepsTheFileFromBeingReplaced();
     void crashInTheMiddleOfAWriteOpens();
     void liveHolderAsks_data();
     void liveHolderAsks();
@@ -741,6 +742,26 @@ void TestBZXFileOpen::uncheckableLockFilesAsk()
         break;
     }
     }
+}
+
+// A new project is not made over a file whose lock file cannot be checked: the message
+// names the lock, and opening the project is the way to take it over.
+void TestBZXFileOpen::uncheckableLockKeepsTheFileFromBeingReplaced()
+{
+    const QString file = path(QStringLiteral("replaced-uncheckable.bzx"));
+    createProject(file, QString(), 2);
+    const QString lock = ProjectLock::lockPath(file);
+    QVERIFY(writeBytes(lock, "these bytes are no lock\n"));
+    const FileState before(file);
+    QVERIFY(!m_store->openFile(file, true, QString(), false));
+    const QString message = QStringLiteral("The project may be open elsewhere: its lock file %1 cannot be checked, so "
+                                           "the project is not replaced. Open the project to take it over.")
+                                    .arg(QDir::toNativeSeparators(lock));
+    QCOMPARE(m_store->getLastOpenError(), message);
+    QCOMPARE(m_store->getLastOpenMessage(), message);
+    QVERIFY(!m_store->isOpened());
+    QCOMPARE(FileState(file), before);
+    QCOMPARE(fileBytes(lock), QByteArray("these bytes are no lock\n"));
 }
 
 // A program killed while it wrote leaves the file part-written and the journal beside it:
