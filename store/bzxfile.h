@@ -73,6 +73,13 @@ class BZXFile : public QObject, public AnswerContext
     // Who holds the project that the running open asks about ("alice on the computer x");
     // empty when not known.
     Q_PROPERTY(QString openLockHolder READ openLockHolder NOTIFY awaitingOpenConfirmationChanged)
+    // Which question the running open asks: "openElsewhere" (a running program holds the
+    // project), "lockRow" (the project's open-lock row is set while no lock file stands beside
+    // it) or "lockUnverified" (a lock file stands whose holder cannot be checked); empty when
+    // none is asked.
+    Q_PROPERTY(QString openLockQuestion READ openLockQuestion NOTIFY awaitingOpenConfirmationChanged)
+    // The lock file the question is about.
+    Q_PROPERTY(QString openLockFile READ openLockFile NOTIFY awaitingOpenConfirmationChanged)
     // A short note about the project just opened (it was not closed properly); empty when
     // there is nothing to say.
     Q_PROPERTY(QString openNote READ openNote NOTIFY openNoteChanged)
@@ -139,6 +146,8 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     QString readOnlyReason() const { return m_readOnlyReason; }
     QString openLockHolder() const { return m_openLockHolder; }
+    QString openLockQuestion() const { return m_openLockQuestion; }
+    QString openLockFile() const { return m_openLockFile; }
     QString openNote() const { return m_openNote; }
     // The last project's file name: empty before the first open, kept after close.
     QString fileName() const;
@@ -342,9 +351,13 @@ public:
     // Copies the open project to outputFile (".bzx" added when missing) and continues in
     // the copy. A failed copy keeps the current project open.
     Q_INVOKABLE bool saveAs(QString outputFile);
-    // The answer to the question asked while another running program holds the project:
-    // true opens it read-only, false opens nothing.
+    // The answer to the question asked while the project may be open elsewhere: false opens
+    // nothing; true opens it read-only, or for writing when only the open-lock row says it
+    // is open ("lockRow").
     Q_INVOKABLE void confirmOpenAlreadyOpenedFile(bool shouldOpen);
+    // The other answer to a "lockUnverified" question: the lock file is replaced and the
+    // project opened for writing.
+    Q_INVOKABLE void takeOverOpenLock();
     // The password step of openFile; migrateLegacyPassword runs inside its transaction.
     bool applyPassword(const QString &password, bool existingFile, QSqlDatabase db);
     bool migrateLegacyPassword(const QString &password, QSqlDatabase db);
@@ -467,6 +480,7 @@ private:
     QCache<int, QVariantMap> m_answerCache;
     bool m_singleQuestionMode = false;
     bool m_openConfirmed = false;
+    bool m_openTakenOver = false;
     bool m_awaitingOpenConfirmation = false;
     bool m_holdsOpenLock = false;
     QString m_currentAuthor;
@@ -491,6 +505,8 @@ private:
     bool m_readOnly = false;
     QString m_readOnlyReason;
     QString m_openLockHolder;
+    QString m_openLockQuestion;
+    QString m_openLockFile;
     QString m_openNote;
     int m_lastOpenCode = 0;
     QString m_lastOpenMessage;
@@ -500,7 +516,8 @@ private:
     void setReadOnly(bool readOnly, const QString &reason);
     void setOpenNote(const QString &note);
     bool markOpenLock(const QString &path, QSqlDatabase db);
-    bool awaitOpenConfirmation();
+    // Asks the question of that kind about the lock and waits for the answer.
+    bool awaitOpenConfirmation(const QString &question, const ProjectLock &lock);
     void finishOpen(quint64 generation);
     void finishClose(quint64 generation);
     void loadZelbis();

@@ -91,6 +91,7 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     finishEdits();
     clearPassword();
     m_openConfirmed = false;
+    m_openTakenOver = false;
     if (isOpened()) {
         // The reset announces the close, as close() would.
         closeProject(false);
@@ -106,9 +107,20 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
 
     // A new project: nobody else may be writing a file that is about to be replaced.
     auto lock = std::make_unique<ProjectLock>(path);
-    if (lock->tryTake() == ProjectLock::Result::HeldElsewhere) {
+    switch (lock->tryTake()) {
+    case ProjectLock::Result::HeldElsewhere: {
         const QString error = tr("The project is open in another window and cannot be replaced.");
         return refuseOpen(error, error);
+    }
+    case ProjectLock::Result::Unverified: {
+        const QString error = tr("The project may be open elsewhere: its lock file %1 cannot be checked, so the "
+                                 "project is not replaced. Open the project to take it over.")
+                                      .arg(QDir::toNativeSeparators(lock->path()));
+        return refuseOpen(error, error);
+    }
+    case ProjectLock::Result::Taken:
+    case ProjectLock::Result::Unavailable:
+        break;
     }
     if (fileExists && !removeWithJournal(path)) {
         qDebug() << "failed to remove" << path;
@@ -124,6 +136,8 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
             return refuseOpen(error, error);
         }
     }
+    // The lock on the file itself goes with the new file, not the one it replaced.
+    lock->relockFile();
     m_projectLock = std::move(lock);
     QSqlDatabase db = m_connections->connection();
     if (!applyPassword(password, false, db))
@@ -171,17 +185,22 @@ bool BZXFile::openExisting(const QUrl &filePath, const QString &password)
     auto lock = std::make_unique<ProjectLock>(path);
     ProjectAccess::ReadOnlyReason readOnly = ProjectAccess::permissionReason(path);
     if (readOnly == ProjectAccess::ReadOnlyReason::None) {
-        switch (lock->tryTake()) {
+        ProjectLock::Result taken = lock->tryTake();
+        if (taken == ProjectLock::Result::Unverified) {
+            // Nothing tells whether its holder still runs: the user decides, and may take it over.
+            if (!awaitOpenConfirmation(QStringLiteral("lockUnverified"), *lock))
+                return refuseOpen(QString(), QString());
+            taken = m_openTakenOver ? lock->takeOver() : ProjectLock::Result::HeldElsewhere;
+        } else if (taken == ProjectLock::Result::HeldElsewhere) {
+            if (!awaitOpenConfirmation(QStringLiteral("openElsewhere"), *lock))
+                return refuseOpen(QString(), QString());
+        }
+        switch (taken) {
         case ProjectLock::Result::Taken:
             readOnly = ProjectAccess::readOnlyReason(path);
             break;
         case ProjectLock::Result::HeldElsewhere:
-            m_openLockHolder = lock->holder();
-            if (!awaitOpenConfirmation()) {
-                m_openLockHolder.clear();
-                return refuseOpen(QString(), QString());
-            }
-            m_openLockHolder.clear();
+        case ProjectLock::Result::Unverified:
             readOnly = ProjectAccess::ReadOnlyReason::OpenElsewhere;
             break;
         case ProjectLock::Result::Unavailable:
@@ -201,9 +220,16 @@ bool BZXFile::openExisting(const QUrl &filePath, const QString &password)
         return openReadOnly(path, password, reason);
     }
 
-    // The lock row says open while no running program holds the project: the last
-    // program that had it open ended without closing it.
-    const bool notClosedProperly = OpenLock::isHeldInFile(path);
+    // The lock row says open. Where the lock file of a program of this computer that is
+    // gone stood, that program crashed: nothing to ask. Where no lock file stood, a program
+    // that keeps only the row (or one that reached the file by another name before) may
+    // have it open, which the lock file cannot show: the user is asked, as a taken-over
+    // lock was already.
+    const bool notClosedProperly = OpenLock::isHeldInFile(path) && !m_openTakenOver;
+    if (notClosedProperly && !lock->tookStaleLock()
+        && !awaitOpenConfirmation(QStringLiteral("lockRow"), *lock))
+        return refuseOpen(QString(), QString());
+    const bool crashed = notClosedProperly && lock->tookStaleLock();
     probe.database().close();
     {
         BZXFileOpenHelper helper(filePath, false);
@@ -214,6 +240,8 @@ bool BZXFile::openExisting(const QUrl &filePath, const QString &password)
             return refuseOpen(error, error);
         }
     }
+    // An upgrade put a new file in place of the old one.
+    lock->relockFile();
     m_projectLock = std::move(lock);
     QSqlDatabase db = m_connections->connection();
     if (!applyPassword(password, true, db))
@@ -224,7 +252,7 @@ bool BZXFile::openExisting(const QUrl &filePath, const QString &password)
     m_singleQuestionMode = kind.toBool();
     emit singleQuestionModeChanged();
     markOpenLock(path, db);
-    if (notClosedProperly)
+    if (crashed)
         setOpenNote(tr("%1 was not closed properly the last time it was open; nothing needs to be done.").arg(name));
 
     // Before the wait below, in which the user may already edit: an id drawn then must
@@ -335,9 +363,13 @@ QVariantMap BZXFile::inspectProject(const QString &path, const QString &password
     return result;
 }
 
-bool BZXFile::awaitOpenConfirmation()
+bool BZXFile::awaitOpenConfirmation(const QString &question, const ProjectLock &lock)
 {
     m_openConfirmed = false;
+    m_openTakenOver = false;
+    m_openLockQuestion = question;
+    m_openLockFile = QDir::toNativeSeparators(lock.path());
+    m_openLockHolder = question == QLatin1String("lockRow") ? QString() : lock.holder();
     m_confirmationLoop = new QEventLoop(this);
     m_awaitingOpenConfirmation = true;
     emit awaitingOpenConfirmationChanged();
@@ -345,8 +377,11 @@ bool BZXFile::awaitOpenConfirmation()
     m_confirmationLoop->deleteLater();
     m_confirmationLoop = nullptr;
     m_awaitingOpenConfirmation = false;
+    m_openLockQuestion.clear();
+    m_openLockFile.clear();
+    m_openLockHolder.clear();
     emit awaitingOpenConfirmationChanged();
-    return m_openConfirmed;
+    return m_openConfirmed || m_openTakenOver;
 }
 
 void BZXFile::confirmOpenAlreadyOpenedFile(bool shouldOpen)
@@ -354,6 +389,14 @@ void BZXFile::confirmOpenAlreadyOpenedFile(bool shouldOpen)
     if (!m_confirmationLoop)
         return;
     m_openConfirmed = shouldOpen;
+    m_confirmationLoop->quit();
+}
+
+void BZXFile::takeOverOpenLock()
+{
+    if (!m_confirmationLoop || m_openLockQuestion != QLatin1String("lockUnverified"))
+        return;
+    m_openTakenOver = true;
     m_confirmationLoop->quit();
 }
 

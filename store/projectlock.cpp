@@ -1,42 +1,131 @@
 #include "projectlock.h"
 
+#include "workfilesplatform.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
+#include <QtDebug>
+
+namespace {
+
+bool standsThere(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
 
 ProjectLock::ProjectLock(const QString &projectPath)
-    : m_path(lockPath(projectPath)), m_lock(std::make_unique<QLockFile>(m_path))
+    : m_projectPath(QFileInfo(projectPath).absoluteFilePath())
+    , m_path(lockPath(projectPath))
+    , m_lock(std::make_unique<QLockFile>(m_path))
 {
     // Only a holder that is no longer running makes the lock stale, however old it is: a
     // project may stay open for days.
     m_lock->setStaleLockTime(0);
 }
 
-ProjectLock::~ProjectLock() = default;
+ProjectLock::~ProjectLock()
+{
+    release();
+}
 
 QString ProjectLock::lockPath(const QString &projectPath)
 {
-    return QFileInfo(projectPath).absoluteFilePath() + QStringLiteral(".lock");
+    // Every path to the file, through links or with ".." in it, names the same lock.
+    const QFileInfo info(projectPath);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical + QStringLiteral(".lock");
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName() + QStringLiteral(".lock"));
+}
+
+bool ProjectLock::lockProjectFile(bool *busy)
+{
+    *busy = false;
+    if (m_fileLock >= 0)
+        return true;
+    if (!QFileInfo::exists(m_projectPath))
+        return false;
+    m_fileLock = WorkFilesPlatform::lockFile(m_projectPath, busy);
+    return m_fileLock >= 0;
+}
+
+void ProjectLock::relockFile()
+{
+    // Closing a handle of the file itself would also drop the locks SQLite holds on it in
+    // this process: only a handle of a file that was replaced is closed.
+    if (WorkFilesPlatform::isLockedFileAt(m_fileLock, m_projectPath))
+        return;
+    WorkFilesPlatform::unlockFile(m_fileLock);
+    m_fileLock = -1;
+    bool busy = false;
+    lockProjectFile(&busy);
 }
 
 ProjectLock::Result ProjectLock::tryTake()
 {
-    if (m_lock->isLocked())
+    if (isHeld())
         return Result::Taken;
-    if (m_lock->tryLock(0))
+    m_tookStale = false;
+    // A running program that reached the file by another name holds it, whatever its
+    // lock file says or wherever that is.
+    bool busy = false;
+    if (!lockProjectFile(&busy) && busy)
+        return Result::HeldElsewhere;
+    const bool lockFileStood = standsThere(m_path);
+    if (m_lock->tryLock(0)) {
+        m_tookStale = lockFileStood;
         return Result::Taken;
-    return m_lock->error() == QLockFile::LockFailedError ? Result::HeldElsewhere : Result::Unavailable;
+    }
+    WorkFilesPlatform::unlockFile(m_fileLock);
+    m_fileLock = -1;
+    if (m_lock->error() != QLockFile::LockFailedError)
+        return Result::Unavailable;
+    // A lock file stands there: its holder counts as running only when it is a process
+    // of this user on this computer that is still there.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (m_lock->getLockInfo(&pid, &host, &application) && host == QSysInfo::machineHostName()
+        && WorkFilesPlatform::ownEntry(m_path) == WorkFilesPlatform::Entry::File && WorkFilesPlatform::processRuns(pid))
+        return Result::HeldElsewhere;
+    return Result::Unverified;
+}
+
+ProjectLock::Result ProjectLock::takeOver()
+{
+    if (isHeld())
+        return Result::Taken;
+    bool busy = false;
+    if (!lockProjectFile(&busy) && busy)
+        return Result::HeldElsewhere;
+    const QFileInfo standing(m_path);
+    const bool removed = standing.isDir() && !standing.isSymLink() ? QDir().rmdir(m_path) : QFile::remove(m_path);
+    if (!removed || !m_lock->tryLock(0))
+        qWarning().noquote() << "The lock file of the project cannot be replaced; it stays as it was:" << m_path;
+    m_takenOver = true;
+    return Result::Taken;
 }
 
 void ProjectLock::release()
 {
     if (m_lock->isLocked())
         m_lock->unlock();
+    WorkFilesPlatform::unlockFile(m_fileLock);
+    m_fileLock = -1;
+    m_takenOver = false;
 }
 
 bool ProjectLock::isHeld() const
 {
-    return m_lock->isLocked();
+    return m_lock->isLocked() || m_takenOver;
 }
 
 QString ProjectLock::holder() const

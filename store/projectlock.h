@@ -7,16 +7,22 @@
 class QLockFile;
 
 // The operating-system lock that makes one running program the only writer of a project:
-// a lock file beside the project ("<project>.lock") held while the project is open. Unlike
-// the "___db_open_lock" row in the file, it tells a holder that is still running from one
-// that crashed: the lock of a process that is gone counts as stale and is taken over.
+// a lock file beside the project's real file ("<project>.lock", named from the path with
+// every link resolved) held while the project is open, and a lock on the file itself,
+// which another name of the same file (a hard link) or a lock file deleted by hand cannot
+// get round. Unlike the "___db_open_lock" row in the file, the lock file tells a holder
+// that is still running from one that crashed: the lock of a process of this computer
+// that is gone counts as stale and is taken over.
 class ProjectLock
 {
 public:
     enum class Result {
-        Taken,        // this process now holds the lock
+        Taken,          // this process now holds the lock
         HeldElsewhere,  // a running program holds it
-        Unavailable,  // no lock file can be made beside the project (a folder that cannot be written)
+        Unverified,     // a lock file stands there whose holder cannot be checked: it cannot be
+                        // read, or names another computer, or a holder that is gone but whose
+                        // lock cannot be removed; takeOver() if the user says so
+        Unavailable,    // no lock file can be made beside the project (a folder that cannot be written)
     };
 
     explicit ProjectLock(const QString &projectPath);
@@ -25,15 +31,33 @@ public:
     ProjectLock &operator=(const ProjectLock &) = delete;
 
     static QString lockPath(const QString &projectPath);
+    QString path() const { return m_path; }
 
     Result tryTake();
+    // Locks the file anew when another file now stands at the path: a new project's file
+    // where the old one was removed, or an upgraded project put in place of the old file.
+    void relockFile();
+    // After Unverified: removes the lock file that cannot be checked and takes the lock.
+    // A lock file that cannot be removed stays, and the lock on the file itself keeps the
+    // project to this process among the programs that take it. HeldElsewhere when a
+    // running program has taken the file meanwhile.
+    Result takeOver();
     void release();
     bool isHeld() const;
+    // Whether tryTake took over the lock file of a program of this computer that ended
+    // without closing the project.
+    bool tookStaleLock() const { return m_tookStale; }
     // Who holds the lock, as a user reads it ("alice on the computer lab-3"); empty when
     // nothing is known. Meant for a lock that tryTake() found held elsewhere.
     QString holder() const;
 
 private:
+    bool lockProjectFile(bool *busy);
+
+    QString m_projectPath;
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    int m_fileLock = -1;
+    bool m_tookStale = false;
+    bool m_takenOver = false;
 };

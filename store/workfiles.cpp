@@ -1,5 +1,7 @@
 #include "workfiles.h"
 
+#include "workfilesplatform.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -16,13 +19,38 @@
 #include <memory>
 #include <system_error>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 QMutex mutex;
 
-QString registryFolder()
+// Where the lists of this user's processes are kept: a folder nobody else can write, so
+// that no list there was planted by someone else.
+QString privateListFolder()
 {
-    return QDir::temp().filePath(QStringLiteral("velkaro-work"));
+    QString why;
+#ifdef Q_OS_UNIX
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && WorkFilesPlatform::isPrivateFolder(runtime, &why)) {
+        const QString folder = QDir(runtime).filePath(QStringLiteral("velkaro-work"));
+        if (WorkFilesPlatform::makePrivateFolder(folder) && WorkFilesPlatform::isPrivateFolder(folder, &why))
+            return folder;
+        qWarning().noquote() << "The folder for the lists of work files cannot be used," << why + QLatin1Char(':') << folder;
+    }
+    const QString folder = QDir::temp().filePath(QStringLiteral("velkaro-work-%1").arg(::geteuid()));
+#else
+    // The system's temporary folder is the user's own here.
+    const QString folder = QDir::temp().filePath(QStringLiteral("velkaro-work"));
+#endif
+    if (!WorkFilesPlatform::makePrivateFolder(folder) || !WorkFilesPlatform::isPrivateFolder(folder, &why)) {
+        qWarning().noquote() << "The folder for the lists of work files cannot be used," << why
+                             << "- work files are not kept for a later clean-up:" << folder;
+        return QString();
+    }
+    return folder;
 }
 
 QString listPath(const QString &folder, qint64 pid)
@@ -37,6 +65,7 @@ QString lockPath(const QString &folder, qint64 pid)
 
 // This process's list and the lock that shows it is running, made on first use.
 struct Registry {
+    bool made = false;
     QString folder;
     std::unique_ptr<QLockFile> lock;
     QStringList paths;
@@ -45,19 +74,27 @@ struct Registry {
 Registry &registry()
 {
     static Registry instance;
-    if (!instance.lock) {
-        instance.folder = registryFolder();
-        QDir().mkpath(instance.folder);
+    if (!instance.made) {
+        instance.made = true;
+        instance.folder = privateListFolder();
+        if (instance.folder.isEmpty())
+            return instance;
         instance.lock = std::make_unique<QLockFile>(lockPath(instance.folder, QCoreApplication::applicationPid()));
         instance.lock->setStaleLockTime(0);
-        if (!instance.lock->tryLock(0))
+        if (!instance.lock->tryLock(0)) {
             qWarning().noquote() << "The list of work files cannot be locked:" << instance.folder;
+            instance.folder.clear();
+        }
     }
     return instance;
 }
 
+// One path a line, its bytes percent-encoded: a name may hold a line break or bytes that
+// are not valid in the system's encoding, and each entry must come back exactly.
 void writeList(const Registry &r)
 {
+    if (r.folder.isEmpty())
+        return;
     const QString path = listPath(r.folder, QCoreApplication::applicationPid());
     if (r.paths.isEmpty()) {
         QFile::remove(path);
@@ -67,18 +104,74 @@ void writeList(const Registry &r)
     if (!file.open(QIODevice::WriteOnly))
         return;
     for (const QString &entry : r.paths)
-        file.write(QFile::encodeName(entry) + '\n');
+        file.write(QFile::encodeName(entry).toPercentEncoding() + '\n');
     file.commit();
 }
 
+QStringList readList(const QString &path)
+{
+    QStringList paths;
+    QFile list(path);
+    if (!list.open(QIODevice::ReadOnly))
+        return paths;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        if (!line.isEmpty())
+            paths << QFile::decodeName(QByteArray::fromPercentEncoding(line));
+    }
+    return paths;
+}
+
+// The names of the work files the program makes: in the system's temporary folder (the
+// copies of projects it reads, unpacked exchange archives, report and word-cloud folders),
+// and beside a project (an upgrade's new file, a merge's result being built). Only a
+// file or folder of this user that has such a name in such a place is ever removed.
+bool isOwnWorkFile(const QString &path, WorkFilesPlatform::Entry entry)
+{
+    using WorkFilesPlatform::Entry;
+    static const QRegularExpression inTemporaryFolder(
+            QStringLiteral("^(?:(velkaro-read-[A-Za-z0-9]{6}\\.bzx)|(?:Velkaro_[0-9]+(?:-[0-9]+)?_qdpx"
+                           "|VelkaroReport_[A-Za-z0-9]{6}|VelkaroWordCloud_[A-Za-z0-9]{6}))$"));
+    static const QRegularExpression besideProject(QStringLiteral("^.+\\.(?:upgrade|part)_[A-Za-z0-9]{6}$"),
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    if (!QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path)
+        return false;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (entry == Entry::File && besideProject.match(name).hasMatch())
+        return true;
+    const QRegularExpressionMatch match = inTemporaryFolder.match(name);
+    if (!match.hasMatch() || (entry == Entry::File) != !match.captured(1).isEmpty())
+        return false;
+    // Its folder itself, not a link leading elsewhere.
+    const QString temporary = QFileInfo(QDir::tempPath()).canonicalFilePath();
+    return !temporary.isEmpty() && QFileInfo(info.path()).canonicalFilePath() == temporary;
+}
+
 // On the raw bytes of the names: a folder unpacked from an archive may hold names that
-// are not valid in the system's encoding, which Qt's own removal cannot reach.
+// are not valid in the system's encoding, which Qt's own removal cannot reach. A link
+// inside a folder is removed as a link; what it points to stays.
 void removePath(const QString &path)
 {
     const std::filesystem::path native(QFile::encodeName(path).toStdString());
     std::error_code error;
     std::filesystem::remove_all(native, error);
     std::filesystem::remove(std::filesystem::path(native.string() + "-journal"), error);
+}
+
+// Removes a path a finished process listed, when it is one of the program's own work
+// files; true when it was removed.
+bool removeListed(const QString &path)
+{
+    const WorkFilesPlatform::Entry entry = WorkFilesPlatform::ownEntry(path);
+    if (entry == WorkFilesPlatform::Entry::Missing)
+        return false;
+    if ((entry != WorkFilesPlatform::Entry::File && entry != WorkFilesPlatform::Entry::Folder)
+        || !isOwnWorkFile(path, entry)) {
+        qWarning().noquote() << "Left alone, not a work file of this program:" << path;
+        return false;
+    }
+    removePath(path);
+    return true;
 }
 
 } // namespace
@@ -113,6 +206,8 @@ int WorkFiles::removeStale()
 {
     QMutexLocker locker(&mutex);
     const QString folder = registry().folder;
+    if (folder.isEmpty())
+        return 0;
     const qint64 self = QCoreApplication::applicationPid();
     int removed = 0;
     const QStringList lists = QDir(folder).entryList({QStringLiteral("*.list")}, QDir::Files);
@@ -126,22 +221,29 @@ int WorkFiles::removeStale()
         owner.setStaleLockTime(0);
         if (!owner.tryLock(0))
             continue;
-        QFile list(QDir(folder).filePath(name));
-        if (list.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : list.readAll().split('\n')) {
-                if (line.isEmpty())
-                    continue;
-                removePath(QFile::decodeName(line));
+        const QString list = QDir(folder).filePath(name);
+        for (const QString &path : readList(list)) {
+            if (removeListed(path))
                 ++removed;
-            }
-            list.close();
         }
-        list.remove();
+        QFile::remove(list);
         owner.unlock();
     }
     if (removed > 0)
         qDebug("Removed %d work files left by programs that ended without removing them", removed);
     return removed;
+}
+
+QString WorkFiles::listFolder()
+{
+    QMutexLocker locker(&mutex);
+    return registry().folder;
+}
+
+QStringList WorkFiles::listed()
+{
+    QMutexLocker locker(&mutex);
+    return registry().paths;
 }
 
 QString WorkFiles::copyOf(const QString &path, const QString &nameTemplate)

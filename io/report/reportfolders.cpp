@@ -11,6 +11,7 @@
 #include "reporttext.h"
 #include "reportviewer.h"
 #include "wordcount.h"
+#include "workfiles.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -68,6 +69,9 @@ QString ReportFolders::createFolder(const QString &prefix)
     if (!dir.isValid())
         return QString();
     dir.setAutoRemove(false);
+    // It may hold the deciphered text of a protected project: listed, so that a folder
+    // left by a crash is removed at the next start.
+    WorkFiles::add(dir.path());
     return dir.path();
 }
 
@@ -95,7 +99,11 @@ bool ReportFolders::deleteFolder(const QString &path)
     const QString tempPath = QFileInfo(QDir::tempPath()).canonicalFilePath();
     if (tempPath.isEmpty() || QFileInfo(folder.absolutePath()).canonicalFilePath() != tempPath)
         return false;
-    return QDir(folder.absoluteFilePath()).removeRecursively();
+    const QString removed = folder.absoluteFilePath();
+    if (!QDir(removed).removeRecursively())
+        return false;
+    WorkFiles::forget(removed);
+    return true;
 }
 
 bool ReportFolders::createPath(const QString &path)

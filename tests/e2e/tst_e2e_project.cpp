@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 // The project as a whole: leaving and coming back, the open lock, the colour theme.
@@ -12,6 +13,7 @@ class TestE2eProject : public QObject
 
 private slots:
     void closingReleasesTheOpenLock();
+    void openLockRowWithoutLockFileAsks();
     void lightThemeStaysAfterARestart();
 
 private:
@@ -32,6 +34,15 @@ QPointF emptyCanvasPoint(E2eSession &session)
 {
     const ShownItem button = session.waitForName(QStringLiteral("newZelbiButton"));
     return QPointF(button.box.left() - 120, button.box.bottom() + 500);
+}
+
+// Sets the lock row as a program that keeps only the row leaves it.
+bool setLockRow(const QString &project)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {project, QStringLiteral("UPDATE tbl_preference SET value = '1' WHERE key = '___db_open_lock'")});
+    return sqlite.waitForFinished(TestWaits::generousMs) && sqlite.exitCode() == 0;
 }
 
 } // namespace
@@ -69,6 +80,46 @@ void TestE2eProject::closingReleasesTheOpenLock()
     QCOMPARE(exitCode, 0);
     QCOMPARE(lockOf(project), QStringLiteral("0"));
     QVERIFY(!QFileInfo::exists(project + QStringLiteral(".lock")));
+}
+
+// The project says it is open, but no lock file stands beside it: the user is asked; "No"
+// opens nothing, "Yes" opens it for writing.
+void TestE2eProject::openLockRowWithoutLockFileAsks()
+{
+    E2eSession session(QStringLiteral("lockrow"));
+    const QString project = session.documents() + QStringLiteral("/row.bzx");
+    QVERIFY2(session.startWithNewProject(QStringLiteral("row.bzx")), qPrintable(session.error()));
+    int exitCode = -1;
+    QVERIFY(session.closeAndWait(&exitCode));
+    QCOMPARE(exitCode, 0);
+    QVERIFY(setLockRow(project));
+    QCOMPARE(lockOf(project), QStringLiteral("1"));
+
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
+    for (const QString &button : {QStringLiteral("No"), QStringLiteral("Yes")}) {
+        QVERIFY(openRecent(session, QStringLiteral("row.bzx")));
+        const QJsonObject question = session.waitForDialog(QStringLiteral("message"), QStringLiteral("File Already Opened"));
+        QVERIFY2(!question.isEmpty(), qPrintable(session.error()));
+        QCOMPARE(question.value("title").toString(), QStringLiteral("File Already Opened"));
+        QCOMPARE(question.value("text").toString(),
+                 QStringLiteral("Please check that the project file is not open in another window.\n"
+                                "If this is not the case, it is safe to continue."));
+        QVERIFY(session.answer(question, {{"button", button}}));
+        if (button == QLatin1String("No")) {
+            // The lock taken while the question was asked is given up.
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(project + QStringLiteral(".lock")), TestWaits::generousMs);
+            QVERIFY(session.waitForText(QStringLiteral("Welcome to Velkaro")).isValid());
+            QCOMPARE(session.central(QStringLiteral("hasFileOpen")).toBool(), false);
+            QCOMPARE(lockOf(project), QStringLiteral("1"));
+        }
+    }
+    QVERIFY(session.waitForCentral(QStringLiteral("hasFileOpen"), true));
+    QVERIFY(session.waitForName(QStringLiteral("newZelbiButton")).enabled);
+    QVERIFY(!session.isShown({{"objectName", "readOnlyNotice"}}));
+    QVERIFY(QFileInfo::exists(project + QStringLiteral(".lock")));
+    QVERIFY(session.closeAndWait(&exitCode));
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(lockOf(project), QStringLiteral("0"));
 }
 
 void TestE2eProject::lightThemeStaysAfterARestart()

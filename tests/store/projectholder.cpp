@@ -1,6 +1,7 @@
 // A second program for the tests of one writer per project: opens the project named on
 // the command line as the program does, adds the given number of zelbis, says "open" on
 // its standard output and keeps the project open until it is ended (killed, for a crash).
+// Asked whether to open a project held elsewhere, it opens it read-only.
 #include "bzxfile.h"
 #include "modelfixture.h"
 #include "recordmetatypes.h"
@@ -21,6 +22,10 @@ int main(int argc, char **argv)
     BZXFile *store = BZXFile::instance();
     SharedModels factory;
     store->initModels(factory);
+    QObject::connect(store, &BZXFile::awaitingOpenConfirmationChanged, store, [store] {
+        if (store->awaitingOpenConfirmation())
+            QMetaObject::invokeMethod(store, [store] { store->confirmOpenAlreadyOpenedFile(true); }, Qt::QueuedConnection);
+    });
     if (!store->openFile(arguments.at(1), false, QString(), false)) {
         std::printf("refused %s\n", qPrintable(store->getLastOpenError()));
         return 1;

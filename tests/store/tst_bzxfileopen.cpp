@@ -17,6 +17,7 @@
 #include "sharedmodels.h"
 #include "source.h"
 #include "testwaits.h"
+#include "workfilesplatform.h"
 #include "zelbi.h"
 
 #include <QAbstractItemModel>
@@ -36,6 +37,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -129,24 +132,96 @@ bool setOldTime(const QString &path)
 
 
 // Answers the open-lock question of a running open as soon as it is asked, after
-// running the probe inside the wait.
+// running the probe inside the wait; keeps what the question said.
 class LockAnswerer : public QObject
 {
 public:
+    enum Answer { No, Yes, TakeOver };
     LockAnswerer(BZXFile *store, bool answer, std::function<void()> probe = {})
+        : LockAnswerer(store, answer ? Yes : No, std::move(probe))
+    {
+    }
+    LockAnswerer(BZXFile *store, Answer answer, std::function<void()> probe = {})
     {
         connect(store, &BZXFile::awaitingOpenConfirmationChanged, this, [=] {
             if (!store->awaitingOpenConfirmation())
                 return;
             ++asked;
+            question = store->openLockQuestion();
+            lockFile = store->openLockFile();
+            holder = store->openLockHolder();
             QTimer::singleShot(0, this, [=] {
                 if (probe)
                     probe();
-                store->confirmOpenAlreadyOpenedFile(answer);
+                if (answer == TakeOver)
+                    store->takeOverOpenLock();
+                else
+                    store->confirmOpenAlreadyOpenedFile(answer == Yes);
             });
         });
     }
     int asked = 0;
+    QString question;
+    QString lockFile;
+    QString holder;
+};
+
+// A process number that no process has any more.
+qint64 endedProcess()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("sleep"), {QStringLiteral("0")});
+    if (!ended.waitForStarted(30000))
+        return 0;
+    const qint64 pid = ended.processId();
+    ended.waitForFinished(30000);
+    return pid;
+}
+
+// A lock file beside the project as a program writes it: process, program, computer.
+QByteArray lockContents(qint64 pid, const QString &host)
+{
+    return QByteArray::number(pid) + '\n' + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8()
+            + '\n' + host.toUtf8() + '\n';
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The first line of the lock file: the process holding it.
+QByteArray lockHolderPid(const QString &project)
+{
+    QFile lock(ProjectLock::lockPath(project));
+    return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed() : QByteArray();
+}
+
+// A second program holding the project (see projectholder.cpp); says how it opened it.
+class HolderProcess
+{
+public:
+    bool start(const QStringList &arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(VELKARO_PROJECT_HOLDER), arguments);
+        if (!m_process.waitForStarted(30000))
+            return false;
+        while (!m_said.contains('\n') && m_process.waitForReadyRead(60000))
+            m_said += m_process.readAllStandardOutput();
+        return m_said.contains('\n');
+    }
+    QByteArray said() const { return m_said.trimmed(); }
+    ~HolderProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_said;
 };
 
 } // namespace
@@ -169,6 +244,13 @@ private slots:
     void legacyProjectIsConverted_data();
     void legacyProjectIsConverted();
     void crashedHolderIsNoQuestion();
+    void rowWithoutLockFileAsks_data();
+    void rowWithoutLockFileAsks();
+    void oneWriterWhateverThePath_data();
+    void oneWriterWhateverThePath();
+    void uncheckableLockFilesAsk_data();
+    void uncheckableLockFilesAsk();
+    void uncheckableLockKeepsTheFileFromBeingReplaced();
     void crashInTheMiddleOfAWriteOpens();
     void liveHolderAsks_data();
     void liveHolderAsks();
@@ -457,19 +539,24 @@ void TestBZXFileOpen::legacyProjectIsConverted()
     QVERIFY(openAndSettle(file, password));
 }
 
-// The lock row says open, but no running program holds the project: the last one
-// crashed. The project opens for writing without the question, with a short note.
+// The lock row says open, and the lock file beside it is that of a program of this
+// computer that is gone: it crashed. The project opens for writing without the question,
+// with a short note.
 void TestBZXFileOpen::crashedHolderIsNoQuestion()
 {
     const QString file = path(QStringLiteral("crashed.bzx"));
     createProject(file, QString(), 2);
     QVERIFY(RawFile(file).exec(QStringLiteral("UPDATE tbl_preference SET value = '1' WHERE key = ?"), {lockKey}));
+    const qint64 gone = endedProcess();
+    QVERIFY(gone > 0);
+    QVERIFY(writeBytes(ProjectLock::lockPath(file), lockContents(gone, QSysInfo::machineHostName())));
 
     LockAnswerer answerer(m_store, false);
     QVERIFY(openAndSettle(file));
     QCOMPARE(answerer.asked, 0);
     QVERIFY(!m_store->isReadOnly());
     QVERIFY2(m_store->openNote().contains(QStringLiteral("not closed properly")), qPrintable(m_store->openNote()));
+    QCOMPARE(lockHolderPid(file), QByteArray::number(QCoreApplication::applicationPid()));
     Zelbi zelbi = makeZelbi(3, -1, QStringLiteral("written after the crash"));
     QVERIFY(BZXFile::saveModel(zelbi, QSqlDatabase()));
     m_store->close();
@@ -480,6 +567,201 @@ void TestBZXFileOpen::crashedHolderIsNoQuestion()
     // Closed properly, the next open has nothing to say.
     QVERIFY(openAndSettle(file));
     QCOMPARE(m_store->openNote(), QString());
+}
+
+void TestBZXFileOpen::rowWithoutLockFileAsks_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+}
+
+// The lock row says open and no lock file stands beside the project: a program that keeps
+// only the row may have it open, which nothing else can show. The user is asked; "No"
+// opens nothing and leaves the file as it was.
+void TestBZXFileOpen::rowWithoutLockFileAsks()
+{
+    QFETCH(bool, answer);
+    const QString file = path(QStringLiteral("row-only-%1.bzx").arg(answer));
+    createProject(file, QString(), 2);
+    QVERIFY(RawFile(file).exec(QStringLiteral("UPDATE tbl_preference SET value = '1' WHERE key = ?"), {lockKey}));
+    QVERIFY(setOldTime(file));
+    const FileState before(file);
+
+    LockAnswerer answerer(m_store, answer);
+    QCOMPARE(openAndSettle(file), answer);
+    QCOMPARE(answerer.asked, 1);
+    QCOMPARE(answerer.question, QStringLiteral("lockRow"));
+    QCOMPARE(answerer.lockFile, QDir::toNativeSeparators(ProjectLock::lockPath(file)));
+    QCOMPARE(answerer.holder, QString());
+    QCOMPARE(m_store->isOpened(), answer);
+    if (!answer) {
+        QCOMPARE(m_store->getLastOpenError(), QString());
+        QCOMPARE(FileState(file), before);
+        QVERIFY(!QFileInfo::exists(ProjectLock::lockPath(file)));
+        return;
+    }
+    QVERIFY(!m_store->isReadOnly());
+    QCOMPARE(m_store->openNote(), QString());
+    QCOMPARE(lockHolderPid(file), QByteArray::number(QCoreApplication::applicationPid()));
+    Zelbi zelbi = makeZelbi(3, -1, QStringLiteral("written after the question"));
+    QVERIFY(BZXFile::saveModel(zelbi, QSqlDatabase()));
+    m_store->close();
+    QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("0"));
+    QCOMPARE(RawFile(file).rows(QStringLiteral("SELECT zelbiId FROM tbl_zelbi")).size(), 3);
+}
+
+void TestBZXFileOpen::oneWriterWhateverThePath_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("the same path") << "same";
+    QTest::newRow("a symbolic link") << "symlink";
+    QTest::newRow("a link to its folder") << "folder link";
+    QTest::newRow("a hard link") << "hard link";
+    QTest::newRow("its lock file deleted") << "lock deleted";
+}
+
+// A program writes the project; every other way to the same file finds it held: the open
+// asks and opens it read-only, in this process as in another program.
+void TestBZXFileOpen::oneWriterWhateverThePath()
+{
+    QFETCH(QString, route);
+    const QString folder = path(QStringLiteral("one-writer-") + route).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/p.bzx");
+    createProject(file, QString(), 1);
+    HolderProcess first;
+    QVERIFY(first.start({file, QStringLiteral("2"), QStringLiteral("100")}));
+    QCOMPARE(first.said(), QByteArray("open writable"));
+
+    QString other = file;
+    if (route == QLatin1String("symlink")) {
+        other = folder + QStringLiteral("/link.bzx");
+        QVERIFY(QFile::link(file, other));
+    } else if (route == QLatin1String("folder link")) {
+        QVERIFY(QFile::link(folder, folder + QStringLiteral("-link")));
+        other = folder + QStringLiteral("-link/p.bzx");
+    } else if (route == QLatin1String("hard link")) {
+        other = folder + QStringLiteral("/hard.bzx");
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()) == 0);
+    } else if (route == QLatin1String("lock deleted")) {
+        QVERIFY(QFile::remove(ProjectLock::lockPath(file)));
+    }
+
+    HolderProcess second;
+    QVERIFY(second.start({other, QStringLiteral("0")}));
+    QCOMPARE(second.said(), QByteArray("open read-only"));
+
+    LockAnswerer answerer(m_store, true);
+    QVERIFY(openAndSettle(other));
+    QCOMPARE(answerer.asked, 1);
+    QCOMPARE(answerer.question, QStringLiteral("openElsewhere"));
+    QVERIFY(m_store->isReadOnly());
+    QCOMPARE(m_store->openNote(), QString());
+    QCOMPARE(Zelbi::findAll().size(), 3);
+    Zelbi zelbi = makeZelbi(100, -1, QStringLiteral("would replace the first program's"));
+    QVERIFY(!BZXFile::saveModel(zelbi, QSqlDatabase()));
+    m_store->close();
+    QCOMPARE(RawFile(file).rows(QStringLiteral("SELECT title FROM tbl_zelbi WHERE zelbiId = 100")).value(0).value(
+                     QStringLiteral("title")).toString(),
+             QStringLiteral("held 0"));
+}
+
+void TestBZXFileOpen::uncheckableLockFilesAsk_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("answer");
+    for (const char *kind : {"garbage", "empty", "folder", "dangling link", "another computer", "another user"}) {
+        QTest::addRow("%s, read-only", kind) << QString::fromLatin1(kind) << int(LockAnswerer::Yes);
+        QTest::addRow("%s, taken over", kind) << QString::fromLatin1(kind) << int(LockAnswerer::TakeOver);
+        QTest::addRow("%s, cancelled", kind) << QString::fromLatin1(kind) << int(LockAnswerer::No);
+    }
+}
+
+// A lock file whose holder cannot be checked is named in the question, with its holder
+// when known; the user opens the project read-only or takes it over, never kept out of it
+// for good.
+void TestBZXFileOpen::uncheckableLockFilesAsk()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, answer);
+    const QString file = path(QStringLiteral("uncheckable-%1-%2.bzx").arg(kind).arg(answer)).replace(QLatin1Char(' '), QLatin1Char('-'));
+    createProject(file, QString(), 2);
+    QVERIFY(RawFile(file).exec(QStringLiteral("UPDATE tbl_preference SET value = '1' WHERE key = ?"), {lockKey}));
+    const QString lock = ProjectLock::lockPath(file);
+    QString holder;
+    if (kind == QLatin1String("garbage")) {
+        QVERIFY(writeBytes(lock, "these bytes are no lock\n"));
+    } else if (kind == QLatin1String("empty")) {
+        QVERIFY(writeBytes(lock, QByteArray()));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(lock));
+    } else if (kind == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(path(QStringLiteral("nowhere/p.bzx.lock")), lock));
+    } else if (kind == QLatin1String("another computer")) {
+        QVERIFY(writeBytes(lock, lockContents(QCoreApplication::applicationPid(), QStringLiteral("lab-3"))));
+        holder = QFileInfo(lock).owner() + QStringLiteral(" on the computer lab-3");
+    } else if (kind == QLatin1String("another user")) {
+        if (::geteuid() != 0)
+            QSKIP("Only the superuser can give a file to another user");
+        // A process that runs, which this user cannot tell to be the program.
+        QVERIFY(writeBytes(lock, lockContents(QCoreApplication::applicationPid(), QSysInfo::machineHostName())));
+        QVERIFY(::chown(QFile::encodeName(lock).constData(), 65534, 65534) == 0);
+        holder = QFileInfo(lock).owner() + QStringLiteral(" on the computer ") + QSysInfo::machineHostName();
+    }
+    const bool wasFolder = QFileInfo(lock).isDir();
+
+    LockAnswerer answerer(m_store, LockAnswerer::Answer(answer));
+    QCOMPARE(openAndSettle(file), answer != LockAnswerer::No);
+    QCOMPARE(answerer.asked, 1);
+    QCOMPARE(answerer.question, QStringLiteral("lockUnverified"));
+    QCOMPARE(answerer.lockFile, QDir::toNativeSeparators(lock));
+    QCOMPARE(answerer.holder, holder);
+    switch (answer) {
+    case LockAnswerer::No:
+        QVERIFY(!m_store->isOpened());
+        QCOMPARE(m_store->getLastOpenError(), QString());
+        QVERIFY(QFileInfo(lock).isSymLink() || QFileInfo(lock).exists());
+        break;
+    case LockAnswerer::Yes:
+        QVERIFY(m_store->isReadOnly());
+        QCOMPARE(m_store->readOnlyReason(), QStringLiteral("The project is open in another window."));
+        QVERIFY(QFileInfo(lock).isSymLink() || QFileInfo(lock).isDir() == wasFolder);
+        break;
+    case LockAnswerer::TakeOver: {
+        QVERIFY(!m_store->isReadOnly());
+        QCOMPARE(m_store->openNote(), QString());
+        // The lock is this program's now.
+        QCOMPARE(lockHolderPid(file), QByteArray::number(QCoreApplication::applicationPid()));
+        Zelbi zelbi = makeZelbi(3, -1, QStringLiteral("written after taking over"));
+        QVERIFY(BZXFile::saveModel(zelbi, QSqlDatabase()));
+        m_store->close();
+        QVERIFY(!QFileInfo(lock).isSymLink() && !QFileInfo::exists(lock));
+        QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("0"));
+        QCOMPARE(RawFile(file).rows(QStringLiteral("SELECT zelbiId FROM tbl_zelbi")).size(), 3);
+        break;
+    }
+    }
+}
+
+// A new project is not made over a file whose lock file cannot be checked: the message
+// names the lock, and opening the project is the way to take it over.
+void TestBZXFileOpen::uncheckableLockKeepsTheFileFromBeingReplaced()
+{
+    const QString file = path(QStringLiteral("replaced-uncheckable.bzx"));
+    createProject(file, QString(), 2);
+    const QString lock = ProjectLock::lockPath(file);
+    QVERIFY(writeBytes(lock, "these bytes are no lock\n"));
+    const FileState before(file);
+    QVERIFY(!m_store->openFile(file, true, QString(), false));
+    const QString message = QStringLiteral("The project may be open elsewhere: its lock file %1 cannot be checked, so "
+                                           "the project is not replaced. Open the project to take it over.")
+                                    .arg(QDir::toNativeSeparators(lock));
+    QCOMPARE(m_store->getLastOpenError(), message);
+    QCOMPARE(m_store->getLastOpenMessage(), message);
+    QVERIFY(!m_store->isOpened());
+    QCOMPARE(FileState(file), before);
+    QCOMPARE(fileBytes(lock), QByteArray("these bytes are no lock\n"));
 }
 
 // A program killed while it wrote leaves the file part-written and the journal beside it:
@@ -931,6 +1213,12 @@ void TestBZXFileOpen::upgradeBackupIsTheFileBeforeOpening()
     QVERIFY(openAndSettle(file));
     QCOMPARE(preferenceIn(file, QStringLiteral("___db_version")).toString(), QStringLiteral("5"));
     QCOMPARE(preferenceIn(file, lockKey).toString(), QStringLiteral("1"));
+    // The upgraded file that took the old one's place is held, whatever name reaches it.
+    {
+        bool busy = false;
+        WorkFilesPlatform::unlockFile(WorkFilesPlatform::lockFile(file, &busy));
+        QVERIFY(busy);
+    }
     const QStringList backups = QDir(m_dir.path()).entryList({QFileInfo(file).fileName() + QStringLiteral(".bak_*")});
     QCOMPARE(backups.size(), 1);
     const QString backup = m_dir.filePath(backups.first());

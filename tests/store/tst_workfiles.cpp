@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +18,36 @@ namespace {
 bool present(const QByteArray &path)
 {
     struct stat info;
-    return ::stat(path.constData(), &info) == 0;
+    return ::lstat(path.constData(), &info) == 0;
 }
+
+bool present(const QString &path)
+{
+    return present(QFile::encodeName(path));
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The user's own files that no list may make the program remove.
+struct UsersFiles {
+    explicit UsersFiles(const QString &home)
+        : documents(home + QStringLiteral("/Documents")), notes(home + QStringLiteral("/notes.txt"))
+    {
+        QDir().mkpath(documents);
+        writeFile(documents + QStringLiteral("/study.bzx"), "project");
+        writeFile(notes, "notes");
+    }
+    bool intact() const
+    {
+        return QFileInfo::exists(documents + QStringLiteral("/study.bzx")) && QFileInfo::exists(notes);
+    }
+    QString documents;
+    QString notes;
+};
 
 } // namespace
 
@@ -29,11 +58,18 @@ class TestWorkFiles : public QObject
 private slots:
     void initTestCase();
     void removedOnTheNormalPathWhateverTheNames();
+    void listsKeepEachPathExactly();
     void killedProgramsFilesGoAtTheNextStart();
+    void listsRemoveNothingButWorkFiles();
+    void foldersOthersCanReachAreNotUsed_data();
+    void foldersOthersCanReachAreNotUsed();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
-    bool startHolder(QProcess &holder, const QStringList &paths);
+    QString temporary(const QString &name) const { return path(QStringLiteral("tmp/") + name); }
+    bool startHolder(QProcess &holder, const QStringList &arguments);
+    // A holder that lists the paths, ended as by a crash.
+    bool listAndCrash(const QStringList &paths);
 
     QTemporaryDir m_dir;
 };
@@ -45,18 +81,33 @@ void TestWorkFiles::initTestCase()
     // file lists of other programs on the machine stay out of it.
     QVERIFY(QDir().mkpath(path(QStringLiteral("tmp"))));
     qputenv("TMPDIR", QFile::encodeName(path(QStringLiteral("tmp"))));
+    qunsetenv("XDG_RUNTIME_DIR");
+    QCOMPARE(WorkFiles::listFolder(), temporary(QStringLiteral("velkaro-work-%1").arg(::geteuid())));
+    // Readable and writable by this user alone.
+    QCOMPARE(QFileInfo(WorkFiles::listFolder()).permissions(),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                     | QFile::ExeUser);
 }
 
-bool TestWorkFiles::startHolder(QProcess &holder, const QStringList &paths)
+bool TestWorkFiles::startHolder(QProcess &holder, const QStringList &arguments)
 {
     holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    holder.start(QStringLiteral(VELKARO_WORK_FILE_HOLDER), paths);
+    holder.start(QStringLiteral(VELKARO_WORK_FILE_HOLDER), arguments);
     if (!holder.waitForStarted(30000))
         return false;
     QByteArray said;
     while (!said.contains('\n') && holder.waitForReadyRead(60000))
         said += holder.readAllStandardOutput();
     return said.trimmed() == "ready";
+}
+
+bool TestWorkFiles::listAndCrash(const QStringList &paths)
+{
+    QProcess crashed;
+    if (!startHolder(crashed, QStringList{QStringLiteral("--list")} + paths))
+        return false;
+    crashed.kill();
+    return crashed.waitForFinished(30000);
 }
 
 void TestWorkFiles::removedOnTheNormalPathWhateverTheNames()
@@ -76,23 +127,58 @@ void TestWorkFiles::removedOnTheNormalPathWhateverTheNames()
     QVERIFY(!present(QFile::encodeName(folder)));
 }
 
+// A name holding a line break or a per cent sign comes back from the list as it went in.
+void TestWorkFiles::listsKeepEachPathExactly()
+{
+    const QString odd = path(QStringLiteral("\nstudy 100%.bzx.upgrade_Ab12cd"));
+    QProcess holder;
+    QVERIFY(startHolder(holder, {odd}));
+    QFile list(WorkFiles::listFolder() + QStringLiteral("/%1.list").arg(holder.processId()));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = list.readAll().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(QFile::decodeName(QByteArray::fromPercentEncoding(lines.at(0))), odd);
+    QCOMPARE(lines.at(1), QByteArray());
+    holder.kill();
+    QVERIFY(holder.waitForFinished(30000));
+    QCOMPARE(WorkFiles::removeStale(), 1);
+    QVERIFY(!present(odd));
+}
+
 void TestWorkFiles::killedProgramsFilesGoAtTheNextStart()
 {
-    const QString merged = path(QStringLiteral("target.bzx.part_ab12"));
-    const QString unpacked = path(QStringLiteral("Velkaro_1_qdpx"));
-    const QString running = path(QStringLiteral("other.bzx.part_cd34"));
+    const QString merged = path(QStringLiteral("target.bzx.part_ab12CD"));
+    const QString unpacked = temporary(QStringLiteral("Velkaro_1_qdpx"));
+    const QString report = temporary(QStringLiteral("VelkaroReport_x1Y2z3"));
+    const QString copy = temporary(QStringLiteral("velkaro-read-Qw12er.bzx"));
+    const QString running = path(QStringLiteral("other.bzx.part_cd34EF"));
+    // An older project whose name begins with a line break, its upgrade cut off, in a
+    // folder of the user's files.
+    const QString downloads = path(QStringLiteral("Downloads"));
+    QVERIFY(QDir().mkpath(downloads));
+    QVERIFY(writeFile(downloads + QStringLiteral("/\nstudy.bzx"), "older project"));
+    const QString upgrade = downloads + QStringLiteral("/\nstudy.bzx.upgrade_Zx98yw");
     QProcess killed;
-    QVERIFY(startHolder(killed, {merged, unpacked + QLatin1Char('/')}));
+    QVERIFY(startHolder(killed, {merged, unpacked + QLatin1Char('/'), report + QLatin1Char('/'), copy, upgrade}));
     QProcess alive;
     QVERIFY(startHolder(alive, {running}));
     QVERIFY(QFileInfo::exists(merged));
     QVERIFY(QFileInfo::exists(unpacked));
+    QVERIFY(QFileInfo::exists(upgrade));
+    // A link in a work folder leads out of it, to the user's files.
+    const UsersFiles users(path(QStringLiteral("home")));
+    QVERIFY(QFile::link(users.documents, report + QStringLiteral("/documents")));
     killed.kill();
     QVERIFY(killed.waitForFinished(30000));
 
-    QCOMPARE(WorkFiles::removeStale(), 2);
-    QVERIFY(!QFileInfo::exists(merged));
-    QVERIFY(!present(QFile::encodeName(unpacked)));
+    QCOMPARE(WorkFiles::removeStale(), 5);
+    QVERIFY(!present(merged));
+    QVERIFY(!present(unpacked));
+    QVERIFY(!present(report));
+    QVERIFY(!present(copy));
+    QVERIFY(!present(upgrade));
+    QVERIFY(users.intact());
+    QCOMPARE(QDir(downloads).entryList(QDir::Files), QStringList{QStringLiteral("\nstudy.bzx")});
     // A program still running keeps its work files.
     QVERIFY(QFileInfo::exists(running));
 
@@ -101,6 +187,138 @@ void TestWorkFiles::killedProgramsFilesGoAtTheNextStart()
     QCOMPARE(WorkFiles::removeStale(), 1);
     QVERIFY(!QFileInfo::exists(running));
     QCOMPARE(WorkFiles::removeStale(), 0);
+}
+
+// Whatever a list names, only the work files the program makes, where it makes them, go.
+void TestWorkFiles::listsRemoveNothingButWorkFiles()
+{
+    const UsersFiles users(path(QStringLiteral("victim")));
+    // Named as work files, but links, or in other places.
+    const QString linkedReport = temporary(QStringLiteral("VelkaroReport_Lnk123"));
+    QVERIFY(QFile::link(users.documents, linkedReport));
+    const QString linkedCopy = temporary(QStringLiteral("velkaro-read-Lnk123.bzx"));
+    QVERIFY(QFile::link(users.notes, linkedCopy));
+    const QString awayReport = path(QStringLiteral("victim/VelkaroReport_Away12"));
+    QVERIFY(QDir().mkpath(awayReport));
+    const QString awayCopy = users.documents + QStringLiteral("/velkaro-read-Away12.bzx");
+    QVERIFY(writeFile(awayCopy, "copy"));
+    const QString folderAsUpgrade = users.documents + QStringLiteral("/study.bzx.upgrade_Fold12");
+    QVERIFY(QDir().mkpath(folderAsUpgrade));
+    const QStringList named{users.documents,
+                            users.notes,
+                            linkedReport,
+                            linkedCopy,
+                            awayReport,
+                            awayCopy,
+                            folderAsUpgrade,
+                            temporary(QStringLiteral("../victim/Documents")),
+                            QStringLiteral("victim/Documents"),
+                            temporary(QStringLiteral("VelkaroReport_Lnk123/../../victim/Documents"))};
+    const auto allThere = [&] {
+        for (const QString &kept : {linkedReport, linkedCopy, awayReport, awayCopy, folderAsUpgrade}) {
+            if (!present(kept))
+                return false;
+        }
+        return users.intact();
+    };
+
+    // Listed by a program of this user that ended.
+    QVERIFY(listAndCrash(named));
+    QCOMPARE(WorkFiles::removeStale(), 0);
+    QVERIFY(allThere());
+
+    // Planted by another user in the shared folder the lists once were kept in.
+    const QString shared = temporary(QStringLiteral("velkaro-work"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(QFile::setPermissions(shared, QFileDevice::Permissions(0x7777)));
+    QByteArray planted;
+    for (const QString &entry : named)
+        planted += QFile::encodeName(entry) + '\n';
+    QVERIFY(writeFile(shared + QStringLiteral("/999999.list"), planted));
+    QCOMPARE(WorkFiles::removeStale(), 0);
+    QVERIFY(allThere());
+    QVERIFY(QFileInfo::exists(shared + QStringLiteral("/999999.list")));
+}
+
+void TestWorkFiles::foldersOthersCanReachAreNotUsed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("open to everyone") << "everyone" << true;
+    QTest::newRow("another user's") << "other user" << true;
+    QTest::newRow("a link to a folder") << "link" << true;
+    QTest::newRow("runtime folder open to everyone") << "runtime" << false;
+}
+
+// A list folder that others can write, or that is not the user's, is not used: nothing
+// listed there is removed, work files are not kept for a clean-up, and the program runs.
+void TestWorkFiles::foldersOthersCanReachAreNotUsed()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, refused);
+    const QString base = path(QStringLiteral("reachable-") + kind);
+    const QString tmp = base + QStringLiteral("/tmp");
+    const QString runtime = base + QStringLiteral("/run");
+    QVERIFY(QDir().mkpath(tmp));
+    QVERIFY(QDir().mkpath(runtime));
+    const QString folder = tmp + QStringLiteral("/velkaro-work-%1").arg(::geteuid());
+    const QString planted = kind == QLatin1String("runtime") ? runtime + QStringLiteral("/velkaro-work") : folder;
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QDir().mkpath(base + QStringLiteral("/elsewhere")));
+        QVERIFY(QFile::link(base + QStringLiteral("/elsewhere"), folder));
+    } else {
+        QVERIFY(QDir().mkpath(planted));
+    }
+    const UsersFiles users(base + QStringLiteral("/home"));
+    // A list of a program that is not running, naming the user's files and a work file.
+    const QString report = tmp + QStringLiteral("/VelkaroReport_Pl4nt1");
+    QVERIFY(QDir().mkpath(report));
+    QVERIFY(writeFile(planted + QStringLiteral("/999999.list"),
+                      QFile::encodeName(users.documents).toPercentEncoding() + '\n'
+                              + QFile::encodeName(report).toPercentEncoding() + '\n'));
+    if (kind == QLatin1String("other user")) {
+        if (::geteuid() != 0)
+            QSKIP("Only the superuser can give a folder to another user");
+        const passwd *nobody = ::getpwnam("nobody");
+        QVERIFY(nobody);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    } else if (kind != QLatin1String("link")) {
+        QVERIFY(::chmod(QFile::encodeName(planted).constData(), 0777) == 0);
+    }
+    if (kind == QLatin1String("runtime"))
+        QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0777) == 0);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tmp);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    QProcess start;
+    start.setProcessEnvironment(environment);
+    start.start(QStringLiteral(VELKARO_WORK_FILE_HOLDER), {QStringLiteral("--clean")});
+    QVERIFY(start.waitForFinished(60000));
+    QCOMPARE(start.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(start.exitCode(), 0);
+    QCOMPARE(start.readAllStandardOutput(), QByteArray("removed 0\n"));
+    const QStringList said = QString::fromLocal8Bit(start.readAllStandardError()).split(QLatin1Char('\n'));
+    const QString why = kind == QLatin1String("everyone") ? QStringLiteral("other users may use it")
+            : kind == QLatin1String("other user")         ? QStringLiteral("it belongs to another user")
+                                                          : QStringLiteral("it is not a folder");
+    const QString refusal = QStringLiteral("The folder for the lists of work files cannot be used, %1 - work files "
+                                           "are not kept for a later clean-up: %2")
+                                    .arg(why, folder);
+    QCOMPARE(said.contains(refusal), refused);
+    QVERIFY(users.intact());
+    QVERIFY(present(report));
+
+    // The program still works: it makes and removes its work files.
+    environment.insert(QStringLiteral("TMPDIR"), tmp);
+    QProcess running;
+    running.setProcessEnvironment(environment);
+    const QString work = base + QStringLiteral("/project.bzx.part_W0rk12");
+    QVERIFY(startHolder(running, {work}));
+    QVERIFY(present(work));
+    running.kill();
+    QVERIFY(running.waitForFinished(30000));
 }
 
 QTEST_GUILESS_MAIN(TestWorkFiles)

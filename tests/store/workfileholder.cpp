@@ -1,6 +1,9 @@
-// A program for the work-file tests: makes each path named on the command line as a work
-// file (a name ending in "/" as a folder holding an entry whose name is not valid UTF-8),
-// says "ready" and runs until it is ended (killed, for a crash).
+// A program for the work-file tests, run as the program runs at start-up and while it
+// works. "--clean": removes what finished programs left listed, as start-up does, says
+// "removed <count>" and ends. "--list": lists the paths named after it as its work files
+// without making them. Otherwise it makes each path named on the command line as a work
+// file (a name ending in "/" as a folder holding an entry whose name is not valid UTF-8).
+// Except with "--clean" it then says "ready" and runs until it is ended (killed, for a crash).
 #include "workfiles.h"
 
 #include <QCoreApplication>
@@ -15,9 +18,17 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList paths = app.arguments().mid(1);
+    QStringList paths = app.arguments().mid(1);
+    if (paths.value(0) == QLatin1String("--clean")) {
+        std::printf("removed %d\n", WorkFiles::removeStale());
+        return 0;
+    }
+    const bool listOnly = paths.value(0) == QLatin1String("--list");
+    if (listOnly)
+        paths.removeFirst();
     for (QString path : paths) {
-        if (path.endsWith(QLatin1Char('/'))) {
+        if (listOnly) {
+        } else if (path.endsWith(QLatin1Char('/'))) {
             path.chop(1);
             QDir().mkpath(path);
             // Through the raw bytes: Qt would turn the invalid bytes into other characters.

@@ -2,17 +2,25 @@ import QtQuick 2.12
 import QtQuick.Dialogs 1.3
 import VelkaroDialogs 1.0
 
-// Says that a running program holds the project and offers to open it read-only; never a
-// second writer. Answers once per question: the open waiting for it takes the first answer.
+// Asks before a project that may be open elsewhere is opened; answers once per question:
+// the open waiting for it takes the first answer.
+// - "openElsewhere": a running program holds the project; it can only be opened read-only.
+// - "lockRow": the project says it is open, but no lock file shows who has it; Yes opens it.
+// - "lockUnverified": a lock file stands whose holder cannot be checked; the project can be
+//   opened read-only, or taken over (Ignore) when nobody else has it open.
 VelkaroMessageDialog {
     id: question
 
     property bool __answered: true
-    // The project's file name and who holds it ("alice on the computer lab-3"), when known.
+    property string kind: "openElsewhere"
+    // The project's file name, who holds it ("alice on the computer lab-3") when known, and
+    // the lock file the question is about.
     property string fileName: ""
     property string holder: ""
+    property string lockFile: ""
 
     signal answered(bool shouldOpen)
+    signal takenOver()
 
     function ask() {
         __answered = false
@@ -26,11 +34,39 @@ VelkaroMessageDialog {
         answered(value)
     }
 
-    title: qsTr("Project Already Open")
-    text: (holder !== "" ? qsTr("%1 is open in Velkaro for %2.").arg(fileName).arg(holder)
-                         : qsTr("%1 is open in another Velkaro window.").arg(fileName))
-          + "\n" + qsTr("Only one window can change a project. Open it read-only, or cancel.")
-    standardButtons: StandardButton.Open | StandardButton.Cancel
-    onAccepted: __answer(true)
+    function __takeOver() {
+        if (__answered)
+            return
+        __answered = true
+        takenOver()
+    }
+
+    title: kind === "lockRow" ? qsTr("File Already Opened") : qsTr("Project Already Open")
+    text: {
+        if (kind === "lockRow")
+            return qsTr("Please check that the project file is not open in another window.\n"
+                        + "If this is not the case, it is safe to continue.")
+        if (kind === "lockUnverified")
+            return (holder !== "" ? qsTr("%1 may be open in Velkaro for %2: its lock file %3 cannot be checked from here.")
+                                    .arg(fileName).arg(holder).arg(lockFile)
+                                  : qsTr("%1 may be open in Velkaro: its lock file %2 cannot be read.")
+                                    .arg(fileName).arg(lockFile))
+                    + "\n" + qsTr("Open it read-only, or choose Ignore to take the project over if nobody else has it "
+                                  + "open (changes made in two places would be lost), or cancel.")
+        return (holder !== "" ? qsTr("%1 is open in Velkaro for %2.").arg(fileName).arg(holder)
+                              : qsTr("%1 is open in another Velkaro window.").arg(fileName))
+                + "\n" + qsTr("Only one window can change a project. Open it read-only, or cancel.")
+    }
+    standardButtons: kind === "lockRow" ? StandardButton.Yes | StandardButton.No
+                   : kind === "lockUnverified" ? StandardButton.Open | StandardButton.Ignore | StandardButton.Cancel
+                   : StandardButton.Open | StandardButton.Cancel
+    onAccepted: {
+        if (clickedButton === StandardButton.Ignore)
+            __takeOver()
+        else
+            __answer(true)
+    }
+    onYes: __answer(true)
+    onNo: __answer(false)
     onRejected: __answer(false)
 }

@@ -202,6 +202,8 @@ FocusScope {
             if (bzxFile.awaitingOpenConfirmation) {
                 openLockQuestion.fileName = Utils.getFileName(Utils.filePathFromUrl(stateObject.file), true)
                 openLockQuestion.holder = bzxFile.openLockHolder
+                openLockQuestion.kind = bzxFile.openLockQuestion
+                openLockQuestion.lockFile = bzxFile.openLockFile
                 openLockQuestion.ask()
             }
         }
@@ -214,6 +216,7 @@ FocusScope {
                 dialog.errorText = ""
             bzxFile.confirmOpenAlreadyOpenedFile(shouldOpen)
         }
+        onTakenOver: bzxFile.takeOverOpenLock()
     }
 
     WelcomePanel {

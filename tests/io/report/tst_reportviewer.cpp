@@ -3,6 +3,7 @@
 #include "reportviewer.h"
 #include "testwaits.h"
 #include "webpagetools.h"
+#include "workfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -300,11 +301,16 @@ void TestReportViewer::modalRunClosesAndRemovesFolder()
     qputenv("VELKARO_REPORT_VIEWER_AUTOCLOSE", "1");
     ReportFolders folders(BZXFile::instance());
     const QString report = folders.createReportFolder();
+    // Listed while it stands: a crash leaves no deciphered text behind for good.
+    QCOMPARE(WorkFiles::listed().count(report), 1);
     QVERIFY(folders.writeReportData(report, {}, true, true));
     QVERIFY(!QFileInfo::exists(report));
+    QCOMPARE(WorkFiles::listed().count(report), 0);
     const QString cloud = folders.createWordCloudFolder();
+    QCOMPARE(WorkFiles::listed().count(cloud), 1);
     QVERIFY(folders.writeWordCloudData(QUrl::fromLocalFile(cloud).toString()));
     QVERIFY(!QFileInfo::exists(cloud));
+    QCOMPARE(WorkFiles::listed().count(cloud), 0);
     qunsetenv("VELKARO_REPORT_VIEWER_AUTOCLOSE");
 }
 

@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <QFileOpenEvent>
 #include <QSqlQuery>
 #include <QTextCodec>
@@ -81,13 +84,38 @@ bool FixtureHelper::markOpenElsewhere(const QString &path, bool holdLock)
 {
     if (OpenLock::takeInFile(path) != OpenLock::State::Taken)
         return false;
-    if (!holdLock)
-        return true;
+    if (!holdLock) {
+        QProcess ended;
+        ended.start(QStringLiteral("sleep"), {QStringLiteral("0")});
+        if (!ended.waitForStarted(30000))
+            return false;
+        const qint64 pid = ended.processId();
+        ended.waitForFinished(30000);
+        return plantLockFile(path, QStringLiteral("%1\n%2\n%3\n")
+                                           .arg(pid)
+                                           .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                                QSysInfo::machineHostName()));
+    }
     auto lock = std::make_unique<ProjectLock>(path);
     if (lock->tryTake() != ProjectLock::Result::Taken)
         return false;
     m_heldLocks.push_back(std::move(lock));
     return true;
+}
+
+bool FixtureHelper::markOpenByRowOnly(const QString &path)
+{
+    return OpenLock::takeInFile(path) == OpenLock::State::Taken;
+}
+
+bool FixtureHelper::plantLockFile(const QString &path, const QString &text) const
+{
+    return writeTextFile(ProjectLock::lockPath(path), text);
+}
+
+QString FixtureHelper::lockFileOf(const QString &path) const
+{
+    return ProjectLock::lockPath(path);
 }
 
 void FixtureHelper::releaseOpenElsewhere()

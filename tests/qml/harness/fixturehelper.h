@@ -42,9 +42,14 @@ public:
     Q_INVOKABLE bool removeFile(const QString &path) const;
     // Marks a closed project file as open in another running program, as that program
     // would: its lock row set and its lock held (by this process, which is running) until
-    // releaseOpenElsewhere. With holdLock false only the row is set, as a program that
-    // crashed leaves it.
+    // releaseOpenElsewhere. With holdLock false the row is set and the lock file is that
+    // of a process that ended, as a program that crashed leaves them.
     Q_INVOKABLE bool markOpenElsewhere(const QString &path, bool holdLock = true);
+    // Only the lock row set, with no lock file, as a program that keeps only the row leaves it.
+    Q_INVOKABLE bool markOpenByRowOnly(const QString &path);
+    // Writes the project's lock file with that text.
+    Q_INVOKABLE bool plantLockFile(const QString &path, const QString &text) const;
+    Q_INVOKABLE QString lockFileOf(const QString &path) const;
     Q_INVOKABLE void releaseOpenElsewhere();
     Q_INVOKABLE bool isMarkedOpen(const QString &path) const;
     // A full disk, as the program's own connection sees it: the open project's file may not

@@ -181,7 +181,8 @@ OpenDialogTestCase {
         verify(fixture.isMarkedOpen(path))
     }
 
-    // The program that had the project open is gone: no question, and a passing note.
+    // The program that had the project open crashed (its lock file names a process that is
+    // gone): no question, and a passing note.
     function test_crashedHolderIsNoQuestion() {
         var path = makeProject("crashed")
         verify(fixture.markOpenElsewhere(path, false))
@@ -194,6 +195,85 @@ OpenDialogTestCase {
         compare(openProject(), path)
         verify(!bzxFile.readOnly)
         verify(/not closed properly/.test(bzxFile.openNote), bzxFile.openNote)
+    }
+
+    function test_lockRowAsks_data() {
+        return [
+            { tag: "Yes opens it", answer: function (box) { box.click(StandardButton.Yes) }, opens: true },
+            { tag: "No keeps it closed", answer: function (box) { box.click(StandardButton.No) }, opens: false },
+            { tag: "closing the box keeps it closed", answer: function (box) { box.reject() }, opens: false }
+        ]
+    }
+
+    // The project says it is open, and no lock file shows who has it: a program that keeps
+    // only that mark may be writing it. The user is asked before it is opened.
+    function test_lockRowAsks(data) {
+        var path = makeProject("rowonly")
+        verify(fixture.markOpenByRowOnly(path))
+        listRecent([path])
+        var asked = null
+        lockAnswer = function (box) {
+            asked = { title: box.title, text: box.text, buttons: box.standardButtons }
+            data.answer(box)
+        }
+        openRecent(0)
+        verify(asked, "the open-lock question was asked")
+        compare(asked.title, "File Already Opened")
+        compare(asked.text, "Please check that the project file is not open in another window.\n"
+                + "If this is not the case, it is safe to continue.")
+        compare(asked.buttons, StandardButton.Yes | StandardButton.No)
+        if (data.opens) {
+            waitUntilClosed()
+            compare(openProject(), path)
+            verify(!bzxFile.readOnly)
+            compare(bzxFile.openNote, "")
+        } else {
+            verify(!bzxFile.isOpened)
+            verify(CentralManager.showOpenFileDialog)
+            compare(errorLine(), "")
+            verify(!fixture.fileExists(fixture.lockFileOf(path)))
+        }
+        verify(fixture.isMarkedOpen(path))
+    }
+
+    function test_uncheckableLockAsks_data() {
+        return [
+            { tag: "Open opens it read-only", answer: function (box) { box.click(StandardButton.Open) },
+              opens: true, writable: false },
+            { tag: "Ignore takes it over", answer: function (box) { box.click(StandardButton.Ignore) },
+              opens: true, writable: true },
+            { tag: "Cancel keeps it closed", answer: function (box) { box.click(StandardButton.Cancel) },
+              opens: false }
+        ]
+    }
+
+    // A lock file that cannot be read: the question names it, and the user may take the
+    // project over rather than being kept out of it for good.
+    function test_uncheckableLockAsks(data) {
+        var path = makeProject("unreadablelock")
+        verify(fixture.markOpenByRowOnly(path))
+        verify(fixture.plantLockFile(path, "these bytes are no lock\n"))
+        listRecent([path])
+        var asked = null
+        lockAnswer = function (box) {
+            asked = { title: box.title, text: box.text, buttons: box.standardButtons }
+            data.answer(box)
+        }
+        openRecent(0)
+        verify(asked, "the open-lock question was asked")
+        compare(asked.title, "Project Already Open")
+        compare(asked.text, Utils.getFileName(path, true) + " may be open in Velkaro: its lock file "
+                + fixture.lockFileOf(path) + " cannot be read.\nOpen it read-only, or choose Ignore to take the "
+                + "project over if nobody else has it open (changes made in two places would be lost), or cancel.")
+        compare(asked.buttons, StandardButton.Open | StandardButton.Ignore | StandardButton.Cancel)
+        if (data.opens) {
+            waitUntilClosed()
+            compare(openProject(), path)
+            compare(bzxFile.readOnly, !data.writable)
+        } else {
+            verify(!bzxFile.isOpened)
+            compare(errorLine(), "")
+        }
     }
 
     function test_fileGoneFromDiskShowsTheStoreError() {
