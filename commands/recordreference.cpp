@@ -7,6 +7,7 @@
 #include "question.h"
 #include "questionanswer.h"
 #include "recordconnection.h"
+#include "recordstatements.h"
 #include "recordtable.h"
 #include "source.h"
 #include "sourcemetadata.h"
@@ -51,16 +52,20 @@ const RecordReference *RecordReference::firstMissing(const QList<RecordReference
     const QSqlDatabase db = RecordConnection::resolve(QSqlDatabase());
     for (const RecordReference &reference : references) {
         const RecordTable &table = tableOf(reference.kind);
-        // Table and column names come from the record types, never from the data.
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table.tableName(), table.keyColumn()));
+        // Table and column names come from the record types, never from the data. An import
+        // checks every row it writes, so the statement is prepared once per connection.
+        QSqlQuery query = RecordStatements::prepared(
+                db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table.tableName(), table.keyColumn()));
         query.addBindValue(reference.id);
         if (!query.exec()) {
             debugQuery(query, QString::fromUtf8(Q_FUNC_INFO), __LINE__);
+            query.finish();
             *readFailed = true;
             return &reference;
         }
-        if (!query.next())
+        const bool held = query.next();
+        query.finish();
+        if (!held)
             return &reference;
     }
     return nullptr;
