@@ -22,6 +22,10 @@ VelkaroWindow {
     readonly property alias statusBarLoader: statusBar
     readonly property alias screens: stack
     readonly property alias alertBox: alert
+    // The room the bars above the screens take: the action bar, and the read-only strip
+    // under it while it is shown. The screens start below both, so the strip covers none
+    // of their controls (the source tabs lie right under the action bar's height).
+    readonly property real topBarsHeight: actionBar.height + readOnlyNotice.height
     // Per-user: the introduction shows by itself until it has been closed once.
     property alias showFirstTimeIntro: userSettings.showFirstTimeIntro
 
@@ -82,7 +86,7 @@ VelkaroWindow {
             anchors.fill: parent
             delegate: ApplicationStyle.stackViewDelegate
             initialItem: MainScreen {
-                actionHeight: actionBar.height
+                actionHeight: window.topBarsHeight
             }
         }
 
@@ -126,7 +130,7 @@ VelkaroWindow {
         DocumentLoader {
             document: "query/QueryScreen.qml"
             folder: window.documentsFolder
-            documentProperties: ({ actionHeight: actionBar.height })
+            documentProperties: ({ actionHeight: window.topBarsHeight })
         }
     }
 
