@@ -44,6 +44,19 @@ Item {
                 anchors.fill: parent
                 document: "canvas/CanvasColumn.qml"
             }
+
+            // A press on the canvas column ends typing elsewhere, as a press on the window's
+            // background does: the canvas takes no keyboard focus of its own, so a memo's
+            // note would keep the keys, Ctrl+Z and Ctrl+Y with them. The press goes on to
+            // the canvas beneath.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                onPressed: {
+                    screen.forceActiveFocus()
+                    mouse.accepted = false
+                }
+            }
         }
 
         Item {

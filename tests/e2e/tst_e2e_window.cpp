@@ -65,6 +65,16 @@ QString searchText()
             QStringLiteral(" Nothing else happened that afternoon and nobody said anything more about it. "));
 }
 
+// The button beside the source tabs that shows and hides the memos.
+ShownItem memosToggle(E2eSession &session)
+{
+    const QList<ShownItem> buttons = session.find({{"className", "IconButton"}});
+    const auto found = std::find_if(buttons.begin(), buttons.end(), [&session](const ShownItem &button) {
+        return session.property(button, QStringLiteral("tooltip")).toString() == QLatin1String("Toggle Memos Panel");
+    });
+    return found == buttons.end() ? ShownItem() : *found;
+}
+
 // The switch of the search panel's row that reads the text.
 ShownItem switchBeside(E2eSession &session, const ShownItem &panel, const QString &text)
 {
@@ -193,11 +203,7 @@ void TestE2eWindow::undoKeysReachTheProjectAfterAMemo()
     const ShownItem view = session.addSource(QStringLiteral("hello world"));
     QVERIFY2(trust.isValid() && view.isValid(), qPrintable(session.error()));
 
-    ShownItem toggle;
-    for (const ShownItem &button : session.find({{"className", "IconButton"}})) {
-        if (session.property(button, QStringLiteral("tooltip")).toString() == QLatin1String("Toggle Memos Panel"))
-            toggle = button;
-    }
+    const ShownItem toggle = memosToggle(session);
     QVERIFY(session.click(toggle));
     QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), true));
     QVERIFY(session.dragText(view, 0, 5, session.waitFor({{"className", "MemosBar"}}).center()));
@@ -219,7 +225,6 @@ void TestE2eWindow::undoKeysReachTheProjectAfterAMemo()
     QVERIFY(session.waitForProperty(editor, QStringLiteral("activeFocus"), true));
     const ShownItem button = session.waitForName(QStringLiteral("newZelbiButton"));
     QVERIFY(session.clickAt(QPointF(button.box.left() - 120, button.box.bottom() + 400)));
-    QVERIFY(session.waitForProperty(editor, QStringLiteral("activeFocus"), false));
 
     QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(file, QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")),
@@ -229,6 +234,8 @@ void TestE2eWindow::undoKeysReachTheProjectAfterAMemo()
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(file, QStringLiteral("SELECT start, length FROM tbl_highlight")),
                               QStringLiteral("6|5"), TestWaits::generousMs);
     QCOMPARE(E2eSession::sql(file, QStringLiteral("SELECT content FROM tbl_memo")), QStringLiteral("a note"));
+    // The note no longer has the keys.
+    QVERIFY(!session.property(editor, QStringLiteral("activeFocus")).toBool());
 }
 
 // A project another window holds opens read-only with its strip; the strip takes its own
@@ -300,11 +307,7 @@ void TestE2eWindow::sourceTextKeepsItsWidthInTheSmallestWindow()
     E2eSession session(QStringLiteral("textwidth"));
     E2E_START_WITH_SOURCES(session, QStringLiteral("width.bzx"));
     QVERIFY2(session.addSource(QStringLiteral("a source text to read")).isValid(), qPrintable(session.error()));
-    ShownItem toggle;
-    for (const ShownItem &button : session.find({{"className", "IconButton"}})) {
-        if (session.property(button, QStringLiteral("tooltip")).toString() == QLatin1String("Toggle Memos Panel"))
-            toggle = button;
-    }
+    const ShownItem toggle = memosToggle(session);
     QVERIFY(toggle.isValid());
     const auto textWidth = [&session] {
         const ShownItem panel = session.waitFor({{"className", "SourcePanel"}});
