@@ -325,6 +325,17 @@ void TestE2eWindow::sourceTextKeepsItsWidthInTheSmallestWindow()
     QTRY_VERIFY2_WITH_TIMEOUT(textWidth() >= 980 / 3.0, qPrintable(QString::number(textWidth())),
                               TestWaits::generousMs);
     const qreal withMemos = textWidth();
+    // The canvas gave way, not the action bar: its buttons are in the window, side by side.
+    QList<ShownItem> buttons = session.find({{"className", "VelkaroToolButton"}});
+    std::sort(buttons.begin(), buttons.end(),
+              [](const ShownItem &a, const ShownItem &b) { return a.box.left() < b.box.left(); });
+    QVERIFY(buttons.size() >= 10);
+    for (int i = 0; i < buttons.size(); ++i) {
+        QVERIFY2(QRectF(0, 0, 980, 680).contains(buttons[i].box), qPrintable(buttons[i].text));
+        if (i > 0)
+            QVERIFY2(buttons[i - 1].box.right() <= buttons[i].box.left(),
+                     qPrintable(buttons[i - 1].text + " runs into " + buttons[i].text));
+    }
 
     QVERIFY(session.click(session.refresh(toggle)));
     QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), false));
