@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 1.4
 import QtQuick.Layouts 1.12
+import QtQuick.Window 2.12
 import "singletons"
 import "common"
 
@@ -55,7 +56,16 @@ Item {
             if (__grownForMemos && leftColumn.width >= Units.dp(540))
                 rightColumn.width -= memos
             __grownForMemos = false
+            // A memo's note that had the keys goes out of sight with the panel; once the
+            // notes are hidden it must not keep them (Ctrl+Z would undo its typing unseen).
+            Qt.callLater(screen.__leaveHiddenFocus)
         }
+    }
+
+    function __leaveHiddenFocus() {
+        var focused = screen.Window.activeFocusItem
+        if (focused && !focused.visible)
+            screen.forceActiveFocus()
     }
 
     Component.onCompleted: __memosInMinimum = CentralManager.showMemosPanel

@@ -18,6 +18,7 @@ class TestE2eWindow : public QObject
 private slots:
     void eachSearchListsItsOwnQuotes_data();
     void eachSearchListsItsOwnQuotes();
+    void undoKeysReachTheProjectAfterAMemo_data();
     void undoKeysReachTheProjectAfterAMemo();
     void readOnlyStripLeavesTheTabsReachable();
     void sourceTextKeepsItsWidthInTheSmallestWindow_data();
@@ -192,10 +193,18 @@ void TestE2eWindow::eachSearchListsItsOwnQuotes()
     QTRY_COMPARE_WITH_TIMEOUT(shownQuotes(session), secondQuotes, TestWaits::generousMs);
 }
 
-// Once a memo's text had the keys, a click on the empty canvas ends that: Ctrl+Z and
-// Ctrl+Y undo and redo the project's last edit, not the memo's typing.
+void TestE2eWindow::undoKeysReachTheProjectAfterAMemo_data()
+{
+    QTest::addColumn<bool>("hideMemos");
+    QTest::newRow("the empty canvas clicked") << false;
+    QTest::newRow("the memos hidden") << true;
+}
+
+// Once a memo's text had the keys, a click on the empty canvas, or hiding the memos, ends
+// that: Ctrl+Z and Ctrl+Y undo and redo the project's last edit, not the memo's typing.
 void TestE2eWindow::undoKeysReachTheProjectAfterAMemo()
 {
+    QFETCH(bool, hideMemos);
     E2eSession session(QStringLiteral("undokeys"));
     E2E_START_WITH_SOURCES(session, QStringLiteral("undo.bzx"));
     const QString file = project(session, QStringLiteral("undo.bzx"));
@@ -220,11 +229,16 @@ void TestE2eWindow::undoKeysReachTheProjectAfterAMemo()
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(file, QStringLiteral("SELECT start, length FROM tbl_highlight")),
                               QStringLiteral("6|5"), TestWaits::generousMs);
 
-    // The memo made current by a click, then the empty canvas clicked.
+    // The memo made current by a click, then left.
     QVERIFY(session.click(session.refresh(memo)));
     QVERIFY(session.waitForProperty(editor, QStringLiteral("activeFocus"), true));
-    const ShownItem button = session.waitForName(QStringLiteral("newZelbiButton"));
-    QVERIFY(session.clickAt(QPointF(button.box.left() - 120, button.box.bottom() + 400)));
+    if (hideMemos) {
+        QVERIFY(session.click(session.refresh(toggle)));
+        QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), false));
+    } else {
+        const ShownItem button = session.waitForName(QStringLiteral("newZelbiButton"));
+        QVERIFY(session.clickAt(QPointF(button.box.left() - 120, button.box.bottom() + 400)));
+    }
 
     QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(file, QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")),
