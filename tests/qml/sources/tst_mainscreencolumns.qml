@@ -70,4 +70,15 @@ TestCase {
         CentralManager.showSearchPanel = false
         verify(screen.leftColumnEnabled)
     }
+
+    // A press on the canvas column takes the keys from a text that had them (the canvas
+    // takes no focus of its own), so Ctrl+Z and Ctrl+Y reach the project's undo again.
+    function test_canvasPressEndsTyping() {
+        var screen = createTemporaryObject(screenComponent, test, { width: 1600, height: 800 })
+        var note = createTemporaryQmlObject("import QtQuick 2.12; TextEdit { x: 1000; width: 100; height: 20 }", test)
+        note.forceActiveFocus()
+        verify(note.activeFocus)
+        mouseClick(screen, 300, 600)
+        verify(!note.activeFocus)
+    }
 }
