@@ -332,6 +332,9 @@ void TestE2eWindow::sourceTextKeepsItsWidthInTheSmallestWindow()
         QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), true));
     }
     QVERIFY2(session.resizeWindow(980, 680), qPrintable(session.error()));
+    // The window system applies the size after the window took it; the columns follow.
+    QTRY_VERIFY_WITH_TIMEOUT(session.grab(QStringLiteral("window")).size() == QSize(980, 680), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.waitFor({{"className", "SourcePanel"}}).box.right(), 980.0, 30000);
     if (!memosFirst) {
         QVERIFY(session.click(session.refresh(toggle)));
         QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), true));
