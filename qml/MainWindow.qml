@@ -22,6 +22,13 @@ VelkaroWindow {
     readonly property alias statusBarLoader: statusBar
     readonly property alias screens: stack
     readonly property alias alertBox: alert
+    // The room the bars above the screens take: the action bar, and the read-only strip
+    // under it while it is shown. The screens start below both, so the strip covers none
+    // of their controls (the source tabs lie right under the action bar's height).
+    readonly property real topBarsHeight: actionBar.height + readOnlyNotice.height
+    // The canvas column's width on the main screen, the whole width elsewhere.
+    readonly property real __canvasColumnWidth: stack.depth === 1 && stack.currentItem ? stack.currentItem.leftColumnWidth
+                                                                                       : content.width
     // Per-user: the introduction shows by itself until it has been closed once.
     property alias showFirstTimeIntro: userSettings.showFirstTimeIntro
 
@@ -82,7 +89,7 @@ VelkaroWindow {
             anchors.fill: parent
             delegate: ApplicationStyle.stackViewDelegate
             initialItem: MainScreen {
-                actionHeight: actionBar.height
+                actionHeight: window.topBarsHeight
             }
         }
 
@@ -93,7 +100,11 @@ VelkaroWindow {
             documentProperties: ({ screens: stack })
             anchors.left: parent.left
             anchors.top: parent.top
-            width: stack.depth === 1 && stack.currentItem ? stack.currentItem.leftColumnWidth : content.width
+            // As wide as the canvas column, but never narrower than its buttons: in a small
+            // window the canvas gives way to the source text, and the bar then reaches over
+            // the empty room above the sources rather than piling its buttons up.
+            width: Math.max(window.__canvasColumnWidth,
+                            item ? item.buttons.width + item.rightButtons.width + Units.dp(24) : 0)
             height: item ? item.implicitHeight : 0
         }
 
@@ -115,7 +126,7 @@ VelkaroWindow {
             folder: window.documentsFolder
             anchors.left: parent.left
             anchors.bottom: parent.bottom
-            width: actionBar.width
+            width: window.__canvasColumnWidth
             height: item ? item.implicitHeight : 0
             visible: stack.depth === 1
         }
@@ -126,7 +137,7 @@ VelkaroWindow {
         DocumentLoader {
             document: "query/QueryScreen.qml"
             folder: window.documentsFolder
-            documentProperties: ({ actionHeight: actionBar.height })
+            documentProperties: ({ actionHeight: window.topBarsHeight })
         }
     }
 

@@ -179,3 +179,12 @@ QRectF AutomationItems::characterBox(QQuickItem *item, int position)
         return QRectF();
     return item->mapRectToScene(box);
 }
+
+QString AutomationItems::plainText(QQuickItem *item)
+{
+    if (auto *edit = qobject_cast<QQuickTextEdit *>(item))
+        return edit->getText(0, edit->length());
+    if (auto *input = qobject_cast<QQuickTextInput *>(item))
+        return input->displayText();
+    return QString();
+}

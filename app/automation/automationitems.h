@@ -47,6 +47,9 @@ public:
     // Where a text item shows the character at that position, in scene coordinates, as the
     // cursor would stand before it; null for items without editable text.
     static QRectF characterBox(QQuickItem *item, int position);
+    // The text an editable text item shows, as a user reads it (a rich text's text property
+    // is its markup); null for other items.
+    static QString plainText(QQuickItem *item);
 
 private:
     int handleOf(QQuickItem *item);

@@ -306,7 +306,7 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
     if (command == QLatin1String("watched"))
         return success(m_frames.state());
     if (command == QLatin1String("item") || command == QLatin1String("property")
-        || command == QLatin1String("characterBox")) {
+        || command == QLatin1String("characterBox") || command == QLatin1String("plainText")) {
         QQuickItem *item = m_items.item(request.value("handle").toInt());
         if (!item)
             return failure(QStringLiteral("the item is gone"));
@@ -324,6 +324,12 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
             if (box.isNull())
                 return failure(QStringLiteral("the item shows no editable text"));
             return success({{"x", box.x()}, {"y", box.y()}, {"width", box.width()}, {"height", box.height()}});
+        }
+        if (command == QLatin1String("plainText")) {
+            const QString text = AutomationItems::plainText(item);
+            if (text.isNull())
+                return failure(QStringLiteral("the item shows no text to read"));
+            return success({{"text", text}});
         }
         const QByteArray name = request.value("name").toString().toLatin1();
         return success({{"value", AutomationItems::toJson(item->property(name.constData()))}});

@@ -28,6 +28,7 @@ class QQuickWindow;
 //                              -> items: handle, objectName, className, text, x, y, width,
 //                                 height (scene), visible, enabled, window
 //   item {handle}, property {handle, name}, characterBox {handle, position}
+//   plainText {handle}         -> text: what an editable text shows, without markup
 //   mouse {action: press|release|move|click|doubleClick|drag|wheel, x, y, toX, toY, steps,
 //          button, modifiers, dx, dy, window}
 //   key {key, text, modifiers, action: press|release|click} or key {type: "text"}

@@ -24,6 +24,19 @@ Repeater {
 
     onCountChanged: __recount()
 
+    // The item's own copy of a row. A row of the application's search is an answer record,
+    // a value type: handed on as it is, the item would hold a reference to its delegate's
+    // row, which reads whatever row the delegate shows now. A kept delegate would then find
+    // its item already "showing" the next search's row and leave the last one's text.
+    function __copyOf(row) {
+        if (row === null || typeof row !== "object")
+            return row
+        var copy = {}
+        for (var key in row)
+            copy[key] = row[key]
+        return copy
+    }
+
     function __recount() {
         var complete = 0
         for (var i = 0; i < count; ++i) {
@@ -48,7 +61,7 @@ Repeater {
         // was leaves the item, and what the user selected in it, alone.
         onQuoteChanged: {
             if (status === Loader.Ready && JSON.stringify(item.quote) !== JSON.stringify(quote))
-                item.quote = quote
+                item.quote = repeater.__copyOf(quote)
         }
         Connections {
             target: loader.item
@@ -58,7 +71,7 @@ Repeater {
 
         onLoaded: {
             item.list = Qt.binding(function () { return repeater.list })
-            item.quote = loader.quote
+            item.quote = repeater.__copyOf(loader.quote)
         }
     }
 }

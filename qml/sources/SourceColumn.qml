@@ -18,10 +18,8 @@ Item {
     readonly property alias fileDrop: fileDrop
     readonly property alias searchPanel: searchPanel
     readonly property alias grip: grip
-    // The column item of the main screen's splitter, and the splitter itself.
-    readonly property var splitItem: parent ? parent.parent : null
+    // The main screen's splitter, when the column is in one.
     readonly property var splitter: findSplitter()
-    property bool grownForMemos: false
 
     function findSplitter() {
         var candidate = parent
@@ -32,29 +30,8 @@ Item {
         return null
     }
 
-    // The right column takes the memo column from the canvas while the memos panel is shown,
-    // as long as the canvas keeps more than its minimum width.
-    function followMemosPanel() {
-        if (!splitItem || splitItem.width === undefined)
-            return
-        var canvasWidth = splitItem.x - Units.dp(4)
-        if (CentralManager.showMemosPanel && !grownForMemos
-                && canvasWidth - Units.dp(540) > CentralManager.memoColumnSize) {
-            splitItem.width += CentralManager.memoColumnSize
-            grownForMemos = true
-        } else if (!CentralManager.showMemosPanel && grownForMemos) {
-            splitItem.width -= CentralManager.memoColumnSize
-            grownForMemos = false
-        }
-    }
-
     // The tabs come back once the list they fill up from is there.
     Component.onCompleted: tabs.restore()
-
-    Connections {
-        target: CentralManager
-        function onShowMemosPanelChanged() { column.followMemosPanel() }
-    }
 
     Connections {
         target: column.splitter

@@ -172,6 +172,11 @@ QRectF E2eSession::characterBox(const ShownItem &item, int position)
                   box.value("height").toDouble());
 }
 
+QString E2eSession::plainText(const ShownItem &item)
+{
+    return request({{"cmd", "plainText"}, {"handle", item.handle}}).value("text").toString();
+}
+
 bool E2eSession::waitForProperty(const ShownItem &item, const QString &name, const QVariant &value, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);

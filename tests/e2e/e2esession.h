@@ -99,6 +99,8 @@ public:
     QVariant property(const ShownItem &item, const QString &name);
     // Where an editable text shows the character at that position (the cursor before it).
     QRectF characterBox(const ShownItem &item, int position);
+    // The text an editable text shows, without its markup.
+    QString plainText(const ShownItem &item);
     bool waitForProperty(const ShownItem &item, const QString &name, const QVariant &value, int timeoutMs = TestWaits::generousMs);
 
     // Input, through the window.

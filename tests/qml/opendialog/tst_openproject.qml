@@ -156,6 +156,12 @@ OpenDialogTestCase {
             verify(notice && notice.visible, "the read-only notice is shown")
             compare(notice.text, "Read-only: The project is open in another window. Nothing can be changed; "
                     + "save a copy to work on it.")
+            // The strip takes its own room: the sources' column, whose tabs lie at its top,
+            // starts below it instead of under it.
+            var sources = window.screens.get(0).rightColumn
+            verify(notice.height > 0)
+            verify(sources.mapToItem(null, 0, 0).y >= notice.mapToItem(null, 0, notice.height).y,
+                   "the sources start at " + sources.mapToItem(null, 0, 0).y + ", under the strip")
             // The edit entry points are off, and an edit that comes anyway is refused.
             var newZelbi = findChild(window, "newZelbiButton")
             verify(newZelbi, "the canvas has its new-zelbi button")

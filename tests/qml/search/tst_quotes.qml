@@ -209,6 +209,44 @@ TestCase {
         compare(page.quoteAt(data.second.length - 1).offset, 10 * (data.second.length - 1))
     }
 
+    // The same through the application helper's own search, whose rows are answer
+    // records (a value type) rather than script objects.
+    function test_nextRealSearchReplacesQuotes_data() {
+        var trusted = ["We trusted them at first, then less,"]
+        var hoped = ["I hoped it would work out, and"]
+        var and = ["them at first, then less, and then not at all.", "hoped it would work out, and in the end it did."]
+        return [
+            { tag: "fewer", first: "and", firstQuotes: and, second: "hoped", secondQuotes: hoped },
+            { tag: "as many", first: "trusted", firstQuotes: trusted, second: "hoped", secondQuotes: hoped },
+            { tag: "more", first: "hoped", firstQuotes: hoped, second: "and", secondQuotes: and }
+        ]
+    }
+
+    function test_nextRealSearchReplacesQuotes(data) {
+        var page = createTemporaryObject(Qt.createComponent("qrc:///qml/search/SearchResultsPanel.qml"), test,
+                                         { width: 750, height: 800 })
+        var finished = Qt.createQmlObject("import QtTest 1.2; SignalSpy { signalName: 'searchFinished' }", test)
+        finished.target = appHelper
+        function shownTexts() {
+            var texts = []
+            for (var i = 0; i < page.quotes.count; ++i) {
+                var quote = page.quoteAt(i)
+                texts.push(quote && quote.complete ? quote.textView.getText(0, quote.shownLength) : null)
+            }
+            return texts
+        }
+        appHelper.search(data.first, 0, false, false, false, [], [], true)
+        finished.wait(generousWait)
+        tryVerify(function () { return String(shownTexts()) === String(data.firstQuotes) }, generousWait,
+                  "the quotes shown are the first search's")
+        appHelper.search(data.second, 0, false, false, false, [], [], true)
+        finished.wait(generousWait)
+        tryVerify(function () { return String(shownTexts()) === String(data.secondQuotes) }, generousWait,
+                  "the quotes shown are the second search's")
+        tryCompare(page.quotes, "completeCount", data.secondQuotes.length, generousWait)
+        compare(shownTexts(), data.secondQuotes)
+    }
+
     // Results are read with the hit mark; the quotes of zelbis are stored text.
     function test_onlyResultsReadTheHitMark() {
         var results = createTemporaryObject(resultsComponent, test)

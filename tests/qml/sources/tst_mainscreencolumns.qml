@@ -31,25 +31,54 @@ TestCase {
         ]
     }
 
+    // The text's width in the column: what the memo column (while shown), the memo icons,
+    // the highlights column, the text's margins and the scroll bar leave.
+    function textWidth(column) {
+        return column.width - (CentralManager.showMemosPanel ? CentralManager.memoColumnSize : 0) - 25
+                - CentralManager.highlightsColumnWidth - 16 - ApplicationStyle.scroll_bar_size
+    }
+
+    // With room to spare the memo column comes from the canvas and goes back to it. In a
+    // window too small for both, the text keeps a third of it before the canvas keeps its
+    // minimum, and hiding the memos gives their width to the text.
     function test_memosPanelWidensTheColumn(data) {
         var screen = createTemporaryObject(screenComponent, test, { width: data.width, height: 800 })
         var column = screen.rightColumn
         tryVerify(function () { return column.width > 0 && column.children[0].item !== null }, generousWait)
         var sources = column.children[0].item
         verify(column.width >= 300)
+        verify(textWidth(column) >= data.width / 3, textWidth(column))
         if (data.grows)
             compare(column.width, Math.round(data.width * 0.45))
         verify(sources.grip.visible)
         var before = column.width
         CentralManager.showMemosPanel = true
-        compare(column.width, before + (data.grows ? CentralManager.memoColumnSize : 0))
+        verify(textWidth(column) >= data.width / 3, textWidth(column))
+        if (data.grows)
+            compare(column.width, before + CentralManager.memoColumnSize)
+        else
+            verify(column.width > before)
+        var shown = column.width
+        compare(screen.leftColumnWidth + 4 + column.width, data.width)
         CentralManager.showMemosPanel = false
-        compare(column.width, before)
+        compare(column.width, data.grows ? before : shown)
+        compare(screen.leftColumnWidth + 4 + column.width, data.width)
         // The grip makes way for the search panel, which disables the canvas under it.
         CentralManager.showSearchPanel = true
         verify(!sources.grip.visible)
         verify(!screen.leftColumnEnabled)
         CentralManager.showSearchPanel = false
         verify(screen.leftColumnEnabled)
+    }
+
+    // A press on the canvas column takes the keys from a text that had them (the canvas
+    // takes no focus of its own), so Ctrl+Z and Ctrl+Y reach the project's undo again.
+    function test_canvasPressEndsTyping() {
+        var screen = createTemporaryObject(screenComponent, test, { width: 1600, height: 800 })
+        var note = createTemporaryQmlObject("import QtQuick 2.12; TextEdit { x: 1000; width: 100; height: 20 }", test)
+        note.forceActiveFocus()
+        verify(note.activeFocus)
+        mouseClick(screen, 300, 600)
+        verify(!note.activeFocus)
     }
 }

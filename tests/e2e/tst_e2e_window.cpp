@@ -1,0 +1,366 @@
+#include "e2emain.h"
+#include "e2esession.h"
+#include "testwaits.h"
+
+#include <QLockFile>
+#include <QProcess>
+#include <QTest>
+
+#include <algorithm>
+
+// The main window's frame as a user meets it: the search panel's quote list from one
+// search to the next, the undo keys wherever the focus was left, the read-only strip and
+// the room the source text keeps in the smallest window.
+class TestE2eWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eachSearchListsItsOwnQuotes_data();
+    void eachSearchListsItsOwnQuotes();
+    void undoKeysReachTheProjectAfterAMemo_data();
+    void undoKeysReachTheProjectAfterAMemo();
+    void readOnlyStripLeavesTheTabsReachable();
+    void sourceTextKeepsItsWidthInTheSmallestWindow_data();
+    void sourceTextKeepsItsWidthInTheSmallestWindow();
+};
+
+namespace {
+
+QString project(E2eSession &session, const QString &name)
+{
+    return session.documents() + '/' + name;
+}
+
+// A change written into the project file while the program is not running.
+bool write(const QString &projectFile, const QString &statement)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {projectFile, statement});
+    return sqlite.waitForFinished(TestWaits::generousMs) && sqlite.exitCode() == 0;
+}
+
+// Sentences of five words, the hit, five words: each is one quote of its own, since the
+// filler between them is longer than the distance up to which hits share a quote.
+const QStringList gardenQuotes{
+        QStringLiteral("Every morning my aunt loves gardening before the tea is ready."),
+        QStringLiteral("The man next door enjoys gardening with great care each day."),
+        QStringLiteral("Our small town has a garden that everyone can visit freely."),
+        QStringLiteral("The school children planted a garden in the empty lot behind."),
+        QStringLiteral("People in the city find gardening calms their busy minds today."),
+        QStringLiteral("She keeps a notebook about garden birds and their nests too.")};
+const QStringList argueQuotes{
+        QStringLiteral("My two brothers always loudly argue about football on Sunday evenings."),
+        QStringLiteral("The neighbours at number seven argue over the hedge every week."),
+        QStringLiteral("Her friend says they never argue with anyone at their work.")};
+const QString debateQuote = QStringLiteral("The students held a lively debate on climate policy this term.");
+const QString horticultureQuote =
+        QStringLiteral("Her cousin studied advanced modern horticulture at college for three years.");
+
+QString searchText()
+{
+    const QStringList sentences{gardenQuotes[0], argueQuotes[0], gardenQuotes[1], debateQuote,
+                                gardenQuotes[2], argueQuotes[1], gardenQuotes[3], horticultureQuote,
+                                gardenQuotes[4], argueQuotes[2], gardenQuotes[5]};
+    return sentences.join(
+            QStringLiteral(" Nothing else happened that afternoon and nobody said anything more about it. "));
+}
+
+// The button beside the source tabs that shows and hides the memos.
+ShownItem memosToggle(E2eSession &session)
+{
+    const QList<ShownItem> buttons = session.find({{"className", "IconButton"}});
+    const auto found = std::find_if(buttons.begin(), buttons.end(), [&session](const ShownItem &button) {
+        return session.property(button, QStringLiteral("tooltip")).toString() == QLatin1String("Toggle Memos Panel");
+    });
+    return found == buttons.end() ? ShownItem() : *found;
+}
+
+// The switch of the search panel's row that reads the text.
+ShownItem switchBeside(E2eSession &session, const ShownItem &panel, const QString &text)
+{
+    const ShownItem label = session.waitFor({{"text", text}, {"under", panel.handle}});
+    for (const ShownItem &candidate : session.find({{"className", "Switch"}, {"under", panel.handle}})) {
+        if (label.isValid() && qAbs(candidate.center().y() - label.center().y()) < label.box.height())
+            return candidate;
+    }
+    return ShownItem();
+}
+
+// The texts of the quotes the results list shows, top to bottom.
+QStringList shownQuotes(E2eSession &session)
+{
+    const ShownItem page = session.find({{"className", "SearchResultsPanel"}}).value(0);
+    if (!page.isValid())
+        return {QStringLiteral("<no results list>")};
+    QList<ShownItem> views = session.find({{"className", "VelkaroTextEdit"}, {"under", page.handle}});
+    std::sort(views.begin(), views.end(),
+              [](const ShownItem &a, const ShownItem &b) { return a.box.top() < b.box.top(); });
+    QStringList texts;
+    for (const ShownItem &view : views)
+        texts << session.plainText(view);
+    return texts;
+}
+
+} // namespace
+
+void TestE2eWindow::eachSearchListsItsOwnQuotes_data()
+{
+    QTest::addColumn<QString>("firstTerm");
+    QTest::addColumn<QString>("firstSynonym");
+    QTest::addColumn<QStringList>("firstQuotes");
+    QTest::addColumn<QString>("secondTerm");
+    QTest::addColumn<QString>("secondSynonym");
+    QTest::addColumn<QStringList>("secondQuotes");
+
+    QStringList gardensWithHorticulture = gardenQuotes;
+    gardensWithHorticulture.insert(4, horticultureQuote);
+    QStringList arguesWithDebate = argueQuotes;
+    arguesWithDebate.insert(1, debateQuote);
+    QTest::newRow("endings, fewer quotes") << "gardening" << QString() << gardenQuotes << "argue" << QString()
+                                           << argueQuotes;
+    QTest::newRow("endings, more quotes") << "argue" << QString() << argueQuotes << "gardening" << QString()
+                                          << gardenQuotes;
+    QTest::newRow("a synonym each") << "gardening" << "horticulture" << gardensWithHorticulture << "argue"
+                                    << "debate" << arguesWithDebate;
+}
+
+// A search run after another shows its own quotes, not the items of the last one left
+// showing the last one's text.
+void TestE2eWindow::eachSearchListsItsOwnQuotes()
+{
+    QFETCH(QString, firstTerm);
+    QFETCH(QString, firstSynonym);
+    QFETCH(QStringList, firstQuotes);
+    QFETCH(QString, secondTerm);
+    QFETCH(QString, secondSynonym);
+    QFETCH(QStringList, secondQuotes);
+
+    E2eSession session(QStringLiteral("searchlist"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("search.bzx"));
+    QVERIFY2(session.addSource(QStringLiteral("soon longer")).isValid(), qPrintable(session.error()));
+    // The text goes in through the file: typed into the editor, it would take minutes.
+    int exitCode = -1;
+    QVERIFY(session.closeAndWait(&exitCode));
+    QCOMPARE(exitCode, 0);
+    QVERIFY(write(project(session, QStringLiteral("search.bzx")),
+                  QStringLiteral("UPDATE tbl_question_answer SET answer = '%1'").arg(searchText())));
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
+    QVERIFY(session.click(session.waitFor({{"objectName", "recentName"}, {"text", "search.bzx"}})));
+    QVERIFY(session.clickText(QStringLiteral("Open Selected")));
+    QVERIFY(session.waitForCentral(QStringLiteral("hasFileOpen"), true));
+    QVERIFY(session.waitForNoDialog());
+    QVERIFY2(session.waitFor({{"className", "VelkaroTextEdit"}, {"text", gardenQuotes.last()}, {"contains", true}}).isValid(),
+             qPrintable(session.error()));
+    QVERIFY(session.clickText(QStringLiteral("\u2315")));
+    const ShownItem panel = session.waitFor({{"className", "SearchPanel"}});
+    QVERIFY(session.waitForText(QStringLiteral("Search Results")).isValid());
+    const ShownItem endings =
+            switchBeside(session, panel, QStringLiteral("Include words with alternative endings (-ed, -ing, etc)."));
+    QVERIFY(session.click(endings));
+    QVERIFY(session.waitForProperty(endings, QStringLiteral("checked"), true));
+    if (!firstSynonym.isEmpty() || !secondSynonym.isEmpty()) {
+        const ShownItem synonyms = switchBeside(session, panel, QStringLiteral("Synonyms and similar expressions."));
+        QVERIFY(session.click(synonyms));
+        QVERIFY(session.waitForProperty(synonyms, QStringLiteral("checked"), true));
+    }
+    const ShownItem field = session.waitFor({{"className", "TextField"}, {"under", panel.handle}});
+    const ShownItem count = session.waitForName(QStringLiteral("resultsCount"));
+
+    const auto search = [&](const QString &term, const QString &synonym, const QStringList &expected) {
+        if (!session.typeInto(session.refresh(field), term))
+            return false;
+        if (!synonym.isEmpty()) {
+            // The panel looks the synonyms up once the typing has paused.
+            const ShownItem word = session.waitFor({{"text", synonym}, {"under", panel.handle}});
+            ShownItem toggle;
+            for (const ShownItem &candidate : session.find({{"objectName", "synonymSwitch"}, {"under", panel.handle}})) {
+                if (qAbs(candidate.center().y() - word.center().y()) < word.box.height())
+                    toggle = candidate;
+            }
+            if (!session.click(toggle) || !session.waitForProperty(toggle, QStringLiteral("checked"), true))
+                return false;
+            if (!session.click(session.refresh(field)))
+                return false;
+        }
+        return session.key(QStringLiteral("Return"))
+                && session.waitForProperty(count, QStringLiteral("text"), QString::number(expected.size()));
+    };
+
+    QVERIFY2(search(firstTerm, firstSynonym, firstQuotes), qPrintable(session.error()));
+    QTRY_COMPARE_WITH_TIMEOUT(shownQuotes(session), firstQuotes, TestWaits::generousMs);
+    QVERIFY2(search(secondTerm, secondSynonym, secondQuotes), qPrintable(session.error()));
+    QTRY_COMPARE_WITH_TIMEOUT(shownQuotes(session), secondQuotes, TestWaits::generousMs);
+}
+
+void TestE2eWindow::undoKeysReachTheProjectAfterAMemo_data()
+{
+    QTest::addColumn<bool>("hideMemos");
+    QTest::newRow("the empty canvas clicked") << false;
+    QTest::newRow("the memos hidden") << true;
+}
+
+// Once a memo's text had the keys, a click on the empty canvas, or hiding the memos, ends
+// that: Ctrl+Z and Ctrl+Y undo and redo the project's last edit, not the memo's typing.
+void TestE2eWindow::undoKeysReachTheProjectAfterAMemo()
+{
+    QFETCH(bool, hideMemos);
+    E2eSession session(QStringLiteral("undokeys"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("undo.bzx"));
+    const QString file = project(session, QStringLiteral("undo.bzx"));
+    const ShownItem trust = session.addZelbi(QStringLiteral("Trust"));
+    const ShownItem view = session.addSource(QStringLiteral("hello world"));
+    QVERIFY2(trust.isValid() && view.isValid(), qPrintable(session.error()));
+
+    const ShownItem toggle = memosToggle(session);
+    QVERIFY(session.click(toggle));
+    QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), true));
+    QVERIFY(session.dragText(view, 0, 5, session.waitFor({{"className", "MemosBar"}}).center()));
+    const ShownItem memo = session.waitFor({{"className", "MemoItem"}});
+    const ShownItem editor = session.waitFor({{"className", "QQuickTextEdit"}, {"under", memo.handle}});
+    QVERIFY(session.waitForProperty(editor, QStringLiteral("activeFocus"), true));
+    QVERIFY(session.type(QStringLiteral("a note")));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(file, QStringLiteral("SELECT content FROM tbl_memo")),
+                              QStringLiteral("a note"), TestWaits::generousMs);
+
+    // The last edit: "world" coded into Trust.
+    const ShownItem text = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "hello world"}, {"contains", true}});
+    QVERIFY(session.dragText(text, 6, 11, session.refresh(trust).center()));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(file, QStringLiteral("SELECT start, length FROM tbl_highlight")),
+                              QStringLiteral("6|5"), TestWaits::generousMs);
+
+    // The memo made current by a click, then left.
+    QVERIFY(session.click(session.refresh(memo)));
+    QVERIFY(session.waitForProperty(editor, QStringLiteral("activeFocus"), true));
+    if (hideMemos) {
+        QVERIFY(session.click(session.refresh(toggle)));
+        QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), false));
+    } else {
+        const ShownItem button = session.waitForName(QStringLiteral("newZelbiButton"));
+        QVERIFY(session.clickAt(QPointF(button.box.left() - 120, button.box.bottom() + 400)));
+    }
+
+    QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(file, QStringLiteral("SELECT COUNT(*) FROM tbl_highlight")),
+                              QStringLiteral("0"), TestWaits::generousMs);
+    QCOMPARE(E2eSession::sql(file, QStringLiteral("SELECT content FROM tbl_memo")), QStringLiteral("a note"));
+    QVERIFY(session.key(QStringLiteral("Y"), {QStringLiteral("ctrl")}));
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(file, QStringLiteral("SELECT start, length FROM tbl_highlight")),
+                              QStringLiteral("6|5"), TestWaits::generousMs);
+    QCOMPARE(E2eSession::sql(file, QStringLiteral("SELECT content FROM tbl_memo")), QStringLiteral("a note"));
+    // The note no longer has the keys.
+    QVERIFY(!session.property(editor, QStringLiteral("activeFocus")).toBool());
+}
+
+// A project another window holds opens read-only with its strip; the strip takes its own
+// room, so the tabs, the list toggle and "+" stay uncovered and answer clicks.
+void TestE2eWindow::readOnlyStripLeavesTheTabsReachable()
+{
+    E2eSession session(QStringLiteral("readonly"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("held.bzx"));
+    for (const QString &text : {QStringLiteral("first source"), QStringLiteral("second source")})
+        QVERIFY2(session.addSource(text).isValid(), qPrintable(session.error()));
+    int exitCode = -1;
+    QVERIFY(session.closeAndWait(&exitCode));
+    QCOMPARE(exitCode, 0);
+
+    // Held by this test as a running program holds it.
+    QLockFile lock(project(session, QStringLiteral("held.bzx")) + QStringLiteral(".lock"));
+    QVERIFY(lock.tryLock(0));
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
+    QVERIFY(session.click(session.waitFor({{"objectName", "recentName"}, {"text", "held.bzx"}})));
+    QVERIFY(session.clickText(QStringLiteral("Open Selected")));
+    const QJsonObject question = session.waitForDialog(QStringLiteral("message"), QStringLiteral("Project Already Open"));
+    QVERIFY2(!question.isEmpty(), qPrintable(session.error()));
+    QVERIFY(session.answer(question, {{"button", "Open"}}));
+    QVERIFY(session.waitForCentral(QStringLiteral("hasFileOpen"), true));
+    QVERIFY(session.waitForNoDialog());
+
+    const ShownItem notice = session.waitForName(QStringLiteral("readOnlyNotice"));
+    QVERIFY2(notice.isValid(), qPrintable(session.error()));
+    const ShownItem tabBar = session.waitFor({{"className", "TabBar"}});
+    QList<ShownItem> controls = session.find({{"className", "SourceTab"}, {"under", tabBar.handle}});
+    QCOMPARE(controls.size(), 2);
+    const ShownItem listToggle = session.find({{"text", QString(QChar(0x2630))}, {"under", tabBar.handle}}).value(0);
+    const ShownItem plus = session.find({{"text", "+"}, {"under", tabBar.handle}}).value(0);
+    QVERIFY(listToggle.isValid() && plus.isValid());
+    controls << listToggle << plus;
+    for (const ShownItem &control : qAsConst(controls))
+        QVERIFY2(!control.box.intersects(notice.box),
+                 qPrintable(QStringLiteral("%1 \"%2\" at y %3 lies under the strip reaching to y %4")
+                                    .arg(control.className, control.text)
+                                    .arg(control.box.top())
+                                    .arg(notice.box.bottom())));
+
+    // Each tab switches to its source by a click on its middle.
+    for (const ShownItem &tab : session.find({{"className", "SourceTab"}, {"under", tabBar.handle}})) {
+        const int sourceId = session.property(tab, QStringLiteral("sourceId")).toInt();
+        QVERIFY(session.click(tab));
+        QVERIFY2(session.waitForCentral(QStringLiteral("currentSourceId"), sourceId), qPrintable(session.error()));
+    }
+    QVERIFY(session.click(listToggle));
+    QVERIFY(session.waitForText(QStringLiteral("All Sources")).isValid());
+    QVERIFY(session.click(session.refresh(listToggle)));
+    QVERIFY(session.waitUntilGone({{"text", "All Sources"}}));
+    QVERIFY(session.click(session.refresh(plus)));
+    QVERIFY2(session.waitForPopupEntry(QStringLiteral("New Blank Source")).isValid(), qPrintable(session.error()));
+}
+
+void TestE2eWindow::sourceTextKeepsItsWidthInTheSmallestWindow_data()
+{
+    QTest::addColumn<bool>("memosFirst");
+    QTest::newRow("memos shown in the smallest window") << false;
+    QTest::newRow("memos shown, then the window narrowed") << true;
+}
+
+// At 980 x 680 with the memos shown the text keeps at least a third of the window, and
+// hiding the memos gives their width to the text.
+void TestE2eWindow::sourceTextKeepsItsWidthInTheSmallestWindow()
+{
+    QFETCH(bool, memosFirst);
+    E2eSession session(QStringLiteral("textwidth"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("width.bzx"));
+    QVERIFY2(session.addSource(QStringLiteral("a source text to read")).isValid(), qPrintable(session.error()));
+    const ShownItem toggle = memosToggle(session);
+    QVERIFY(toggle.isValid());
+    const auto textWidth = [&session] {
+        const ShownItem panel = session.waitFor({{"className", "SourcePanel"}});
+        return session.find({{"className", "VelkaroTextEdit"}, {"under", panel.handle}}).value(0).box.width();
+    };
+    if (memosFirst) {
+        QVERIFY(session.click(toggle));
+        QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), true));
+    }
+    QVERIFY2(session.resizeWindow(980, 680), qPrintable(session.error()));
+    // The window system applies the size after the window took it; the columns follow.
+    QTRY_VERIFY_WITH_TIMEOUT(session.grab(QStringLiteral("window")).size() == QSize(980, 680), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.waitFor({{"className", "SourcePanel"}}).box.right(), 980.0, 30000);
+    if (!memosFirst) {
+        QVERIFY(session.click(session.refresh(toggle)));
+        QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), true));
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(textWidth() >= 980 / 3.0, qPrintable(QString::number(textWidth())),
+                              TestWaits::generousMs);
+    const qreal withMemos = textWidth();
+    // The canvas gave way, not the action bar: its buttons are in the window, side by side.
+    QList<ShownItem> buttons = session.find({{"className", "VelkaroToolButton"}});
+    std::sort(buttons.begin(), buttons.end(),
+              [](const ShownItem &a, const ShownItem &b) { return a.box.left() < b.box.left(); });
+    QVERIFY(buttons.size() >= 10);
+    for (int i = 0; i < buttons.size(); ++i) {
+        QVERIFY2(QRectF(0, 0, 980, 680).contains(buttons[i].box), qPrintable(buttons[i].text));
+        if (i > 0)
+            QVERIFY2(buttons[i - 1].box.right() <= buttons[i].box.left(),
+                     qPrintable(buttons[i - 1].text + " runs into " + buttons[i].text));
+    }
+
+    QVERIFY(session.click(session.refresh(toggle)));
+    QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), false));
+    const qreal memoColumn = session.central(QStringLiteral("memoColumnSize")).toReal();
+    QTRY_VERIFY2_WITH_TIMEOUT(textWidth() >= withMemos + memoColumn,
+                              qPrintable(QStringLiteral("%1 with the memos, %2 without").arg(withMemos).arg(textWidth())),
+                              TestWaits::generousMs);
+}
+
+VELKARO_E2E_MAIN(TestE2eWindow)
+#include "tst_e2e_window.moc"
