@@ -88,7 +88,7 @@ QString DOCXTextExtractor::extract()
     m_closingTags.clear();
     m_tagsOpen = false;
     m_elements.clear();
-    m_text.clear();
+    m_literalOpenings.clear();
     m_error.clear();
     m_prefixes.clear();
     m_alternateRead.clear();
@@ -121,8 +121,16 @@ QString DOCXTextExtractor::extract()
     }
     flushClosingTags();
     m_stream.flush();
-    const QString plain = QuestionAnswer::storedPlainText(m_text);
-    return plain == m_text ? AnswerMarkup::wrapInPreWrapBody(m_output) : plain;
+    if (m_literalOpenings.isEmpty())
+        return AnswerMarkup::wrapInPreWrapBody(m_output);
+    // Without formatting there is nothing to keep but the characters: stored as plain text,
+    // as the other readers store such a text.
+    if (m_output.count(QLatin1Char('<')) == m_literalOpenings.size()) {
+        const QString plain = QuestionAnswer::storedPlainText(m_output);
+        if (plain != m_output)
+            return plain;
+    }
+    return AnswerMarkup::wrapInPreWrapBody(AnswerMarkup::keepLiteral(m_output, m_literalOpenings));
 }
 
 QString DOCXTextExtractor::mainPartName(const QByteArray &contentTypes) const
@@ -299,7 +307,6 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
         const bool joins = !m_paragraphJoins.isEmpty() && m_paragraphJoins.takeLast();
         if (!joins) {
             m_stream << "\n\n";
-            m_text += QLatin1String("\n\n");
         }
     }
     return true;
@@ -333,8 +340,14 @@ void DOCXTextExtractor::writeContent(const QString &text)
         m_openingTags.clear();
         m_tagsOpen = true;
     }
+    // Where the text's "<" land in the markup, so that the ones that would read as a tag
+    // can be kept as text once the markup is complete.
+    if (text.contains(QLatin1Char('<'))) {
+        m_stream.flush();
+        for (int i = text.indexOf(QLatin1Char('<')); i >= 0; i = text.indexOf(QLatin1Char('<'), i + 1))
+            m_literalOpenings.append(m_output.size() + i);
+    }
     m_stream << text;
-    m_text += text;
 }
 
 void DOCXTextExtractor::flushClosingTags()

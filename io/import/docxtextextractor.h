@@ -15,8 +15,9 @@
 // parts' text are left out, and a paragraph whose mark was deleted or moved away runs on into
 // the next, as does a drop cap; of alternate content only the choice this reader understands
 // is read, else the fallback; symbols (the pictures of the Symbol and Wingdings fonts too) and
-// non-breaking hyphens become their characters. A text holding characters the markup would
-// read as tags comes as plain text. One extractor serves one file.
+// non-breaking hyphens become their characters. A "<" of the text that the markup would read
+// as a tag is kept as text (AnswerMarkup::keepLiteral), so the formatting beside it stays; a
+// text with such characters and no formatting comes as plain text. One extractor serves one file.
 class DOCXTextExtractor : public QXmlDefaultHandler
 {
 public:
@@ -61,8 +62,8 @@ private:
     QString m_closingTags;
     bool m_tagsOpen = false;
     QStringList m_elements;
-    // The text alone, without tags.
-    QString m_text;
+    // The positions in m_output of the text's "<" characters, ascending.
+    QVector<int> m_literalOpenings;
     QString m_error;
     // Namespace prefix -> the namespaces it stands for, innermost last.
     QHash<QString, QStringList> m_prefixes;

@@ -1,6 +1,5 @@
 #include "sourceimporter.h"
 
-#include "answermarkup.h"
 #include "answermarkuploader.h"
 #include "bzxfile.h"
 #include "desktopservices.h"
@@ -28,49 +27,6 @@
 
 using VelkaroImport::lcFileImport;
 
-namespace {
-
-// A Word document's markup with each "<" of its text kept from being read as a tag, so that
-// a document showing "<b>" or "<body temperature>" keeps its bold and italic as well. The
-// text's "<" go through the reader as a character no XML text can hold, and become "<"
-// again where the markup is complete and it is known which ones are text.
-class LiteralWordReader : public DOCXTextExtractor
-{
-public:
-    using DOCXTextExtractor::DOCXTextExtractor;
-
-    bool characters(const QString &text) override
-    {
-        return DOCXTextExtractor::characters(QString(text).replace(QLatin1Char('<'), stand));
-    }
-
-    QString markup()
-    {
-        const QString read = extract();
-        if (!read.contains(stand))
-            return read;
-        QString content = AnswerMarkup::stripPreWrapBody(read);
-        // Without formatting there is nothing to keep but the characters: stored as plain
-        // text, as the other readers store such a text.
-        if (!content.contains(QLatin1Char('<'))) {
-            const QString text = content.replace(stand, QLatin1Char('<'));
-            const QString plain = QuestionAnswer::storedPlainText(text);
-            return plain != text ? plain : AnswerMarkup::wrapInPreWrapBody(text);
-        }
-        QVector<int> literalOpenings;
-        for (int i = content.indexOf(stand); i >= 0; i = content.indexOf(stand, i + 1)) {
-            literalOpenings.append(i);
-            content[i] = QLatin1Char('<');
-        }
-        return AnswerMarkup::wrapInPreWrapBody(AnswerMarkup::keepLiteral(content, literalOpenings));
-    }
-
-private:
-    static constexpr QChar stand = QChar(0xffff);
-};
-
-} // namespace
-
 SourceImporter::SourceImporter(UndoManager *undoManager, BZXFile *file, QObject *parent)
     : QObject(parent)
     , m_undoManager(undoManager)
@@ -87,8 +43,8 @@ QString SourceImporter::extractText(const QString &path, bool *readable)
     if (suffix == QLatin1String("rtf"))
         return rtfToHtml(info.absoluteFilePath());
     if (suffix == QLatin1String("docx")) {
-        LiteralWordReader extractor(info.absoluteFilePath());
-        const QString text = extractor.markup();
+        DOCXTextExtractor extractor(info.absoluteFilePath());
+        const QString text = extractor.extract();
         // A package whose document is not XML is damaged, not merely empty.
         if (readable && !extractor.refusalReason().isEmpty())
             *readable = false;

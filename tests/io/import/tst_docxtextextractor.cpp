@@ -35,6 +35,7 @@ private slots:
     void packageWithoutMainPartGivesNothing();
     void brokenDocumentIsRefused_data();
     void brokenDocumentIsRefused();
+    void tagLikeTextStaysText_data();
     void tagLikeTextStaysText();
     void oversizedPartIsNotRead_data();
     void oversizedPartIsNotRead();
@@ -240,12 +241,30 @@ void TestDocxTextExtractor::brokenDocumentIsRefused()
              qPrintable(extractor.refusalReason()));
 }
 
+void TestDocxTextExtractor::tagLikeTextStaysText_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("beside formatting, kept with it")
+            << QByteArray("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>&lt;i&gt;Hi&lt;/i&gt; and &lt;body temperature&gt;"
+                          "</w:t></w:r></w:p>")
+            << AnswerMarkup::wrapInPreWrapBody(
+                       QStringLiteral("<b><</b><b>i>Hi<</b><b>/i> and <</b><b>body temperature></b>\n\n"));
+    QTest::newRow("outside formatting, kept with it")
+            << QByteArray("<w:p><w:r><w:t xml:space=\"preserve\">use &lt;b&gt; for </w:t></w:r>"
+                          "<w:r><w:rPr><w:b/></w:rPr><w:t>bold</w:t></w:r></w:p>")
+            << AnswerMarkup::wrapInPreWrapBody(QStringLiteral("use <<u></u>b> for <b>bold</b>\n\n"));
+    QTest::newRow("without formatting, plain text")
+            << QByteArray("<w:p><w:r><w:t>&lt;i&gt;Hi&lt;/i&gt; and a &lt; c</w:t></w:r></w:p>")
+            << QuestionAnswer::storedPlainText(QStringLiteral("<i>Hi</i> and a < c\n\n"));
+}
+
 void TestDocxTextExtractor::tagLikeTextStaysText()
 {
-    const QByteArray body("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>&lt;i&gt;Hi&lt;/i&gt; and &lt;body temperature&gt;</w:t>"
-                          "</w:r></w:p>");
+    QFETCH(QByteArray, body);
+    QFETCH(QString, stored);
     DOCXTextExtractor extractor(writePackage(contentTypes, document(body)));
-    QCOMPARE(extractor.extract(), QuestionAnswer::storedPlainText(QStringLiteral("<i>Hi</i> and <body temperature>\n\n")));
+    QCOMPARE(extractor.extract(), stored);
 }
 
 void TestDocxTextExtractor::oversizedPartIsNotRead_data()
