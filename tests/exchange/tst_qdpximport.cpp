@@ -218,6 +218,7 @@ private slots:
     void internalPathsStayInTheArchive();
     void readsAreBoundedInAll();
     void zip64ListingIsRead();
+    void zip64RecordInTheDirectoryIsDamage();
 
 private:
     bool openNew();
@@ -1106,6 +1107,67 @@ void TestQdpxImport::zip64ListingIsRead()
     QCOMPARE(data, QByteArray("zip64 text zip64 text zip64 text "));
     QVERIFY2(reader.read(QStringLiteral("b.txt"), 1024, &data, &error), qPrintable(error));
     QCOMPARE(data, QByteArray("second"));
+}
+
+namespace {
+
+// The largest resident size the process has had, in KiB (Linux); -1 where unknown.
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestQdpxImport::zip64RecordInTheDirectoryIsDamage()
+{
+    // A Zip64 end record placed among the central headers, claiming a record of 1.5 GB: the
+    // zip library, handed such a directory, allocates and fills what the record claims.
+    const QString path = archive(QStringLiteral("zip64-inside.qdpx"), {{QStringLiteral("sources/a.txt"), "text"}});
+    QVERIFY(!path.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const int end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    QVERIFY(end > 0);
+    const auto u32 = [&bytes](int at) {
+        return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 | quint32(quint8(bytes[at + 2])) << 16
+               | quint32(quint8(bytes[at + 3])) << 24;
+    };
+    const auto le = [](quint64 value, int size) {
+        QByteArray out;
+        for (int i = 0; i < size; ++i)
+            out.append(char((value >> (8 * i)) & 0xff));
+        return out;
+    };
+    const quint32 directorySize = u32(end + 12);
+    const quint32 directoryOffset = u32(end + 16);
+    QCOMPARE(directoryOffset + directorySize, quint32(end));
+    QByteArray record("PK\x06\x06", 4);
+    record += le(1500ull * 1024 * 1024, 8) + le(45, 2) + le(45, 2) + le(0, 4) + le(0, 4) + le(1, 8) + le(1, 8)
+              + le(directorySize, 8) + le(directoryOffset, 8);
+    QCOMPARE(record.size(), 56);
+    bytes.insert(end, record);
+    bytes.replace(end + record.size() + 12, 4, le(directorySize + quint32(record.size()), 4));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+
+    const qint64 before = peakResidentKiB();
+    QdpxArchive::Reader reader(QDPXImporter::maximumUnpackedSize);
+    QString error;
+    QVERIFY(!reader.open(path, &error));
+    QCOMPARE(error, QStringLiteral("it is damaged"));
+    if (before >= 0)
+        QVERIFY2(peakResidentKiB() - before < 256 * 1024, qPrintable(QStringLiteral("%1 KiB more at the peak").arg(peakResidentKiB() - before)));
 }
 
 QTEST_MAIN(TestQdpxImport)
