@@ -4,7 +4,6 @@
 #include "testwaits.h"
 
 #include <QFile>
-#include <QJsonArray>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -41,14 +40,7 @@ bool importText(E2eSession &session, const QString &text)
     if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
         return false;
     out.close();
-    const ShownItem invitation = session.findText(QStringLiteral("Click to Add Source >")).value(0);
-    if (!session.click(invitation) || !session.clickText(QStringLiteral("Import Source: Select File(s)")))
-        return false;
-    const QJsonObject chooser = session.waitForDialog(QStringLiteral("openFiles"));
-    if (chooser.isEmpty() || !session.answer(chooser, {{"urls", QJsonArray{file}}}))
-        return false;
-    const QJsonObject done = session.waitForDialog(QStringLiteral("message"), QStringLiteral("successfully"));
-    return !done.isEmpty() && session.answer(done, {{"button", "Ok"}});
+    return session.importSourceFile(file);
 }
 
 // The stored answer as the user reads it: its tags (body, bold, italic, underline) left out.
