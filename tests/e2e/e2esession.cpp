@@ -428,6 +428,18 @@ ShownItem E2eSession::addSource(const QString &text)
     return waitFor({{"className", "VelkaroTextEdit"}, {"text", text}, {"contains", true}});
 }
 
+bool E2eSession::importSourceFile(const QString &file)
+{
+    const ShownItem invitation = findText(QStringLiteral("Click to Add Source >")).value(0);
+    if (!click(invitation) || !clickText(QStringLiteral("Import Source: Select File(s)")))
+        return false;
+    const QJsonObject chooser = waitForDialog(QStringLiteral("openFiles"));
+    if (chooser.isEmpty() || !answer(chooser, {{"urls", QJsonArray{file}}}))
+        return false;
+    const QJsonObject done = waitForDialog(QStringLiteral("message"), QStringLiteral("successfully"));
+    return !done.isEmpty() && answer(done, {{"button", "Ok"}});
+}
+
 bool E2eSession::dragText(const ShownItem &view, int start, int end, const QPointF &to)
 {
     const QRectF first = characterBox(view, start);

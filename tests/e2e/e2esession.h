@@ -65,6 +65,9 @@ public:
     ShownItem addZelbi(const QString &title);
     // "New Blank Source", then its text typed in "Edit Source Text". The source's text view.
     ShownItem addSource(const QString &text);
+    // "Import Source: Select File(s)" from the tab bar's invitation, the chooser answered with
+    // the file and the message of success acknowledged.
+    bool importSourceFile(const QString &file);
     // Selects characters [start, end) of the text view with the mouse and drops them on the point.
     bool dragText(const ShownItem &view, int start, int end, const QPointF &to);
     // A menu of the action bar, then one of its entries.

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QTest>
 
 #include <algorithm>
@@ -64,14 +63,7 @@ bool importTranscript(E2eSession &session)
     if (!out.open(QIODevice::WriteOnly) || out.write(transcript().toUtf8()) < 0)
         return false;
     out.close();
-    const ShownItem invitation = session.findText(QStringLiteral("Click to Add Source >")).value(0);
-    if (!session.click(invitation) || !session.clickText(QStringLiteral("Import Source: Select File(s)")))
-        return false;
-    const QJsonObject chooser = session.waitForDialog(QStringLiteral("openFiles"));
-    if (chooser.isEmpty() || !session.answer(chooser, {{"urls", QJsonArray{file}}}))
-        return false;
-    const QJsonObject done = session.waitForDialog(QStringLiteral("message"), QStringLiteral("successfully"));
-    return !done.isEmpty() && session.answer(done, {{"button", "Ok"}});
+    return session.importSourceFile(file);
 }
 
 // The text views of the pieces made now, by where they start in the whole answer.

@@ -8,16 +8,17 @@ import "../../singletons"
 Item {
     id: view
 
+    // Whether the text takes keys, drops and pastes (never in a project open only for reading).
+    property bool accepting: true
     readonly property alias textEdit: textEdit
     readonly property alias flickable: flickable
     readonly property int __columnWidth: Math.max(Units.dp(50), CentralManager.highlightsColumnWidth)
 
-    // Brings the line of a text position into view, animated.
+    // Brings the line of a text position into view, animated; the caret stays where it is.
     function scrollToPosition(position) {
         var rect = textEdit.positionToRectangle(Math.max(0, Math.min(position, textEdit.length)))
         var target = Math.max(0, Math.min(rect.y - flickable.height / 2,
                                           flickable.contentHeight - flickable.height))
-        textEdit.cursorPosition = Math.max(0, Math.min(position, textEdit.length))
         scrollAnimation.to = target
         scrollAnimation.restart()
     }
@@ -72,7 +73,7 @@ Item {
             height: Math.max(contentHeight, flickable.height)
             wrapMode: TextEdit.Wrap
             // Typing into a project open only for reading could never be kept.
-            readOnly: bzxFile.readOnly
+            readOnly: bzxFile.readOnly || !view.accepting
             selectByMouse: true
             persistentSelection: true
             focus: true
@@ -86,7 +87,7 @@ Item {
         DropArea {
             anchors.fill: textEdit
             onDropped: {
-                if (!drop.hasText)
+                if (!drop.hasText || textEdit.readOnly)
                     return
                 textEdit.insert(textEdit.cursorPosition, drop.text)
                 drop.acceptProposedAction()

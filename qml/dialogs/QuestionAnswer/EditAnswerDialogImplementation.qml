@@ -14,7 +14,10 @@ FocusScope {
     property var dialogBase: null
     property int answerId: -1
     property int cursor: 0
+    // Until the stored text is in, keys and Save are refused: the load replaces whatever
+    // the editor holds, so typing into it before then would be lost or land out of place.
     property bool __loaded: false
+    property bool __saving: false
     // Inside the tracker "undoManager" names its own property.
     readonly property QtObject __undoManager: undoManager
     readonly property bool __fullyShown: dialogBase ? dialogBase.opacity === 1 : true
@@ -30,6 +33,8 @@ FocusScope {
         var answer = bzxFile.answer(answerId)
         if (answer.answerId !== answerId)
             return
+        // Editable already while the text goes in: the editor reports an editable load only.
+        // Nothing of the user's comes in before the caret is placed, all in this one call.
         __loaded = true
         editor.setAnswer(answer.questionId, answer.sourceId, answer.answer, 0, 0)
     }
@@ -37,12 +42,12 @@ FocusScope {
     // A save that failed (the undo manager has told the user why) leaves the dialog open
     // with the typed text, so it can be saved again or copied elsewhere.
     function save() {
-        saveButton.enabled = false
+        __saving = true
         if (changeTracker.saveChanges()) {
             dialogBase.close()
             return
         }
-        saveButton.enabled = true
+        __saving = false
     }
 
     function applyFormat(apply) {
@@ -66,7 +71,9 @@ FocusScope {
         function onAnswerPreloaded() {
             changeTracker.trackChanges = true
             changeTracker.loadInitialHighlights()
-            // The text is in only now: the caret can go to the position asked for.
+            // The text is in only now: the caret goes to the position asked for before any
+            // key can reach it, and stays with the user's typing from then on.
+            dialog.editor.cursorPosition = Math.max(0, Math.min(dialog.cursor, dialog.editor.length))
             scrollTimer.restart()
         }
         function onAnswerLoaded() {
@@ -77,7 +84,7 @@ FocusScope {
     Timer {
         id: scrollTimer
         interval: 100
-        onTriggered: editorView.scrollToPosition(dialog.cursor)
+        onTriggered: editorView.scrollToPosition(dialog.editor.cursorPosition)
     }
 
     DialogInnerBackground {
@@ -100,6 +107,7 @@ FocusScope {
 
             AnswerEditorView {
                 id: editorView
+                accepting: dialog.__loaded
                 Layout.fillWidth: true
                 Layout.preferredHeight: Units.dp(300)
             }
@@ -133,6 +141,7 @@ FocusScope {
                     id: saveButton
                     objectName: "saveButton"
                     text: qsTr("Save")
+                    enabled: dialog.__loaded && !dialog.__saving
                     onClicked: dialog.save()
                 }
             }
