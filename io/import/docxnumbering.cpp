@@ -30,7 +30,7 @@ QString letters(int value)
 
 } // namespace
 
-void DocxNumbering::read(const QByteArray &part)
+void DocxNumbering::read(const QByteArray &part, const DocxStyles &styles)
 {
     m_definitions.clear();
     m_lists.clear();
@@ -68,6 +68,8 @@ void DocxNumbering::read(const QByteArray &part)
             list = &m_lists[docxAttribute(attributes, QStringLiteral("numId")).toInt()];
         } else if (name == QLatin1String("lvl") && (definition || list)) {
             level = &(definition ? definition->levels : list->levels)[ilvl];
+        } else if (definition && name == QLatin1String("numStyleLink")) {
+            definition->styleLink = value;
         } else if (list && name == QLatin1String("abstractNumId")) {
             list->definition = value.toInt();
         } else if (list && name == QLatin1String("lvlOverride")) {
@@ -92,6 +94,16 @@ void DocxNumbering::read(const QByteArray &part)
     if (reader.hasError()) {
         m_definitions.clear();
         m_lists.clear();
+    }
+    for (List &list : m_lists) {
+        const QString link = m_definitions.value(list.definition).styleLink;
+        if (link.isEmpty())
+            continue;
+        const int styleList = styles.numbering(link).numId;
+        const int linked = m_lists.value(styleList).definition;
+        // The definition that holds the levels; the lists of the style count on with it.
+        if (styleList != -1 && m_definitions.contains(linked) && m_definitions.value(linked).styleLink.isEmpty())
+            list.definition = linked;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+class DocxStyles;
+
 // The automatic list numbers and bullets of a Word document (numbering.xml), counted as Word
 // counts them: each list definition (abstractNum) keeps one counter per level, which every
 // list (num) that uses the definition continues, unless the list starts a level anew
@@ -15,8 +17,9 @@ class DocxNumbering
 public:
     static constexpr int levelCount = 9;
 
-    // Nothing numbered when the part is empty or not well-formed.
-    void read(const QByteArray &part);
+    // Nothing numbered when the part is empty or not well-formed. A definition that stands for
+    // a list style (numStyleLink) is the definition of the list that style puts paragraphs in.
+    void read(const QByteArray &part, const DocxStyles &styles);
 
     // The label of the next paragraph of the list at that level ("2.", "b)", "1.3", a
     // bullet "•") with what follows it (a tab, a space or nothing); empty for an unknown
@@ -37,6 +40,7 @@ private:
     struct Definition
     {
         QHash<int, Level> levels;
+        QString styleLink;
     };
     struct List
     {

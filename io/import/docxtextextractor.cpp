@@ -141,7 +141,7 @@ bool DOCXTextExtractor::readDocument(const QByteArray &body, const QByteArray &f
     m_output.clear();
     m_literalOpenings.clear();
     m_error.clear();
-    m_numbering.read(numbering);
+    m_numbering.read(numbering, m_styles);
     m_noteNumbers.clear();
     m_footnotesMarked = 0;
     m_endnotesMarked = 0;

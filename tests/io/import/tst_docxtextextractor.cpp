@@ -367,7 +367,13 @@ const QByteArray numbering = WordPackage::part(
                   "<w:startOverride w:val=\"1\"/></w:lvlOverride></w:num>"
                   "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/></w:num>"
                   "<w:num w:numId=\"4\"><w:abstractNumId w:val=\"1\"/></w:num>"
-                  "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"2\"/></w:num>");
+                  "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"2\"/></w:num>"
+                  // A list style: its lists take the levels of the definition the style links.
+                  "<w:abstractNum w:abstractNumId=\"3\"><w:numStyleLink w:val=\"Outline\"/></w:abstractNum>"
+                  "<w:abstractNum w:abstractNumId=\"4\"><w:styleLink w:val=\"Outline\"/>"
+                + level(0, "decimal", "%1)") + "</w:abstractNum>"
+                  "<w:num w:numId=\"6\"><w:abstractNumId w:val=\"4\"/></w:num>"
+                  "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"3\"/></w:num>");
 
 const QByteArray styles = WordPackage::part(
         "w:styles",
@@ -379,6 +385,7 @@ const QByteArray styles = WordPackage::part(
                 + style("character", "Shown", "<w:basedOn w:val=\"Secret\"/><w:rPr><w:vanish w:val=\"0\"/></w:rPr>")
                 + style("paragraph", "Title", "<w:basedOn w:val=\"Normal\"/><w:rPr><w:b/></w:rPr>")
                 + style("paragraph", "Bulleted", "<w:pPr><w:numPr><w:numId w:val=\"4\"/></w:numPr></w:pPr>")
+                + style("numbering", "Outline", "<w:pPr><w:numPr><w:numId w:val=\"6\"/></w:numPr></w:pPr>")
                 + style("character", "Round", "<w:basedOn w:val=\"Round\"/><w:rPr><w:i/></w:rPr>")
                 + style("character", "Pictures", "<w:rPr><w:rFonts w:ascii=\"Webdings\" w:hAnsi=\"Webdings\"/></w:rPr>"));
 
@@ -429,6 +436,9 @@ void TestDocxTextExtractor::showsWhatWordShows_data()
             << QByteArray(listParagraph(5, 1, "Z") + listParagraph(5, 1, "AA") + listParagraph(5, 0, "Four")
                           + listParagraph(5, 1, "BB") + listParagraph(5, 0, "Five"))
             << QStringLiteral("Z)\tZ\n\nAA)\tAA\n\nIV.\tFour\n\nBB)\tBB\n\nV.\tFive\n\n");
+    QTest::newRow("a list of a list style")
+            << QByteArray(listParagraph(7, 0, "Linked") + listParagraph(6, 0, "Style's own") + listParagraph(7, 0, "On"))
+            << QStringLiteral("1)\tLinked\n\n2)\tStyle's own\n\n3)\tOn\n\n");
     QTest::newRow("character styles and the styles they are based on")
             << QByteArray("<w:p>" + run("<w:rStyle w:val=\"Strong\"/>", "strong") + plainRun(" ")
                           + run("<w:rStyle w:val=\"Emphasis\"/>", "soft") + plainRun(" ")
