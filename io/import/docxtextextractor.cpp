@@ -319,9 +319,11 @@ bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString 
     }
     const bool inProperties = parent() == QLatin1String("rPr");
     if ((!inProperties && (localName == QLatin1String("moveFrom") || localName == QLatin1String("del")))
+        || localName == QLatin1String("pPrChange") || localName == QLatin1String("rPrChange")
         || (localName == QLatin1String("rt") && parent() == QLatin1String("ruby"))) {
-        // What was moved away or deleted, as it reads once the changes are accepted; and the
-        // phonetic guide above a ruby's base text.
+        // What was moved away or deleted, and the formatting a recorded change replaced, as
+        // the document reads once the changes are accepted; and the phonetic guide above a
+        // ruby's base text.
         ++m_skipDepth;
         return true;
     }

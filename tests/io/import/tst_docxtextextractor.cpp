@@ -432,6 +432,12 @@ void TestDocxTextExtractor::showsWhatWordShows_data()
             << QStringLiteral("1.\tPlan\n\n1.a Ask\n\n1.b Listen\n\n(i)Note\n\n(ii)Check\n\n2.\tWrite\n\n2.a Send\n\n"
                               "1.\tAgain\n\n2.\tOn\n\n\u2022\tPoint\n\n\u2022\tSub-point\n\n\u2022\tStyled\n\n"
                               "Unlisted\n\n3.\t\n\nUnknown list\n\n");
+    QTest::newRow("formatting replaced by a recorded change")
+            << QByteArray("<w:p><w:pPr><w:pStyle w:val=\"Title\"/><w:pPrChange w:id=\"1\"><w:pPr><w:pStyle w:val=\"Normal\"/>"
+                          "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"4\"/></w:numPr></w:pPr></w:pPrChange></w:pPr>"
+                          "<w:r><w:rPr><w:i/><w:rPrChange w:id=\"2\"><w:rPr><w:b w:val=\"0\"/><w:u w:val=\"single\"/></w:rPr>"
+                          "</w:rPrChange></w:rPr><w:t>Now</w:t></w:r></w:p>")
+            << QStringLiteral("<b><i>Now</b></i>\n\n");
     QTest::newRow("start values, upper case, a level never restarted")
             << QByteArray(listParagraph(5, 1, "Z") + listParagraph(5, 1, "AA") + listParagraph(5, 0, "Four")
                           + listParagraph(5, 1, "BB") + listParagraph(5, 0, "Five"))
