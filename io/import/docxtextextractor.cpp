@@ -6,7 +6,9 @@
 #include "questionanswer.h"
 #include "symbolfonts.h"
 
+#include <QDir>
 #include <QXmlQuery>
+#include <QXmlStreamReader>
 #include <QXmlSimpleReader>
 #include <QtDebug>
 #include <private/qzipreader_p.h>
@@ -76,25 +78,14 @@ QString attributeNamed(const QXmlAttributes &attributes, const QString &localNam
 
 } // namespace
 
-DOCXTextExtractor::DOCXTextExtractor(const QString &path) : m_stream(&m_output), m_path(path) {}
+DOCXTextExtractor::DOCXTextExtractor(const QString &path) : m_path(path) {}
 
 DOCXTextExtractor::~DOCXTextExtractor() = default;
 
 QString DOCXTextExtractor::extract()
 {
     m_output.clear();
-    m_stream.setString(&m_output);
-    m_openingTags.clear();
-    m_closingTags.clear();
-    m_tagsOpen = false;
-    m_elements.clear();
-    m_literalOpenings.clear();
     m_error.clear();
-    m_prefixes.clear();
-    m_alternateRead.clear();
-    m_paragraphJoins.clear();
-    m_runSymbols = SymbolFonts::Font::None;
-    m_skipDepth = 0;
     if (m_path.isEmpty())
         return QString();
 
@@ -103,24 +94,35 @@ QString DOCXTextExtractor::extract()
     if (m_documentName.isEmpty())
         return QString();
     const QByteArray document = boundedPart(zip, m_path, m_documentName, maximumPartSize);
-    zip.close();
     if (document.isEmpty())
         return QString();
+    const QString folder = m_documentName.contains(QLatin1Char('/'))
+            ? m_documentName.left(m_documentName.lastIndexOf(QLatin1Char('/')) + 1)
+            : QString();
+    const QByteArray relationships = boundedPart(
+            zip, m_path, folder + QStringLiteral("_rels/") + m_documentName.mid(folder.size()) + QStringLiteral(".rels"),
+            maximumPartSize);
+    const auto related = [&](const char *type) {
+        const QString name = relatedPartName(relationships, QString::fromLatin1(type));
+        return name.isEmpty() ? QByteArray() : boundedPart(zip, m_path, name, maximumPartSize);
+    };
+    m_styles.read(related("styles"));
+    const QByteArray numbering = related("numbering");
+    const QByteArray footnotes = related("footnotes");
+    const QByteArray endnotes = related("endnotes");
+    zip.close();
 
-    QXmlInputSource source;
-    source.setData(QString::fromUtf8(document));
-    QXmlSimpleReader reader;
-    reader.setContentHandler(this);
-    reader.setErrorHandler(this);
-    if (!reader.parse(&source)) {
+    bool read = readDocument(document, footnotes, endnotes, numbering, 0);
+    // The endnotes are numbered after all footnotes, which are counted once the body is read.
+    if (read && m_endnotesMarked > 0 && m_footnotesMarked > 0)
+        read = readDocument(document, footnotes, endnotes, numbering, m_footnotesMarked);
+    if (!read) {
         if (m_error.isEmpty())
             m_error = QStringLiteral("The document is not well-formed XML");
         qCDebug(lcFileImport).noquote() << "Word document refused:" << m_path << m_error;
         m_output.clear();
         return QString();
     }
-    flushClosingTags();
-    m_stream.flush();
     if (m_literalOpenings.isEmpty())
         return AnswerMarkup::wrapInPreWrapBody(m_output);
     // Without formatting there is nothing to keep but the characters: stored as plain text,
@@ -131,6 +133,71 @@ QString DOCXTextExtractor::extract()
             return plain;
     }
     return AnswerMarkup::wrapInPreWrapBody(AnswerMarkup::keepLiteral(m_output, m_literalOpenings));
+}
+
+bool DOCXTextExtractor::readDocument(const QByteArray &body, const QByteArray &footnotes,
+                                     const QByteArray &endnotes, const QByteArray &numbering, int footnoteCount)
+{
+    m_output.clear();
+    m_literalOpenings.clear();
+    m_error.clear();
+    m_numbering.read(numbering, m_styles);
+    m_noteNumbers.clear();
+    m_footnotesMarked = 0;
+    m_endnotesMarked = 0;
+    m_footnoteCount = footnoteCount;
+    m_notes.clear();
+    if (!parse(body, Part::Body))
+        return false;
+    // Notes that cannot be read are left out; the body stands without them.
+    if (!footnotes.isEmpty() && m_footnotesMarked > 0 && !parse(footnotes, Part::Footnotes))
+        m_error.clear();
+    if (!endnotes.isEmpty() && m_endnotesMarked > 0 && !parse(endnotes, Part::Endnotes))
+        m_error.clear();
+    appendNotes();
+    return true;
+}
+
+bool DOCXTextExtractor::parse(const QByteArray &part, Part kind)
+{
+    m_part = kind;
+    m_openTags.clear();
+    m_closingTags.clear();
+    m_elements.clear();
+    m_prefixes.clear();
+    m_alternateRead.clear();
+    m_paragraphs.clear();
+    m_runs.clear();
+    m_noteStart = -1;
+    m_noteLead = false;
+    m_skipDepth = 0;
+    const int outputBefore = m_output.size();
+    const int literalsBefore = m_literalOpenings.size();
+    const QMap<int, Note> notesBefore = m_notes;
+
+    QXmlInputSource source;
+    source.setData(QString::fromUtf8(part));
+    QXmlSimpleReader reader;
+    reader.setContentHandler(this);
+    reader.setErrorHandler(this);
+    const bool parsed = reader.parse(&source);
+    switchFormat(QString(), QString());
+    if (!parsed && kind != Part::Body) {
+        m_output.truncate(outputBefore);
+        m_literalOpenings.resize(literalsBefore);
+        m_notes = notesBefore;
+    }
+    return parsed;
+}
+
+void DOCXTextExtractor::appendNotes()
+{
+    for (auto note = m_notes.cbegin(); note != m_notes.cend(); ++note) {
+        m_output += QStringLiteral("[%1] ").arg(note.key());
+        for (const int opening : note->literalOpenings)
+            m_literalOpenings.append(m_output.size() + opening);
+        m_output += note->content;
+    }
 }
 
 QString DOCXTextExtractor::mainPartName(const QByteArray &contentTypes) const
@@ -149,21 +216,31 @@ QString DOCXTextExtractor::mainPartName(const QByteArray &contentTypes) const
     return name;
 }
 
+QString DOCXTextExtractor::relatedPartName(const QByteArray &relationships, const QString &type) const
+{
+    if (relationships.isEmpty())
+        return QString();
+    QXmlStreamReader reader(relationships);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement() || reader.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (!docxAttribute(attributes, QStringLiteral("Type")).endsWith(QLatin1Char('/') + type)
+            || docxAttribute(attributes, QStringLiteral("TargetMode")) == QLatin1String("External"))
+            continue;
+        const QString target = docxAttribute(attributes, QStringLiteral("Target"));
+        if (target.startsWith(QLatin1Char('/')))
+            return QDir::cleanPath(target).mid(1);
+        const int folderEnd = m_documentName.lastIndexOf(QLatin1Char('/')) + 1;
+        return QDir::cleanPath(m_documentName.left(folderEnd) + target);
+    }
+    return QString();
+}
+
 QString DOCXTextExtractor::parent(int up) const
 {
     return m_elements.value(m_elements.size() - 1 - up);
-}
-
-bool DOCXTextExtractor::formatSwitchedOn(const QString &element, const QXmlAttributes &attributes) const
-{
-    QString value;
-    for (int i = 0; i < attributes.count(); ++i) {
-        if (attributes.localName(i) == QLatin1String("val"))
-            value = attributes.value(i).trimmed().toLower();
-    }
-    if (value == QLatin1String("0") || value == QLatin1String("false") || value == QLatin1String("off"))
-        return false;
-    return !(element == QLatin1String("u") && value == QLatin1String("none"));
 }
 
 bool DOCXTextExtractor::understands(const QString &requiredPrefixes) const
@@ -199,27 +276,22 @@ QString DOCXTextExtractor::symbolCharacter(const QXmlAttributes &attributes)
 {
     bool ok = false;
     const uint code = attributeNamed(attributes, QStringLiteral("char")).toUInt(&ok, 16);
-    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    if (!ok || code == 0)
         return QString();
-    const QString symbol =
-            SymbolFonts::character(SymbolFonts::named(attributeNamed(attributes, QStringLiteral("font"))), code);
-    // A character no symbol font table knows stays the code that Word keeps.
-    return symbol.isEmpty() ? QString::fromUcs4(&code, 1) : symbol;
+    return SymbolFonts::shownCharacter(SymbolFonts::named(attributeNamed(attributes, QStringLiteral("font"))), code);
 }
 
 QString DOCXTextExtractor::runText(const QString &text) const
 {
-    if (m_runSymbols == SymbolFonts::Font::None)
+    const SymbolFonts::Font font = m_runs.isEmpty() ? SymbolFonts::Font::None : SymbolFonts::named(m_runs.last().format.font);
+    if (font == SymbolFonts::Font::None)
         return text;
+    // Word keeps what a symbol font draws in the private-use area; plain letters in such a
+    // font are kept as the letters they are.
     QString result;
     result.reserve(text.size());
-    for (const QChar c : text) {
-        const QString symbol = SymbolFonts::character(m_runSymbols, c.unicode());
-        if (symbol.isEmpty() || c.unicode() < 0xF020)
-            result += c;
-        else
-            result += symbol;
-    }
+    for (const QChar c : text)
+        result += SymbolFonts::isPrivateUse(c.unicode()) ? SymbolFonts::shownCharacter(font, c.unicode()) : QString(c);
     return result;
 }
 
@@ -245,47 +317,81 @@ bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString 
         ++m_skipDepth;
         return true;
     }
-    const bool inRun = parent() == QLatin1String("r");
     const bool inProperties = parent() == QLatin1String("rPr");
-    if (!inProperties && (localName == QLatin1String("moveFrom") || localName == QLatin1String("del"))) {
-        // What was moved away or deleted, as it reads once the changes are accepted.
+    if ((!inProperties && (localName == QLatin1String("moveFrom") || localName == QLatin1String("del")))
+        || localName == QLatin1String("pPrChange") || localName == QLatin1String("rPrChange")
+        || (localName == QLatin1String("rt") && parent() == QLatin1String("ruby"))) {
+        // What was moved away or deleted, and the formatting a recorded change replaced, as
+        // the document reads once the changes are accepted; and the phonetic guide above a
+        // ruby's base text.
         ++m_skipDepth;
         return true;
     }
-    if (localName == QLatin1String("p")) {
-        m_paragraphJoins.append(false);
-    } else if (localName == QLatin1String("r")) {
-        m_runSymbols = SymbolFonts::Font::None;
-    } else if (!m_paragraphJoins.isEmpty() && parent() == QLatin1String("pPr")
-               && localName == QLatin1String("framePr")) {
-        // A drop cap is a paragraph of its own, but its letter begins the next paragraph's word.
-        const QString dropCap = attributeNamed(attributes, QStringLiteral("dropCap"));
-        if (dropCap == QLatin1String("drop") || dropCap == QLatin1String("margin"))
-            m_paragraphJoins.last() = true;
-    } else if (!m_paragraphJoins.isEmpty() && inProperties && parent(2) == QLatin1String("pPr")
-               && (localName == QLatin1String("moveFrom") || localName == QLatin1String("del"))) {
-        // A paragraph mark moved away or deleted: the paragraph runs on into the next one.
-        m_paragraphJoins.last() = true;
-    } else if (inProperties && parent(2) == QLatin1String("r") && localName == QLatin1String("rFonts")) {
-        QString font = attributeNamed(attributes, QStringLiteral("ascii"));
-        if (font.isEmpty())
-            font = attributeNamed(attributes, QStringLiteral("hAnsi"));
-        m_runSymbols = SymbolFonts::named(font);
+    if (m_part != Part::Body && m_noteStart < 0 && m_skipDepth == 0
+        && (localName == QLatin1String("footnote") || localName == QLatin1String("endnote"))) {
+        startNote(localName == QLatin1String("footnote") ? NoteKind::Footnote : NoteKind::Endnote, attributes);
+        return true;
     }
-    if (inRun && (localName == QLatin1String("cr") || localName == QLatin1String("br"))) {
+    if (!m_paragraphs.isEmpty() && parent() == QLatin1String("p") && localName != QLatin1String("pPr")
+        && !m_paragraphs.last().begun)
+        beginParagraph();
+    const QString value = attributeNamed(attributes, QStringLiteral("val"));
+    const bool inRun = parent() == QLatin1String("r");
+    if (localName == QLatin1String("p")) {
+        Paragraph paragraph;
+        paragraph.style = m_styles.defaultParagraphStyle();
+        m_paragraphs.append(paragraph);
+    } else if (localName == QLatin1String("r")) {
+        Run run;
+        run.format = m_paragraphs.isEmpty() ? m_styles.defaults() : m_paragraphs.last().format;
+        m_runs.append(run);
+    } else if (!m_paragraphs.isEmpty() && parent() == QLatin1String("pPr")) {
+        Paragraph &paragraph = m_paragraphs.last();
+        if (localName == QLatin1String("pStyle")) {
+            paragraph.style = value;
+        } else if (localName == QLatin1String("framePr")) {
+            // A drop cap is a paragraph of its own, but its letter begins the next paragraph's word.
+            const QString dropCap = attributeNamed(attributes, QStringLiteral("dropCap"));
+            if (dropCap == QLatin1String("drop") || dropCap == QLatin1String("margin"))
+                paragraph.joins = true;
+        }
+    } else if (!m_paragraphs.isEmpty() && parent() == QLatin1String("numPr") && parent(2) == QLatin1String("pPr")) {
+        if (localName == QLatin1String("numId"))
+            m_paragraphs.last().numId = value.toInt();
+        else if (localName == QLatin1String("ilvl"))
+            m_paragraphs.last().level = value.toInt();
+    } else if (!m_paragraphs.isEmpty() && inProperties && parent(2) == QLatin1String("pPr")) {
+        // A paragraph mark hidden, moved away or deleted: the paragraph runs on into the next one.
+        DocxRunFormat mark;
+        mark.read(localName, value, QString(), QString());
+        if (localName == QLatin1String("moveFrom") || localName == QLatin1String("del") || mark.isOn(&DocxRunFormat::hidden))
+            m_paragraphs.last().joins = true;
+    } else if (!m_runs.isEmpty() && inProperties && parent(2) == QLatin1String("r")) {
+        Run &run = m_runs.last();
+        if (localName == QLatin1String("rStyle"))
+            run.style = value;
+        else
+            run.direct.read(localName, value, attributeNamed(attributes, QStringLiteral("ascii")),
+                            attributeNamed(attributes, QStringLiteral("hAnsi")));
+    }
+    if (!inRun || runHidden())
+        return true;
+    if (localName == QLatin1String("cr") || localName == QLatin1String("br"))
         writeContent(QStringLiteral("\n"));
-    } else if (inRun && localName == QLatin1String("tab")) {
+    else if (localName == QLatin1String("tab"))
         writeContent(QStringLiteral("\t"));
-    } else if (inRun && localName == QLatin1String("noBreakHyphen")) {
+    else if (localName == QLatin1String("noBreakHyphen"))
         writeContent(QString(QChar(0x2011)));
-    } else if (inRun && localName == QLatin1String("sym")) {
+    else if (localName == QLatin1String("sym"))
         writeContent(symbolCharacter(attributes));
-    } else if (parent() == QLatin1String("rPr") && parent(2) == QLatin1String("r")
-               && (localName == QLatin1String("b") || localName == QLatin1String("i")
-                   || localName == QLatin1String("u"))
-               && formatSwitchedOn(localName, attributes)) {
-        m_openingTags += QStringLiteral("<%1>").arg(localName);
-        m_closingTags += QStringLiteral("</%1>").arg(localName);
+    else if (m_part == Part::Body
+             && (localName == QLatin1String("footnoteReference") || localName == QLatin1String("endnoteReference"))) {
+        const bool footnote = localName == QLatin1String("footnoteReference");
+        const QPair<int, QString> key(footnote ? 0 : 1, attributeNamed(attributes, QStringLiteral("id")));
+        const int number = footnote ? ++m_footnotesMarked : m_footnoteCount + ++m_endnotesMarked;
+        if (!m_noteNumbers.contains(key))
+            m_noteNumbers.insert(key, number);
+        writeContent(QStringLiteral("[%1]").arg(number));
     }
     return true;
 }
@@ -301,13 +407,28 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
     if (namespaceURI == compatibilityNamespace && localName == QLatin1String("AlternateContent")
         && !m_alternateRead.isEmpty())
         m_alternateRead.removeLast();
-    if (localName == QLatin1String("t") || localName == QLatin1String("r"))
-        flushClosingTags();
-    else if (localName == QLatin1String("p")) {
-        const bool joins = !m_paragraphJoins.isEmpty() && m_paragraphJoins.takeLast();
-        if (!joins) {
-            m_stream << "\n\n";
+    if (localName == QLatin1String("rPr") && m_elements.value(m_elements.size() - 1) == QLatin1String("r")) {
+        updateRunFormat();
+    } else if (localName == QLatin1String("r")) {
+        if (!m_runs.isEmpty())
+            m_runs.removeLast();
+    } else if (localName == QLatin1String("p") && !m_paragraphs.isEmpty()) {
+        if (!m_paragraphs.last().begun)
+            beginParagraph();
+        const Paragraph paragraph = m_paragraphs.takeLast();
+        if (!paragraph.joins) {
+            // An empty list paragraph still shows its number.
+            if (!paragraph.label.isEmpty() && !m_noteLead) {
+                switchFormat(QString(), QString());
+                append(paragraph.label);
+            }
+            switchFormat(QString(), QString());
+            // A note whose first paragraph holds only its mark goes on with the next one.
+            if (!m_noteLead)
+                append(QStringLiteral("\n\n"));
         }
+    } else if (m_noteStart >= 0 && (localName == QLatin1String("footnote") || localName == QLatin1String("endnote"))) {
+        endNote();
     }
     return true;
 }
@@ -315,7 +436,7 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
 bool DOCXTextExtractor::characters(const QString &text)
 {
     if (m_skipDepth == 0 && m_elements.value(m_elements.size() - 1) == QLatin1String("t")
-        && parent() == QLatin1String("r"))
+        && parent() == QLatin1String("r") && !runHidden())
         writeContent(runText(text));
     return true;
 }
@@ -330,31 +451,116 @@ bool DOCXTextExtractor::fatalError(const QXmlParseException &exception)
     return false;
 }
 
-void DOCXTextExtractor::writeContent(const QString &text)
+void DOCXTextExtractor::beginParagraph()
 {
-    if (text.isEmpty())
-        return;
-    // The run's format tags wait for its first content, so a run without any leaves none.
-    if (!m_openingTags.isEmpty()) {
-        m_stream << m_openingTags;
-        m_openingTags.clear();
-        m_tagsOpen = true;
-    }
-    // Where the text's "<" land in the markup, so that the ones that would read as a tag
-    // can be kept as text once the markup is complete.
-    if (text.contains(QLatin1Char('<'))) {
-        m_stream.flush();
-        for (int i = text.indexOf(QLatin1Char('<')); i >= 0; i = text.indexOf(QLatin1Char('<'), i + 1))
-            m_literalOpenings.append(m_output.size() + i);
-    }
-    m_stream << text;
+    Paragraph &paragraph = m_paragraphs.last();
+    paragraph.begun = true;
+    paragraph.format = m_styles.runFormat(paragraph.style).over(m_styles.defaults());
+    const DocxStyles::Numbering styled = m_styles.numbering(paragraph.style);
+    const int numId = paragraph.numId >= 0 ? paragraph.numId : styled.numId;
+    const int level = paragraph.level >= 0 ? paragraph.level : qMax(styled.level, 0);
+    // A list number of 0 takes the paragraph out of its style's list.
+    if (numId > 0)
+        paragraph.label = m_numbering.nextLabel(numId, level);
 }
 
-void DOCXTextExtractor::flushClosingTags()
+void DOCXTextExtractor::updateRunFormat()
 {
-    if (m_tagsOpen)
-        m_stream << m_closingTags;
-    m_openingTags.clear();
-    m_closingTags.clear();
-    m_tagsOpen = false;
+    if (m_runs.isEmpty())
+        return;
+    Run &run = m_runs.last();
+    const DocxRunFormat paragraph = m_paragraphs.isEmpty() ? m_styles.defaults() : m_paragraphs.last().format;
+    run.format = run.direct.over(m_styles.runFormat(run.style).over(paragraph));
+}
+
+bool DOCXTextExtractor::runHidden() const
+{
+    return !m_runs.isEmpty() && m_runs.last().format.isOn(&DocxRunFormat::hidden);
+}
+
+void DOCXTextExtractor::startNote(NoteKind kind, const QXmlAttributes &attributes)
+{
+    const QPair<int, QString> key(kind == NoteKind::Footnote ? 0 : 1, attributeNamed(attributes, QStringLiteral("id")));
+    // Separators and notes no mark of the body refers to are not shown.
+    if (!m_noteNumbers.contains(key) || (kind == NoteKind::Footnote) != (m_part == Part::Footnotes)) {
+        ++m_skipDepth;
+        return;
+    }
+    switchFormat(QString(), QString());
+    m_noteNumber = m_noteNumbers.value(key);
+    m_noteStart = m_output.size();
+    m_noteLead = true;
+}
+
+void DOCXTextExtractor::endNote()
+{
+    switchFormat(QString(), QString());
+    Note note;
+    note.content = m_output.mid(m_noteStart);
+    while (!m_literalOpenings.isEmpty() && m_literalOpenings.last() >= m_noteStart)
+        note.literalOpenings.prepend(m_literalOpenings.takeLast() - m_noteStart);
+    m_output.truncate(m_noteStart);
+    if (!m_notes.contains(m_noteNumber))
+        m_notes.insert(m_noteNumber, note);
+    m_noteStart = -1;
+    m_noteLead = false;
+}
+
+void DOCXTextExtractor::writeContent(const QString &text)
+{
+    QString content = text;
+    if (m_noteLead) {
+        // The blank after the note's own mark, which Word writes as a space or a tab.
+        int blank = 0;
+        while (blank < content.size() && (content.at(blank) == QLatin1Char(' ') || content.at(blank) == QLatin1Char('\t')))
+            ++blank;
+        content.remove(0, blank);
+    }
+    if (content.isEmpty())
+        return;
+    m_noteLead = false;
+    writeLabel();
+    QString opening;
+    QString closing;
+    if (!m_runs.isEmpty()) {
+        const DocxRunFormat &format = m_runs.last().format;
+        for (const auto &tag : {qMakePair(&DocxRunFormat::bold, QLatin1String("b")),
+                                qMakePair(&DocxRunFormat::italic, QLatin1String("i")),
+                                qMakePair(&DocxRunFormat::underline, QLatin1String("u"))}) {
+            if (format.isOn(tag.first)) {
+                opening += QStringLiteral("<%1>").arg(tag.second);
+                closing += QStringLiteral("</%1>").arg(tag.second);
+            }
+        }
+    }
+    switchFormat(opening, closing);
+    append(content);
+}
+
+void DOCXTextExtractor::writeLabel()
+{
+    if (m_paragraphs.isEmpty() || m_paragraphs.last().label.isEmpty())
+        return;
+    switchFormat(QString(), QString());
+    append(m_paragraphs.last().label);
+    m_paragraphs.last().label.clear();
+}
+
+void DOCXTextExtractor::switchFormat(const QString &openingTags, const QString &closingTags)
+{
+    if (openingTags == m_openTags)
+        return;
+    m_output += m_closingTags;
+    m_output += openingTags;
+    m_openTags = openingTags;
+    m_closingTags = closingTags;
+}
+
+void DOCXTextExtractor::append(const QString &text)
+{
+    // Where the text's "<" land in the markup, so that the ones that would read as a tag
+    // can be kept as text once the markup is complete.
+    for (int i = text.indexOf(QLatin1Char('<')); i >= 0; i = text.indexOf(QLatin1Char('<'), i + 1))
+        m_literalOpenings.append(m_output.size() + i);
+    m_output += text;
 }

@@ -3,19 +3,29 @@
 #include <QString>
 #include <QStringList>
 #include <QHash>
-#include <QTextStream>
 #include <QVector>
 #include <QXmlDefaultHandler>
 
+#include "docxnumbering.h"
+#include "docxstyles.h"
 #include "symbolfonts.h"
 
-// The text of a Word document (.docx) in the stored answer markup: the text of its runs,
-// their breaks and tabs, bold, italic and underline from each run's own properties, and
-// an empty line after each paragraph. Deleted and moved-away text, field codes and other
-// parts' text are left out, and a paragraph whose mark was deleted or moved away runs on into
-// the next, as does a drop cap; of alternate content only the choice this reader understands
-// is read, else the fallback; symbols (the pictures of the Symbol and Wingdings fonts too) and
-// non-breaking hyphens become their characters. A "<" of the text that the markup would read
+#include <QMap>
+#include <QPair>
+
+// The text of a Word document (.docx) in the stored answer markup, as Word shows it: the text
+// of its runs, their breaks and tabs, bold, italic and underline from each run's own
+// properties, its character style and its paragraph's style (with the styles they are based
+// on), each list paragraph's number or bullet before its text, and an empty line after each
+// paragraph. Neighbouring runs of the same format share one pair of tags, so no word is cut by
+// markup. Each footnote and endnote is marked "[1]", "[2]"... where it is anchored (footnotes
+// first, endnotes numbered on after them), and its text follows the body as a paragraph
+// opening with the same mark. Hidden, deleted and moved-away text, field codes, phonetic
+// guides (ruby) and headers and footers are left out, and a paragraph whose mark was hidden,
+// deleted or moved away runs on into the next, as does a drop cap; of alternate content only
+// the choice this reader understands is read, else the fallback; symbols (the pictures of the
+// Symbol, Wingdings and Webdings fonts too) and non-breaking hyphens become their characters,
+// and no private-use code point is kept for a symbol. A "<" of the text that the markup would read
 // as a tag is kept as text (AnswerMarkup::keepLiteral), so the formatting beside it stays; a
 // text with such characters and no formatting comes as plain text. One extractor serves one file.
 class DOCXTextExtractor : public QXmlDefaultHandler
@@ -41,11 +51,58 @@ public:
     bool fatalError(const QXmlParseException &exception) override;
 
 private:
+    // A paragraph being read; paragraphs nest (a text box's inside a run of its paragraph).
+    struct Paragraph
+    {
+        // Runs on into the next paragraph without a break.
+        bool joins = false;
+        QString style;
+        int numId = -1;
+        int level = -1;
+        // Whether its style, format and label are known (its content began).
+        bool begun = false;
+        // The run properties its style gives.
+        DocxRunFormat format;
+        // The list label still to be written before its first text.
+        QString label;
+    };
+    // A run being read; runs nest too (the base text of a phonetic guide).
+    struct Run
+    {
+        DocxRunFormat direct;
+        QString style;
+        DocxRunFormat format;
+    };
+    enum class NoteKind { Footnote, Endnote };
+    struct Note
+    {
+        QString content;
+        QVector<int> literalOpenings;
+    };
+    enum class Part { Body, Footnotes, Endnotes };
+
     QString mainPartName(const QByteArray &contentTypes) const;
+    // The package's part that the main part refers to with a relationship of that type
+    // ("styles", "numbering", "footnotes", "endnotes"); empty when there is none.
+    QString relatedPartName(const QByteArray &relationships, const QString &type) const;
+    // Reads the body and then the notes its marks refer to, with the endnotes numbered on
+    // from the given count of footnotes; false when the body is not well-formed.
+    bool readDocument(const QByteArray &body, const QByteArray &footnotes, const QByteArray &endnotes,
+                      const QByteArray &numbering, int footnoteCount);
+    bool parse(const QByteArray &part, Part kind);
+    void appendNotes();
     QString parent(int up = 1) const;
-    bool formatSwitchedOn(const QString &element, const QXmlAttributes &attributes) const;
+    void beginParagraph();
+    void updateRunFormat();
+    bool runHidden() const;
+    // The run's content, in the run's format and after its paragraph's label.
     void writeContent(const QString &text);
-    void flushClosingTags();
+    void writeLabel();
+    // Opens the tags of the format unless they are open already, closing other open ones.
+    void switchFormat(const QString &openingTags, const QString &closingTags);
+    void append(const QString &text);
+    void startNote(NoteKind kind, const QXmlAttributes &attributes);
+    void endNote();
     // Whether the element starts content that is not read: a choice of alternate content
     // this reader does not understand, or anything after the one it reads.
     bool skipsAlternate(const QString &namespaceURI, const QString &localName, const QXmlAttributes &attributes);
@@ -55,12 +112,14 @@ private:
     QString runText(const QString &text) const;
 
     QString m_output;
-    QTextStream m_stream;
     QString m_path;
     QString m_documentName;
-    QString m_openingTags;
+    DocxStyles m_styles;
+    DocxNumbering m_numbering;
+    Part m_part = Part::Body;
+    // The tags open in the output, and what closes them.
+    QString m_openTags;
     QString m_closingTags;
-    bool m_tagsOpen = false;
     QStringList m_elements;
     // The positions in m_output of the text's "<" characters, ascending.
     QVector<int> m_literalOpenings;
@@ -69,10 +128,21 @@ private:
     QHash<QString, QStringList> m_prefixes;
     // One entry per open alternate-content element: whether one of its parts was read.
     QVector<bool> m_alternateRead;
-    // One entry per open paragraph: whether it runs on into the next without a break.
-    QVector<bool> m_paragraphJoins;
-    // The symbol font of the run being read.
-    SymbolFonts::Font m_runSymbols = SymbolFonts::Font::None;
+    QVector<Paragraph> m_paragraphs;
+    QVector<Run> m_runs;
+    // The number of each note marked in the body, by kind and the note's id.
+    QHash<QPair<int, QString>, int> m_noteNumbers;
+    int m_footnotesMarked = 0;
+    int m_endnotesMarked = 0;
+    // The footnotes of the whole body, after which the endnotes are numbered.
+    int m_footnoteCount = 0;
+    // The notes read, by number.
+    QMap<int, Note> m_notes;
+    // Where the note being read begins in m_output, -1 outside notes.
+    int m_noteStart = -1;
+    int m_noteNumber = 0;
+    // Until the note's first text: the blank Word puts after a note's own mark is dropped.
+    bool m_noteLead = false;
     // The depth of the element being skipped, counted from it; 0 when reading.
     int m_skipDepth = 0;
 };

@@ -1,5 +1,6 @@
 #include "sourceimporter.h"
 
+#include "answermarkup.h"
 #include "answermarkuploader.h"
 #include "bzxfile.h"
 #include "desktopservices.h"
@@ -132,15 +133,18 @@ QVariantList SourceImporter::importFile(const QUrl &file, const QString &questio
                 : tr("cannot be read");
         return {};
     }
-    // A file with nothing but blanks in it would make a source without text.
-    const QVariantList pairs = text.trimmed().isEmpty()
-            ? QVariantList()
-            : parseQuestions(text, questionMarker, answerMarker, textKind(path));
+    // A file with nothing but blanks in it would make a source without text; a Word or RTF
+    // document's markup is there even when the document shows nothing.
+    const QuestionParser::TextKind kind = textKind(path);
+    const bool blank = (kind == QuestionParser::TextKind::StoredMarkup ? AnswerMarkup::contentText(text) : text)
+                               .trimmed()
+                               .isEmpty();
+    const QVariantList pairs = blank ? QVariantList() : parseQuestions(text, questionMarker, answerMarker, kind);
     if (!pairs.isEmpty())
         return pairs;
     if (isTooLargeTextFile(info))
         *problem = tr("is too long: %1").arg(tooLongReason({}, true));
-    else if (text.trimmed().isEmpty())
+    else if (blank)
         *problem = tr("holds no text that could be read");
     else
         *problem = tr("holds no questions and answers with the given markers");

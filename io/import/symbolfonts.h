@@ -3,8 +3,8 @@
 #include <QString>
 
 // The characters of the symbol fonts that documents still use for Greek letters, mathematical
-// signs, bullets and check marks. Such a font draws its own pictures at the codes of plain
-// letters, so a document keeps a code (0x20-0xFF, or the same code moved into the private-use
+// signs, bullets, check marks and pictures (Symbol, Wingdings, Webdings). Such a font draws
+// its own pictures at the codes of plain letters, so a document keeps a code (0x20-0xFF, or the same code moved into the private-use
 // area at U+F020-U+F0FF, as Word and LibreOffice keep it) that means nothing in any other
 // font; here it becomes the Unicode character the font draws.
 namespace SymbolFonts {
@@ -13,6 +13,7 @@ enum class Font {
     None,
     Symbol,
     Wingdings,
+    Webdings,
 };
 
 // The symbol font of that name, None for any other font.
@@ -21,5 +22,14 @@ Font named(const QString &name);
 // The character the font draws at the code (0x20-0xFF or U+F020-U+F0FF); an empty text when
 // the font is None or the code has no Unicode character.
 QString character(Font font, uint code);
+
+// Whether the code is one of the private-use area, which means nothing outside the font that
+// put it there.
+bool isPrivateUse(uint code);
+
+// What a document shows for a code drawn in the font, never a private-use code point: the
+// character the font draws; U+FFFD (the replacement character) for a code of a symbol font,
+// or a private-use code, that has no Unicode character; else the code's own character.
+QString shownCharacter(Font font, uint code);
 
 } // namespace SymbolFonts

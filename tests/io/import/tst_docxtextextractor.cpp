@@ -1,6 +1,7 @@
 #include "answermarkup.h"
 #include "docxtextextractor.h"
 #include "questionanswer.h"
+#include "wordpackage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,6 +40,10 @@ private slots:
     void tagLikeTextStaysText();
     void oversizedPartIsNotRead_data();
     void oversizedPartIsNotRead();
+    void showsWhatWordShows_data();
+    void showsWhatWordShows();
+    void notesFollowTheBody_data();
+    void notesFollowTheBody();
 
 private:
     QString writePackage(const QByteArray &types, const QByteArray &documentXml)
@@ -49,6 +54,15 @@ private:
             zip.addFile(QStringLiteral("[Content_Types].xml"), types);
         zip.addFile(QStringLiteral("word/document.xml"), documentXml);
         zip.close();
+        return path;
+    }
+
+    QString writeBytes(const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("doc%1.docx").arg(++m_files));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
         return path;
     }
 
@@ -116,7 +130,7 @@ void TestDocxTextExtractor::extractsRunsAndFormat_data()
                           "<w:sym w:font=\"Wingdings\" w:char=\"F0A7\"/><w:sym w:font=\"Wingdings\" w:char=\"F0FE\"/>"
                           "<w:sym w:font=\"Wingdings\" w:char=\"F0D8\"/><w:sym w:font=\"Symbol\" w:char=\"F080\"/>"
                           "<w:sym w:font=\"Webdings\" w:char=\"F061\"/></w:r></w:p>")
-            << QStringLiteral("\u03B1\u2265\u03C0\u2713\u25AA\u2611\u27A2\uF080\uF061\n\n");
+            << QStringLiteral("\u03B1\u2265\u03C0\u2713\u25AA\u2611\u27A2\uFFFD\u2714\n\n");
     QTest::newRow("runs in symbol fonts")
             << QByteArray("<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/><w:b/></w:rPr>"
                           "<w:t>\xEF\x81\x84\xEF\x82\xB3 a</w:t></w:r>"
@@ -176,7 +190,7 @@ void TestDocxTextExtractor::readsDocumentsWrittenByWriter_data()
     QTest::newRow("format, lists, nested table")
             << QStringLiteral("formatting.docx")
             << QStringLiteral("Plain, <b>bold</b>, <i>italic</i>, <u>underlined</u> and <b><i>both</b></i>.\n\n"
-                              "First point\n\nSecond point\n\nStep one\n\nStep two\n\n"
+                              "\u2022\tFirst point\n\n\u2022\tSecond point\n\n1.\tStep one\n\n2.\tStep two\n\n"
                               "Finding\n\nDetail\n\nHeart\n\nCoronararterie\n\nCalcium\n\nAorta\n\nValve\n\n"
                               "Checked\n\nThe end.\n\n");
     QTest::newRow("Greek and Thai")
@@ -299,6 +313,233 @@ void TestDocxTextExtractor::oversizedPartIsNotRead()
         file.write(bytes);
     }
     QCOMPARE(DOCXTextExtractor(path).extract(), QString());
+}
+
+namespace {
+QByteArray paragraph(const QByteArray &properties, const QByteArray &text)
+{
+    return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+QByteArray listParagraph(int numId, int level, const QByteArray &text)
+{
+    return paragraph("<w:numPr><w:ilvl w:val=\"" + QByteArray::number(level) + "\"/><w:numId w:val=\""
+                             + QByteArray::number(numId) + "\"/></w:numPr>",
+                     text);
+}
+
+QByteArray level(int ilvl, const QByteArray &format, const QByteArray &text, const QByteArray &more = {})
+{
+    return "<w:lvl w:ilvl=\"" + QByteArray::number(ilvl) + "\"><w:start w:val=\"1\"/><w:numFmt w:val=\"" + format
+            + "\"/>" + more + "<w:lvlText w:val=\"" + text + "\"/></w:lvl>";
+}
+
+QByteArray run(const QByteArray &properties, const QByteArray &text)
+{
+    return "<w:r><w:rPr>" + properties + "</w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+QByteArray plainRun(const QByteArray &text)
+{
+    return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+QByteArray style(const QByteArray &type, const QByteArray &id, const QByteArray &inside)
+{
+    return "<w:style w:type=\"" + type + "\" w:styleId=\"" + id + "\"><w:name w:val=\"" + id + "\"/>" + inside
+            + "</w:style>";
+}
+
+// Lists: a definition of three numbered levels and one of bullets, and lists on them.
+const QByteArray numbering = WordPackage::part(
+        "w:numbering",
+        "<w:abstractNum w:abstractNumId=\"0\">" + level(0, "decimal", "%1.")
+                + level(1, "lowerLetter", "%1.%2", "<w:suff w:val=\"space\"/>")
+                + level(2, "lowerRoman", "(%3)", "<w:suff w:val=\"nothing\"/>") + "</w:abstractNum>"
+                + "<w:abstractNum w:abstractNumId=\"1\">" + level(0, "bullet", "\xEF\x82\xB7")
+                + level(1, "bullet", "o") + "</w:abstractNum>"
+                + "<w:abstractNum w:abstractNumId=\"2\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"4\"/>"
+                  "<w:numFmt w:val=\"upperRoman\"/><w:lvlText w:val=\"%1.\"/></w:lvl>"
+                  "<w:lvl w:ilvl=\"1\"><w:start w:val=\"26\"/><w:numFmt w:val=\"upperLetter\"/><w:lvlRestart w:val=\"0\"/>"
+                  "<w:lvlText w:val=\"%2)\"/></w:lvl></w:abstractNum>"
+                  "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+                  "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\">"
+                  "<w:startOverride w:val=\"1\"/></w:lvlOverride></w:num>"
+                  "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/></w:num>"
+                  "<w:num w:numId=\"4\"><w:abstractNumId w:val=\"1\"/></w:num>"
+                  "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"2\"/></w:num>"
+                  // A list style: its lists take the levels of the definition the style links.
+                  "<w:abstractNum w:abstractNumId=\"3\"><w:numStyleLink w:val=\"Outline\"/></w:abstractNum>"
+                  "<w:abstractNum w:abstractNumId=\"4\"><w:styleLink w:val=\"Outline\"/>"
+                + level(0, "decimal", "%1)") + "</w:abstractNum>"
+                  "<w:num w:numId=\"6\"><w:abstractNumId w:val=\"4\"/></w:num>"
+                  "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"3\"/></w:num>");
+
+const QByteArray styles = WordPackage::part(
+        "w:styles",
+        style("paragraph", "Normal", "") + style("character", "Strong", "<w:rPr><w:b/></w:rPr>")
+                + style("character", "Emphasis", "<w:rPr><w:i/></w:rPr>")
+                + style("character", "Loud", "<w:basedOn w:val=\"Strong\"/><w:rPr><w:u w:val=\"single\"/></w:rPr>")
+                + style("character", "Calm", "<w:basedOn w:val=\"Loud\"/><w:rPr><w:b w:val=\"0\"/></w:rPr>")
+                + style("character", "Secret", "<w:rPr><w:vanish/></w:rPr>")
+                + style("character", "Shown", "<w:basedOn w:val=\"Secret\"/><w:rPr><w:vanish w:val=\"0\"/></w:rPr>")
+                + style("paragraph", "Title", "<w:basedOn w:val=\"Normal\"/><w:rPr><w:b/></w:rPr>")
+                + style("paragraph", "Bulleted", "<w:pPr><w:numPr><w:numId w:val=\"4\"/></w:numPr></w:pPr>")
+                + style("numbering", "Outline", "<w:pPr><w:numPr><w:numId w:val=\"6\"/></w:numPr></w:pPr>")
+                + style("character", "Round", "<w:basedOn w:val=\"Round\"/><w:rPr><w:i/></w:rPr>")
+                + style("character", "Pictures", "<w:rPr><w:rFonts w:ascii=\"Webdings\" w:hAnsi=\"Webdings\"/></w:rPr>"));
+
+QByteArray notes(const QByteArray &kind, const QByteArray &content)
+{
+    return WordPackage::part("w:" + kind + "s",
+                             "<w:" + kind + " w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:"
+                                     + kind + "><w:" + kind
+                                     + " w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/>"
+                                       "</w:r></w:p></w:"
+                                     + kind + ">" + content);
+}
+
+QByteArray note(const QByteArray &kind, const QByteArray &id, const QByteArray &paragraphs)
+{
+    return "<w:" + kind + " w:id=\"" + id + "\">" + paragraphs + "</w:" + kind + ">";
+}
+
+QByteArray noteStart(const QByteArray &kind, const QByteArray &blank)
+{
+    return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:" + kind + "Ref/></w:r><w:r>" + blank
+            + "</w:r>";
+}
+
+QByteArray reference(const QByteArray &kind, const QByteArray &id)
+{
+    return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:" + kind + "Reference w:id=\"" + id + "\"/></w:r>";
+}
+} // namespace
+
+void TestDocxTextExtractor::showsWhatWordShows_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("content");
+
+    QTest::newRow("list levels, restarts and bullets")
+            << QByteArray(listParagraph(1, 0, "Plan") + listParagraph(1, 1, "Ask") + listParagraph(1, 1, "Listen")
+                          + listParagraph(1, 2, "Note") + listParagraph(1, 2, "Check") + listParagraph(1, 0, "Write")
+                          + listParagraph(1, 1, "Send") + listParagraph(2, 0, "Again") + listParagraph(3, 0, "On")
+                          + listParagraph(4, 0, "Point") + listParagraph(4, 1, "Sub-point")
+                          + paragraph("<w:pStyle w:val=\"Bulleted\"/>", "Styled")
+                          + paragraph("<w:pStyle w:val=\"Bulleted\"/><w:numPr><w:numId w:val=\"0\"/></w:numPr>", "Unlisted")
+                          + listParagraph(1, 0, "") + listParagraph(9, 0, "Unknown list"))
+            << QStringLiteral("1.\tPlan\n\n1.a Ask\n\n1.b Listen\n\n(i)Note\n\n(ii)Check\n\n2.\tWrite\n\n2.a Send\n\n"
+                              "1.\tAgain\n\n2.\tOn\n\n\u2022\tPoint\n\n\u2022\tSub-point\n\n\u2022\tStyled\n\n"
+                              "Unlisted\n\n3.\t\n\nUnknown list\n\n");
+    QTest::newRow("formatting replaced by a recorded change")
+            << QByteArray("<w:p><w:pPr><w:pStyle w:val=\"Title\"/><w:pPrChange w:id=\"1\"><w:pPr><w:pStyle w:val=\"Normal\"/>"
+                          "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"4\"/></w:numPr></w:pPr></w:pPrChange></w:pPr>"
+                          "<w:r><w:rPr><w:i/><w:rPrChange w:id=\"2\"><w:rPr><w:b w:val=\"0\"/><w:u w:val=\"single\"/></w:rPr>"
+                          "</w:rPrChange></w:rPr><w:t>Now</w:t></w:r></w:p>")
+            << QStringLiteral("<b><i>Now</b></i>\n\n");
+    QTest::newRow("start values, upper case, a level never restarted")
+            << QByteArray(listParagraph(5, 1, "Z") + listParagraph(5, 1, "AA") + listParagraph(5, 0, "Four")
+                          + listParagraph(5, 1, "BB") + listParagraph(5, 0, "Five"))
+            << QStringLiteral("Z)\tZ\n\nAA)\tAA\n\nIV.\tFour\n\nBB)\tBB\n\nV.\tFive\n\n");
+    QTest::newRow("a list of a list style")
+            << QByteArray(listParagraph(7, 0, "Linked") + listParagraph(6, 0, "Style's own") + listParagraph(7, 0, "On"))
+            << QStringLiteral("1)\tLinked\n\n2)\tStyle's own\n\n3)\tOn\n\n");
+    QTest::newRow("character styles and the styles they are based on")
+            << QByteArray("<w:p>" + run("<w:rStyle w:val=\"Strong\"/>", "strong") + plainRun(" ")
+                          + run("<w:rStyle w:val=\"Emphasis\"/>", "soft") + plainRun(" ")
+                          + run("<w:rStyle w:val=\"Loud\"/>", "loud") + plainRun(" ")
+                          + run("<w:rStyle w:val=\"Calm\"/>", "calm") + plainRun(" ")
+                          + run("<w:rStyle w:val=\"Strong\"/><w:b w:val=\"0\"/>", "direct wins") + plainRun(" ")
+                          + run("<w:rStyle w:val=\"Round\"/>", "circular") + "</w:p>"
+                          + "<w:p><w:pPr><w:pStyle w:val=\"Title\"/></w:pPr>" + plainRun("Title ")
+                          + run("<w:i/>", "words") + "</w:p>")
+            << QStringLiteral("<b>strong</b> <i>soft</i> <b><u>loud</b></u> <u>calm</u> direct wins <i>circular</i>\n\n"
+                              "<b>Title </b><b><i>words</b></i>\n\n");
+    QTest::newRow("runs of one format share their tags")
+            << QByteArray("<w:p>" + run("<w:b/>", "Dat") + run("<w:b/>", "e:") + run("<w:rStyle w:val=\"Strong\"/>", " today")
+                          + plainRun(" and ") + run("<w:i/>", "a") + "<w:r><w:rPr><w:i/></w:rPr><w:t>b</w:t><w:br/>"
+                          "<w:t>c</w:t></w:r></w:p>")
+            << QStringLiteral("<b>Date: today</b> and <i>ab\nc</i>\n\n");
+    QTest::newRow("hidden text")
+            << QByteArray("<w:p>" + plainRun("shown") + run("<w:vanish/>", " hidden<w:tab/>") + run("<w:rStyle w:val=\"Secret\"/>", " secret")
+                          + run("<w:rStyle w:val=\"Shown\"/>", " again") + "<w:r><w:rPr><w:vanish/></w:rPr><w:sym w:font=\"Symbol\" "
+                          "w:char=\"F061\"/><w:br/></w:r></w:p>"
+                          "<w:p><w:pPr><w:rPr><w:vanish/></w:rPr></w:pPr>" + plainRun(" and") + "</w:p>"
+                          + paragraph("", " on"))
+            << QStringLiteral("shown again\n\n and on\n\n");
+    QTest::newRow("ruby shows its base text")
+            << QByteArray("<w:p><w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"center\"/></w:rubyPr><w:rt><w:r><w:t>"
+                          "\xE3\x81\xA8\xE3\x81\x86\xE3\x81\x8D\xE3\x82\x87\xE3\x81\x86</w:t></w:r></w:rt><w:rubyBase><w:r>"
+                          "<w:t>\xE6\x9D\xB1\xE4\xBA\xAC</w:t></w:r></w:rubyBase></w:ruby></w:r>" + plainRun("!") + "</w:p>")
+            << QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC!\n\n");
+    QTest::newRow("symbol fonts never give private-use code points")
+            << QByteArray("<w:p><w:r><w:sym w:font=\"Webdings\" w:char=\"F021\"/><w:sym w:font=\"Webdings\" w:char=\"0072\"/>"
+                          "<w:sym w:font=\"Symbol\" w:char=\"F0F0\"/><w:sym w:font=\"Wingdings\" w:char=\"F021\"/>"
+                          "<w:sym w:font=\"Unknown Dings\" w:char=\"F041\"/></w:r>"
+                          + run("<w:rStyle w:val=\"Pictures\"/>", "\xEF\x81\xA1 ") + run("<w:rFonts w:ascii=\"Symbol\"/>", "\xEF\x80\x80")
+                          + "</w:p>")
+            << QStringLiteral("\U0001F577\U0001F5D9\uFFFD\U0001F589\uFFFD\u2714 \uFFFD\n\n");
+}
+
+// Documents that only the tests can write: lists, styles, hidden text and symbols as Word
+// writes them.
+void TestDocxTextExtractor::showsWhatWordShows()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, content);
+    const QString path = writeBytes(WordPackage::package(
+            WordPackage::document(body), {{QStringLiteral("numbering"), numbering}, {QStringLiteral("styles"), styles}}));
+    QCOMPARE(DOCXTextExtractor(path).extract(), AnswerMarkup::wrapInPreWrapBody(content));
+}
+
+void TestDocxTextExtractor::notesFollowTheBody_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("footnotes");
+    QTest::addColumn<QByteArray>("endnotes");
+    QTest::addColumn<QString>("content");
+
+    const QByteArray footnotes = notes("footnote", note("footnote", "2", "<w:p>" + noteStart("footnote", "<w:t xml:space=\"preserve\"> </w:t>")
+                                                                            + plainRun("A tachyon ") + run("<w:b/>", "walks")
+                                                                            + plainRun(" into a bar.") + "</w:p>")
+                                                           + note("footnote", "3", "<w:p>" + plainRun("Never shown.") + "</w:p>")
+                                                           + note("footnote", "4", "<w:p>" + noteStart("footnote", "<w:tab/>")
+                                                                   + "</w:p><w:p>" + plainRun("Second note, second paragraph.")
+                                                                   + "</w:p>"));
+    const QByteArray endnotes = notes("endnote", note("endnote", "1", "<w:p>" + noteStart("endnote", "<w:t xml:space=\"preserve\"> </w:t>") + plainRun("Fin.") + "</w:p>"));
+    // The endnote's mark comes first in the text, yet it is numbered after the footnotes.
+    QTest::newRow("footnotes first, then endnotes")
+            << QByteArray("<w:p>" + plainRun("Ouch.") + reference("endnote", "1") + plainRun(" Joke") + reference("footnote", "2")
+                          + "</w:p><w:p>" + plainRun("More") + reference("footnote", "4") + run("<w:vanish/>", "x") + "</w:p>")
+            << footnotes << endnotes
+            << QStringLiteral("Ouch.[3] Joke[1]\n\nMore[2]\n\n[1] A tachyon <b>walks</b> into a bar.\n\n"
+                              "[2] Second note, second paragraph.\n\n[3] Fin.\n\n");
+    QTest::newRow("a hidden mark hides its note")
+            << QByteArray("<w:p>" + plainRun("Text") + "<w:r><w:rPr><w:vanish/></w:rPr><w:footnoteReference w:id=\"2\"/></w:r></w:p>")
+            << footnotes << endnotes << QStringLiteral("Text\n\n");
+    QTest::newRow("notes part missing")
+            << QByteArray("<w:p>" + plainRun("Text") + reference("footnote", "2") + "</w:p>")
+            << QByteArray() << QByteArray() << QStringLiteral("Text[1]\n\n");
+    QTest::newRow("notes part damaged")
+            << QByteArray("<w:p>" + plainRun("Text") + reference("footnote", "2") + "</w:p>")
+            << footnotes.left(footnotes.size() / 2) << QByteArray() << QStringLiteral("Text[1]\n\n");
+}
+
+void TestDocxTextExtractor::notesFollowTheBody()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, footnotes);
+    QFETCH(QByteArray, endnotes);
+    QFETCH(QString, content);
+    QMap<QString, QByteArray> parts;
+    if (!footnotes.isEmpty())
+        parts.insert(QStringLiteral("footnotes"), footnotes);
+    if (!endnotes.isEmpty())
+        parts.insert(QStringLiteral("endnotes"), endnotes);
+    DOCXTextExtractor extractor(writeBytes(WordPackage::package(WordPackage::document(body), parts)));
+    QCOMPARE(extractor.extract(), AnswerMarkup::wrapInPreWrapBody(content));
+    QVERIFY(extractor.refusalReason().isEmpty());
 }
 
 QTEST_MAIN(TestDocxTextExtractor)

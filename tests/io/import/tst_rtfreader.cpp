@@ -132,7 +132,7 @@ void TestRtfReader::readsTextAndFormat_data()
             << charsetDocument("\\f5 \\'e9\\plain \\'e9") << QString::fromUtf8("\xD0\xB9\xC3\xA9");
     QTest::newRow("symbol fonts")
             << charsetDocument("{\\f3 a\\'b3b} {\\f3\\u61508\\'44} {\\f4 \\'fc\\'a7\\'fd} {\\f13 \\'61}")
-            << QString::fromUtf8("\xCE\xB1\xE2\x89\xA5\xCE\xB2 \xCE\x94 \xE2\x9C\x93\xE2\x96\xAA\xE2\x98\x92 a");
+            << QString::fromUtf8("\xCE\xB1\xE2\x89\xA5\xCE\xB2 \xCE\x94 \xE2\x9C\x93\xE2\x96\xAA\xE2\x98\x92 \xE2\x9C\x94");
     QTest::newRow("a list's symbol bullet")
             << charsetDocument("{\\listtext\\pard\\plain\\f3\\fs20 \\'b7\\tab}Item")
             << QString::fromUtf8("\xE2\x80\xA2\tItem");

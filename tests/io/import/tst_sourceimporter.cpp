@@ -9,6 +9,7 @@
 #include "sourceimporter.h"
 #include "sourcemodel.h"
 #include "testwaits.h"
+#include "wordpackage.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -20,24 +21,13 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QTimer>
-#include <private/qzipwriter_p.h>
 
 namespace {
 using Fixture = ImportProjectFixture;
 
 QByteArray wordPackage(const QByteArray &documentXml)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QZipWriter zip(&buffer);
-    zip.addFile(QStringLiteral("[Content_Types].xml"),
-                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override "
-                "PartName=\"/word/document.xml\" ContentType=\"application/"
-                "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
-    zip.addFile(QStringLiteral("word/document.xml"), documentXml);
-    zip.close();
-    return bytes;
+    return WordPackage::package(documentXml);
 }
 
 // A Word document of one paragraph.
@@ -98,7 +88,137 @@ struct Kind
     // Project of questions: the answer to the question "Topic?".
     QString structuredStored;
     QString structuredShown;
+    // Why the file is not imported, after its name; empty when it is.
+    QString refusal = QString();
 };
+
+// ---- Word documents as Word shows them, and documents without text -------------------------
+
+QByteArray wordRun(const QByteArray &properties, const QByteArray &text)
+{
+    return "<w:r><w:rPr>" + properties + "</w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+QByteArray wordParagraph(const QByteArray &content, int numId = 0, int level = 0)
+{
+    const QByteArray numbering = numId ? "<w:pPr><w:numPr><w:ilvl w:val=\"" + QByteArray::number(level)
+                    + "\"/><w:numId w:val=\"" + QByteArray::number(numId) + "\"/></w:numPr></w:pPr>"
+                                       : QByteArray();
+    return "<w:p>" + numbering + content + "</w:p>";
+}
+
+QByteArray wordWithParts(const QByteArray &body, const QMap<QString, QByteArray> &parts)
+{
+    return WordPackage::package(WordPackage::document(body), parts);
+}
+
+QByteArray wordNote(const QByteArray &kind, const QByteArray &text)
+{
+    return WordPackage::part("w:" + kind + "s",
+                             "<w:" + kind + " w:type=\"separator\" w:id=\"0\"><w:p><w:r><w:separator/></w:r></w:p></w:"
+                                     + kind + "><w:" + kind + " w:id=\"1\"><w:p><w:r><w:" + kind + "Ref/></w:r>"
+                                     + wordRun("", " " + text) + "</w:p></w:" + kind + ">");
+}
+
+QByteArray wordStyle(const QByteArray &id, const QByteArray &inside)
+{
+    return "<w:style w:type=\"character\" w:styleId=\"" + id + "\">" + inside + "</w:style>";
+}
+
+// Lists, notes, character styles, hidden text, ruby, symbol fonts and markers cut into runs,
+// each as Word writes it, with what the text shows; and documents that show no text at all.
+QList<Kind> wordDocumentKinds()
+{
+    const QByteArray topic = wordRun("", "Q: Topic? A: ");
+    const QString prefix = QStringLiteral("Q: Topic? A: ");
+    const QByteArray numbering = WordPackage::part(
+            "w:numbering",
+            "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
+            "<w:lvlText w:val=\"%1.\"/></w:lvl><w:lvl w:ilvl=\"1\"><w:start w:val=\"1\"/><w:numFmt w:val=\"lowerLetter\"/>"
+            "<w:suff w:val=\"space\"/><w:lvlText w:val=\"%1.%2\"/></w:lvl></w:abstractNum>"
+            "<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"bullet\"/>"
+            "<w:lvlText w:val=\"\xEF\x82\xB7\"/><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr></w:lvl>"
+            "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+            "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"1\"/>"
+            "</w:lvlOverride></w:num><w:num w:numId=\"3\"><w:abstractNumId w:val=\"1\"/></w:num>");
+    const QByteArray list = wordWithParts(
+            wordParagraph(topic + wordRun("", "Steps")) + wordParagraph(wordRun("", "Plan"), 1, 0)
+                    + wordParagraph(wordRun("", "Ask"), 1, 1) + wordParagraph(wordRun("", "Listen"), 1, 1)
+                    + wordParagraph(wordRun("", "Write"), 1, 0) + wordParagraph(wordRun("", "Again"), 2, 0)
+                    + wordParagraph(wordRun("", "Point"), 3, 0),
+            {{QStringLiteral("numbering"), numbering}});
+    const QString listText = QString::fromUtf8("Steps\n\n1.\tPlan\n\n1.a Ask\n\n1.b Listen\n\n2.\tWrite\n\n1.\tAgain\n\n"
+                                               "\xE2\x80\xA2\tPoint");
+
+    const QByteArray notes = wordWithParts(
+            wordParagraph(topic + wordRun("", "Ouch.") + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>"
+                          + wordRun("", " The end.") + "<w:r><w:endnoteReference w:id=\"1\"/></w:r>"),
+            {{QStringLiteral("footnotes"), wordNote("footnote", "A tachyon walks into a bar.")},
+             {QStringLiteral("endnotes"), wordNote("endnote", "Fin.")}});
+    const QString notesText = QStringLiteral("Ouch.[1] The end.[2]\n\n[1] A tachyon walks into a bar.\n\n[2] Fin.");
+
+    const QByteArray styles = wordWithParts(
+            wordParagraph(topic + wordRun("<w:rStyle w:val=\"Strong\"/>", "strong") + wordRun("", " ")
+                          + wordRun("<w:rStyle w:val=\"Emphasis\"/>", "soft") + wordRun("", " ")
+                          + wordRun("<w:rStyle w:val=\"Loud\"/>", "loud")),
+            {{QStringLiteral("styles"),
+              WordPackage::part("w:styles", wordStyle("Strong", "<w:rPr><w:b/></w:rPr>")
+                                                    + wordStyle("Emphasis", "<w:rPr><w:i/></w:rPr>")
+                                                    + wordStyle("Loud", "<w:basedOn w:val=\"Strong\"/><w:rPr><w:u "
+                                                                        "w:val=\"single\"/></w:rPr>")
+                                                    + wordStyle("Secret", "<w:rPr><w:vanish/></w:rPr>"))}});
+    const QString stylesText = QStringLiteral("<b>strong</b> <i>soft</i> <b><u>loud</b></u>");
+
+    const QByteArray hidden = wordWithParts(
+            wordParagraph(topic + wordRun("", "shown") + wordRun("<w:vanish/>", " hidden")
+                          + wordRun("<w:rStyle w:val=\"Secret\"/>", " secret") + wordRun("", " too")),
+            {{QStringLiteral("styles"), WordPackage::part("w:styles", wordStyle("Secret", "<w:rPr><w:vanish/></w:rPr>"))}});
+
+    const QByteArray ruby = WordPackage::package(WordPackage::document(wordParagraph(
+            topic + "<w:r><w:ruby><w:rubyPr/><w:rt><w:r><w:t>\xE3\x81\xA8\xE3\x81\x86\xE3\x81\x8D\xE3\x82\x87\xE3\x81\x86"
+                    "</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>\xE6\x9D\xB1\xE4\xBA\xAC</w:t></w:r></w:rubyBase></w:ruby></w:r>"
+            + wordRun("", "."))));
+    const QString rubyText = QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC.");
+
+    const QByteArray symbols = WordPackage::package(WordPackage::document(wordParagraph(
+            topic + "<w:r><w:sym w:font=\"Symbol\" w:char=\"F061\"/><w:t xml:space=\"preserve\"> </w:t>"
+                    "<w:sym w:font=\"Wingdings\" w:char=\"F0FC\"/><w:t xml:space=\"preserve\"> </w:t>"
+                    "<w:sym w:font=\"Webdings\" w:char=\"F061\"/><w:t xml:space=\"preserve\"> </w:t>"
+                    "<w:sym w:font=\"Symbol\" w:char=\"F0F0\"/></w:r>")));
+    const QString symbolsText = QStringLiteral("\u03B1 \u2713 \u2714 \uFFFD");
+
+    // Word cuts a word into runs of one format where it was edited: the marker stays whole.
+    const QByteArray split = WordPackage::package(WordPackage::document(
+            wordParagraph(wordRun("<w:b/>", "Q") + wordRun("<w:b/>", ": Topic? ") + wordRun("<w:b/>", "A")
+                          + wordRun("<w:b/>", ":") + wordRun("", " answer"))));
+
+    const QString empty = QStringLiteral("holds no text that could be read");
+    return {
+            {"docx with a numbered list, a restart and bullets", "list.docx", list, QString(),
+             wrap(prefix + listText + "\n\n"), prefix + listText + "\n\n", wrap(listText), listText},
+            {"docx with footnotes and endnotes", "notes.docx", notes, QString(), wrap(prefix + notesText + "\n\n"),
+             prefix + notesText + "\n\n", wrap(notesText), notesText},
+            {"docx with character styles", "styles.docx", styles, QString(), wrap(prefix + stylesText + "\n\n"),
+             prefix + "strong soft loud\n\n", wrap(stylesText), "strong soft loud"},
+            {"docx with hidden text", "hidden.docx", hidden, QString(), wrap(prefix + "shown too\n\n"),
+             prefix + "shown too\n\n", wrap("shown too"), "shown too"},
+            {"docx with ruby", "ruby.docx", ruby, QString(), wrap(prefix + rubyText + "\n\n"), prefix + rubyText + "\n\n",
+             wrap(rubyText), rubyText},
+            {"docx with Symbol, Wingdings and Webdings characters", "dings.docx", symbols, QString(),
+             wrap(prefix + symbolsText + "\n\n"), prefix + symbolsText + "\n\n", wrap(symbolsText), symbolsText},
+            {"docx with markers split over runs", "split.docx", split, QString(),
+             wrap("<b>Q: Topic? A:</b> answer\n\n"), "Q: Topic? A: answer\n\n", wrap("answer"), "answer"},
+            {"empty docx", "empty.docx", WordPackage::package(WordPackage::document("<w:p/><w:p><w:r><w:t xml:space=\"preserve\"> </w:t></w:r></w:p>")),
+             QString(), QString(), QString(), QString(), QString(), empty},
+            {"docx showing nothing but hidden text", "allhidden.docx",
+             wordWithParts(wordParagraph(wordRun("<w:vanish/>", "Q: Topic? A: hidden")), {}), QString(), QString(),
+             QString(), QString(), QString(), empty},
+            {"empty rtf", "empty.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\par}", QString(), QString(),
+             QString(), QString(), QString(), empty},
+    };
+}
+
+// ---- end of the Word documents --------------------------------------------------------------
 
 QList<Kind> documentKinds()
 {
@@ -456,8 +576,9 @@ void TestSourceImporter::everyRouteStoresAndShowsTheDocument_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("refusal");
 
-    for (const Kind &kind : documentKinds()) {
+    for (const Kind &kind : documentKinds() + wordDocumentKinds()) {
         for (const bool freeFlow : {true, false}) {
             for (const char *route : {"file dialog", "several files", "folder", "clipboard"}) {
                 const QString routeName = QString::fromLatin1(route);
@@ -469,7 +590,7 @@ void TestSourceImporter::everyRouteStoresAndShowsTheDocument_data()
                 QTest::addRow("%s, %s, %s", kind.name, freeFlow ? "free-flow" : "questions", route)
                         << kind.fileName << kind.bytes << kind.clipboardText << freeFlow << routeName
                         << (freeFlow ? kind.freeFlowStored : kind.structuredStored)
-                        << (freeFlow ? kind.freeFlowShown : kind.structuredShown);
+                        << (freeFlow ? kind.freeFlowShown : kind.structuredShown) << kind.refusal;
             }
         }
     }
@@ -484,6 +605,7 @@ void TestSourceImporter::everyRouteStoresAndShowsTheDocument()
     QFETCH(QString, route);
     QFETCH(QString, stored);
     QFETCH(QString, shown);
+    QFETCH(QString, refusal);
     if (fileName.endsWith(QLatin1String(".pdf")) && PDFTextExtractor::defaultConverterPath().isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
 
@@ -497,20 +619,32 @@ void TestSourceImporter::everyRouteStoresAndShowsTheDocument()
     QVERIFY(QDir().mkpath(project.path(QStringLiteral("in"))));
     const QUrl file = QUrl::fromLocalFile(project.write(QStringLiteral("in/") + fileName, bytes));
 
+    // A refused file is named in the batch's closing message; the import dialog shows its own.
+    const bool refused = !refusal.isEmpty();
     if (route == QLatin1String("file dialog")) {
         // As the import dialog does: a preview of the pairs, then the save.
         const QVariantList pairs = importer.importQuestions(file, questionMarker, answerMarker);
-        QVERIFY(importer.saveImportedQuestions(QStringLiteral("Imported"), pairs));
+        QCOMPARE(importer.saveImportedQuestions(QStringLiteral("Imported"), pairs), !refused);
     } else if (route == QLatin1String("several files")) {
-        QCOMPARE(importer.batchImportQuestions(QList<QUrl>{file}, questionMarker, answerMarker, false), 1);
+        QCOMPARE(importer.batchImportQuestions(QList<QUrl>{file}, questionMarker, answerMarker, refused), refused ? 0 : 1);
     } else if (route == QLatin1String("folder")) {
         QCOMPARE(importer.batchImportQuestions(QUrl::fromLocalFile(project.path(QStringLiteral("in"))),
-                                               questionMarker, answerMarker, false),
-                 1);
+                                               questionMarker, answerMarker, refused),
+                 refused ? 0 : 1);
     } else {
         QGuiApplication::clipboard()->setText(clipboardText);
         const QVariantList pairs = importer.importQuestionsFromClipboard(questionMarker, answerMarker);
         QVERIFY(importer.saveImportedQuestions(QStringLiteral("Imported"), pairs));
+    }
+    if (refused) {
+        QCOMPARE(Fixture::count(QStringLiteral("tbl_source")), 0);
+        if (route != QLatin1String("file dialog")) {
+            QCOMPARE(desktop.messages.size(), 1);
+            QCOMPARE(desktop.messages.first().text,
+                     QStringLiteral("0 Source(s) have successfully been imported.\n\nNot imported:\n%1 %2.")
+                             .arg(fileName, refusal));
+        }
+        return;
     }
     QVERIFY(desktop.messages.isEmpty());
     QCOMPARE(Fixture::count(QStringLiteral("tbl_source")), 1);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class QXmlStreamAttributes;
+
+// The run properties of a Word document that decide what its text shows: bold, italic,
+// underline, hidden, and the font (for the symbol fonts). Each is set on, set off or not set,
+// so that a run's own properties, its character style, its paragraph's style and the
+// document's defaults can be laid over one another.
+struct DocxRunFormat
+{
+    enum class State : signed char { Unset, Off, On };
+
+    State bold = State::Unset;
+    State italic = State::Unset;
+    State underline = State::Unset;
+    State hidden = State::Unset;
+    QString font;
+
+    // Takes the property element of that local name (b, i, u, vanish, rFonts) with its
+    // attribute values; other elements change nothing.
+    void read(const QString &localName, const QString &value, const QString &asciiFont, const QString &otherFont);
+    // These properties where set, the base's elsewhere.
+    DocxRunFormat over(const DocxRunFormat &base) const;
+
+    bool isOn(State DocxRunFormat::*property) const { return this->*property == State::On; }
+};
+
+// The attribute of that local name, whatever its namespace prefix.
+QString docxAttribute(const QXmlStreamAttributes &attributes, const QString &localName);
+
+// The styles part of a Word document (styles.xml): the run properties and list numbering that
+// paragraph and character styles give, each style with the ones it is based on.
+class DocxStyles
+{
+public:
+    struct Numbering
+    {
+        int numId = -1;
+        int level = -1;
+    };
+
+    // Nothing known when the part is empty or not well-formed.
+    void read(const QByteArray &part);
+
+    QString defaultParagraphStyle() const { return m_defaultParagraphStyle; }
+    // The run properties of the document's defaults.
+    DocxRunFormat defaults() const { return m_defaults; }
+    // The run properties of the style and those it is based on; none for an unknown style.
+    DocxRunFormat runFormat(const QString &styleId) const;
+    // The list the paragraph style puts its paragraphs in (numId -1 when none).
+    Numbering numbering(const QString &styleId) const;
+
+private:
+    struct Style
+    {
+        QString basedOn;
+        DocxRunFormat format;
+        Numbering numbering;
+    };
+
+    QHash<QString, Style> m_styles;
+    DocxRunFormat m_defaults;
+    QString m_defaultParagraphStyle;
+};

@@ -1,0 +1,50 @@
+#include "wordpackage.h"
+
+#include <QBuffer>
+#include <private/qzipwriter_p.h>
+
+namespace WordPackage {
+
+const char *const wordNamespace = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+
+QByteArray package(const QByteArray &documentXml, const QMap<QString, QByteArray> &parts)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QZipWriter zip(&buffer);
+    zip.addFile(QStringLiteral("[Content_Types].xml"),
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+                "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
+    zip.addFile(QStringLiteral("word/document.xml"), documentXml);
+    if (!parts.isEmpty()) {
+        QByteArray relationships("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                                 "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">");
+        int id = 0;
+        for (auto part = parts.cbegin(); part != parts.cend(); ++part) {
+            relationships += "<Relationship Id=\"rId" + QByteArray::number(++id)
+                    + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                    + part.key().toUtf8() + "\" Target=\"" + part.key().toUtf8() + ".xml\"/>";
+            zip.addFile(QStringLiteral("word/%1.xml").arg(part.key()), part.value());
+        }
+        zip.addFile(QStringLiteral("word/_rels/document.xml.rels"), relationships + "</Relationships>");
+    }
+    zip.close();
+    return bytes;
+}
+
+QByteArray document(const QByteArray &body)
+{
+    return part("w:document", "<w:body>" + body + "</w:body>");
+}
+
+QByteArray part(const QByteArray &root, const QByteArray &content)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + root + " " + wordNamespace + ">" + content + "</" + root
+            + ">";
+}
+
+} // namespace WordPackage
