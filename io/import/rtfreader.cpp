@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QTextCodec>
 #include <QVector>
@@ -67,6 +68,36 @@ QTextCodec *codecForCodePage(int codePage)
             return codec;
     }
     return nullptr;
+}
+
+// The character of each byte of a single-byte code page; empty for a code page whose
+// characters may take more than one byte. Made once per code page and kept: the codec's own
+// conversion sets a converter up on every call, which costs more than the few bytes between
+// two changes of format that it is called for.
+QVector<QChar> singleByteCharacters(QTextCodec *codec)
+{
+    static QMutex mutex;
+    static QHash<QTextCodec *, QVector<QChar>> tables;
+    const QMutexLocker locker(&mutex);
+    const auto found = tables.constFind(codec);
+    if (found != tables.constEnd())
+        return found.value();
+    QVector<QChar> table(256);
+    // A byte that leads a longer character takes the byte after it along: "A" in the code
+    // pages of East Asia, 0xA1 in the EUC ones and UTF-8.
+    for (int byte = 0; byte < 256 && !table.isEmpty(); ++byte) {
+        for (const char next : {'A', '\xA1'}) {
+            const char pair[2] = {char(byte), next};
+            const QString text = codec->toUnicode(pair, 2);
+            if (text.size() != 2 || text.at(1) != codec->toUnicode(&next, 1)) {
+                table.clear();
+                break;
+            }
+            table[byte] = text.at(0);
+        }
+    }
+    tables.insert(codec, table);
+    return table;
 }
 
 // The code page of a font's character set; 0 for the document's own.
@@ -187,6 +218,7 @@ public:
                 break;
             default:
                 textByte(c);
+                textRun();
                 break;
             }
         }
@@ -602,6 +634,20 @@ private:
         }
     }
 
+    // The plain bytes after a shown one are shown too, up to the next brace, backslash or
+    // line end: taken at once rather than a byte at a time.
+    void textRun()
+    {
+        if (m_groupStart || m_pendingSkip > 0 || !shown())
+            return;
+        const int start = m_pos;
+        const int size = m_data.size();
+        const char *data = m_data.constData();
+        while (m_pos < size && isPlainByte(data[m_pos]))
+            ++m_pos;
+        m_pendingBytes.append(data + start, m_pos - start);
+    }
+
     void appendChar(QChar c)
     {
         if (!shown())
@@ -668,7 +714,18 @@ private:
             }
             return text;
         }
-        return (font && font->codec ? font->codec : m_codec)->toUnicode(bytes);
+        QTextCodec *codec = font && font->codec ? font->codec : m_codec;
+        if (codec != m_tableCodec) {
+            m_tableCodec = codec;
+            m_table = singleByteCharacters(codec);
+        }
+        if (m_table.isEmpty())
+            return codec->toUnicode(bytes);
+        QString text(bytes.size(), Qt::Uninitialized);
+        QChar *out = text.data();
+        for (const char byte : bytes)
+            *out++ = m_table.at(uchar(byte));
+        return text;
     }
 
     void flush()
@@ -687,6 +744,10 @@ private:
 
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool isPlainByte(char c)
+    {
+        return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n' && c != '\0';
+    }
 
     const QByteArray &m_data;
     // Where text goes now: the body's output, or the recording of a note.
@@ -694,6 +755,9 @@ private:
     AbstractRtfOutput *m_bodyOutput;
     // The document's code page, for the bytes of fonts without one of their own.
     QTextCodec *m_codec;
+    // The characters of the bytes of the codec last decoded with, when it is a single-byte one.
+    QTextCodec *m_tableCodec = nullptr;
+    QVector<QChar> m_table;
     QVector<GroupState> m_stack;
     QHash<int, Font> m_fonts;
     QByteArray m_fontName;
@@ -747,7 +811,9 @@ bool Reader::open(const QString &filename)
     QFile file(filename);
     if (file.size() > maximumFileSize || !file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray data = file.read(maximumFileSize + 1);
+    // No more asked for than the file holds: a read of the largest size allowed would set a
+    // buffer of that size up for every file.
+    QByteArray data = file.read(qMin(file.size(), maximumFileSize) + 1);
     if (data.size() > maximumFileSize || !startsAsRtf(data))
         return false;
     m_fileName = filename;
