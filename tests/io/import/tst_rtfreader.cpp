@@ -140,6 +140,11 @@ void TestRtfReader::readsTextAndFormat_data()
             << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639 {\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;"
                           "\\f1\\fnil\\fcharset222 Thonburi;}\\f0 a \\f1 \\'ca\\f0 \\'e0}")
             << QString::fromUtf8("a \xE0\xB8\xAA\xC3\xA0");
+    // Code pages whose characters take more than one byte are not read a byte at a time.
+    QTest::newRow("UTF-8 code page")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg65001 caf\\'c3\\'a9 \\'e2\\'82\\'ac}") << QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC");
+    QTest::newRow("Japanese document code page")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}") << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC");
     QTest::newRow("Mac code page")
             << QByteArray("{\\rtf1\\mac\\deff0{\\fonttbl{\\f0\\fnil Times;}}\\f0 caf\\'8e \\'a5}")
             << QString::fromUtf8("caf\xC3\xA9 \xE2\x80\xA2");
