@@ -1,5 +1,7 @@
 #include "recordedrtfoutput.h"
 
+#include <algorithm>
+
 namespace RtfReader {
 
 void RecordedRtfOutput::appendText(const QString &text)
@@ -80,6 +82,11 @@ void RecordedRtfOutput::trim()
         tail.text.truncate(end);
     }
     m_steps = kept;
+}
+
+bool RecordedRtfOutput::holdsText() const
+{
+    return std::any_of(m_steps.cbegin(), m_steps.cend(), [](const Step &step) { return !isFormat(step); });
 }
 
 void RecordedRtfOutput::sendTo(AbstractRtfOutput *output) const

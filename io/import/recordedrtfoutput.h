@@ -23,7 +23,8 @@ public:
     // Leaves out the white space and breaks at both ends, which stand around a note's text
     // only to set it apart from its number.
     void trim();
-    bool isEmpty() const { return m_steps.isEmpty(); }
+    // Whether anything but formats was kept.
+    bool holdsText() const;
     void sendTo(AbstractRtfOutput *output) const;
 
 private:

@@ -223,6 +223,11 @@ public:
             }
         }
         flush();
+        // A file cut off inside a note still shows the note.
+        if (m_inNote) {
+            endNote();
+            flush();
+        }
         writeNotes();
     }
 
@@ -559,7 +564,7 @@ private:
         m_output->setFontBold(false);
         m_output->setFontItalic(false);
         m_output->setFontUnderline(false);
-        m_output->appendText(noteMark(number) + QLatin1Char(' '));
+        m_output->appendText(note.holdsText() ? noteMark(number) + QLatin1Char(' ') : noteMark(number));
         note.sendTo(m_output);
     }
 

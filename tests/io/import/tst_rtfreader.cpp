@@ -190,6 +190,10 @@ void TestRtfReader::readsTextAndFormat_data()
             << QByteArray("{\\rtf1 A{\\chftn{\\footnote\\ftnalt\\chftn end}} B{\\chftn{\\footnote\\chftn foot}} "
                           "C{\\chftn{\\footnote\\chftn more}}\\par}")
             << QStringLiteral("A[3] B[1] C[2]\n\n[1] foot\n[2] more\n[3] end");
+    QTest::newRow("an empty note keeps its number")
+            << QByteArray("{\\rtf1 a{\\footnote \\pard\\plain {\\b  }\\par}b{\\footnote x}}")
+            << QStringLiteral("a[1]b[2]\n\n[1]\n[2] x");
+    QTest::newRow("a note the file cuts off") << QByteArray("{\\rtf1 a{\\footnote cut") << QStringLiteral("a[1]\n\n[1] cut");
     QTest::newRow("a note in hidden text or a header is left out")
             << QByteArray("{\\rtf1 {\\header h{\\footnote x}}a{\\v {\\footnote y}}b}") << QStringLiteral("ab");
     QTest::newRow("half a pair alone")
