@@ -34,6 +34,9 @@
 namespace {
 
 constexpr double importTarget = 1.5;
+// Reading RTF decodes, formats and writes markup that a text file does not need; a hundred
+// times the plain read of the same words is what that may cost.
+constexpr double rtfTranscriptTarget = 100.0;
 
 double timedMs(const std::function<bool()> &work, bool *ok)
 {
@@ -68,10 +71,10 @@ QString words(int characters, int seed)
     return text;
 }
 
-void noteTarget(const QString &name, double ratio)
+void noteTarget(const QString &name, double ratio, double target = importTarget)
 {
-    if (ratio > importTarget)
-        QTextStream(stderr) << name << " is " << ratio << " times its reference (target " << importTarget << ")\n";
+    if (ratio > target)
+        QTextStream(stderr) << name << " is " << ratio << " times its reference (target " << target << ")\n";
 }
 
 } // namespace
@@ -211,6 +214,7 @@ bool ImportBench::measureRtfTranscript()
     if (!ok)
         return false;
     m_report.measured(QStringLiteral("import_rtf_transcript"), rtfMs, QStringLiteral("ms"), referenceMs);
+    noteTarget(QStringLiteral("RTF transcript import"), rtfMs / referenceMs, rtfTranscriptTarget);
     if (!m_quick) {
         m_report.measuredAgainst(QStringLiteral("import_rtf_transcript_1mb"), rtfMs, QStringLiteral("ms"), 2000.0,
                                  QStringLiteral("under 2 s"));

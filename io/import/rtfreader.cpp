@@ -1,10 +1,12 @@
 #include "rtfreader.h"
 
 #include "abstractrtfoutput.h"
+#include "recordedrtfoutput.h"
 #include "symbolfonts.h"
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QTextCodec>
 #include <QVector>
@@ -23,9 +25,11 @@ const QSet<QByteArray> &skippedDestinations()
     static const QSet<QByteArray> names{
             "fonttbl",  "colortbl", "stylesheet", "info",     "pict",      "object",    "fldinst",
             "header",   "headerl",  "headerr",    "headerf",  "footer",    "footerl",   "footerr",
-            "footerf",  "footnote", "listtable",  "listoverridetable",    "revtbl",    "rsidtbl",
+            "footerf",  "listtable",  "listoverridetable",    "revtbl",    "rsidtbl",
             "filetbl",  "xmlnstbl", "themedata",  "colorschememapping",   "datastore", "latentstyles",
             "generator", "bkmkstart", "bkmkend",  "nonshppict", "shppict", "private",
+            // The lines that part the notes from the body, and what tells a note is continued.
+            "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
             // What a reader of nested tables shows instead: the nested cells' text once more.
             "nonesttables"};
     return names;
@@ -64,6 +68,36 @@ QTextCodec *codecForCodePage(int codePage)
             return codec;
     }
     return nullptr;
+}
+
+// The character of each byte of a single-byte code page; empty for a code page whose
+// characters may take more than one byte. Made once per code page and kept: the codec's own
+// conversion sets a converter up on every call, which costs more than the few bytes between
+// two changes of format that it is called for.
+QVector<QChar> singleByteCharacters(QTextCodec *codec)
+{
+    static QMutex mutex;
+    static QHash<QTextCodec *, QVector<QChar>> tables;
+    const QMutexLocker locker(&mutex);
+    const auto found = tables.constFind(codec);
+    if (found != tables.constEnd())
+        return found.value();
+    QVector<QChar> table(256);
+    // A byte that leads a longer character takes the byte after it along: "A" in the code
+    // pages of East Asia, 0xA1 in the EUC ones and UTF-8.
+    for (int byte = 0; byte < 256 && !table.isEmpty(); ++byte) {
+        for (const char next : {'A', '\xA1'}) {
+            const char pair[2] = {char(byte), next};
+            const QString text = codec->toUnicode(pair, 2);
+            if (text.size() != 2 || text.at(1) != codec->toUnicode(&next, 1)) {
+                table.clear();
+                break;
+            }
+            table[byte] = text.at(0);
+        }
+    }
+    tables.insert(codec, table);
+    return table;
 }
 
 // The code page of a font's character set; 0 for the document's own.
@@ -125,6 +159,10 @@ struct GroupState
     bool italic = false;
     bool underline = false;
     bool skip = false;
+    // Hidden text (\v): read, but not shown.
+    bool hidden = false;
+    // The group that holds a footnote or endnote.
+    bool note = false;
     // Inside the font table, where font numbers, character sets and names are read.
     bool fontTable = false;
     // Inside a nested row's properties that end a row the document shows.
@@ -141,18 +179,28 @@ public:
     static constexpr int maximumFonts = 4096;
     static constexpr int maximumFontName = 64;
 
-    Parser(const QByteArray &data, AbstractRtfOutput *output)
+    // Endnotes are numbered after the footnotes, so their numbers need the count of those.
+    Parser(const QByteArray &data, AbstractRtfOutput *output, int footnoteCount = 0)
         : m_data(data)
         , m_output(output)
+        , m_bodyOutput(output)
         , m_codec(QTextCodec::codecForName("windows-1252"))
+        , m_footnoteCount(footnoteCount)
     {
         m_stack.append(GroupState());
     }
 
+    // The footnotes the document shows, known once it has been read.
+    int footnotesRead() const { return m_footnotesRead; }
+
     void run()
     {
         const int size = m_data.size();
-        while (m_pos < size) {
+        // Only white space comes before the document's first brace.
+        m_pos = qMax(0, m_data.indexOf('{'));
+        // The document ends with the group it opens with: what a writer leaves after it (a
+        // zero byte, an older copy of the text) is not part of it.
+        while (m_pos < size && !m_ended) {
             const char c = m_data.at(m_pos++);
             switch (c) {
             case '{':
@@ -166,13 +214,21 @@ public:
                 break;
             case '\r':
             case '\n':
+            case '\0':
                 break;
             default:
                 textByte(c);
+                textRun();
                 break;
             }
         }
         flush();
+        // A file cut off inside a note still shows the note.
+        if (m_inNote) {
+            endNote();
+            flush();
+        }
+        writeNotes();
     }
 
 private:
@@ -190,6 +246,7 @@ private:
         }
         GroupState inner = state();
         inner.nestedRowEnd = false;
+        inner.note = false;
         m_stack.append(inner);
         m_groupStart = true;
     }
@@ -203,13 +260,21 @@ private:
             --m_ignoredDepth;
             return;
         }
+        m_groupStart = false;
         if (m_stack.size() <= 1)
             return;
+        const bool note = state().note;
         m_stack.removeLast();
+        if (note)
+            endNote();
         applyFormat();
+        if (m_stack.size() == 1)
+            m_ended = true;
     }
 
     bool skipping() const { return m_ignoredDepth > 0 || m_stack.last().skip; }
+    // Whether text read now is text the document shows.
+    bool shown() const { return !skipping() && !m_stack.last().hidden; }
 
     void controlWord()
     {
@@ -260,6 +325,7 @@ private:
         switch (symbol) {
         case '*':
             if (groupStart) {
+                dropGroupStartSpaces();
                 state().skip = true;
                 state().fontTable = false;
                 m_destinationName = true;
@@ -298,6 +364,16 @@ private:
 
     void handleWord(const QByteArray &word, bool hasParameter, int parameter, bool groupStart, bool destinationName)
     {
+        if ((groupStart || destinationName) && word == "footnote") {
+            if (groupStart)
+                dropGroupStartSpaces();
+            beginNote();
+            return;
+        }
+        if (groupStart && (word == "rtf" || skippedDestinations().contains(word))) {
+            // Spaces between a group's brace and the word that names it are no text.
+            dropGroupStartSpaces();
+        }
         if (groupStart && skippedDestinations().contains(word)) {
             flush();
             state().skip = true;
@@ -313,23 +389,41 @@ private:
             setFormat(state().underline, on);
         } else if (word == "ulnone") {
             setFormat(state().underline, false);
+        } else if (word == "v") {
+            flush();
+            state().hidden = on;
         } else if (word == "plain") {
             flush();
-            state().bold = state().italic = state().underline = false;
+            state().bold = state().italic = state().underline = state().hidden = false;
             state().font = -1;
             applyFormat();
-        } else if (word == "par" || word == "sect" || word == "page" || word == "row") {
+        } else if (word == "par") {
+            // A hidden paragraph mark joins its paragraph to the next, as Word shows it.
+            if (!state().hidden)
+                paragraph();
+        } else if (word == "sect" || word == "page" || word == "row") {
             paragraph();
         } else if (word == "line") {
-            if (emitting()) {
+            if (emitting() && !state().hidden) {
                 flush();
                 m_output->insertLineBreak();
+                m_lineStart = false;
             }
-        } else if (word == "tab" || word == "cell" || word == "nestcell") {
+        } else if (word == "tab") {
+            if (emitting() && !state().hidden) {
+                flush();
+                m_output->insertTab();
+                m_lineStart = false;
+            }
+        } else if (word == "cell" || word == "nestcell") {
             if (emitting()) {
                 flush();
                 m_output->insertTab();
+                m_lineStart = false;
             }
+        } else if (word == "ftnalt") {
+            if (m_inNote)
+                m_endnote = true;
         } else if (word == "nesttableprops" && destinationName) {
             // The properties of a nested row end it; its row ends in the text as a row does.
             const bool outerShown = m_ignoredDepth == 0 && m_stack.size() >= 2 && !m_stack.at(m_stack.size() - 2).skip;
@@ -338,6 +432,7 @@ private:
             if (state().nestedRowEnd && m_pendingSkip == 0) {
                 flush();
                 m_output->insertPar();
+                m_lineStart = true;
             }
         } else if (word == "u" && hasParameter) {
             appendUnicode(ushort(parameter < 0 ? parameter + 65536 : parameter));
@@ -398,6 +493,79 @@ private:
             return;
         flush();
         m_output->insertPar();
+        m_lineStart = true;
+    }
+
+    // Spaces read right after a group's brace wait in the pending bytes, alone since the brace
+    // flushed everything before them: they are text unless a word naming the group follows.
+    void dropGroupStartSpaces() { m_pendingBytes.clear(); }
+
+    // A note is read where it is anchored, into a recording of its own, and leaves its number
+    // there; its text follows the body. A note where no text is shown, or inside another
+    // note, is left out.
+    void beginNote()
+    {
+        flush();
+        const bool outerShown = m_ignoredDepth == 0 && m_stack.size() >= 2 && !m_stack.at(m_stack.size() - 2).skip
+                && !m_stack.at(m_stack.size() - 2).hidden;
+        if (!outerShown || m_inNote) {
+            state().skip = true;
+            return;
+        }
+        state().skip = false;
+        state().fontTable = false;
+        state().note = true;
+        m_inNote = true;
+        m_endnote = false;
+        m_noteText = RecordedRtfOutput();
+        m_bodyLineStart = m_lineStart;
+        m_output = &m_noteText;
+        applyFormat();
+    }
+
+    void endNote()
+    {
+        flush();
+        m_inNote = false;
+        m_output = m_bodyOutput;
+        m_lineStart = m_bodyLineStart;
+        m_noteText.trim();
+        int number = 0;
+        if (m_endnote) {
+            m_endnotes.append(m_noteText);
+            number = m_footnoteCount + m_endnotes.size();
+        } else {
+            m_footnotes.append(m_noteText);
+            number = ++m_footnotesRead;
+        }
+        m_pendingText.append(noteMark(number));
+    }
+
+    static QString noteMark(int number) { return QStringLiteral("[%1]").arg(number); }
+
+    // After the body and a blank line, each note on a line of its own after its number.
+    void writeNotes()
+    {
+        if (m_footnotes.isEmpty() && m_endnotes.isEmpty())
+            return;
+        if (!m_lineStart)
+            m_output->insertPar();
+        m_output->insertPar();
+        for (int i = 0; i < m_footnotes.size(); ++i)
+            writeNote(i + 1, m_footnotes.at(i), i > 0);
+        for (int i = 0; i < m_endnotes.size(); ++i)
+            writeNote(m_footnoteCount + i + 1, m_endnotes.at(i), i > 0 || !m_footnotes.isEmpty());
+    }
+
+    void writeNote(int number, const RecordedRtfOutput &note, bool afterAnother)
+    {
+        if (afterAnother)
+            m_output->insertPar();
+        m_output->setFontBold(false);
+        m_output->setFontItalic(false);
+        m_output->setFontUnderline(false);
+        m_output->appendText(note.holdsText() ? noteMark(number) + QLatin1Char(' ') : noteMark(number));
+        note.sendTo(m_output);
     }
 
     // A control word after \uN stands for the fallback character that \uN replaces.
@@ -456,30 +624,75 @@ private:
 
     void textByte(char byte)
     {
-        m_groupStart = false;
+        if (byte != ' ')
+            m_groupStart = false;
         m_destinationName = false;
         if (m_pendingSkip > 0) {
             --m_pendingSkip;
             return;
         }
-        if (!skipping())
+        if (shown()) {
+            endLoneSurrogate();
             m_pendingBytes.append(byte);
-        else if (state().fontTable && m_ignoredDepth == 0)
+        } else if (skipping() && state().fontTable && m_ignoredDepth == 0) {
             fontNameByte(byte);
+        }
+    }
+
+    // The plain bytes after a shown one are shown too, up to the next brace, backslash or
+    // line end: taken at once rather than a byte at a time.
+    void textRun()
+    {
+        if (m_groupStart || m_pendingSkip > 0 || !shown())
+            return;
+        const int start = m_pos;
+        const int size = m_data.size();
+        const char *data = m_data.constData();
+        while (m_pos < size && isPlainByte(data[m_pos]))
+            ++m_pos;
+        m_pendingBytes.append(data + start, m_pos - start);
     }
 
     void appendChar(QChar c)
     {
-        if (skipping())
+        if (!shown())
             return;
         flush();
         m_pendingText.append(c);
     }
 
+    // A high surrogate waits for the low one of its pair; with anything else after it, it
+    // stands for a character nobody can read.
+    void endLoneSurrogate()
+    {
+        if (m_highSurrogate == 0)
+            return;
+        m_highSurrogate = 0;
+        m_pendingText.append(QChar(QChar::ReplacementCharacter));
+    }
+
     // A symbol font's character kept in the private-use area becomes what the font draws.
     void appendUnicode(ushort code)
     {
-        if (code >= 0xF020 && code <= 0xF0FF && !skipping()) {
+        if (!shown())
+            return;
+        if (QChar::isLowSurrogate(code)) {
+            const ushort high = std::exchange(m_highSurrogate, 0);
+            flush();
+            if (high != 0) {
+                m_pendingText.append(QChar(high));
+                m_pendingText.append(QChar(code));
+            } else {
+                m_pendingText.append(QChar(QChar::ReplacementCharacter));
+            }
+            return;
+        }
+        if (QChar::isHighSurrogate(code)) {
+            flush();
+            m_highSurrogate = code;
+            return;
+        }
+        if (code >= 0xF020 && code <= 0xF0FF) {
             const Font *font = currentFont();
             const QString symbol = font ? SymbolFonts::character(font->symbols, code) : QString();
             if (!symbol.isEmpty()) {
@@ -506,11 +719,23 @@ private:
             }
             return text;
         }
-        return (font && font->codec ? font->codec : m_codec)->toUnicode(bytes);
+        QTextCodec *codec = font && font->codec ? font->codec : m_codec;
+        if (codec != m_tableCodec) {
+            m_tableCodec = codec;
+            m_table = singleByteCharacters(codec);
+        }
+        if (m_table.isEmpty())
+            return codec->toUnicode(bytes);
+        QString text(bytes.size(), Qt::Uninitialized);
+        QChar *out = text.data();
+        for (const char byte : bytes)
+            *out++ = m_table.at(uchar(byte));
+        return text;
     }
 
     void flush()
     {
+        endLoneSurrogate();
         if (!m_pendingBytes.isEmpty()) {
             m_pendingText.append(decodeBytes(m_pendingBytes));
             m_pendingBytes.clear();
@@ -518,16 +743,26 @@ private:
         if (!m_pendingText.isEmpty()) {
             m_output->appendText(m_pendingText);
             m_pendingText.clear();
+            m_lineStart = false;
         }
     }
 
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool isPlainByte(char c)
+    {
+        return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n' && c != '\0';
+    }
 
     const QByteArray &m_data;
+    // Where text goes now: the body's output, or the recording of a note.
     AbstractRtfOutput *m_output;
+    AbstractRtfOutput *m_bodyOutput;
     // The document's code page, for the bytes of fonts without one of their own.
     QTextCodec *m_codec;
+    // The characters of the bytes of the codec last decoded with, when it is a single-byte one.
+    QTextCodec *m_tableCodec = nullptr;
+    QVector<QChar> m_table;
     QVector<GroupState> m_stack;
     QHash<int, Font> m_fonts;
     QByteArray m_fontName;
@@ -538,9 +773,35 @@ private:
     int m_pos = 0;
     int m_pendingSkip = 0;
     int m_ignoredDepth = 0;
+    ushort m_highSurrogate = 0;
     bool m_groupStart = false;
+    bool m_ended = false;
+    // Whether the output is at the start of a line, where the notes may follow at once.
+    bool m_lineStart = true;
+    bool m_bodyLineStart = true;
+    // The note being read (only one at a time: a note inside a note is left out).
+    bool m_inNote = false;
+    bool m_endnote = false;
+    RecordedRtfOutput m_noteText;
+    QVector<RecordedRtfOutput> m_footnotes;
+    QVector<RecordedRtfOutput> m_endnotes;
+    int m_footnoteCount;
+    int m_footnotesRead = 0;
     // Right after "{\*": the next control word names the destination.
     bool m_destinationName = false;
+};
+
+// Takes what the reader sends and keeps nothing, for a reading that only counts.
+class NoOutput : public AbstractRtfOutput
+{
+public:
+    void appendText(const QString &) override {}
+    void insertPar() override {}
+    void insertLineBreak() override {}
+    void insertTab() override {}
+    void setFontBold(bool) override {}
+    void setFontItalic(bool) override {}
+    void setFontUnderline(bool) override {}
 };
 
 } // namespace
@@ -555,12 +816,30 @@ bool Reader::open(const QString &filename)
     QFile file(filename);
     if (file.size() > maximumFileSize || !file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray data = file.read(maximumFileSize + 1);
-    if (data.size() > maximumFileSize || !data.startsWith("{\\rtf"))
+    // No more asked for than the file holds: a read of the largest size allowed would set a
+    // buffer of that size up for every file.
+    QByteArray data = file.read(qMin(file.size(), maximumFileSize) + 1);
+    if (data.size() > maximumFileSize || !startsAsRtf(data))
         return false;
     m_fileName = filename;
     m_data = data;
     return true;
+}
+
+bool Reader::startsAsRtf(const QByteArray &start)
+{
+    const QByteArray head = start.left(startLength);
+    int at = 0;
+    const auto skipSpace = [&] {
+        while (at < head.size() && QByteArrayLiteral(" \t\r\n").contains(head.at(at)))
+            ++at;
+    };
+    skipSpace();
+    if (at >= head.size() || head.at(at) != '{')
+        return false;
+    ++at;
+    skipSpace();
+    return head.mid(at, 4) == "\\rtf";
 }
 
 void Reader::close()
@@ -573,7 +852,15 @@ bool Reader::parseTo(AbstractRtfOutput *output)
 {
     if (!output || m_data.isEmpty())
         return false;
-    Parser(m_data, output).run();
+    // Endnotes are numbered after all footnotes: a document that has them is counted first.
+    int footnotes = 0;
+    if (m_data.contains("\\ftnalt")) {
+        NoOutput nothing;
+        Parser counting(m_data, &nothing);
+        counting.run();
+        footnotes = counting.footnotesRead();
+    }
+    Parser(m_data, output, footnotes).run();
     return true;
 }
 

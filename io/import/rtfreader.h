@@ -15,7 +15,11 @@ class AbstractRtfOutput;
 // words, the shown result of fields, and the cells of tables, nested ones too, each closed by
 // a tab. Destinations that hold no text of the document (font, colour and style tables,
 // information, pictures, objects, field instructions, the text shown instead of nested tables
-// and every {\*...} group) are skipped, and so are the raw bytes of \binN.
+// and every other {\*...} group) are skipped, and so are the raw bytes of \binN and hidden
+// text (\v). Footnotes and endnotes leave "[N]" where they are anchored, and follow the body
+// after a blank line, each as "[N] text": footnotes first, endnotes numbered on after them.
+// A \uN of half a surrogate pair without its other half is U+FFFD. Reading ends where the
+// document's first group closes.
 // Files over 32 MiB and groups nested deeper than a few thousand levels are not followed.
 class Reader : public QObject
 {
@@ -28,7 +32,14 @@ public:
     explicit Reader(QObject *parent = nullptr);
     ~Reader() override;
 
-    // Reads the file; false when it cannot be read, is too large or does not start with "{\rtf".
+    // How far into a file its start is looked for.
+    static constexpr int startLength = 64;
+
+    // Whether the first bytes of a file start an RTF document: "{\rtf", with white space
+    // allowed before and after the brace.
+    static bool startsAsRtf(const QByteArray &start);
+
+    // Reads the file; false when it cannot be read, is too large or does not start as RTF.
     bool open(const QString &filename);
     void close();
     QString fileName() const { return m_fileName; }

@@ -11,6 +11,7 @@
 #include "pdftextextractor.h"
 #include "questionanswer.h"
 #include "questionparser.h"
+#include "rtfreader.h"
 #include "rtftohtml.h"
 #include "undomanager.h"
 #include "undosteptransaction.h"
@@ -82,10 +83,10 @@ QString SourceImporter::fileProblem(const QString &path)
         return tr("is empty");
     // What each kind of document starts with; a file named so that starts otherwise is not one.
     const QString suffix = info.suffix().toLower();
-    const QByteArray start = file.read(8);
+    const QByteArray start = file.read(RtfReader::Reader::startLength);
     if (suffix == QLatin1String("docx") && !start.startsWith("PK\x03\x04"))
         return tr("is not a Word document");
-    if (suffix == QLatin1String("rtf") && !start.startsWith("{\\rtf"))
+    if (suffix == QLatin1String("rtf") && !RtfReader::Reader::startsAsRtf(start))
         return tr("is not an RTF document");
     if (suffix == QLatin1String("pdf") && !start.startsWith("%PDF"))
         return tr("is not a PDF document");

@@ -100,9 +100,12 @@ QString documentContent(const QTextDocument *document, bool *formatted)
     content.reserve(text.size() + runs.size() * 7);
     QVector<int> literalOpenings;
     const auto appendText = [&](int from, int to) {
-        for (int i = text.indexOf(QLatin1Char('<'), from); i >= 0 && i < to; i = text.indexOf(QLatin1Char('<'), i + 1))
-            literalOpenings.append(content.size() + i - from);
-        content.append(text.midRef(from, to - from));
+        // Looked for within the piece only: a search on to the end of the text for each of
+        // many runs costs their number times the text's length.
+        const QStringRef piece = text.midRef(from, to - from);
+        for (int i = piece.indexOf(QLatin1Char('<')); i >= 0; i = piece.indexOf(QLatin1Char('<'), i + 1))
+            literalOpenings.append(content.size() + i);
+        content.append(piece);
     };
     int copied = 0;
     for (const Run &run : qAsConst(runs)) {

@@ -140,6 +140,11 @@ void TestRtfReader::readsTextAndFormat_data()
             << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639 {\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;"
                           "\\f1\\fnil\\fcharset222 Thonburi;}\\f0 a \\f1 \\'ca\\f0 \\'e0}")
             << QString::fromUtf8("a \xE0\xB8\xAA\xC3\xA0");
+    // Code pages whose characters take more than one byte are not read a byte at a time.
+    QTest::newRow("UTF-8 code page")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg65001 caf\\'c3\\'a9 \\'e2\\'82\\'ac}") << QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC");
+    QTest::newRow("Japanese document code page")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}") << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC");
     QTest::newRow("Mac code page")
             << QByteArray("{\\rtf1\\mac\\deff0{\\fonttbl{\\f0\\fnil Times;}}\\f0 caf\\'8e \\'a5}")
             << QString::fromUtf8("caf\xC3\xA9 \xE2\x80\xA2");
@@ -157,6 +162,59 @@ void TestRtfReader::readsTextAndFormat_data()
             << QStringLiteral("Heart\tCoronararterie\tCalcium\t\nAorta\tValve\t\n\t\nafter");
     QTest::newRow("nested row properties in a skipped part")
             << QByteArray("{\\rtf1 a{\\header x\\nestcell{\\*\\nesttableprops\\nestrow}}b}") << QStringLiteral("ab");
+
+    // Only the text a reader of the document sees, and all of it.
+    const QString replacement(QChar(QChar::ReplacementCharacter));
+    QTest::newRow("a zero byte and an older copy after the closing brace")
+            << QByteArray("{\\rtf1\\ansi kept {\\b once}\\par}") + '\0' + "kept {\\b once}\\par}" + '\0'
+            << QStringLiteral("kept <b>once</b>\n");
+    QTest::newRow("a second document after the first")
+            << QByteArray("{\\rtf1 first}\r\n{\\rtf1 second}") << QStringLiteral("first");
+    QTest::newRow("a zero byte inside the text") << QByteArray("{\\rtf1 a") + '\0' + "b}" << QStringLiteral("ab");
+    QTest::newRow("hidden text")
+            << QByteArray("{\\rtf1 shown {\\v hidden }text\\v  more\\v0  end}") << QStringLiteral("shown text end");
+    QTest::newRow("hidden characters, tabs and breaks")
+            << QByteArray("{\\rtf1 a{\\v \\u8364?\\emdash\\tab\\line\\'e9\\~}b}") << QStringLiteral("ab");
+    QTest::newRow("a hidden paragraph") << QByteArray("{\\rtf1 a\\par\\v gone\\par\\v0 b}") << QStringLiteral("a\nb");
+    QTest::newRow("plain shows hidden text again") << QByteArray("{\\rtf1 \\v x\\plain y}") << QStringLiteral("y");
+    QTest::newRow("footnote and endnote, as Word writes them")
+            << QByteArray("{\\rtf1\\ansi\\fet2 Ouch.{\\cs16\\super \\chftn {\\footnote \\pard\\plain {\\cs16\\super \\chftn } "
+                          "A tachyon walks into a {\\b bar}.\\par}} Really{\\super \\chftn {\\footnote \\ftnalt \\pard\\plain "
+                          "{\\super \\chftn } Fin.\\par}}\\par}")
+            << QStringLiteral("Ouch.[1] Really[2]\n\n[1] A tachyon walks into a <b>bar</b>.\n[2] Fin.");
+    QTest::newRow("notes as LibreOffice writes them")
+            << QByteArray("{\\rtf1\\ansi One{\\super\\chftn}{\\*\\footnote\\chftn\\pard\\plain\\tab First note.} "
+                          "two{\\super\\chftn}{\\*\\footnote\\chftn\\pard\\plain Second\\par note.}}")
+            << QStringLiteral("One[1] two[2]\n\n[1] First note.\n[2] Second\nnote.");
+    QTest::newRow("endnotes numbered after every footnote")
+            << QByteArray("{\\rtf1 A{\\chftn{\\footnote\\ftnalt\\chftn end}} B{\\chftn{\\footnote\\chftn foot}} "
+                          "C{\\chftn{\\footnote\\chftn more}}\\par}")
+            << QStringLiteral("A[3] B[1] C[2]\n\n[1] foot\n[2] more\n[3] end");
+    QTest::newRow("an empty note keeps its number")
+            << QByteArray("{\\rtf1 a{\\footnote \\pard\\plain {\\b  }\\par}b{\\footnote x}}")
+            << QStringLiteral("a[1]b[2]\n\n[1]\n[2] x");
+    QTest::newRow("a note the file cuts off") << QByteArray("{\\rtf1 a{\\footnote cut") << QStringLiteral("a[1]\n\n[1] cut");
+    QTest::newRow("a note in hidden text or a header is left out")
+            << QByteArray("{\\rtf1 {\\header h{\\footnote x}}a{\\v {\\footnote y}}b}") << QStringLiteral("ab");
+    QTest::newRow("half a pair alone")
+            << QByteArray("{\\rtf1 Unpaired hi \\u-10240? here}") << QStringLiteral("Unpaired hi %1 here").arg(replacement);
+    QTest::newRow("half a pair alone, without a fallback character")
+            << QByteArray("{\\rtf1\\uc0 hi \\u-10240  here}") << QStringLiteral("hi %1 here").arg(replacement);
+    QTest::newRow("a whole pair, and the halves of none")
+            << QByteArray("{\\rtf1 \\u-10179?\\u-8704? \\u-10179?\\u-10179?\\u-8704? \\u-8704?x \\u-10179?}")
+            << QString::fromUtf8("\xF0\x9F\x98\x80 ") + replacement + QString::fromUtf8("\xF0\x9F\x98\x80 ") + replacement
+                    + QStringLiteral("x ") + replacement;
+    QTest::newRow("white space before the header")
+            << QByteArray(" \t\r\n{\r\n\\rtf1\\ansi text}") << QStringLiteral("text");
+    QTest::newRow("a space after the opening brace") << QByteArray("{ \\rtf1 text}") << QStringLiteral("text");
+    QTest::newRow("a space before the font table")
+            << QByteArray("{\\rtf1\\ansi{ \\fonttbl{\\f0\\fnil\\fcharset204 Arial Cyr;}}{ \\*\\generator W;}\\f0 \\'cf}")
+            << QString::fromUtf8("\xD0\x9F");
+    QTest::newRow("a space after a brace is text before a format")
+            << QByteArray("{\\rtf1 a{ \\b b}{ c}}") << QStringLiteral("a <b>b</b> c");
+    QTest::newRow("no text but tables, information and empty paragraphs")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\info{\\title Empty}}\\pard\\plain \\par\\par }") + '\0'
+            << QString();
 
     // Many formatted runs in one paragraph, the shape that used to take time in the square
     // of its length: every run is kept in its place.
@@ -227,6 +285,8 @@ void TestRtfReader::refusesWhatIsNotRtf_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("plain text") << QByteArray("hello");
     QTest::newRow("empty") << QByteArray();
+    QTest::newRow("white space only") << QByteArray(" \r\n ");
+    QTest::newRow("text before the brace") << QByteArray("x{\\rtf1 a}");
 }
 
 void TestRtfReader::refusesWhatIsNotRtf()

@@ -220,11 +220,36 @@ QList<Kind> wordDocumentKinds()
 
 // ---- end of the Word documents --------------------------------------------------------------
 
+// RTF documents whose writers leave more in the file than the text a reader sees, or start
+// it in ways a strict reader refuses.
+QList<Kind> rtfKinds()
+{
+    const QString prefix = QStringLiteral("Q: Topic? A: ");
+    const QString notes = QStringLiteral("Ouch.[1][2]\n\n[1] A tachyon walks into a bar.\n[2] Fin.");
+    const QString unpaired = QStringLiteral("Unpaired hi %1 here").arg(QChar(QChar::ReplacementCharacter));
+    return {
+            {"rtf with a zero byte after its closing brace", "wordpad.rtf",
+             QByteArray("{\\rtf1\\ansi Q: Topic? A: kept {\\b once}}") + '\0' + "Q: Topic? A: kept {\\b once}}",
+             QString(), wrap(prefix + "kept <b>once</b>"), prefix + "kept once", wrap("kept <b>once</b>"), "kept once"},
+            {"rtf with hidden text and notes", "notes.rtf",
+             "{\\rtf1\\ansi Q: Topic? A: Ouch.{\\v  secret}{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} "
+             "A tachyon walks into a bar.\\par}{\\super\\chftn}{\\*\\footnote\\ftnalt\\pard\\plain\\chftn\\tab Fin.}\\par}",
+             QString(), wrap(prefix + notes), prefix + notes, wrap(notes), notes},
+            {"rtf with half a surrogate pair", "unpaired.rtf", "{\\rtf1 Q: Topic? A: Unpaired hi \\u-10240? here}",
+             QString(), wrap(prefix + unpaired), prefix + unpaired, wrap(unpaired), unpaired},
+            {"rtf with white space before its header", "spaced.rtf", "{\r\n\\rtf1\\ansi Q: Topic? A: plain {\\b bold}}",
+             QString(), wrap(prefix + "plain <b>bold</b>"), prefix + "plain bold", wrap("plain <b>bold</b>"), "plain bold"},
+            {"rtf with a space before its font table", "fonts.rtf",
+             "{\\rtf1\\ansi{ \\fonttbl{\\f0\\fnil Arial;}}\\f0 Q: Topic? A: plain {\\b bold}}", QString(),
+             wrap(prefix + "plain <b>bold</b>"), prefix + "plain bold", wrap("plain <b>bold</b>"), "plain bold"},
+    };
+}
+
 QList<Kind> documentKinds()
 {
     const QString prefix = QStringLiteral("Q: Topic? A: ");
     const QString tagLike = QStringLiteral("use <b> and a < c for ");
-    return {
+    return QList<Kind>{
             {"txt", "notes.txt", "Q: Topic? A: plain words\nand more", "Q: Topic? A: plain words\nand more",
              "Q: Topic? A: plain words\nand more", "Q: Topic? A: plain words\nand more", "plain words\nand more",
              "plain words\nand more"},
@@ -258,7 +283,7 @@ QList<Kind> documentKinds()
             {"pdf", "page.pdf", pdfDocument(QStringLiteral("Q: Topic? A: from <i>pdf</i>")), QString(),
              plain("Q: Topic? A: from <i>pdf</i>"), "Q: Topic? A: from <i>pdf</i>", plain("from <i>pdf</i>"),
              "from <i>pdf</i>"},
-    };
+    } + rtfKinds();
 }
 
 QList<QUrl> urls(const QStringList &paths)
