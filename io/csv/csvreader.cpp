@@ -9,6 +9,9 @@ namespace {
 const QChar quote = QLatin1Char('"');
 const QChar carriageReturn = QLatin1Char('\r');
 const QChar lineFeed = QLatin1Char('\n');
+constexpr int utf8Mib = 106;
+constexpr int asciiMib = 3;
+constexpr int latin1Mib = 4;
 
 class Parser
 {
@@ -103,24 +106,46 @@ QList<QStringList> parse(const QString &text, QChar separator)
 
 QString decode(const QByteArray &bytes, QTextCodec *codec, QString *encoding)
 {
-    const auto decodedWith = [&bytes, encoding](QTextCodec *used, const QString &name) {
+    const auto decodedWith = [&bytes, encoding](QTextCodec *used) {
         if (encoding)
-            *encoding = name;
+            *encoding = encodingName(used);
         return used->toUnicode(bytes);
     };
     if (codec)
-        return decodedWith(codec, QString::fromLatin1(codec->name()));
+        return decodedWith(codec);
     if (QTextCodec *marked = QTextCodec::codecForUtfText(bytes, nullptr))
-        return decodedWith(marked, QString::fromLatin1(marked->name()));
-    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+        return decodedWith(marked);
+    QTextCodec *utf8 = QTextCodec::codecForMib(utf8Mib);
     QTextCodec::ConverterState state;
     const QString text = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars == 0 && state.remainingChars == 0) {
         if (encoding)
-            *encoding = QStringLiteral("UTF-8");
+            *encoding = encodingName(utf8);
         return text;
     }
-    return decodedWith(QTextCodec::codecForName("Windows-1252"), QStringLiteral("Windows-1252"));
+    return decodedWith(legacyCodec());
+}
+
+QTextCodec *legacyCodec()
+{
+    QTextCodec *locale = QTextCodec::codecForLocale();
+    // A UTF-8 locale says nothing about a file that is not UTF-8, and the C locale's ASCII
+    // could not read one byte of it: such a table comes from a spreadsheet saved in the
+    // Windows code page. Windows-1252 also stands for Latin-1, which it extends by the
+    // curly quotes and dashes where Latin-1 has only control characters.
+    const int mib = locale ? locale->mibEnum() : utf8Mib;
+    if (mib == utf8Mib || mib == asciiMib || mib == latin1Mib)
+        return QTextCodec::codecForName("Windows-1252");
+    return locale;
+}
+
+QString encodingName(const QTextCodec *codec)
+{
+    // As people write them: "Windows-1251", not the registry's "windows-1251".
+    QString name = QString::fromLatin1(codec->name());
+    if (name.startsWith(QLatin1String("windows-")))
+        name[0] = QLatin1Char('W');
+    return name;
 }
 
 } // namespace CsvReader

@@ -18,10 +18,17 @@ namespace CsvReader {
 QList<QStringList> parse(const QString &text, QChar separator = QLatin1Char(','));
 
 // The file's bytes as text: with the codec when one is given; otherwise by a byte-order
-// mark, else as UTF-8 when the whole file is valid UTF-8, else as Windows-1252. A table
-// that is not UTF-8 comes from a spreadsheet saved in the Windows code page, whatever the
-// locale here; decoded as UTF-8 its quotes and non-breaking spaces would be lost.
-// encoding, when given, receives the name of the encoding used, e.g. "Windows-1252".
+// mark, else as UTF-8 when the whole file is valid UTF-8, else with legacyCodec().
+// encoding, when given, receives the name of the encoding used (encodingName).
 QString decode(const QByteArray &bytes, QTextCodec *codec = nullptr, QString *encoding = nullptr);
+
+// The encoding of a table that is not UTF-8: the locale's when the locale has one of its
+// own (a spreadsheet on a Russian system saves Windows-1251), else Windows-1252, in which
+// spreadsheets save where the system's encoding is UTF-8 (or ASCII, or Latin-1); decoded as
+// UTF-8 its curly quotes and non-breaking spaces would be lost.
+QTextCodec *legacyCodec();
+
+// The codec's name as the import dialog says it, e.g. "Windows-1252" or "UTF-8".
+QString encodingName(const QTextCodec *codec);
 
 } // namespace CsvReader

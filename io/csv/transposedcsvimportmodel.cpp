@@ -23,6 +23,8 @@ bool TransposedCSVImportModel::openFile(const QUrl &url)
     for (int column = 0; column < m_csv->columnCount(); ++column)
         headers.append(withoutSurroundingQuotes(m_csv->headerData(column, Qt::Horizontal).toString()));
     m_csv->setHeaderData(headers);
+    if (BZXFile::instance()->singleQuestionMode())
+        keepOneQuestion();
     beginResetModel();
     endResetModel();
     emit sourcesCountChanged();
@@ -65,7 +67,47 @@ int TransposedCSVImportModel::columnTypeDropDownIndex(int value) const
     return 0;
 }
 
+void TransposedCSVImportModel::keepOneQuestion()
+{
+    // A free-flow source has one text. The first column asking a question is it; without
+    // one, the column holding the most text, since the others (names, dates, groups) are
+    // what the sources are sorted by.
+    int question = -1;
+    qint64 mostText = 0;
+    for (int column = 0; column < m_csv->columnCount(); ++column) {
+        if (m_csv->columnType(column) == QuestionColumn) {
+            question = column;
+            break;
+        }
+        if (m_csv->columnType(column) != PropertyColumn)
+            continue;
+        qint64 text = 0;
+        for (int record = 0; record < m_csv->rowCount(); ++record)
+            text += cellText(record, column).size();
+        if (text > mostText) {
+            mostText = text;
+            question = column;
+        }
+    }
+    for (int column = 0; column < m_csv->columnCount(); ++column) {
+        const int kind = m_csv->columnType(column);
+        if (column == question)
+            m_csv->setHeaderData(column, Qt::Horizontal, QuestionColumn, CSVImportModel::ColumnTypeRole);
+        else if (kind == QuestionColumn)
+            m_csv->setHeaderData(column, Qt::Horizontal, PropertyColumn, CSVImportModel::ColumnTypeRole);
+    }
+}
+
 bool TransposedCSVImportModel::canImport(bool showErrorDialog)
+{
+    const QString problem = importProblem();
+    if (problem.isEmpty())
+        return true;
+    showImportError(showErrorDialog, problem);
+    return false;
+}
+
+QString TransposedCSVImportModel::importProblem() const
 {
     const QStringList names = questionColumnNames();
     const int distinct = QSet<QString>(names.begin(), names.end()).size();
@@ -81,10 +123,7 @@ bool TransposedCSVImportModel::canImport(bool showErrorDialog)
         problem = tr("The selected file has no entries to import.");
     else
         problem = tooLongAnswer();
-    if (problem.isEmpty())
-        return true;
-    showImportError(showErrorDialog, problem);
-    return false;
+    return problem;
 }
 
 QString TransposedCSVImportModel::tooLongAnswer() const

@@ -33,6 +33,9 @@ public:
     // The position of the kind in that list; 0 (Ignore) for an unknown kind.
     Q_INVOKABLE int columnTypeDropDownIndex(int value) const;
     Q_INVOKABLE bool canImport(bool showErrorDialog) override;
+    // What canImport would refuse, so the dialog can say it before Import is pressed; empty
+    // when the import can start.
+    Q_INVOKABLE QString importProblem() const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -52,6 +55,9 @@ signals:
 
 private:
     QStringList columnNamesOfKind(int kind) const;
+    // A free-flow project takes one question column: the guess keeps one and makes the
+    // other guessed questions properties, so the kinds the dialog starts with import.
+    void keepOneQuestion();
     // The first answer longer than a source's text can be
     // (QuestionAnswer::maximumShownLength), named by its entry and question; empty when none is.
     QString tooLongAnswer() const;

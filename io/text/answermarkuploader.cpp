@@ -1,5 +1,6 @@
 #include "answermarkuploader.h"
 
+#include "graphemeboundary.h"
 #include "questionanswer.h"
 #include "searchmark.h"
 
@@ -8,7 +9,6 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -123,45 +123,23 @@ void forEachRun(const QString &markup, AnswerMarkupLoader::Marks marks, AnswerMa
         emitRun(content.mid(from), open);
 }
 
-// The first place at or after `at`, and before `to`, between two characters as a reader
-// sees them: never between the halves of a character beyond U+FFFF (an emoji) nor before
-// an accent that belongs to the letter ahead of it. -1 when the stretch ends first.
-int characterBoundary(const QString &markup, int at, int to)
-{
-    // A character a reader sees is a few code units at most; a window around the place
-    // keeps the search short in a text of megabytes.
-    constexpr int reach = 32;
-    const int windowStart = qMax(0, at - reach);
-    const int windowEnd = qMin(to, at + reach);
-    if (at >= windowEnd)
-        return -1;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, markup.constData() + windowStart,
-                               windowEnd - windowStart);
-    finder.setPosition(at - windowStart);
-    if (finder.isAtBoundary())
-        return at;
-    const int next = finder.toNextBoundary();
-    if (next < 0 || windowStart + next >= to)
-        return -1;
-    return windowStart + next;
-}
-
 // Where to cut a stretch of text [at, to) of the markup: after the first line break within
-// half a piece, else after the first space there, else at the first character boundary
-// from `at` (a text without spaces is cut anywhere a character ends). -1 when the stretch
-// ends first.
+// half a piece, else after the first space there, else at the first place from `at` where
+// a character ends (a text without spaces is cut anywhere a character ends). A break or
+// space that an accent, a joiner or a modifier follows is no place to cut: the next
+// character would lose them. -1 when the stretch ends first.
 int cutAfter(const QString &markup, int at, int to, int length)
 {
     const int until = qMin(to, at + length / 2);
     for (int i = at; i < until; ++i) {
-        if (markup.at(i) == QLatin1Char('\n'))
+        if (markup.at(i) == QLatin1Char('\n') && GraphemeBoundary::isBoundary(markup, i + 1))
             return i + 1;
     }
     for (int i = at; i < until; ++i) {
-        if (markup.at(i).isSpace())
+        if (markup.at(i).isSpace() && GraphemeBoundary::isBoundary(markup, i + 1))
             return i + 1;
     }
-    return characterBoundary(markup, at, to);
+    return GraphemeBoundary::next(markup, at, to);
 }
 
 } // namespace

@@ -88,6 +88,11 @@ Item {
     // Dialogs shown at the moment; every dialog base counts itself in and out.
     property int overlayCount: 0
     property int currentMemoId: -1
+    // Whether the memo becoming current now takes the keyboard focus. A memo the user has
+    // just added does, to be typed into; one whose saving an undo or redo announces is only
+    // shown current, so Ctrl+Z and Ctrl+Y go on reaching the project's undo.
+    property bool currentMemoTakesKeys: true
+    property bool __memoRequested: false
     property bool hasUserSelectedText: false
     readonly property real lineHeight: lineProbe.contentHeight / 4
     readonly property var preferenceKeys: Preferences.keys
@@ -258,9 +263,17 @@ Item {
 
     onNotifyHighlightsChanged: scheduleHighlightCountsRefresh()
 
+    // The next memo saved is the one the user asked for and takes the keys.
+    function requestMemo() {
+        __memoRequested = true
+    }
+
     onNotifyMemoAdded: {
         showMemosPanel = true
+        currentMemoTakesKeys = __memoRequested
+        __memoRequested = false
         currentMemoId = memoId
+        currentMemoTakesKeys = true
     }
 
     onCurrentAuthorChanged: {

@@ -16,5 +16,6 @@ function addMemoFor(span, manager) {
     memo.questionId = span.questionId
     memo.sourceId = span.sourceId
     manager.hasUserSelectedText = false
+    manager.requestMemo()
     undoManager.addMemo(memo)
 }

@@ -55,7 +55,7 @@ Item {
     }
 
     onIsCurrentChanged: {
-        if (isCurrent && noteShown && !CentralManager.hasUserSelectedText)
+        if (isCurrent && noteShown && !CentralManager.hasUserSelectedText && CentralManager.currentMemoTakesKeys)
             editor.forceActiveFocus()
     }
 

@@ -21,6 +21,7 @@ private slots:
     void searchMarksTheTermInItsQuotes();
     void editedTextKeepsItsCodings();
     void memoKeepsWhatIsTyped();
+    void undoKeysReachTheProjectAfterAMemoIsRedone();
     void reportDrawsTheCanvas();
 };
 
@@ -56,6 +57,24 @@ bool select(E2eSession &session, const ShownItem &view, int start, int end)
     const QRectF first = session.characterBox(view, start);
     const QRectF last = session.characterBox(view, end);
     return session.drag(QPointF(first.left() + 1, first.center().y()), QPointF(last.left() - 1, last.center().y()), 6);
+}
+
+// Opens the memo column from its button beside the tabs; the column, or an invalid item.
+ShownItem openMemoColumn(E2eSession &session)
+{
+    ShownItem toggle;
+    for (const ShownItem &button : session.find({{"className", "IconButton"}})) {
+        if (session.property(button, QStringLiteral("tooltip")).toString() == QLatin1String("Toggle Memos Panel"))
+            toggle = button;
+    }
+    if (!session.click(toggle) || !session.waitForCentral(QStringLiteral("showMemosPanel"), true))
+        return ShownItem();
+    return session.waitFor({{"className", "MemosBar"}});
+}
+
+QString memoContent(E2eSession &session)
+{
+    return E2eSession::sql(project(session), QStringLiteral("SELECT content FROM tbl_memo"));
 }
 
 } // namespace
@@ -330,14 +349,7 @@ void TestE2eCoding::memoKeepsWhatIsTyped()
     QVERIFY(first.isValid());
 
     // The memo column opens from its button beside the tabs.
-    ShownItem toggle;
-    for (const ShownItem &button : session.find({{"className", "IconButton"}})) {
-        if (session.property(button, QStringLiteral("tooltip")).toString() == QLatin1String("Toggle Memos Panel"))
-            toggle = button;
-    }
-    QVERIFY(session.click(toggle));
-    QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), true));
-    const ShownItem column = session.waitFor({{"className", "MemosBar"}});
+    const ShownItem column = openMemoColumn(session);
     QVERIFY(column.isValid());
     QVERIFY(session.dragText(first, 0, 5, column.center()));
     const ShownItem note = session.waitFor({{"className", "MemoItem"}});
@@ -355,7 +367,7 @@ void TestE2eCoding::memoKeepsWhatIsTyped()
     QVERIFY(session.waitUntilGone({{"className", "MemoItem"}}));
     QVERIFY(showSource(QStringLiteral("Source 1")));
     QVERIFY(session.waitFor({{"className", "QQuickTextEdit"}, {"text", "a note"}}).isValid());
-    QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT content FROM tbl_memo")), QStringLiteral("a note"));
+    QCOMPARE(memoContent(session), QStringLiteral("a note"));
 
     // "Remove Memo" takes it out of the file.
     QVERIFY(session.click(session.waitFor({{"className", "MemoItem"}}), QStringLiteral("right")));
@@ -375,6 +387,44 @@ void TestE2eCoding::memoKeepsWhatIsTyped()
     QCOMPARE(exitCode, 0);
     QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT start, length, content FROM tbl_memo")),
              QStringLiteral("6|5|kept"));
+}
+
+// A memo's text typed, then undone and redone with the keys: every Ctrl+Z and Ctrl+Y
+// reaches the project's undo, however often the memo's text changed under them, and the
+// note shows what the project holds. A press on the canvas ended the typing, so no text
+// field is being edited.
+void TestE2eCoding::undoKeysReachTheProjectAfterAMemoIsRedone()
+{
+    E2eSession session(QStringLiteral("memoundo"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("coding.bzx"));
+    const ShownItem view = session.addSource(QStringLiteral("hello world"));
+    QVERIFY2(view.isValid(), qPrintable(session.error()));
+    const ShownItem column = openMemoColumn(session);
+    QVERIFY(column.isValid());
+    QVERIFY(session.dragText(view, 0, 5, column.center()));
+    const ShownItem note = session.waitFor({{"className", "MemoItem"}});
+    QVERIFY2(note.isValid(), qPrintable(session.error()));
+    const ShownItem editor = session.waitFor({{"className", "QQuickTextEdit"}, {"under", note.handle}});
+    QVERIFY(session.waitForProperty(editor, QStringLiteral("activeFocus"), true));
+    QVERIFY(session.type(QStringLiteral("a note")));
+    QVERIFY(session.click(session.waitFor({{"className", "ZelbiCanvas"}})));
+    QTRY_COMPARE_WITH_TIMEOUT(memoContent(session), QStringLiteral("a note"), TestWaits::generousMs);
+
+    // The text before the last stored typing; a slow typist's pauses store the note in steps.
+    QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
+    QTRY_VERIFY_WITH_TIMEOUT(memoContent(session) != QLatin1String("a note"), TestWaits::generousMs);
+    const QString undone = memoContent(session);
+    const struct {
+        const char *key;
+        QString content;
+    } steps[] = {{"Y", QStringLiteral("a note")}, {"Z", undone}, {"Y", QStringLiteral("a note")}, {"Z", undone}};
+    for (const auto &step : steps) {
+        QVERIFY(session.key(QLatin1String(step.key), {QStringLiteral("ctrl")}));
+        QTRY_COMPARE_WITH_TIMEOUT(memoContent(session), step.content, TestWaits::generousMs);
+        QVERIFY2(session.waitForProperty(session.waitFor({{"className", "QQuickTextEdit"}, {"under", note.handle}}),
+                                         QStringLiteral("text"), step.content),
+                 step.key);
+    }
 }
 
 void TestE2eCoding::reportDrawsTheCanvas()

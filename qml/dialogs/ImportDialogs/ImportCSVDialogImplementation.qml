@@ -13,7 +13,10 @@ FocusScope {
     property var dialogBase: null
 
     property bool fileChosen: false
+    // While an import runs the file may not change; a refused or failed one gives it back.
     property bool importStarted: false
+    // What would keep the chosen kinds from importing, said before Import is pressed.
+    property string importProblem: ""
     property real progress: 0
     readonly property alias model: csvModel
     readonly property bool importing: progress > 0 && progress < 100
@@ -25,16 +28,24 @@ FocusScope {
         fileRow.fileText = fileUrl.toString()
         csvModel.openFile(fileUrl)
         fileChosen = true
+        updateImportProblem()
+    }
+
+    function updateImportProblem() {
+        importProblem = fileChosen ? csvModel.importProblem() : ""
     }
 
     function importSources() {
         if (csvModel.sourcesCount <= 0)
             return
         importStarted = true
-        if (!csvModel.canImport(true))
+        if (!csvModel.canImport(true)) {
+            importStarted = false
             return
+        }
         if (!undoManager.importSourcesFromCSV(csvModel)) {
             progress = 0
+            importStarted = false
             CentralManager.showAlert(qsTr("Import Error"), qsTr("The sources could not be imported from the CSV file."))
             return
         }
@@ -46,7 +57,11 @@ FocusScope {
             dialogBase.close()
     }
 
-    TransposedCSVImportModel { id: csvModel }
+    TransposedCSVImportModel {
+        id: csvModel
+        onDataChanged: dialog.updateImportProblem()
+        onModelReset: dialog.updateImportProblem()
+    }
 
     Connections {
         target: appHelper
@@ -76,7 +91,8 @@ FocusScope {
                 onFileChosen: dialog.openFile(fileUrl)
             }
 
-            // A table that is not UTF-8 is read as Windows-1252; the user sees which it was.
+            // A table that is not UTF-8 is read in the system's encoding or as Windows-1252;
+            // the user sees which it was.
             DialogLabel {
                 objectName: "csvEncoding"
                 Layout.fillWidth: true
@@ -111,6 +127,17 @@ FocusScope {
                     text: dialog.fileChosen ? qsTr("The selected file did not contain any relevant data.")
                                             : qsTr("No imported data to preview.")
                 }
+            }
+
+            DialogLabel {
+                objectName: "csvProblem"
+                Layout.fillWidth: true
+                visible: dialog.importProblem !== "" && !dialog.importing
+                text: dialog.importProblem
+                color: "red"
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                maximumLineCount: 3
             }
 
             RowLayout {

@@ -23,6 +23,8 @@ private slots:
     void canImportReportsTheFirstProblem_data();
     void canImportReportsTheFirstProblem();
     void freeFlowAllowsOneQuestion();
+    void freeFlowGuessesOneQuestion_data();
+    void freeFlowGuessesOneQuestion();
     void headerPreviewGuessesProperties();
 
 private:
@@ -165,11 +167,45 @@ void TestCsvImportModels::freeFlowAllowsOneQuestion()
     TransposedCSVImportModel model;
     // Two distinct questions, one of them twice: the free-flow rule is checked first.
     QVERIFY(model.openFile(write("A?,B?,B?\nx,y,z\n")));
+    model.setSectionType(1, CsvImportTable::QuestionColumn);
+    model.setSectionType(2, CsvImportTable::QuestionColumn);
+    QCOMPARE(model.importProblem(), QStringLiteral("Only one question may be selected in free flow text mode."));
     QVERIFY(!model.canImport(true));
     QVERIFY(desktop.messages.first().text.endsWith(
             QStringLiteral("Only one question may be selected in free flow text mode.")));
     QVERIFY(model.openFile(write("A?,Name\nx,y\n")));
     QVERIFY(model.canImport(true));
+}
+
+// In a free-flow project the kinds a file starts with import it: one question, the first
+// that asks one, else the column holding the most text.
+void TestCsvImportModels::freeFlowGuessesOneQuestion_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QList<int>>("kinds");
+
+    QTest::newRow("several questions") << QByteArray("Name,How was it?,Why?,Age\nAnn,Fine,Sun,31\n")
+                                       << QList<int>{1, 2, 1, 1};
+    QTest::newRow("no question, the longest text")
+            << QByteArray("Name,Interview,Group\nAnn,We talked for an hour,A\nBen,Less,B\n") << QList<int>{1, 2, 1};
+    QTest::newRow("no question, equal texts") << QByteArray("A,B\nxy,z\nz,xy\n") << QList<int>{2, 1};
+    QTest::newRow("a nameless column is no question")
+            << QByteArray("Name,\nAnn,a long text without a name\n") << QList<int>{2, 0};
+    QTest::newRow("one question") << QByteArray("Text?,Name\nx,y\n") << QList<int>{2, 1};
+}
+
+void TestCsvImportModels::freeFlowGuessesOneQuestion()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QList<int>, kinds);
+    ImportProjectFixture project(true);
+    QVERIFY(project.isReady());
+    TransposedCSVImportModel model;
+    QVERIFY(model.openFile(write(csv)));
+    QCOMPARE(model.rowCount(), kinds.size());
+    for (int row = 0; row < kinds.size(); ++row)
+        QCOMPARE(model.data(model.index(row, 0), CSVImportModel::ColumnTypeRole).toInt(), kinds.at(row));
+    QCOMPARE(model.importProblem(), QString());
 }
 
 void TestCsvImportModels::headerPreviewGuessesProperties()

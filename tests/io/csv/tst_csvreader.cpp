@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTextCodec>
 
 using Records = QList<QStringList>;
@@ -16,8 +17,8 @@ class TestCsvReader : public QObject
 private slots:
     void parsesAsRfc4180_data();
     void parsesAsRfc4180();
-    void decodesByMarkThenUtf8ThenWindows1252_data();
-    void decodesByMarkThenUtf8ThenWindows1252();
+    void decodesByMarkThenUtf8ThenLocaleEncoding_data();
+    void decodesByMarkThenUtf8ThenLocaleEncoding();
     void modelReadsHeaderAndRecords();
     void unreadableFileKeepsTheHeader();
     void setDataPadsShortRecords();
@@ -54,7 +55,7 @@ void TestCsvReader::parsesAsRfc4180()
     QCOMPARE(CsvReader::parse(text), records);
 }
 
-void TestCsvReader::decodesByMarkThenUtf8ThenWindows1252_data()
+void TestCsvReader::decodesByMarkThenUtf8ThenLocaleEncoding_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("locale");
@@ -82,20 +83,39 @@ void TestCsvReader::decodesByMarkThenUtf8ThenWindows1252_data()
     QTest::newRow("UTF-8 but for the last byte")
             << QByteArray("caf\xC3\xA9 \xE9") << QByteArray("UTF-8")
             << QString::fromUtf8("caf\u00C3\u00A9 \u00E9") << "Windows-1252";
+    // A table saved on a Russian system: read in the locale's encoding where the locale has
+    // one of its own; a UTF-8 or C locale cannot say, and the Windows code page is taken.
+    const QByteArray windows1251("\xCF\xF0\xE8\xE2\xE5\xF2,\xAB\xE4\xE0\xBB");
+    const QString russian = QString::fromUtf8("\u041F\u0440\u0438\u0432\u0435\u0442,\u00AB\u0434\u0430\u00BB");
+    QTest::newRow("Windows-1251 under that locale") << windows1251 << QByteArray("windows-1251") << russian
+                                                    << "Windows-1251";
+    QTest::newRow("Windows-1251 under a UTF-8 locale")
+            << windows1251 << QByteArray("UTF-8") << QString::fromUtf8("\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2,\u00AB\u00E4\u00E0\u00BB")
+            << "Windows-1252";
+    QTest::newRow("Windows-1252 quotes, C locale") << windowsQuotes << QByteArray("US-ASCII") << quotes
+                                                   << "Windows-1252";
+    QTest::newRow("KOI8-R under that locale") << QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4") << QByteArray("KOI8-R")
+                                              << russian.left(6) << "KOI8-R";
+    // A mark decides before the locale.
+    QTest::newRow("UTF-16 with mark, Windows-1251 locale")
+            << QByteArray("\xFF\xFE\x1F\x04", 4) << QByteArray("windows-1251") << QString::fromUtf8("\u041F")
+            << "UTF-16LE";
     QTest::newRow("UTF-16 with mark") << QByteArray("\xFF\xFE" "a\0b\0", 6) << QByteArray("UTF-8")
                                       << QStringLiteral("ab") << "UTF-16LE";
 }
 
-void TestCsvReader::decodesByMarkThenUtf8ThenWindows1252()
+void TestCsvReader::decodesByMarkThenUtf8ThenLocaleEncoding()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, locale);
     QFETCH(QString, text);
     QTextCodec *previous = QTextCodec::codecForLocale();
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName(locale));
+    QTextCodec *localeCodec = QTextCodec::codecForName(locale);
+    QVERIFY(localeCodec);
+    QTextCodec::setCodecForLocale(localeCodec);
+    const auto restoreLocale = qScopeGuard([previous] { QTextCodec::setCodecForLocale(previous); });
     QString encoding;
     const QString decoded = CsvReader::decode(bytes, nullptr, &encoding);
-    QTextCodec::setCodecForLocale(previous);
     QCOMPARE(decoded, text);
     QTEST(encoding, "encoding");
 

@@ -3,6 +3,7 @@
 #include "questionanswer.h"
 
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -59,6 +60,8 @@ private slots:
     void lineBreaksKeepPositions();
     void piecesShowTheWholeTextAtItsPositions_data();
     void piecesShowTheWholeTextAtItsPositions();
+    void piecesAreCutBetweenWholeCharacters_data();
+    void piecesAreCutBetweenWholeCharacters();
     void formattingStaysBesideTagLikeText_data();
     void formattingStaysBesideTagLikeText();
 };
@@ -224,6 +227,63 @@ void TestAnswerMarkupLoader::piecesShowTheWholeTextAtItsPositions()
         joined += shown;
     }
     QCOMPARE(joined, AnswerMarkupLoader::shownText(markup));
+}
+
+// Characters that are several code points: flags (two regional indicators), joined emoji,
+// skin tones, accents and variation selectors, in long runs without spaces or with spaces
+// that an accent follows. However the run lines up with the cuts (the leading letters move
+// it), every cut falls where a reader sees one character end, in stored and in plain text.
+void TestAnswerMarkupLoader::piecesAreCutBetweenWholeCharacters_data()
+{
+    QTest::addColumn<QString>("markup");
+    const QString flags = QString::fromUtf8("🇫🇷🇩🇪🇯🇵");
+    const QString family = QString::fromUtf8("👨‍👩‍👧‍👦");
+    const QString rainbowFlag = QString::fromUtf8("🏳️‍🌈");
+    const QString skinTones = QString::fromUtf8("👍🏽👋🏿");
+    const QString accents = QString::fromUtf8("a\u0301\u0328e\u0302");
+    const QString keycapHeart = QString::fromUtf8("1\uFE0F\u20E3\u2764\uFE0F");
+    const QString spaceAccent = QString::fromUtf8("o \u0301 \u0308");
+    const QString scotland = QString::fromUtf8("🏴\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F");
+    const struct {
+        const char *name;
+        QString run;
+    } runs[] = {{"flags", flags},         {"family", family},           {"rainbow flag", rainbowFlag},
+                {"skin tones", skinTones}, {"accents", accents},         {"keycap and heart", keycapHeart},
+                {"accents after spaces", spaceAccent}, {"subdivision flag", scotland}};
+    for (const auto &run : runs) {
+        for (int lead = 0; lead < 4; ++lead) {
+            const QString text = QString(lead, QLatin1Char('x')) + run.run.repeated(1200 / run.run.size());
+            QTest::addRow("%s, %d before", run.name, lead) << text;
+            QTest::addRow("%s, %d before, bold", run.name, lead)
+                    << QuestionAnswer::bodyPrefix() + QStringLiteral("<b>") + text + QStringLiteral("</b>\n</body>");
+            QTest::addRow("%s, %d before, plain text", run.name, lead) << QuestionAnswer::storedPlainText(text);
+        }
+    }
+    // A flag after a line break or a space still has both of its halves.
+    QTest::newRow("flags after line breaks") << (flags + QLatin1Char('\n')).repeated(150);
+    QTest::newRow("flags after spaces") << (QStringLiteral("x ") + flags).repeated(150);
+}
+
+void TestAnswerMarkupLoader::piecesAreCutBetweenWholeCharacters()
+{
+    QFETCH(QString, markup);
+    const QList<AnswerMarkupLoader::Piece> cut = AnswerMarkupLoader::pieces(markup, 40);
+    QVERIFY2(cut.size() > 10, qPrintable(QString::number(cut.size())));
+    // Read from the start, the boundary finder pairs every flag as a reader does.
+    QTextBoundaryFinder whole(QTextBoundaryFinder::Grapheme, markup);
+    for (const AnswerMarkupLoader::Piece &piece : cut) {
+        whole.setPosition(piece.storedOffset);
+        QVERIFY2(whole.isAtBoundary(), qPrintable(QStringLiteral("cut at %1: %2|%3")
+                                                          .arg(piece.storedOffset)
+                                                          .arg(markup.mid(piece.storedOffset - 6, 6),
+                                                               markup.mid(piece.storedOffset, 6))));
+    }
+    const auto form = QuestionAnswer::isPlainText(markup) ? AnswerMarkupLoader::Form::PlainText
+                                                          : AnswerMarkupLoader::Form::AsStored;
+    QString shown;
+    for (const AnswerMarkupLoader::Piece &piece : cut)
+        shown += AnswerMarkupLoader::shownText(piece.markup, AnswerMarkupLoader::Marks::StoredTags, form);
+    QCOMPARE(shown, AnswerMarkupLoader::shownText(markup));
 }
 
 // A document as the answer editor or the RTF reader leaves it: runs of text, some formatted.

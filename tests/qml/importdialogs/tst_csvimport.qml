@@ -9,6 +9,7 @@ ImportDialogTestCase {
     name: "CSVImport"
 
     function cleanup() {
+        fixture.setLocaleEncoding("")
         CentralManager.showCSVImportDialog = false
         waitUntilClosed()
     }
@@ -65,25 +66,38 @@ ImportDialogTestCase {
 
     // A table saved in the Windows code page keeps its curly quotes and non-breaking spaces,
     // and the dialog says how the file was read.
+    // A table saved on a Russian system is read in the locale's encoding there; under a
+    // UTF-8 locale it is taken for the Windows code page, and the dialog says so.
     function test_encodingIsSaidAndTheTextKept_data() {
-        return [{tag: "Windows-1252", encoding: "Windows-1252"}, {tag: "UTF-8", encoding: "UTF-8"}]
+        var quoted = "\u201CRen\u00E9\u201D it\u2019s\u00A0so"
+        var russian = "\u00AB\u041F\u0440\u0438\u0432\u0435\u0442\u00BB"
+        return [{tag: "Windows-1252", encoding: "Windows-1252", locale: "", title: quoted, shown: quoted},
+                {tag: "UTF-8", encoding: "UTF-8", locale: "", title: quoted, shown: quoted},
+                {tag: "Windows-1251 under that locale", encoding: "Windows-1251", locale: "windows-1251",
+                 title: russian, shown: russian},
+                {tag: "Windows-1251 under a UTF-8 locale", encoding: "Windows-1251", locale: "UTF-8",
+                 title: russian, shown: "\u00AB\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2\u00BB",
+                 said: "Windows-1252"}]
     }
 
     function test_encodingIsSaidAndTheTextKept(data) {
-        var title = "\u201CRen\u00E9\u201D it\u2019s\u00A0so"
+        var title = data.title
         var path = newPath("table", ".csv")
         verify(fixture.writeEncodedFile(path, "Name,How was it?\n" + title + ",Fine\n", data.encoding))
+        if (data.locale !== "")
+            verify(fixture.setLocaleEncoding(data.locale))
         showDialog(function () { CentralManager.showCSVImportDialog = true })
         verify(!part("csvEncoding").visible)
         click("selectFileButton")
         chooseFiles(path)
-        compare(part("csvEncoding").text, "Read as " + data.encoding)
+        fixture.setLocaleEncoding("")
+        compare(part("csvEncoding").text, "Read as " + (data.said || data.encoding))
         verify(part("csvEncoding").visible)
         chooseKind(0, "Title")
         click("importButton")
         waitUntilClosed()
         var titles = bzxFile.sources().map(function (source) { return source.title })
-        verify(titles.indexOf(title) >= 0, titles)
+        verify(titles.indexOf(data.shown) >= 0, titles)
         undoManager.undo()
     }
 
@@ -99,18 +113,62 @@ ImportDialogTestCase {
         verify(!part("importButton").enabled)
     }
 
+    // The dialog says what keeps the kinds from importing before Import is pressed; a refused
+    // Import leaves the file to be chosen anew, and the next file imports.
     function test_refusedColumnsKeepTheDialogOpen() {
         var sourcesBefore = sourceCount()
         openCSV("Name,How was it?\nAnn,Fine\n")
+        verify(!part("csvProblem").visible)
         // No question column: the model says why and nothing is imported.
         chooseKind(1, "Ignore")
+        tryCompare(part("csvProblem"), "text", "Please select at least one question.", generousWait)
+        verify(part("csvProblem").visible)
         desktop.clear()
         click("importButton")
         compare(desktop.messages.length, 1)
         verify(desktop.messages[0].text.indexOf("Please select at least one question.") >= 0, desktop.messages[0].text)
         verify(dialog !== null, "the dialog stays open")
         compare(sourceCount(), sourcesBefore)
-        verify(!part("selectFileButton").enabled, "the file cannot change once an import was tried")
+        verify(part("selectFileButton").enabled, "another file can be chosen after a refused import")
+
+        click("selectFileButton")
+        chooseFiles(writeFile("other", ".csv", "Name,Why?\nBen,Rain\nCai,Sun\n"))
+        tryCompare(part("sourcesCount"), "text", "Sources to import: 2", generousWait)
+        verify(!part("csvProblem").visible)
+        click("importButton")
+        waitUntilClosed()
+        compare(sourceCount(), sourcesBefore + 2)
+    }
+
+    // The kinds a file starts with import it into a free-flow project: one question column,
+    // the first asking one or else the one holding the most text; no question is asked first.
+    function test_freeFlowImportsWithTheStartingKinds_data() {
+        return [
+            {tag: "several questions", csv: "Name,How was it?,Why?\nAnn,Fine,Sun\nBen,Good,Rain\n",
+             texts: ["Fine", "Good"]},
+            {tag: "no question", csv: "Name,Interview\nAnn,We talked for an hour\nBen,Not long\n",
+             texts: ["We talked for an hour", "Not long"]}
+        ]
+    }
+
+    function test_freeFlowImportsWithTheStartingKinds(data) {
+        verify(CentralManager.openNewFile(newPath("freeflow", ".bzx"), "", true), bzxFile.getLastOpenError())
+        verify(bzxFile.singleQuestionMode)
+        compare(sourceCount(), 0)
+        openCSV(data.csv)
+        tryCompare(part("sourcesCount"), "text", "Sources to import: " + data.texts.length, generousWait)
+        verify(!part("csvProblem").visible, part("csvProblem").text)
+        desktop.clear()
+        click("importButton")
+        waitUntilClosed()
+        compare(desktop.messages.length, 0)
+        var sources = bzxFile.sources()
+        compare(sources.length, data.texts.length)
+        for (var i = 0; i < sources.length; ++i) {
+            var answers = bzxFile.answers(sources[i].sourceId)
+            compare(answers.length, 1)
+            verify(answers[0].answer.indexOf(data.texts[i]) >= 0, answers[0].answer)
+        }
     }
 
     function test_failedImportKeepsTheDialogOpenWithAnAlert() {
@@ -124,6 +182,7 @@ ImportDialogTestCase {
         compare(alert.title, "Import Error")
         verify(dialog !== null, "the dialog stays open")
         compare(CentralManager.showCSVImportDialog, true)
+        verify(part("selectFileButton").enabled, "another file can be chosen after a failed import")
     }
 
     function test_progressTakesThePlaceOfTheButtons() {

@@ -16,6 +16,12 @@ TestCase {
     property var window: null
     property var column: null
     property bool windowGone: true
+    // The text of each memo whose saving was announced, as it was when announced.
+    property var announcedMemoTexts: []
+
+    function noteAnnouncedMemo(memoId) {
+        announcedMemoTexts = announcedMemoTexts.concat([bzxFile.memo(memoId).content])
+    }
 
     Component {
         id: windowComponent
@@ -173,6 +179,37 @@ TestCase {
         item.textView.forceActiveFocus()
         tryCompare(CentralManager, "currentMemoId", -1, generousWait)
         compare(undoManager.count, steps)
+    }
+
+    // A memo's text changed by an undo or redo is shown, current, without taking the keys:
+    // the next Ctrl+Z is the project's again. A memo the user adds takes them (above).
+    function test_undoneMemoTextLeavesTheKeysAlone_data() {
+        return [{tag: "undo", redo: false}, {tag: "undo and redo", redo: true}]
+    }
+
+    function test_undoneMemoTextLeavesTheKeysAlone(data) {
+        var memoId = typeIntoNewMemo("Typed")
+        var item = shownItem(firstSource)
+        var note = memoItemOf(item, memoId)
+        item.textView.forceActiveFocus()
+        tryVerify(function () { return bzxFile.memo(memoId).content === "Typed" }, generousWait)
+        announcedMemoTexts = []
+        CentralManager.notifyMemoAdded.connect(noteAnnouncedMemo)
+        undoManager.undo()
+        tryVerify(function () { return announcedMemoTexts.indexOf("") >= 0 }, generousWait, "the undo is announced")
+        var expected = ""
+        if (data.redo) {
+            undoManager.redo()
+            expected = "Typed"
+            tryVerify(function () { return announcedMemoTexts.lastIndexOf("Typed") > announcedMemoTexts.indexOf("") },
+                      generousWait, "the redo is announced")
+        }
+        CentralManager.notifyMemoAdded.disconnect(noteAnnouncedMemo)
+        compare(bzxFile.memo(memoId).content, expected)
+        compare(CentralManager.currentMemoId, memoId)
+        tryCompare(note.editor, "text", expected, generousWait)
+        verify(!note.editor.activeFocus, "the memo does not hold the keys")
+        verify(item.textView.activeFocus)
     }
 
     function test_removeMemo() {
