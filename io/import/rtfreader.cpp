@@ -694,7 +694,10 @@ private:
         }
         if (code >= 0xF020 && code <= 0xF0FF) {
             const Font *font = currentFont();
-            const QString symbol = font ? SymbolFonts::character(font->symbols, code) : QString();
+            // A code the symbol font draws is never kept as a private-use character.
+            const QString symbol = font && font->symbols != SymbolFonts::Font::None
+                    ? SymbolFonts::shownCharacter(font->symbols, code)
+                    : QString();
             if (!symbol.isEmpty()) {
                 flush();
                 m_pendingText.append(symbol);
@@ -711,11 +714,7 @@ private:
             QString text;
             for (const char byte : bytes) {
                 const uint code = uchar(byte);
-                const QString symbol = SymbolFonts::character(font->symbols, code);
-                if (!symbol.isEmpty())
-                    text += symbol;
-                else
-                    text += QChar(code < 0x20 ? code : 0xF000 + code);
+                text += code < 0x20 ? QString(QChar(code)) : SymbolFonts::shownCharacter(font->symbols, code);
             }
             return text;
         }

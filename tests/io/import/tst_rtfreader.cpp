@@ -133,6 +133,10 @@ void TestRtfReader::readsTextAndFormat_data()
     QTest::newRow("symbol fonts")
             << charsetDocument("{\\f3 a\\'b3b} {\\f3\\u61508\\'44} {\\f4 \\'fc\\'a7\\'fd} {\\f13 \\'61}")
             << QString::fromUtf8("\xCE\xB1\xE2\x89\xA5\xCE\xB2 \xCE\x94 \xE2\x9C\x93\xE2\x96\xAA\xE2\x98\x92 \xE2\x9C\x94");
+    // Symbol's code F0 draws a picture with no Unicode character: never a private-use one.
+    QTest::newRow("symbol code without a character")
+            << charsetDocument("{\\f3 x\\'f0} {\\f3\\u61680\\'3f}")
+            << QStringLiteral("\u03BE\uFFFD \uFFFD");
     QTest::newRow("a list's symbol bullet")
             << charsetDocument("{\\listtext\\pard\\plain\\f3\\fs20 \\'b7\\tab}Item")
             << QString::fromUtf8("\xE2\x80\xA2\tItem");
