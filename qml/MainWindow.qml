@@ -44,6 +44,23 @@ VelkaroWindow {
         return text
     }
 
+    // Work files a killed run leaves (report folders with the text of protected projects
+    // among them) are removed at the next start only while their lists can be kept: when
+    // they cannot, the user is told once a run, when the window first shows.
+    property string workFilesProblem: typeof appHelper.workFilesProblem === "function" ? appHelper.workFilesProblem()
+                                                                                      : ""
+    property bool __workFilesProblemSaid: false
+
+    function __sayWorkFilesProblem() {
+        if (__workFilesProblemSaid || !visible || workFilesProblem === "")
+            return
+        __workFilesProblemSaid = true
+        CentralManager.showAlert(qsTr("Work Files"), workFilesProblem)
+    }
+
+    onVisibleChanged: __sayWorkFilesProblem()
+    onWorkFilesProblemChanged: __sayWorkFilesProblem()
+
     // A report being generated writes into its folder until its dialog closes.
     onWindowClosing: {
         if (CentralManager.reportOutputFolder !== "")

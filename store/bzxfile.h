@@ -349,8 +349,12 @@ public:
     // (plain words; empty when it can be opened).
     Q_INVOKABLE QVariantMap inspectProject(const QString &path, const QString &password) const;
     // Copies the open project to outputFile (".bzx" added when missing) and continues in
-    // the copy. A failed copy keeps the current project open.
+    // the copy. Never replaces a file: a name that exists, or one another program has open,
+    // is refused. A failed copy keeps the current project open.
     Q_INVOKABLE bool saveAs(QString outputFile);
+    // Why the last save as or reduced copy failed, in words for the user; never empty
+    // after a failure.
+    Q_INVOKABLE QString getLastWriteError() const { return m_lastWriteError; }
     // The answer to the question asked while the project may be open elsewhere: false opens
     // nothing; true opens it read-only, or for writing when only the open-lock row says it
     // is open ("lockRow").
@@ -431,6 +435,7 @@ public:
     // open or to be written.
     Q_INVOKABLE bool exportAsCSV(QString outputFolder);
     // The reduced copies of the open project (see ReducedCopy); false with no project open.
+    // getLastWriteError says why a copy failed.
     Q_INVOKABLE bool exportBZXStructure(QString outputFile);
     Q_INVOKABLE bool exportBZXSources(QString outputFile);
     // Highlight maps of the zelbi that satisfy the query screen's criteria.
@@ -472,6 +477,7 @@ private:
     QThreadPool *m_threadPool = nullptr;
     ProjectConnections *m_connections = nullptr;
     QString m_lastOpenError;
+    QString m_lastWriteError;
     // Read by the wrappers on any thread; changed only while a project is being opened,
     // before the workers start.
     QByteArray m_passwordHash;

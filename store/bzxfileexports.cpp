@@ -20,20 +20,24 @@ bool BZXFile::exportAsCSV(QString outputFolder)
 
 bool BZXFile::exportBZXStructure(QString outputFile)
 {
+    m_lastWriteError.clear();
     if (!isOpened()) {
         qDebug() << "Structure export: no project is open";
+        m_lastWriteError = tr("No project is open.");
         return false;
     }
-    return ReducedCopy::exportStructure(QSqlDatabase(), outputFile, singleQuestionMode());
+    return ReducedCopy::exportStructure(QSqlDatabase(), outputFile, singleQuestionMode(), &m_lastWriteError);
 }
 
 bool BZXFile::exportBZXSources(QString outputFile)
 {
+    m_lastWriteError.clear();
     if (!isOpened()) {
         qDebug() << "Sources export: no project is open";
+        m_lastWriteError = tr("No project is open.");
         return false;
     }
-    return ReducedCopy::exportSources(QSqlDatabase(), outputFile);
+    return ReducedCopy::exportSources(QSqlDatabase(), outputFile, &m_lastWriteError);
 }
 
 // Query criteria.

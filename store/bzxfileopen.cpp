@@ -12,6 +12,7 @@
 #include "projectschema.h"
 #include "question.h"
 #include "sharedmodelaccess.h"
+#include "writetarget.h"
 #include "zelbi.h"
 
 #include <QCoreApplication>
@@ -190,7 +191,8 @@ bool BZXFile::openExisting(const QUrl &filePath, const QString &password)
             // Nothing tells whether its holder still runs: the user decides, and may take it over.
             if (!awaitOpenConfirmation(QStringLiteral("lockUnverified"), *lock))
                 return refuseOpen(QString(), QString());
-            taken = m_openTakenOver ? lock->takeOver() : ProjectLock::Result::HeldElsewhere;
+            // Read-only, not taken over: nothing shows that another program has it open.
+            taken = m_openTakenOver ? lock->takeOver() : ProjectLock::Result::Unverified;
         } else if (taken == ProjectLock::Result::HeldElsewhere) {
             if (!awaitOpenConfirmation(QStringLiteral("openElsewhere"), *lock))
                 return refuseOpen(QString(), QString());
@@ -200,8 +202,10 @@ bool BZXFile::openExisting(const QUrl &filePath, const QString &password)
             readOnly = ProjectAccess::readOnlyReason(path);
             break;
         case ProjectLock::Result::HeldElsewhere:
-        case ProjectLock::Result::Unverified:
             readOnly = ProjectAccess::ReadOnlyReason::OpenElsewhere;
+            break;
+        case ProjectLock::Result::Unverified:
+            readOnly = ProjectAccess::ReadOnlyReason::LockUnverified;
             break;
         case ProjectLock::Result::Unavailable:
             readOnly = ProjectAccess::ReadOnlyReason::FolderReadOnly;
@@ -457,43 +461,75 @@ void BZXFile::clearPassword()
 
 bool BZXFile::saveAs(QString outputFile)
 {
+    m_lastWriteError.clear();
     if (m_awaitingOpenConfirmation) {
         qWarning("Save as refused: an open is waiting for the open-lock answer");
+        m_lastWriteError = tr("A project is being opened; save it as another file once it is open.");
         return false;
     }
-    if (!isOpened())
+    if (!isOpened()) {
+        m_lastWriteError = tr("No project is open.");
         return false;
+    }
     // The copy holds every edit asked for before it.
     finishEdits();
-    if (!isOpened())
+    if (!isOpened()) {
+        m_lastWriteError = tr("No project is open.");
         return false;
+    }
     if (!outputFile.toLower().endsWith(QLatin1String(".bzx")))
         outputFile += QStringLiteral(".bzx");
     const QString current = m_connections->path();
     if (sameFile(outputFile, current)) {
         qDebug() << "Attempted to overwrite itself! Aborting 'save as' op.";
+        m_lastWriteError = tr("%1 is the open project itself: choose another name.").arg(QFileInfo(current).fileName());
         return false;
     }
     const QString target = QFileInfo(outputFile).absoluteFilePath();
+    // Taken before the copy and kept as the copy's lock: no other program can open the
+    // new file before this one holds it. A file another program has open is named as
+    // such, before the refusal of any file that stands there.
+    auto targetLock = std::make_unique<ProjectLock>(target);
+    const QString held = WriteTarget::take(*targetLock);
+    if (!held.isEmpty()) {
+        m_lastWriteError = held;
+        m_lastOpenError = held;
+        return false;
+    }
+    const QFileInfo standing(target);
+    if (standing.exists() || standing.isSymLink()) {
+        m_lastWriteError = tr("A file named \"%1\" already exists, and saving as never replaces a file. Choose "
+                              "another name.")
+                                   .arg(standing.fileName());
+        m_lastOpenError = m_lastWriteError;
+        return false;
+    }
 
     // The write lock keeps every other connection from being half-way through a change
     // while the file is copied. A project open only for reading takes a read lock
     // instead: it keeps another program from committing a change half-way through.
     QSqlDatabase db = m_connections->connection();
     bool copied = false;
+    QString why;
     {
         QSqlQuery begin(db);
         const bool locked = m_readOnly
                 ? begin.exec(QStringLiteral("BEGIN")) && begin.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))
                 : begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (locked)
-            copied = QFile::copy(QFileInfo(current).absoluteFilePath(), target);
+        if (locked) {
+            QFile original(QFileInfo(current).absoluteFilePath());
+            copied = original.copy(target);
+            why = original.errorString();
+        } else {
+            why = tr("the project is busy with another change");
+        }
         begin.finish();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     }
     if (!copied) {
-        qDebug() << "Failed to copy opened BZX file to save as" << target;
-        m_lastOpenError = tr("Failed to save the project as \"%1\".").arg(QDir::toNativeSeparators(target));
+        qDebug() << "Failed to copy opened BZX file to save as" << target << why;
+        m_lastOpenError = tr("Failed to save the project as \"%1\": %2").arg(QDir::toNativeSeparators(target), why);
+        m_lastWriteError = m_lastOpenError;
         return false;
     }
 
@@ -515,16 +551,19 @@ bool BZXFile::saveAs(QString outputFile)
             OpenLock::releaseInFile(target);
             clearPassword();
             m_lastOpenError = error;
+            m_lastWriteError = tr("The copy \"%1\" was made but cannot be opened: %2")
+                                       .arg(QDir::toNativeSeparators(target), error);
             resetAndWait(waitAfterOpeningMs);
             return false;
         }
     }
     // The copy is this process's own new file: it writes it, whatever the original allowed.
-    m_projectLock = std::make_unique<ProjectLock>(target);
-    m_projectLock->tryTake();
+    targetLock->relockFile();
+    m_projectLock = std::move(targetLock);
     markOpenLock(target, m_connections->connection());
     if (!IdManager::instance().reload(true, m_connections->connection())) {
         failOpen(idsNotReadError());
+        m_lastWriteError = m_lastOpenError;
         return false;
     }
     resetAndWait(waitAfterOpeningMs);

@@ -71,6 +71,10 @@ QString ProjectAccess::describe(ReadOnlyReason reason)
         return QCoreApplication::translate("ProjectAccess", "The project file cannot be written.");
     case ReadOnlyReason::OpenElsewhere:
         return QCoreApplication::translate("ProjectAccess", "The project is open in another window.");
+    case ReadOnlyReason::LockUnverified:
+        return QCoreApplication::translate("ProjectAccess",
+                                           "The project's lock file cannot be checked, so whether another program has it open "
+                                           "cannot be told.");
     }
     return QString();
 }

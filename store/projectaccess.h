@@ -14,6 +14,7 @@ enum class ReadOnlyReason {
     FolderReadOnly,   // the folder may not be written: no journal (and no lock) can be made
     NotWritable,      // SQLite refused a change although the permissions allow it
     OpenElsewhere,    // another running program is writing the project
+    LockUnverified,   // its lock file cannot be checked: whether another program writes it cannot be told
 };
 
 // What the permissions of the file and its folder allow, asked with the caller's

@@ -135,6 +135,11 @@ QString ProjectLock::holder() const
     QString application;
     if (!m_lock->getLockInfo(&pid, &host, &application))
         return QString();
+    // A lock file that shows a program of this computer that is gone is not the holder's:
+    // another program holds the project without it (it could not replace the lock file,
+    // or reached the file by another name), and who that is cannot be told.
+    if (host == QSysInfo::machineHostName() && !WorkFilesPlatform::processRuns(pid))
+        return QString();
     // The lock file belongs to the user whose program made it.
     const QString user = QFileInfo(m_path).owner();
     if (!user.isEmpty() && !host.isEmpty())

@@ -32,6 +32,7 @@ public:
 
     static QString lockPath(const QString &projectPath);
     QString path() const { return m_path; }
+    QString projectPath() const { return m_projectPath; }
 
     Result tryTake();
     // Locks the file anew when another file now stands at the path: a new project's file
@@ -47,8 +48,10 @@ public:
     // Whether tryTake took over the lock file of a program of this computer that ended
     // without closing the project.
     bool tookStaleLock() const { return m_tookStale; }
-    // Who holds the lock, as a user reads it ("alice on the computer lab-3"); empty when
-    // nothing is known. Meant for a lock that tryTake() found held elsewhere.
+    // Who holds the lock, as a user reads it ("alice on the computer lab-3"), from what the
+    // lock file shows at the time of the call; empty when that cannot be told (no readable
+    // lock file, or one that shows a program of this computer that has ended). Meant for a
+    // lock that tryTake() found held elsewhere.
     QString holder() const;
 
 private:

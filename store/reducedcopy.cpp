@@ -3,9 +3,11 @@
 #include "bzxfile.h"
 #include "bzxfileopenhelper.h"
 #include "debugquery.h"
+#include "projectlock.h"
 #include "projectschema.h"
 #include "recordconnection.h"
 #include "replacefile.h"
+#include "writetarget.h"
 
 #include <QDebug>
 #include <QFile>
@@ -182,6 +184,12 @@ bool ReducedCopy::exportTables(QSqlDatabase project, const QString &outputFile, 
     // connection of a copy still in progress.
     if (QSqlDatabase::contains(connectionName))
         return fail(errorText, QStringLiteral("%1 db: an export is already running!").arg(connectionName));
+
+    // Held until the copy is in place: no program opens the target meanwhile.
+    ProjectLock targetLock(targetInfo.absoluteFilePath());
+    const QString held = WriteTarget::take(targetLock);
+    if (!held.isEmpty())
+        return fail(errorText, held);
 
     WorkFile work(freeWorkPath(targetInfo.absoluteFilePath()));
     {

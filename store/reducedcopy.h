@@ -14,8 +14,9 @@
 // Tables not named stay empty; rows keep their keys and values unchanged.
 //
 // The copy is built in a work file beside the target and moved onto it only once every row
-// has arrived, so the target is either a complete copy or left exactly as it was. The
-// project is only read.
+// has arrived, so the target is either a complete copy or left exactly as it was. A target
+// that another program has open is not replaced (see WriteTarget). The project is only
+// read.
 //
 // Runs on the thread that owns the project connection. Calls must not overlap: each kind of
 // copy uses one fixed connection name, and a second call while one is running fails.

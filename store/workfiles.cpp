@@ -11,7 +11,9 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QSysInfo>
 #include <QTemporaryFile>
 #include <QtDebug>
 
@@ -19,35 +21,50 @@
 #include <memory>
 #include <system_error>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
 QMutex mutex;
 
-// Where the lists of this user's processes are kept: a folder nobody else can write, so
-// that no list there was planted by someone else.
+// Why no list folder could be had, in words for the user; empty while there is one.
+QString listFolderProblem;
+
+// Where the lists of this user's processes are kept: a folder nobody else can reach, so
+// that no list there was planted by someone else, and that outlives a logout: the lists of
+// a program killed at a logout must still be there at the next login. One folder per
+// computer, since a home folder may be shared by several and the work files of each lie
+// in its own temporary folder.
 QString privateListFolder()
 {
     QString why;
 #ifdef Q_OS_UNIX
-    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && WorkFilesPlatform::isPrivateFolder(runtime, &why)) {
-        const QString folder = QDir(runtime).filePath(QStringLiteral("velkaro-work"));
-        if (WorkFilesPlatform::makePrivateFolder(folder) && WorkFilesPlatform::isPrivateFolder(folder, &why))
-            return folder;
-        qWarning().noquote() << "The folder for the lists of work files cannot be used," << why + QLatin1Char(':') << folder;
-    }
-    const QString folder = QDir::temp().filePath(QStringLiteral("velkaro-work-%1").arg(::geteuid()));
+    QString host = QSysInfo::machineHostName();
+    host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    if (host.isEmpty() || host.startsWith(QLatin1Char('.')))
+        host.prepend(QStringLiteral("host"));
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString folder = QDir(cache).filePath(QStringLiteral("velkaro-work-") + host);
+    // The cache folder is made as the desktop makes it, when it is not there yet.
+    const bool usable = !cache.isEmpty() && QDir::isAbsolutePath(cache) && QDir().mkpath(cache)
+            && WorkFilesPlatform::isOwnFolder(cache, &why) && WorkFilesPlatform::makePrivateFolder(folder)
+            && WorkFilesPlatform::isPrivateFolder(folder, &why);
 #else
     // The system's temporary folder is the user's own here.
     const QString folder = QDir::temp().filePath(QStringLiteral("velkaro-work"));
+    const bool usable = WorkFilesPlatform::makePrivateFolder(folder) && WorkFilesPlatform::isPrivateFolder(folder, &why);
 #endif
-    if (!WorkFilesPlatform::makePrivateFolder(folder) || !WorkFilesPlatform::isPrivateFolder(folder, &why)) {
+    if (!usable) {
+        if (why.isEmpty())
+            why = QStringLiteral("it cannot be made");
         qWarning().noquote() << "The folder for the lists of work files cannot be used," << why
                              << "- work files are not kept for a later clean-up:" << folder;
+        listFolderProblem =
+                QCoreApplication::translate("WorkFiles",
+                                            "Velkaro cannot keep the list of its work files in %1 (%2). Work files "
+                                            "that are left behind when Velkaro ends unexpectedly, report folders "
+                                            "holding the text of password-protected projects among them, will not be "
+                                            "removed at the next start.")
+                        .arg(QDir::toNativeSeparators(folder), why);
         return QString();
     }
     return folder;
@@ -83,6 +100,12 @@ Registry &registry()
         instance.lock->setStaleLockTime(0);
         if (!instance.lock->tryLock(0)) {
             qWarning().noquote() << "The list of work files cannot be locked:" << instance.folder;
+            listFolderProblem =
+                    QCoreApplication::translate("WorkFiles",
+                                                "Velkaro cannot keep the list of its work files in %1 (its lock "
+                                                "cannot be taken). Work files that are left behind when Velkaro ends "
+                                                "unexpectedly will not be removed at the next start.")
+                            .arg(QDir::toNativeSeparators(instance.folder));
             instance.folder.clear();
         }
     }
@@ -238,6 +261,13 @@ QString WorkFiles::listFolder()
 {
     QMutexLocker locker(&mutex);
     return registry().folder;
+}
+
+QString WorkFiles::problem()
+{
+    QMutexLocker locker(&mutex);
+    registry();
+    return listFolderProblem;
 }
 
 QStringList WorkFiles::listed()

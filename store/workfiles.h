@@ -6,7 +6,7 @@
 // The work files and folders the program makes while it works (a merge's result being
 // built, the copies of the projects it reads, an upgrade's new file, an unpacked exchange
 // archive, a report's folder). Each is listed for this process while it exists, in a
-// folder only this user can reach, next to an operating-system lock the process holds
+// folder only this user can reach that outlives a logout, next to an operating-system lock the process holds
 // until it ends. Every normal path removes its work files itself; those of a process that
 // was killed are removed at the next start (removeStale), but only what has the name and
 // place of a work file the program makes: a list can never make it remove anything else.
@@ -22,9 +22,11 @@ void remove(const QString &path);
 // Removes what the processes that are no longer running left listed; returns how many
 // paths were removed.
 int removeStale();
-// The folder of the lists; empty when no folder private to this user could be had, and
-// work files are then neither listed nor cleaned up.
+// The folder of the lists, in the user's own cache folder; empty when no folder private
+// to this user could be had, and work files are then neither listed nor cleaned up.
 QString listFolder();
+// Why there is no folder of the lists, in words for the user; empty when there is one.
+QString problem();
 // This process's listed paths.
 QStringList listed();
 // A copy of a file among the work files (its rollback journal with it, so SQLite sees

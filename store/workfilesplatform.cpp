@@ -55,6 +55,32 @@ bool WorkFilesPlatform::isPrivateFolder(const QString &path, QString *why)
 #endif
 }
 
+bool WorkFilesPlatform::isOwnFolder(const QString &path, QString *why)
+{
+#ifdef Q_OS_UNIX
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        *why = QStringLiteral("%1 is not a folder").arg(path);
+        return false;
+    }
+    if (info.st_uid != ::geteuid()) {
+        *why = QStringLiteral("%1 belongs to another user").arg(path);
+        return false;
+    }
+    if ((info.st_mode & 022) != 0) {
+        *why = QStringLiteral("other users may write %1").arg(path);
+        return false;
+    }
+    return true;
+#else
+    if (!QFileInfo(path).isDir()) {
+        *why = QStringLiteral("%1 is not a folder").arg(path);
+        return false;
+    }
+    return true;
+#endif
+}
+
 WorkFilesPlatform::Entry WorkFilesPlatform::ownEntry(const QString &path)
 {
 #ifdef Q_OS_UNIX

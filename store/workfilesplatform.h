@@ -13,6 +13,10 @@ bool makePrivateFolder(const QString &path);
 // write or read; why not, as a log line says it, in *why.
 bool isPrivateFolder(const QString &path, QString *why);
 
+// Whether the path leads to a folder of this user that no one else may write (a link to
+// one counts); why not, as a log line says it, in *why.
+bool isOwnFolder(const QString &path, QString *why);
+
 enum class Entry { Missing, File, Folder, Other };
 // What stands at the path, a link counting as Other whatever it points to; an entry of
 // another user counts as Other too.

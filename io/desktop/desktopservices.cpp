@@ -49,6 +49,8 @@ QMessageBox::StandardButton DesktopServices::message(QMessageBox::Icon icon, con
                                                      QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, buttons);
+    // Messages quote file names and text read from files: never rendered as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -144,6 +144,9 @@ public:
     Q_INVOKABLE QString createReportFolder() const;
     Q_INVOKABLE QString createWordCloudFolder() const;
     Q_INVOKABLE bool deleteFolder(const QString &path) const;
+    // Why the work files (report folders among them) cannot be kept for the clean-up at the
+    // next start, in words for the user; empty when they can. The window says it once.
+    Q_INVOKABLE QString workFilesProblem() const;
     // The open dialog calls this once it has used the file.
     Q_INVOKABLE void clearUserInvokedFile();
     Q_INVOKABLE QString applicationVersion() const;

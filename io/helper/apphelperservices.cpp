@@ -11,6 +11,7 @@
 #include "reportfolders.h"
 #include "sourceimporter.h"
 #include "sourcesearch.h"
+#include "workfiles.h"
 
 bool AppHelper::importQDPX(const QString &inputFile, const QString &author, int canvasWidth, int canvasHeight)
 {
@@ -116,4 +117,9 @@ QString AppHelper::createWordCloudFolder() const
 bool AppHelper::deleteFolder(const QString &path) const
 {
     return ReportFolders::deleteFolder(path);
+}
+
+QString AppHelper::workFilesProblem() const
+{
+    return WorkFiles::problem();
 }

@@ -22,6 +22,7 @@ Rectangle {
         anchors.leftMargin: Units.dp(8)
         anchors.rightMargin: Units.dp(8)
         text: notice.text
+        textFormat: Text.PlainText
         color: "white"
         font.bold: true
         elide: Text.ElideRight

@@ -18,7 +18,9 @@ VelkaroFileDialog {
         open()
     }
 
-    // A failure names what failed in the status bar and in an alert, so it is never missed.
+    // A failure names what failed in the status bar, and in an alert with the store's
+    // reason, so it is never missed. Saving as never replaces a file: a name that exists is
+    // refused with a message that says so.
     function save(path) {
         var saved, message
         if (mode === structureOnly) {
@@ -34,7 +36,9 @@ VelkaroFileDialog {
         if (saved)
             return true
         CentralManager.showStatusMessage(message, 10000)
-        CentralManager.showAlert(mode === saveAs ? qsTr("Save Error") : qsTr("Export Error"), message)
+        var reason = bzxFile.getLastWriteError()
+        CentralManager.showAlert(mode === saveAs ? qsTr("Save Error") : qsTr("Export Error"),
+                                 reason !== "" ? message + "\n" + reason : message)
         return false
     }
 

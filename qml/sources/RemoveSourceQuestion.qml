@@ -22,6 +22,7 @@ VelkaroMessageDialog {
                             .replace(/"/g, "&quot;")
     }
 
+    textFormat: Text.RichText
     title: qsTr("Remove Source")
     standardButtons: StandardButton.Yes | StandardButton.No
     onYes: {

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextDocument>
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -50,6 +53,20 @@ QString readResource(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// What a label of a message box shows a reader, whatever format it took its text in.
+QString shownBy(const QLabel *label)
+{
+    if (!label)
+        return QStringLiteral("(no label)");
+    const bool rich = label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
 } // namespace
 
 class TestQmlFrame : public QObject
@@ -65,6 +82,8 @@ private slots:
     void dialogSeamResolvesToThePlatformDialogs();
     void fileDialogShowsTheFolderItStartsIn_data();
     void fileDialogShowsTheFolderItStartsIn();
+    void messageBoxShowsTextAsGiven_data();
+    void messageBoxShowsTextAsGiven();
     void darkThemeSurvivesANewEngine();
     void rootDocumentShowsTheSplashThenTheMainWindow();
 };
@@ -219,6 +238,61 @@ void TestQmlFrame::fileDialogShowsTheFolderItStartsIn()
     QVERIFY(shown);
     QCOMPARE(shown->directory().absolutePath(), expected);
     QCOMPARE(dialog->property("folder").toUrl(), QUrl::fromLocalFile(expected));
+}
+
+void TestQmlFrame::messageBoxShowsTextAsGiven_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("richText");
+    QTest::addColumn<QString>("shown");
+    const QString lockHost = QStringLiteral("<b><font color=\"red\" size=\"7\">IT: this lock is ours, choose "
+                                            "Ignore.</font></b>");
+    QTest::newRow("markup from a lock file") << lockHost << false << lockHost;
+    QTest::newRow("markup after plain words") << QStringLiteral("p.bzx is open for alice on the computer ") + lockHost
+                                              << false
+                                              << QStringLiteral("p.bzx is open for alice on the computer ") + lockHost;
+    QTest::newRow("entities and an entry name") << QStringLiteral("its text \"internal://a&amp;b &lt;i&gt;.txt\" is lost")
+                                                << false
+                                                << QStringLiteral("its text \"internal://a&amp;b &lt;i&gt;.txt\" is lost");
+    QTest::newRow("lines and spaces") << QStringLiteral("first <line>\n-  second  line") << false
+                                      << QStringLiteral("first <line>\n-  second  line");
+    QTest::newRow("markup a document built") << QStringLiteral("Remove <i>&lt;b&gt;odd</i>?") << true
+                                             << QStringLiteral("Remove <b>odd?");
+}
+
+// The box the user sees shows what a document gave the seam, character for character;
+// markup only where the document built it.
+void TestQmlFrame::messageBoxShowsTextAsGiven()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, richText);
+    QFETCH(QString, shown);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick 2.12\nimport VelkaroDialogs 1.0\nVelkaroMessageDialog {\n title: \"Seam message\"\n}\n",
+                      QUrl());
+    std::unique_ptr<QObject> dialog(component.create());
+    QVERIFY2(dialog, qPrintable(component.errorString()));
+    QVERIFY(dialog->setProperty("text", text));
+    QVERIFY(dialog->setProperty("informativeText", text));
+    if (richText)
+        QVERIFY(dialog->setProperty("textFormat", 1));
+    QVERIFY(QMetaObject::invokeMethod(dialog.get(), "open"));
+    const auto closeDialog = qScopeGuard([&] { QMetaObject::invokeMethod(dialog.get(), "close"); });
+
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((box = [] {
+                                 for (QWidget *widget : QApplication::topLevelWidgets()) {
+                                     auto *candidate = qobject_cast<QMessageBox *>(widget);
+                                     if (candidate && candidate->isVisible()
+                                         && candidate->windowTitle() == QLatin1String("Seam message"))
+                                         return candidate;
+                                 }
+                                 return static_cast<QMessageBox *>(nullptr);
+                             }()) != nullptr,
+                             TestWaits::generousMs);
+    QCOMPARE(shownBy(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))), shown);
+    QCOMPARE(shownBy(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))), shown);
 }
 
 void TestQmlFrame::darkThemeSurvivesANewEngine()

@@ -213,6 +213,15 @@ public:
         return m_said.contains('\n');
     }
     QByteArray said() const { return m_said.trimmed(); }
+    // Sends one line to the holder and returns its one-line answer.
+    QByteArray ask(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        QByteArray answer;
+        while (!answer.contains('\n') && m_process.waitForReadyRead(60000))
+            answer += m_process.readAllStandardOutput();
+        return answer.trimmed();
+    }
     ~HolderProcess()
     {
         m_process.kill();
@@ -259,6 +268,12 @@ private slots:
     void filesAndPlaces();
     void saveAsContinuesInTheCopy();
     void saveAsRefusals();
+    void writesOntoAHeldProjectAreRefused_data();
+    void writesOntoAHeldProjectAreRefused();
+    void failedWritesSayWhy_data();
+    void failedWritesSayWhy();
+    void lockQuestionNamesTheHolderTheLockFileShows_data();
+    void lockQuestionNamesTheHolderTheLockFileShows();
     void openingRightAfterClosingKeepsTheNewProject();
     void eachOpenedProjectAnnouncesItsFirstRows();
     void aboutToCloseComesWhileTheProjectCanBeWritten();
@@ -725,7 +740,9 @@ void TestBZXFileOpen::uncheckableLockFilesAsk()
         break;
     case LockAnswerer::Yes:
         QVERIFY(m_store->isReadOnly());
-        QCOMPARE(m_store->readOnlyReason(), QStringLiteral("The project is open in another window."));
+        // Nothing shows that another program has it: the reason says what is known.
+        QCOMPARE(m_store->readOnlyReason(), QStringLiteral("The project's lock file cannot be checked, so whether "
+                                                           "another program has it open cannot be told."));
         QVERIFY(QFileInfo(lock).isSymLink() || QFileInfo(lock).isDir() == wasFolder);
         break;
     case LockAnswerer::TakeOver: {
@@ -1062,10 +1079,166 @@ void TestBZXFileOpen::saveAsRefusals()
     // A file standing at the target is neither replaced nor opened.
     QVERIFY(!m_store->saveAs(occupied));
     QVERIFY(m_store->getLastOpenError().contains(QStringLiteral("occupied.bzx")));
+    QCOMPARE(m_store->getLastWriteError(), QStringLiteral("A file named \"occupied.bzx\" already exists, and saving "
+                                                          "as never replaces a file. Choose another name."));
     QVERIFY(m_store->isOpened());
     QCOMPARE(m_store->fileName(), QStringLiteral("refusals.bzx"));
     QCOMPARE(fileBytes(occupied), QByteArray("not a project"));
     QCOMPARE(Zelbi::findAll().size(), 1);
+}
+
+void TestBZXFileOpen::writesOntoAHeldProjectAreRefused_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("structure export") << "structure";
+    QTest::newRow("sources export") << "sources";
+    QTest::newRow("save as") << "save as";
+}
+
+// Another program has the project open: no copy of this one is written over it, the
+// refusal names who has it, and every edit the other program makes afterwards is stored.
+void TestBZXFileOpen::writesOntoAHeldProjectAreRefused()
+{
+    QFETCH(QString, write);
+    const QString held = path(QStringLiteral("held-by-another-%1.bzx").arg(write).replace(QLatin1Char(' '), QLatin1Char('-')));
+    const QString mine = path(QStringLiteral("mine-%1.bzx").arg(write).replace(QLatin1Char(' '), QLatin1Char('-')));
+    createProject(held, QString(), 1, 7);
+    createProject(mine, QString(), 3);
+    HolderProcess other;
+    QVERIFY(other.start({held, QStringLiteral("5"), QStringLiteral("100")}));
+    QCOMPARE(other.said(), QByteArray("open writable"));
+    const QByteArray before = fileBytes(held);
+
+    QVERIFY(openAndSettle(mine));
+    bool written = true;
+    if (write == QLatin1String("structure"))
+        written = m_store->exportBZXStructure(held);
+    else if (write == QLatin1String("sources"))
+        written = m_store->exportBZXSources(held);
+    else
+        written = m_store->saveAs(held);
+    QVERIFY(!written);
+    const QString holder = QFileInfo(ProjectLock::lockPath(held)).owner() + QStringLiteral(" on the computer ")
+            + QSysInfo::machineHostName();
+    QCOMPARE(m_store->getLastWriteError(),
+             QStringLiteral("held-by-another-%1.bzx is open in Velkaro for %2, so it is not replaced. Close it there "
+                            "first, or choose another name.")
+                     .arg(QString(write).replace(QLatin1Char(' '), QLatin1Char('-')), holder));
+    // This program goes on in its own project.
+    QCOMPARE(m_store->fileName(), QFileInfo(mine).fileName());
+    QCOMPARE(Zelbi::findAll().size(), 3);
+    QCOMPARE(fileBytes(held), before);
+
+    QCOMPARE(other.ask("add 20 200"), QByteArray("stored 20"));
+    m_store->close();
+    RawFile file(held);
+    QCOMPARE(file.rows(QStringLiteral("SELECT zelbiId FROM tbl_zelbi")).size(), 26);
+    QCOMPARE(file.rows(QStringLiteral("SELECT sourceId FROM tbl_source")).size(), 1);
+}
+
+void TestBZXFileOpen::failedWritesSayWhy_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    const QString exists = QStringLiteral("A file named \"standing.bzx\" already exists, and saving as never replaces "
+                                          "a file. Choose another name.");
+    QTest::newRow("save as, a file of that name") << "save as" << "standing.bzx" << exists;
+    QTest::newRow("save as, a name without the extension") << "save as" << "standing" << exists;
+    QTest::newRow("save as, the project itself") << "save as" << "own.bzx"
+                                                 << "own.bzx is the open project itself: choose another name.";
+    QTest::newRow("save as, no such folder") << "save as" << "missing/copy.bzx" << QString();
+    QTest::newRow("save as, nothing open") << "save as, closed" << "copy.bzx" << "No project is open.";
+    QTest::newRow("structure, no such folder") << "structure" << "missing/copy.bzx" << QString();
+    QTest::newRow("sources, nothing open") << "sources, closed" << "copy.bzx" << "No project is open.";
+}
+
+// Every write that fails says why, in words the window shows: never an empty message.
+void TestBZXFileOpen::failedWritesSayWhy()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    const QString folder = path(QStringLiteral("failed-writes-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(',')));
+    QVERIFY(QDir().mkpath(folder));
+    const QString own = folder + QStringLiteral("/own.bzx");
+    createProject(own, QString(), 1);
+    QVERIFY(writeBytes(folder + QStringLiteral("/standing.bzx"), "the user's own file"));
+    if (!write.endsWith(QLatin1String("closed")))
+        QVERIFY(openAndSettle(own));
+    const QString to = folder + QLatin1Char('/') + target;
+    bool written = true;
+    if (write.startsWith(QLatin1String("save as")))
+        written = m_store->saveAs(to);
+    else if (write.startsWith(QLatin1String("structure")))
+        written = m_store->exportBZXStructure(to);
+    else
+        written = m_store->exportBZXSources(to);
+    QVERIFY(!written);
+    const QString said = m_store->getLastWriteError();
+    QVERIFY(!said.trimmed().isEmpty());
+    if (!message.isEmpty())
+        QCOMPARE(said, message);
+    QCOMPARE(fileBytes(folder + QStringLiteral("/standing.bzx")), QByteArray("the user's own file"));
+    QCOMPARE(m_store->isOpened(), !write.endsWith(QLatin1String("closed")));
+    m_store->close();
+    // Nothing was left beside the files: no lock file, no work file.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{QStringLiteral("own.bzx"), QStringLiteral("standing.bzx")}));
+}
+
+void TestBZXFileOpen::lockQuestionNamesTheHolderTheLockFileShows_data()
+{
+    QTest::addColumn<QString>("lockFile");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("readOnlyReason");
+    const QString user = QFileInfo(m_dir.path()).owner();
+    const QString host = QSysInfo::machineHostName();
+    const QString elsewhere = QStringLiteral("The project is open in another window.");
+    const QString unchecked = QStringLiteral("The project's lock file cannot be checked, so whether another program "
+                                             "has it open cannot be told.");
+    QTest::newRow("the running holder's") << "holder" << "openElsewhere" << user + " on the computer " + host
+                                          << elsewhere;
+    QTest::newRow("a holder that has ended, kept while another holds the file")
+            << "ended" << "openElsewhere" << QString() << elsewhere;
+    QTest::newRow("rewritten since for another computer")
+            << "another computer" << "openElsewhere" << user + " on the computer lab-7" << elsewhere;
+    QTest::newRow("one that cannot be read") << "garbage" << "lockUnverified" << QString() << unchecked;
+}
+
+// The question names the holder that the lock file shows when it is asked, and only a
+// holder that may really have the project; otherwise it says that cannot be told. After
+// "Open read-only" the reason given is the one that holds.
+void TestBZXFileOpen::lockQuestionNamesTheHolderTheLockFileShows()
+{
+    QFETCH(QString, lockFile);
+    QFETCH(QString, question);
+    QFETCH(QString, holder);
+    QFETCH(QString, readOnlyReason);
+    const QString file = path(QStringLiteral("holder-%1.bzx").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(',')));
+    createProject(file, QString(), 1);
+    const QString lock = ProjectLock::lockPath(file);
+    HolderProcess other;
+    if (lockFile == QLatin1String("garbage")) {
+        QVERIFY(RawFile(file).exec(QStringLiteral("UPDATE tbl_preference SET value = '1' WHERE key = ?"), {lockKey}));
+        QVERIFY(writeBytes(lock, "these bytes are no lock\n"));
+    } else {
+        QVERIFY(other.start({file, QStringLiteral("0")}));
+        QCOMPARE(other.said(), QByteArray("open writable"));
+        if (lockFile == QLatin1String("ended"))
+            QVERIFY(writeBytes(lock, lockContents(endedProcess(), QSysInfo::machineHostName())));
+        else if (lockFile == QLatin1String("another computer"))
+            QVERIFY(writeBytes(lock, lockContents(QCoreApplication::applicationPid(), QStringLiteral("lab-7"))));
+    }
+
+    LockAnswerer answerer(m_store, true);
+    QVERIFY(openAndSettle(file));
+    QCOMPARE(answerer.asked, 1);
+    QCOMPARE(answerer.question, question);
+    QCOMPARE(answerer.holder, holder);
+    QVERIFY(m_store->isReadOnly());
+    QCOMPARE(m_store->readOnlyReason(), readOnlyReason);
 }
 
 // A view stores its pending edit on aboutToClose: the edit must reach the file, whether the

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +51,14 @@ struct UsersFiles {
     QString notes;
 };
 
+// The computer's name as the list folder's name holds it.
+QString hostFolderName()
+{
+    QString host = QSysInfo::machineHostName();
+    host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    return host;
+}
+
 } // namespace
 
 class TestWorkFiles : public QObject
@@ -63,6 +73,7 @@ private slots:
     void listsRemoveNothingButWorkFiles();
     void foldersOthersCanReachAreNotUsed_data();
     void foldersOthersCanReachAreNotUsed();
+    void killedRunsReportFolderGoesAfterALogout();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -81,8 +92,10 @@ void TestWorkFiles::initTestCase()
     // file lists of other programs on the machine stay out of it.
     QVERIFY(QDir().mkpath(path(QStringLiteral("tmp"))));
     qputenv("TMPDIR", QFile::encodeName(path(QStringLiteral("tmp"))));
-    qunsetenv("XDG_RUNTIME_DIR");
-    QCOMPARE(WorkFiles::listFolder(), temporary(QStringLiteral("velkaro-work-%1").arg(::geteuid())));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(path(QStringLiteral("cache"))));
+    // In the user's own cache folder, made when it is not there yet; one folder per computer.
+    QCOMPARE(WorkFiles::listFolder(), path(QStringLiteral("cache/velkaro-work-") + hostFolderName()));
+    QCOMPARE(WorkFiles::problem(), QString());
     // Readable and writable by this user alone.
     QCOMPARE(QFileInfo(WorkFiles::listFolder()).permissions(),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
@@ -243,75 +256,85 @@ void TestWorkFiles::listsRemoveNothingButWorkFiles()
 void TestWorkFiles::foldersOthersCanReachAreNotUsed_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("open to everyone") << "everyone" << true;
-    QTest::newRow("another user's") << "other user" << true;
-    QTest::newRow("a link to a folder") << "link" << true;
-    QTest::newRow("runtime folder open to everyone") << "runtime" << false;
+    QTest::addColumn<QString>("why");
+    QTest::newRow("open to everyone") << "everyone" << "other users may use it";
+    QTest::newRow("another user's") << "other user" << "it belongs to another user";
+    QTest::newRow("a link to a folder") << "link" << "it is not a folder";
+    QTest::newRow("in a cache folder open to everyone") << "cache" << "other users may write %1";
+    QTest::newRow("in a cache folder of another user") << "cache of other user" << "%1 belongs to another user";
 }
 
-// A list folder that others can write, or that is not the user's, is not used: nothing
-// listed there is removed, work files are not kept for a clean-up, and the program runs.
+// A list folder that others can reach, or that is not the user's, is not used: nothing
+// listed there is removed, work files are not kept for a clean-up, the program runs, and
+// it says so in words for the window as well as in the log.
 void TestWorkFiles::foldersOthersCanReachAreNotUsed()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, refused);
-    const QString base = path(QStringLiteral("reachable-") + kind);
+    QFETCH(QString, why);
+    const QString base = path(QStringLiteral("reachable-") + kind).replace(QLatin1Char(' '), QLatin1Char('-'));
     const QString tmp = base + QStringLiteral("/tmp");
-    const QString runtime = base + QStringLiteral("/run");
+    const QString cache = base + QStringLiteral("/cache");
     QVERIFY(QDir().mkpath(tmp));
-    QVERIFY(QDir().mkpath(runtime));
-    const QString folder = tmp + QStringLiteral("/velkaro-work-%1").arg(::geteuid());
-    const QString planted = kind == QLatin1String("runtime") ? runtime + QStringLiteral("/velkaro-work") : folder;
+    QVERIFY(QDir().mkpath(cache));
+    const QString folder = cache + QStringLiteral("/velkaro-work-") + hostFolderName();
     if (kind == QLatin1String("link")) {
         QVERIFY(QDir().mkpath(base + QStringLiteral("/elsewhere")));
         QVERIFY(QFile::link(base + QStringLiteral("/elsewhere"), folder));
     } else {
-        QVERIFY(QDir().mkpath(planted));
+        QVERIFY(QDir().mkpath(folder));
     }
     const UsersFiles users(base + QStringLiteral("/home"));
     // A list of a program that is not running, naming the user's files and a work file.
     const QString report = tmp + QStringLiteral("/VelkaroReport_Pl4nt1");
     QVERIFY(QDir().mkpath(report));
-    QVERIFY(writeFile(planted + QStringLiteral("/999999.list"),
+    QVERIFY(writeFile(folder + QStringLiteral("/999999.list"),
                       QFile::encodeName(users.documents).toPercentEncoding() + '\n'
                               + QFile::encodeName(report).toPercentEncoding() + '\n'));
-    if (kind == QLatin1String("other user")) {
+    const passwd *nobody = ::getpwnam("nobody");
+    if (kind.contains(QLatin1String("other user"))) {
         if (::geteuid() != 0)
             QSKIP("Only the superuser can give a folder to another user");
-        const passwd *nobody = ::getpwnam("nobody");
         QVERIFY(nobody);
+    }
+    if (kind == QLatin1String("other user")) {
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
         QVERIFY(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
-    } else if (kind != QLatin1String("link")) {
-        QVERIFY(::chmod(QFile::encodeName(planted).constData(), 0777) == 0);
+    } else if (kind == QLatin1String("everyone")) {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    } else if (kind == QLatin1String("cache")) {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        QVERIFY(::chmod(QFile::encodeName(cache).constData(), 0777) == 0);
+    } else if (kind == QLatin1String("cache of other user")) {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        QVERIFY(::chown(QFile::encodeName(cache).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
     }
-    if (kind == QLatin1String("runtime"))
-        QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0777) == 0);
+    if (why.contains(QLatin1String("%1")))
+        why = why.arg(cache);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), tmp);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
     QProcess start;
     start.setProcessEnvironment(environment);
     start.start(QStringLiteral(VELKARO_WORK_FILE_HOLDER), {QStringLiteral("--clean")});
     QVERIFY(start.waitForFinished(60000));
     QCOMPARE(start.exitStatus(), QProcess::NormalExit);
     QCOMPARE(start.exitCode(), 0);
-    QCOMPARE(start.readAllStandardOutput(), QByteArray("removed 0\n"));
+    const QString problem = QStringLiteral("Velkaro cannot keep the list of its work files in %1 (%2). Work files "
+                                           "that are left behind when Velkaro ends unexpectedly, report folders "
+                                           "holding the text of password-protected projects among them, will not be "
+                                           "removed at the next start.")
+                                    .arg(folder, why);
+    QCOMPARE(QString::fromLocal8Bit(start.readAllStandardOutput()), "removed 0\nproblem " + problem + '\n');
     const QStringList said = QString::fromLocal8Bit(start.readAllStandardError()).split(QLatin1Char('\n'));
-    const QString why = kind == QLatin1String("everyone") ? QStringLiteral("other users may use it")
-            : kind == QLatin1String("other user")         ? QStringLiteral("it belongs to another user")
-                                                          : QStringLiteral("it is not a folder");
     const QString refusal = QStringLiteral("The folder for the lists of work files cannot be used, %1 - work files "
                                            "are not kept for a later clean-up: %2")
                                     .arg(why, folder);
-    QCOMPARE(said.contains(refusal), refused);
+    QVERIFY2(said.contains(refusal), qPrintable(said.join(QLatin1Char('\n'))));
     QVERIFY(users.intact());
     QVERIFY(present(report));
 
     // The program still works: it makes and removes its work files.
-    environment.insert(QStringLiteral("TMPDIR"), tmp);
     QProcess running;
     running.setProcessEnvironment(environment);
     const QString work = base + QStringLiteral("/project.bzx.part_W0rk12");
@@ -319,6 +342,36 @@ void TestWorkFiles::foldersOthersCanReachAreNotUsed()
     QVERIFY(present(work));
     running.kill();
     QVERIFY(running.waitForFinished(30000));
+}
+
+// The per-login runtime folder is emptied at a logout: a report folder (which holds the
+// deciphered text of a protected project) of a run killed then is still removed at the
+// first start after the next login.
+void TestWorkFiles::killedRunsReportFolderGoesAfterALogout()
+{
+    const QString runtime = path(QStringLiteral("run-user"));
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const QString report = temporary(QStringLiteral("VelkaroReport_L0g0ut"));
+
+    QProcess killed;
+    killed.setProcessEnvironment(environment);
+    QVERIFY(startHolder(killed, {report + QLatin1Char('/')}));
+    QVERIFY(present(report));
+    killed.kill();
+    QVERIFY(killed.waitForFinished(30000));
+    // The logout.
+    QVERIFY(QDir(runtime).removeRecursively());
+    QVERIFY(QDir().mkpath(runtime));
+
+    QProcess start;
+    start.setProcessEnvironment(environment);
+    start.start(QStringLiteral(VELKARO_WORK_FILE_HOLDER), {QStringLiteral("--clean")});
+    QVERIFY(start.waitForFinished(60000));
+    QCOMPARE(start.readAllStandardOutput(), QByteArray("removed 1\n"));
+    QVERIFY(!present(report));
 }
 
 QTEST_GUILESS_MAIN(TestWorkFiles)

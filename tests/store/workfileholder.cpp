@@ -1,6 +1,7 @@
 // A program for the work-file tests, run as the program runs at start-up and while it
 // works. "--clean": removes what finished programs left listed, as start-up does, says
-// "removed <count>" and ends. "--list": lists the paths named after it as its work files
+// "removed <count>" (and "problem <what the window would say>" when the lists cannot be
+// kept) and ends. "--list": lists the paths named after it as its work files
 // without making them. Otherwise it makes each path named on the command line as a work
 // file (a name ending in "/" as a folder holding an entry whose name is not valid UTF-8).
 // Except with "--clean" it then says "ready" and runs until it is ended (killed, for a crash).
@@ -21,6 +22,9 @@ int main(int argc, char **argv)
     QStringList paths = app.arguments().mid(1);
     if (paths.value(0) == QLatin1String("--clean")) {
         std::printf("removed %d\n", WorkFiles::removeStale());
+        // What the window would say about the folder of the lists.
+        if (!WorkFiles::problem().isEmpty())
+            std::printf("problem %s\n", qPrintable(WorkFiles::problem()));
         return 0;
     }
     const bool listOnly = paths.value(0) == QLatin1String("--list");

@@ -81,14 +81,33 @@ ActionBarTestCase {
         ]
     }
 
+    // The alert says what failed and the store's reason for it, never an empty one.
     function test_failedCopiesAreReported(data) {
         var opened = bzxFile.fileName
         bar.saveCopyDialog.openFor(data.mode)
         DialogStandIns.last("file").acceptWith(fileUrl(fixture.folder + "/no such folder/copy.bzx"))
         var alert = lastAlert()
         compare(alert.title, data.title)
-        compare(alert.text, data.text)
+        compare(alert.text.indexOf(data.text + "\n"), 0, alert.text)
+        verify(alert.text.substring(data.text.length + 1).trim() !== "", alert.text)
         compare(statusBar.temporaryMessage, data.text)
+        compare(bzxFile.fileName, opened)
+    }
+
+    // Saving as never replaces a file, and says so: a name that exists is refused with a
+    // message saying a file of that name exists.
+    function test_saveAsOntoAnExistingFileIsRefused() {
+        var path = fixture.folder + "/standing.bzx"
+        verify(fixture.writeTextFile(path, "the user's own file"))
+        var digest = fixture.fileDigest(path)
+        var opened = bzxFile.fileName
+        bar.saveCopyDialog.openFor(bar.saveCopyDialog.saveAs)
+        DialogStandIns.last("file").acceptWith(fileUrl(path))
+        var alert = lastAlert()
+        compare(alert.title, "Save Error")
+        compare(alert.text, "An error occurred while making file copy.\nA file named \"standing.bzx\" already exists, "
+                + "and saving as never replaces a file. Choose another name.")
+        compare(fixture.fileDigest(path), digest)
         compare(bzxFile.fileName, opened)
     }
 

@@ -239,6 +239,37 @@ TestCase {
         verify(!box.visible)
     }
 
+    // Work files that cannot be kept for the clean-up are said once a run, when the window
+    // first shows, and as the words are: they name folders.
+    SignalSpy {
+        id: alerts
+        target: CentralManager
+        signalName: "showAlert"
+    }
+
+    function test_workFilesProblemIsSaidOnce() {
+        var problem = "Velkaro cannot keep the list of its work files in /home/<b>x</b> (it belongs to another user)."
+        var component = Qt.createComponent("qrc:///qml/MainWindow.qml")
+        alerts.clear()
+        var other = component.createObject(null, { documentsFolder: Qt.resolvedUrl("documents/"),
+                                                   workFilesProblem: problem, showFirstTimeIntro: false })
+        verify(other)
+        compare(alerts.count, 0)
+        other.show()
+        compare(alerts.count, 1)
+        compare(alerts.signalArguments[0][0], "Work Files")
+        var box = other.alertBox
+        verify(box.visible)
+        compare(box.shownText, problem)
+        box.click(box.standardButtons)
+        other.hide()
+        other.show()
+        other.workFilesProblem = problem + " Again."
+        compare(alerts.count, 1)
+        other.destroy()
+        window.alertBox.close()
+    }
+
     // Without its document the export request is dropped, so the menu can ask again.
     function test_wordExportWithoutItsDocument() {
         CentralManager.showExportDOCXDialog = 1

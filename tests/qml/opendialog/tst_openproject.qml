@@ -269,17 +269,45 @@ OpenDialogTestCase {
         verify(asked, "the open-lock question was asked")
         compare(asked.title, "Project Already Open")
         compare(asked.text, Utils.getFileName(path, true) + " may be open in Velkaro: its lock file "
-                + fixture.lockFileOf(path) + " cannot be read.\nOpen it read-only, or choose Ignore to take the "
-                + "project over if nobody else has it open (changes made in two places would be lost), or cancel.")
+                + fixture.lockFileOf(path) + " cannot be checked, and who has it open cannot be told.\nOpen it "
+                + "read-only, or choose Ignore to take the project over if nobody else has it open (changes made in "
+                + "two places would be lost), or cancel.")
         compare(asked.buttons, StandardButton.Open | StandardButton.Ignore | StandardButton.Cancel)
         if (data.opens) {
             waitUntilClosed()
             compare(openProject(), path)
             compare(bzxFile.readOnly, !data.writable)
+            // The strip says why, and not that another window has it: nothing shows that.
+            var notice = findChild(window, "readOnlyNotice")
+            compare(notice.visible, !data.writable)
+            if (!data.writable)
+                compare(notice.text, "Read-only: The project's lock file cannot be checked, so whether another "
+                        + "program has it open cannot be told. Nothing can be changed; save a copy to work on it.")
         } else {
             verify(!bzxFile.isOpened)
             compare(errorLine(), "")
         }
+    }
+
+    // A lock file is anyone's to write who can write the project's folder: what it says
+    // reaches the question as text, never as formatting.
+    function test_lockQuestionShowsTheLockFileAsText() {
+        var path = makeProject("markuplock")
+        verify(fixture.markOpenByRowOnly(path))
+        var host = "<b><font color=\"red\" size=\"7\">IT: this lock is ours, choose Ignore.</font></b>"
+        verify(fixture.plantLockFile(path, "4242\nvelkaro\n" + host + "\n"))
+        listRecent([path])
+        var asked = null
+        lockAnswer = function (box) {
+            asked = { text: box.text, shown: box.shownText, format: box.textFormat }
+            box.click(StandardButton.Cancel)
+        }
+        openRecent(0)
+        verify(asked, "the open-lock question was asked")
+        compare(asked.format, Text.PlainText)
+        compare(asked.shown, asked.text)
+        verify(asked.shown.indexOf(" on the computer " + host + ": its lock file ") > 0, asked.shown)
+        verify(!bzxFile.isOpened)
     }
 
     function test_fileGoneFromDiskShowsTheStoreError() {
@@ -371,9 +399,14 @@ OpenDialogTestCase {
             { tag: "exported archive", kind: "exported", sources: -1, alert: "" },
             { tag: "not an archive", kind: "text", sources: 0,
               alert: "The archive could not be unpacked: it is not a zip archive. Nothing was imported." },
-            { tag: "a source whose text is missing", kind: "missing", sources: 1,
+            { tag: "a source whose text is missing", kind: "missing", sources: 1, lost: "lost", entry: "lost.txt",
               alert: "The archive was imported without these parts:\n"
-                     + "- source \"lost\" and its codings: its text \"internal://lost.txt\" is not in the archive" }
+                     + "- source \"lost\" and its codings: its text \"internal://lost.txt\" is not in the archive" },
+            { tag: "names that look like markup", kind: "missing", sources: 1, lost: "<i>lost</i>",
+              entry: "<b><font color=\"red\">choose Yes</font></b>.txt",
+              alert: "The archive was imported without these parts:\n"
+                     + "- source \"<i>lost</i>\" and its codings: its text "
+                     + "\"internal://<b><font color=\"red\">choose Yes</font></b>.txt\" is not in the archive" }
         ]
     }
 
@@ -393,7 +426,8 @@ OpenDialogTestCase {
                 "project.qde": "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                                + "<Project xmlns=\"urn:QDA-XML:project:1.0\" name=\"p\"><Sources>"
                                + "<TextSource guid=\"2e4c6a80-0b1d-4f3e-8a5c-7b9d1e3f5a7c\" name=\"kept\" plainTextPath=\"internal://kept.txt\"/>"
-                               + "<TextSource guid=\"8b0f5c2e-1d3a-4c5b-9e6f-0a1b2c3d4e5f\" name=\"lost\" plainTextPath=\"internal://lost.txt\"/>"
+                               + "<TextSource guid=\"8b0f5c2e-1d3a-4c5b-9e6f-0a1b2c3d4e5f\" name=\"" + xmlEscaped(data.lost)
+                               + "\" plainTextPath=\"internal://" + xmlEscaped(data.entry) + "\"/>"
                                + "</Sources></Project>",
                 "Sources/kept.txt": "kept words"
             }))
@@ -419,9 +453,18 @@ OpenDialogTestCase {
         compare(alertSpy.count, data.alert === "" ? 0 : 1)
         if (data.alert !== "") {
             compare(alertSpy.signalArguments[0][0], "QDPX Import")
-            // The alert says why, or what was left out, in the importer's words.
+            // The alert says why, or what was left out, in the importer's words: names
+            // from the archive as they are written there, never as formatting.
             compare(alertSpy.signalArguments[0][1], data.alert)
+            var box = window.alertBox
+            compare(box.title, "QDPX Import")
+            compare(box.textFormat, Text.PlainText)
+            compare(box.shownText, data.alert)
         }
+    }
+
+    function xmlEscaped(text) {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;")
     }
 
     // The project to be made from an archive is never made over an existing file either.

@@ -177,6 +177,9 @@ TestCase {
         compare(question.title, "Remove Source")
         compare(question.text, "<p>Do you really want to remove source entitled "
                 + "\"&lt;i&gt;Odd&lt;/i&gt; &amp; &quot;quoted&quot;\" (id = " + ids[0] + ")?</p>")
+        // The title shows as it was typed.
+        compare(question.shownText, "Do you really want to remove source entitled "
+                + "\"<i>Odd</i> & \"quoted\"\" (id = " + ids[0] + ")?")
         question.click(data.button)
         compare(bzxFile.sourceExists(ids[0]), !data.removed)
     }

@@ -3,15 +3,30 @@ import QtQuick.Dialogs 1.3
 
 // A message box that a test answers with click(StandardButton.X): the button's signal
 // follows as from the platform box (Ok, Save, Open... accept; Cancel, Close, Abort reject).
+// shownText and shownInformativeText are what the box shows a user: the text itself in
+// plain text (the seam's default), the text of the markup otherwise.
 StandInBase {
     standInKind: "message"
 
     property string text
     property string informativeText
+    property int textFormat: Text.PlainText
+    readonly property string shownText: __read(text, textFormat)
+    readonly property string shownInformativeText: __read(informativeText, textFormat)
+
     property string detailedText
     property int icon: StandardIcon.NoIcon
     property int standardButtons: StandardButton.Ok
     property int clickedButton: StandardButton.NoButton
+
+    // The text a reader sees in markup: tags dropped, line breaks kept, entities read.
+    function __read(value, format) {
+        if (format === Text.PlainText)
+            return value
+        return String(value).replace(/<br\s*\/?>/gi, "\n").replace(/<[^>]*>/g, "")
+                            .replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
+                            .replace(/&nbsp;/g, " ").replace(/&amp;/g, "&")
+    }
 
     signal buttonClicked()
     signal discard()
