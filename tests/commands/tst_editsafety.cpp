@@ -137,7 +137,8 @@ enum class WhileRunning { Close, OpenAnother, SaveAs };
 enum class Queued { CodingBehindZelbiDelete, CodingAndMemoBehindSourceDelete, EditorSaveBehindSourceDelete,
                     ValueBehindKeyUndo, GroupLinkBehindGroupDelete, GroupRenameBehindGroupDelete,
                     PropertyLinkBehindKeyDelete, ShortcutBehindZelbiDelete, DuplicateBehindZelbiDelete,
-                    MergeBehindZelbiDelete, MemoUpdateBehindMemoDelete, AnswerUpdateBehindSourceDelete };
+                    MergeBehindZelbiDelete, MemoUpdateBehindMemoDelete, AnswerUpdateBehindSourceDelete,
+                    SourceRenameBehindSourceDelete };
 enum class Failing { NewEdit, Undo, Redo };
 
 // Every row that refers to a record the file no longer holds, one line each.
@@ -476,6 +477,8 @@ void TestEditSafety::editQueuedBehindADeleteIsRefused_data()
                 << freeFlow << Queued::MemoUpdateBehindMemoDelete << QStringList{memoGone};
         QTest::addRow("answer text behind its source's delete, %s", kind)
                 << freeFlow << Queued::AnswerUpdateBehindSourceDelete << QStringList{sourceGone};
+        QTest::addRow("source renamed behind its delete, %s", kind)
+                << freeFlow << Queued::SourceRenameBehindSourceDelete << QStringList{sourceGone};
     }
 }
 
@@ -608,6 +611,10 @@ void TestEditSafety::editQueuedBehindADeleteIsRefused()
             manager->updateAnswer(answer);
             break;
         }
+        case Queued::SourceRenameBehindSourceDelete:
+            manager->deleteSource(2);
+            manager->updateSourceTitle(2, QStringLiteral("Third"));
+            break;
         }
         hold.release();
     });
@@ -621,6 +628,7 @@ void TestEditSafety::editQueuedBehindADeleteIsRefused()
     case Queued::MergeBehindZelbiDelete:
     case Queued::MemoUpdateBehindMemoDelete:
     case Queued::AnswerUpdateBehindSourceDelete:
+    case Queued::SourceRenameBehindSourceDelete:
         manager->updateSourceTitle(1, QStringLiteral("Renamed"));
         break;
     case Queued::CodingAndMemoBehindSourceDelete:
@@ -686,6 +694,7 @@ void TestEditSafety::editQueuedBehindADeleteIsRefused()
         QCOMPARE(manager->count(), steps + 2);
         break;
     case Queued::AnswerUpdateBehindSourceDelete:
+    case Queued::SourceRenameBehindSourceDelete:
         QCOMPARE(ImportProjectFixture::sourceTitles(), QStringList{QStringLiteral("Renamed")});
         QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_question_answer")), 1);
         QCOMPARE(manager->count(), steps + 2);
