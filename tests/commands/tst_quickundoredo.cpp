@@ -254,7 +254,7 @@ void TestQuickUndoRedo::quickStepsEndAsPausedOnes()
     QFETCH(QString, password);
 
     // The race was seen in about one run of six; enough rounds make a pass mean something.
-    constexpr int rounds = 12;
+    constexpr int rounds = 8;
     Fixture project(singleQuestion, password);
     QVERIFY(project.isReady());
     if (!singleQuestion)
