@@ -9,7 +9,15 @@
 AddMetadataCommand::AddMetadataCommand(int keyId, int valueId, int sourceId, BZXFile *file, QUndoCommand *parent)
     : FileManipulationCommand(file, parent)
 {
-    build(MetadataLookup(file).findValue(keyId, valueId), sourceId);
+    const SourceMetadataValue value = MetadataLookup(file).findValue(keyId, valueId);
+    if (!value.isValid()) {
+        // The key, its value or the source went since the link was asked for.
+        invalidateForMissing({{RecordReference::MetadataKey, keyId},
+                              {RecordReference::MetadataValue, valueId},
+                              {RecordReference::Source, sourceId}});
+        return;
+    }
+    build(value, sourceId);
 }
 
 AddMetadataCommand::AddMetadataCommand(const SourceMetadataValue &value, int sourceId, BZXFile *file,

@@ -10,8 +10,12 @@ AddZelbiGroupCommand::AddZelbiGroupCommand(const ZelbiGroup &link, BZXFile *file
 {
     const bool partsExist = file && file->zelbi(link.zelbiId()).isValid()
             && recordByKey(file->groupModelAccess(), link.groupId()).isValid();
-    if (!m_link.isValid() || !partsExist) {
+    if (!m_link.isValid()) {
         invalidate();
+        return;
+    }
+    if (!partsExist) {
+        invalidateForMissing({{RecordReference::Zelbi, link.zelbiId()}, {RecordReference::Group, link.groupId()}});
         return;
     }
     if (m_link.id() <= 0)

@@ -10,8 +10,10 @@ AddZelbiShortcutKeyCommand::AddZelbiShortcutKeyCommand(const QString &shortcutKe
     m_entry.setShortcutKey(shortcutKey);
     m_entry.setZelbiId(zelbiId);
     const bool zelbiExists = file && file->zelbi(zelbiId).zelbiId() > 0;
-    if (!zelbiExists || shortcutKey.isEmpty() || ShortcutKeyWrites::entry(file, shortcutKey).isValid())
+    if (shortcutKey.isEmpty() || ShortcutKeyWrites::entry(file, shortcutKey).isValid())
         invalidate();
+    else if (!zelbiExists)
+        invalidateForMissing({{RecordReference::Zelbi, zelbiId}});
 }
 
 void AddZelbiShortcutKeyCommand::redo()

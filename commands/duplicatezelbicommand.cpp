@@ -18,7 +18,7 @@ DuplicateZelbiCommand::DuplicateZelbiCommand(int zelbiId, BZXFile *file, QUndoCo
 {
     const Zelbi original = file ? file->zelbi(zelbiId) : Zelbi();
     if (!original.isValid()) {
-        invalidate();
+        invalidateForMissing({{RecordReference::Zelbi, zelbiId}});
         return;
     }
     m_duplicate = original;

@@ -53,6 +53,34 @@ bool FileManipulationCommand::isValid() const
     return true;
 }
 
+int FileManipulationCommand::missingRecord() const
+{
+    if (m_missingRecord >= 0)
+        return m_missingRecord;
+    for (int i = 0; i < childCount(); ++i) {
+        const auto *command = dynamic_cast<const FileManipulationCommand *>(child(i));
+        const int kind = command ? command->missingRecord() : -1;
+        if (kind >= 0)
+            return kind;
+    }
+    return -1;
+}
+
+void FileManipulationCommand::invalidateForMissing(const QList<RecordReference> &references)
+{
+    invalidate();
+    QList<RecordReference> stored;
+    for (const RecordReference &reference : references) {
+        if (reference.id > 0)
+            stored.append(reference);
+    }
+    bool readFailed = false;
+    const RecordReference *missing = RecordReference::firstMissing(stored, &readFailed);
+    // A failed read is no answer; the manager reports the read itself.
+    if (missing && !readFailed && m_missingRecord < 0)
+        m_missingRecord = missing->kind;
+}
+
 QString FileManipulationCommand::currentAuthor()
 {
     QReadLocker locker(&authorLock);

@@ -31,6 +31,9 @@ public:
 
     // The own flag and, from the last child to the first, that of every child command.
     bool isValid() const;
+    // The RecordReference kind of the record that the command (or, first to last, one of
+    // its children) found gone when it was built; -1 when it was not dropped for that.
+    int missingRecord() const;
     bool hasParent() const { return m_hasParent; }
     QVariant payload() const { return m_payload; }
     BZXFile *file() const { return m_file; }
@@ -43,6 +46,12 @@ public:
 protected:
     // Only constructors (and the steps they run) decide that a command has nothing to do.
     void invalidate() { m_valid = false; }
+    // For a constructor that found a record it needs gone: the command has nothing to do.
+    // When the file confirms that one of the records it refers to is gone (an edit asked
+    // for while another ran, which deleted it), the edit counts as refused, and the user
+    // is told which record went missing. References without a stored id (0 or less) are
+    // records that never were, and are passed over.
+    void invalidateForMissing(const QList<RecordReference> &references);
 
     // Outcome of one store write; a failure marks the running undo step as failed.
     static bool noteWrite(bool succeeded);
@@ -64,5 +73,6 @@ private:
     bool m_hasParent = false;
     bool m_valid = true;
     bool m_refused = false;
+    int m_missingRecord = -1;
     QVariant m_payload;
 };

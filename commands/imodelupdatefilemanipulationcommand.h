@@ -46,10 +46,13 @@ protected:
     virtual QList<RecordReference> references(const T &) const { return {}; }
 
     // A change of nothing, or of a record that is not stored, is no command.
+    // A change of a record that is gone is refused, naming what went.
     void refreshOldRecord()
     {
         m_oldRecord = currentRecord(m_newRecord);
-        if (!m_oldRecord.isValid() || m_oldRecord.equals(m_newRecord))
+        if (!m_oldRecord.isValid())
+            invalidateForMissing(references(m_newRecord));
+        else if (m_oldRecord.equals(m_newRecord))
             invalidate();
     }
 

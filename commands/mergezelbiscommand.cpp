@@ -31,8 +31,12 @@ MergeZelbisCommand::MergeZelbisCommand(int firstZelbiId, int secondZelbiId, cons
 {
     const Zelbi first = file ? file->zelbi(firstZelbiId) : Zelbi();
     const Zelbi second = file ? file->zelbi(secondZelbiId) : Zelbi();
-    if (first.zelbiId() < 1 || second.zelbiId() < 1 || firstZelbiId == secondZelbiId) {
+    if (firstZelbiId == secondZelbiId) {
         invalidate();
+        return;
+    }
+    if (first.zelbiId() < 1 || second.zelbiId() < 1) {
+        invalidateForMissing({{RecordReference::Zelbi, firstZelbiId}, {RecordReference::Zelbi, secondZelbiId}});
         return;
     }
 

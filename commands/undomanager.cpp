@@ -355,11 +355,16 @@ bool UndoManager::enqueueOrPush(FileManipulationCommand *command)
     if (!command)
         return false;
     if (!command->isValid()) {
+        const int missing = command->missingRecord();
         delete command;
         // Built from a read that failed, the command may only seem to have nothing to do.
         int code = 0;
         if (UndoStepTransaction::EntryScope::statementsFailed(&code))
             reportFailure(code, Q_FUNC_INFO, QStringLiteral("a read failed; the edit was dropped"));
+        else if (missing >= 0)
+            reportFailure(0, Q_FUNC_INFO,
+                          QStringLiteral("a record it refers to is gone (kind %1); the edit was dropped").arg(missing),
+                          missing);
         return false;
     }
     if (m_macroOpen) {
@@ -505,7 +510,12 @@ void UndoManager::reportStepFailure(const UndoStepTransaction &transaction, cons
 
 void UndoManager::reportFailure(int code, const char *function, const QString &what, int missingRecord)
 {
-    qWarning().noquote() << QString::fromUtf8(function) << what << "(SQLite result" << code << ")";
+    // A step can fail with no statement failing (a write refused by the store, a record
+    // found gone): no SQLite result is known then, and none is claimed.
+    if (code != 0)
+        qWarning().noquote() << QString::fromUtf8(function) << what << "(SQLite result" << code << ")";
+    else
+        qWarning().noquote() << QString::fromUtf8(function) << what;
     const FailureReason reason = missingRecord >= 0 ? Missing : reasonFor(code);
     m_failedSteps.fetchAndAddOrdered(1);
     m_lastFailure.storeRelease(reason);

@@ -26,12 +26,17 @@
 #include <functional>
 
 namespace {
-// The stored source with one field changed; null when no valid source has the id.
+// The stored source with one field changed; null when no source ever had the id. A source
+// that is gone (deleted by an edit that ran before) gives a change that is refused.
 FileManipulationCommand *sourceChange(BZXFile *file, int sourceId, const std::function<void(Source &)> &change)
 {
     Source source = file ? file->source(sourceId) : Source();
-    if (!source.isValid())
-        return nullptr;
+    if (!source.isValid()) {
+        if (sourceId < 1)
+            return nullptr;
+        source = Source();
+        source.setSourceId(sourceId);
+    }
     change(source);
     return new UpdateSourceCommand(source, file, nullptr);
 }

@@ -103,6 +103,14 @@ void UndoManager::addGroup(int groupId, const QString &title)
             group.setTitle(title);
             return new UpdateGroupCommand(group, file(), nullptr);
         }
+        if (groupId > 0 && groupId <= IdManager::instance().maxGroupId()) {
+            // A group that was handed out and is gone (deleted by an edit that ran before
+            // this one): renaming it must not make a new group. The rename is refused, and
+            // the user told why.
+            group.setGroupId(groupId);
+            group.setTitle(title);
+            return new UpdateGroupCommand(group, file(), nullptr);
+        }
         // A group without a title would only leave a gap in the numbering.
         if (title.isEmpty())
             return nullptr;

@@ -12,16 +12,21 @@ UpdateAnswerCommand::UpdateAnswerCommand(const QuestionAnswer &answer, BZXFile *
     }
     m_oldAnswer = file ? file->answer(m_newAnswer.answerId()) : emptyRecord<QuestionAnswer>();
     if (!m_oldAnswer.isValid())
-        invalidate();
+        invalidateForMissing(references());
 }
 
 void UpdateAnswerCommand::redo()
 {
     // Saving an answer that is gone would bring it back, pointing at what was deleted.
-    if (referencesExist({{RecordReference::Source, m_newAnswer.sourceId()},
-                         {RecordReference::Question, m_newAnswer.questionId()},
-                         {RecordReference::Answer, m_newAnswer.answerId()}}))
+    if (referencesExist(references()))
         noteWrittenId(file()->saveAnswer(m_newAnswer));
+}
+
+QList<RecordReference> UpdateAnswerCommand::references() const
+{
+    return {{RecordReference::Source, m_newAnswer.sourceId()},
+            {RecordReference::Question, m_newAnswer.questionId()},
+            {RecordReference::Answer, m_newAnswer.answerId()}};
 }
 
 void UpdateAnswerCommand::undo()

@@ -17,6 +17,10 @@ public:
     QuestionAnswer oldAnswer() const { return m_oldAnswer; }
 
 private:
+    // The source, question and answer that must still be in the file, in the order the
+    // user is told of the first one gone.
+    QList<RecordReference> references() const;
+
     QuestionAnswer m_newAnswer;
     QuestionAnswer m_oldAnswer;
 };

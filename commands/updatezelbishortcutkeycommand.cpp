@@ -9,7 +9,7 @@ UpdateZelbiShortcutKeyCommand::UpdateZelbiShortcutKeyCommand(const ZelbiShortcut
 {
     refreshOldRecord();
     if (!file || file->zelbi(entry.zelbiId()).zelbiId() <= 0)
-        invalidate();
+        invalidateForMissing(references(entry));
 }
 
 ZelbiShortcutKey UpdateZelbiShortcutKeyCommand::currentRecord(const ZelbiShortcutKey &record) const

@@ -78,6 +78,21 @@ void IModelListBase::fetchAndEmit()
     });
 }
 
+void IModelListBase::reloadNow()
+{
+    if (!canFetch() || !BZXFile::instance()->connections()->isOpen())
+        return;
+    const quint64 generation = currentGeneration();
+    const quint64 since = loadStarted();
+    const QVariant data = fetchData();
+    runOnModelThread([this, generation, &data, since] {
+        if (generation != currentGeneration() || !BZXFile::instance()->isOpened())
+            return;
+        setLoadedData(data, since);
+        emit asyncDataFetched(data);
+    });
+}
+
 void IModelListBase::runFetch()
 {
     fetchAndEmit();

@@ -41,6 +41,12 @@ public:
     // Runs on a pool thread; must not touch the rows.
     virtual QVariant fetchData() = 0;
     virtual void fetchAndEmit();
+    // Reads the rows on the calling thread's project connection and waits until they are
+    // in the list. Connected directly to the end of a batch, whose writes reached the file
+    // but not the model: the batch's announcement runs on the thread that ran the step,
+    // right after its commit, so the next step (on the same thread) finds the rows in the
+    // model, and no later step's uncommitted writes can slip into the read.
+    void reloadNow();
     virtual void runFetch();
     virtual void setDataFromVariant(const QVariant &data) = 0;
     // Around a load: loadStarted runs on the worker before the read, setLoadedData on the

@@ -5,8 +5,9 @@
 
 SourceMetadataKeyModel::SourceMetadataKeyModel(QObject *parent) : IModelList(parent)
 {
+    // Directly: see reloadNow.
     connect(BZXFile::instance()->operationManager(), &BatchOperationManager::metadataBatchUpdateFinished, this,
-            &SourceMetadataKeyModel::fetchAsync);
+            &SourceMetadataKeyModel::reloadNow, Qt::DirectConnection);
 }
 
 void SourceMetadataKeyModel::onFileOpened()

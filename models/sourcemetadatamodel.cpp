@@ -11,8 +11,9 @@ SourceMetadataModel::SourceMetadataModel(SourceMetadataValueModel *values, QObje
 {
     if (m_values)
         connect(m_values, &SourceMetadataValueModel::valueUpdated, this, &SourceMetadataModel::onValueUpdated);
+    // Directly: see reloadNow.
     connect(BZXFile::instance()->operationManager(), &BatchOperationManager::metadataBatchUpdateFinished, this,
-            &SourceMetadataModel::fetchAsync);
+            &SourceMetadataModel::reloadNow, Qt::DirectConnection);
 }
 
 // The linked value is looked up with only the value model's mutex held, never both.

@@ -5,8 +5,9 @@
 
 SourceMetadataValueModel::SourceMetadataValueModel(QObject *parent) : IModelList(parent)
 {
+    // Directly: see reloadNow.
     connect(BZXFile::instance()->operationManager(), &BatchOperationManager::metadataBatchUpdateFinished, this,
-            &SourceMetadataValueModel::fetchAsync);
+            &SourceMetadataValueModel::reloadNow, Qt::DirectConnection);
 }
 
 void SourceMetadataValueModel::onFileOpened()

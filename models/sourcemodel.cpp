@@ -97,7 +97,9 @@ SourceModel::SourceModel(QObject *parent) : IModelList(parent), m_pool(new QThre
     connect(store, &BZXFile::highlightSaved, this, &SourceModel::onHighlightDeletedOrUpdated);
     connect(store, &BZXFile::highlightDeleted, this, &SourceModel::onHighlightDeletedOrUpdated);
     BatchOperationManager *batches = store->operationManager();
-    connect(batches, &BatchOperationManager::sourcesBatchUpdateFinished, this, &SourceModel::fetchAsync);
+    // Directly: see reloadNow.
+    connect(batches, &BatchOperationManager::sourcesBatchUpdateFinished, this, &SourceModel::reloadNow,
+            Qt::DirectConnection);
     connect(batches, &BatchOperationManager::editAnswerFinished, this,
             &SourceModel::delayedUpdateAllCodingStatsAsync);
     connect(batches, &BatchOperationManager::highlightsBatchUpdateFinished, this,

@@ -18,12 +18,12 @@
 #include <QThreadPool>
 
 
-ImportProjectFixture::ImportProjectFixture(bool singleQuestion)
+ImportProjectFixture::ImportProjectFixture(bool singleQuestion, const QString &password)
 {
     registerRecordMetaTypes();
     static SharedModels factory;
     store()->initModels(factory);
-    m_ready = m_dir.isValid() && store()->openFile(m_dir.filePath(QStringLiteral("project.bzx")), true, QString(),
+    m_ready = m_dir.isValid() && store()->openFile(m_dir.filePath(QStringLiteral("project.bzx")), true, password,
                                                     singleQuestion);
     store()->waitForProjectTasks();
     // The models load on their own after an open; a load still under way when a test

@@ -19,7 +19,8 @@ class BZXFile;
 class ImportProjectFixture
 {
 public:
-    explicit ImportProjectFixture(bool singleQuestion);
+    // With a password the project is a protected one, its texts stored enciphered.
+    explicit ImportProjectFixture(bool singleQuestion, const QString &password = QString());
     ~ImportProjectFixture();
 
     bool isReady() const { return m_ready; }

@@ -1,5 +1,7 @@
 #include "bzxfile.h"
+#include "group.h"
 #include "highlight.h"
+#include "memo.h"
 #include "idmanager.h"
 #include "importprojectfixture.h"
 #include "modelfixture.h"
@@ -133,7 +135,10 @@ enum class Edit { Merge, CodingOverTwoSpans, CsvImport };
 enum class WhileRunning { Close, OpenAnother, SaveAs };
 // An edit asked for while the one before it runs, which deletes what it refers to.
 enum class Queued { CodingBehindZelbiDelete, CodingAndMemoBehindSourceDelete, EditorSaveBehindSourceDelete,
-                    ValueBehindKeyUndo };
+                    ValueBehindKeyUndo, GroupLinkBehindGroupDelete, GroupRenameBehindGroupDelete,
+                    PropertyLinkBehindKeyDelete, ShortcutBehindZelbiDelete, DuplicateBehindZelbiDelete,
+                    MergeBehindZelbiDelete, MemoUpdateBehindMemoDelete, AnswerUpdateBehindSourceDelete,
+                    SourceRenameBehindSourceDelete };
 enum class Failing { NewEdit, Undo, Redo };
 
 // Every row that refers to a record the file no longer holds, one line each.
@@ -444,6 +449,8 @@ void TestEditSafety::editQueuedBehindADeleteIsRefused_data()
     const QString zelbiGone = QStringLiteral("The change could not be saved because its zelbi has been deleted.");
     const QString sourceGone = QStringLiteral("The change could not be saved because its source has been deleted.");
     const QString keyGone = QStringLiteral("The change could not be saved because its property has been deleted.");
+    const QString groupGone = QStringLiteral("The change could not be saved because its group has been deleted.");
+    const QString memoGone = QStringLiteral("The change could not be saved because the memo has been deleted.");
     for (const bool freeFlow : {true, false}) {
         const char *kind = freeFlow ? "free-flow" : "with questions";
         QTest::addRow("coding behind its zelbi's delete, %s", kind)
@@ -454,6 +461,24 @@ void TestEditSafety::editQueuedBehindADeleteIsRefused_data()
                 << freeFlow << Queued::EditorSaveBehindSourceDelete << QStringList{sourceGone};
         QTest::addRow("property value behind the undo of its property, %s", kind)
                 << freeFlow << Queued::ValueBehindKeyUndo << QStringList{keyGone};
+        QTest::addRow("zelbi linked to a group behind the group's delete, %s", kind)
+                << freeFlow << Queued::GroupLinkBehindGroupDelete << QStringList{groupGone};
+        QTest::addRow("group renamed behind its delete, %s", kind)
+                << freeFlow << Queued::GroupRenameBehindGroupDelete << QStringList{groupGone};
+        QTest::addRow("property link behind its property's delete, %s", kind)
+                << freeFlow << Queued::PropertyLinkBehindKeyDelete << QStringList{keyGone};
+        QTest::addRow("shortcut key behind its zelbi's delete, %s", kind)
+                << freeFlow << Queued::ShortcutBehindZelbiDelete << QStringList{zelbiGone};
+        QTest::addRow("duplicate behind the zelbi's delete, %s", kind)
+                << freeFlow << Queued::DuplicateBehindZelbiDelete << QStringList{zelbiGone};
+        QTest::addRow("merge behind one zelbi's delete, %s", kind)
+                << freeFlow << Queued::MergeBehindZelbiDelete << QStringList{zelbiGone};
+        QTest::addRow("memo text behind the memo's delete, %s", kind)
+                << freeFlow << Queued::MemoUpdateBehindMemoDelete << QStringList{memoGone};
+        QTest::addRow("answer text behind its source's delete, %s", kind)
+                << freeFlow << Queued::AnswerUpdateBehindSourceDelete << QStringList{sourceGone};
+        QTest::addRow("source renamed behind its delete, %s", kind)
+                << freeFlow << Queued::SourceRenameBehindSourceDelete << QStringList{sourceGone};
     }
 }
 
@@ -477,8 +502,26 @@ void TestEditSafety::editQueuedBehindADeleteIsRefused()
     QVERIFY(ProjectModelRows::storeAnswer(2, 2, questionId, QStringLiteral("No. No.")));
     QVERIFY(storeZelbi(1, QStringLiteral("Trust")));
     QVERIFY(storeZelbi(2, QStringLiteral("Doubt")));
+    if (queued >= Queued::GroupLinkBehindGroupDelete) {
+        // A group, a property with a value and a memo for the edits that refer to them.
+        QVERIFY(SpanProjectFixture::exec(
+                QStringLiteral("INSERT INTO tbl_level (level, levelDescription) VALUES (1, 'Team')")));
+        QVERIFY(ProjectModelRows::storeKey(1, QStringLiteral("Region"), false));
+        QVERIFY(ProjectModelRows::storeValue(1, 1, QStringLiteral("North")));
+        Memo storedMemo;
+        storedMemo.setMemoId(1);
+        storedMemo.setSourceId(1);
+        storedMemo.setQuestionId(questionId);
+        storedMemo.setStart(0);
+        storedMemo.setLength(3);
+        storedMemo.setContent(QStringLiteral("first thought"));
+        QVERIFY(SpanProjectFixture::store(storedMemo));
+    }
     ProjectModelRows::load();
     store->zelbiModelAccess()->setList(Zelbi::findAll());
+    store->groupModelAccess()->setList(Group::findAll());
+    store->zelbiGroupModelAccess()->setList({});
+    store->zelbiShortcutKeyModelAccess()->setList({});
     IdManager::instance().reload(true);
 
     ReachableUndoManager *manager = project.manager();
@@ -527,11 +570,65 @@ void TestEditSafety::editQueuedBehindADeleteIsRefused()
         case Queued::ValueBehindKeyUndo:
             manager->addMetadataValue(SourceMetadataValue(0, keyId, QStringLiteral("36-45")));
             break;
+        case Queued::GroupLinkBehindGroupDelete:
+            manager->deleteGroup(1);
+            manager->addZelbiGroup(1, 1);
+            break;
+        case Queued::GroupRenameBehindGroupDelete:
+            manager->deleteGroup(1);
+            manager->addGroup(1, QStringLiteral("Crew"));
+            break;
+        case Queued::PropertyLinkBehindKeyDelete:
+            manager->deleteMetadataKey(1);
+            manager->addMetadata(1, 1, 1);
+            break;
+        case Queued::ShortcutBehindZelbiDelete:
+            manager->deleteZelbi(2);
+            manager->setZelbiShortcut(QStringLiteral("K"), 2);
+            break;
+        case Queued::DuplicateBehindZelbiDelete:
+            manager->deleteZelbi(2);
+            manager->duplicateZelbi(2);
+            break;
+        case Queued::MergeBehindZelbiDelete:
+            manager->deleteZelbi(2);
+            manager->mergeZelbis(1, 2, QStringLiteral("Both"));
+            break;
+        case Queued::MemoUpdateBehindMemoDelete: {
+            // Built as the memo editor builds it, before the delete has run.
+            Memo edited = store->memo(1);
+            QVERIFY(edited.isValid());
+            edited.setContent(QStringLiteral("second thought"));
+            manager->deleteMemo(1);
+            manager->updateMemo(edited);
+            break;
+        }
+        case Queued::AnswerUpdateBehindSourceDelete: {
+            QuestionAnswer answer = store->questionAnswerMainModelAccess()->answer(2, questionId);
+            QVERIFY(answer.isValid());
+            answer.setAnswer(QStringLiteral("No. No. No."));
+            manager->deleteSource(2);
+            manager->updateAnswer(answer);
+            break;
+        }
+        case Queued::SourceRenameBehindSourceDelete:
+            manager->deleteSource(2);
+            manager->updateSourceTitle(2, QStringLiteral("Third"));
+            break;
         }
         hold.release();
     });
     switch (queued) {
     case Queued::CodingBehindZelbiDelete:
+    case Queued::GroupLinkBehindGroupDelete:
+    case Queued::GroupRenameBehindGroupDelete:
+    case Queued::PropertyLinkBehindKeyDelete:
+    case Queued::ShortcutBehindZelbiDelete:
+    case Queued::DuplicateBehindZelbiDelete:
+    case Queued::MergeBehindZelbiDelete:
+    case Queued::MemoUpdateBehindMemoDelete:
+    case Queued::AnswerUpdateBehindSourceDelete:
+    case Queued::SourceRenameBehindSourceDelete:
         manager->updateSourceTitle(1, QStringLiteral("Renamed"));
         break;
     case Queued::CodingAndMemoBehindSourceDelete:
@@ -571,6 +668,36 @@ void TestEditSafety::editQueuedBehindADeleteIsRefused()
         // The undone step is still there to redo.
         QCOMPARE(manager->count(), steps);
         QVERIFY(manager->canRedo());
+        break;
+    case Queued::GroupLinkBehindGroupDelete:
+    case Queued::GroupRenameBehindGroupDelete:
+        // No group made in place of the one gone, and no link to it.
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_level")), 0);
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_level_zelbi")), 0);
+        QCOMPARE(manager->count(), steps + 2);
+        break;
+    case Queued::PropertyLinkBehindKeyDelete:
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_source_metadata_key")), 0);
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_source_metadata")), 0);
+        QCOMPARE(manager->count(), steps + 2);
+        break;
+    case Queued::ShortcutBehindZelbiDelete:
+    case Queued::DuplicateBehindZelbiDelete:
+    case Queued::MergeBehindZelbiDelete:
+        QCOMPARE(ImportProjectFixture::rows(QStringLiteral("SELECT title FROM tbl_zelbi")),
+                 (QList<QVariantList>{{QStringLiteral("Trust")}}));
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_zelbi_shortcut_key")), 0);
+        QCOMPARE(manager->count(), steps + 2);
+        break;
+    case Queued::MemoUpdateBehindMemoDelete:
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_memo")), 0);
+        QCOMPARE(manager->count(), steps + 2);
+        break;
+    case Queued::AnswerUpdateBehindSourceDelete:
+    case Queued::SourceRenameBehindSourceDelete:
+        QCOMPARE(ImportProjectFixture::sourceTitles(), QStringList{QStringLiteral("Renamed")});
+        QCOMPARE(ImportProjectFixture::count(QStringLiteral("tbl_question_answer")), 1);
+        QCOMPARE(manager->count(), steps + 2);
         break;
     }
 }
