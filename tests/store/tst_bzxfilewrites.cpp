@@ -601,9 +601,12 @@ void TestBzxFileWrites::sourcesBatchWritesTheFileOnly()
     StoreSignals emitted;
     QVERIFY(manager->beginSourcesBatch());
     QCOMPARE(s->saveSource(makeSource(5, "batched")), 5);
+    QCOMPARE(s->sourceModelAccess()->indexOfKey(5), -1);
     QVERIFY(manager->endSourcesBatch());
     QCOMPARE(emitted.emitted(), QStringList());
-    QCOMPARE(s->sourceModelAccess()->indexOfKey(5), -1);
+    // The batch's end brings the model up to date before it returns, so the next edit finds
+    // the row.
+    QVERIFY(s->sourceModelAccess()->indexOfKey(5) >= 0);
     QCOMPARE(m_project->file().column("SELECT title FROM tbl_source WHERE sourceId=5"), QVariantList{"batched"});
 }
 
