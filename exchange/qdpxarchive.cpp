@@ -210,6 +210,8 @@ bool Reader::open(const QString &zipPath, QString *error)
 {
     close();
     m_total = 0;
+    m_packedRead = 0;
+    m_inflations = 0;
     std::unique_ptr<Archive> archive;
     try {
         archive = std::make_unique<Archive>(zipPath);
@@ -292,6 +294,7 @@ void Reader::close()
     m_archive.reset();
     m_folded.clear();
     m_order.clear();
+    m_inflated.clear();
 }
 
 bool Reader::contains(const QString &entry) const
@@ -333,6 +336,9 @@ bool Reader::read(const QString &entry, qint64 limit, QByteArray *data, QString 
                                : reason("its files together are larger than %1 MiB when unpacked")
                                          .arg(m_totalLimit / (1024 * 1024));
         return false;
+    case Outcome::TooMuchPacked:
+        *error = reason("its files together are larger than %1 MiB packed").arg(m_totalLimit / (1024 * 1024));
+        return false;
     case Outcome::UnknownMethod:
         *error = reason("\"%1\" in it is compressed by a method the program does not know").arg(entry);
         return false;
@@ -348,6 +354,35 @@ bool Reader::read(const QString &entry, qint64 limit, QByteArray *data, QString 
 
 Reader::Outcome Reader::readEntry(const QString &entry, qint64 limit, QByteArray *data)
 {
+    const auto known = m_inflated.constFind(entry);
+    if (known != m_inflated.constEnd()) {
+        const Inflated &was = known.value();
+        if (was.outcome == Outcome::Ok) {
+            if (was.bytes.size() > limit)
+                return Outcome::TooLarge;
+            *data = was.bytes;
+            return Outcome::Ok;
+        }
+        // Only an entry refused for its size may read under a larger limit.
+        if (was.outcome != Outcome::TooLarge || limit <= was.limit)
+            return was.outcome;
+    }
+    const Outcome outcome = inflate(entry, limit, data);
+    if (outcome != Outcome::TooMuchPacked)
+        m_inflated.insert(entry, {outcome, outcome == Outcome::Ok ? *data : QByteArray(), limit});
+    return outcome;
+}
+
+// The total bounds what comes out; this bounds what goes in. A genuine entry packs to at
+// most its size and an eighth (the bound each entry is held to), so only packed bytes that
+// give (next to) nothing reach it.
+qint64 Reader::packedLimit() const
+{
+    return m_totalLimit + m_totalLimit / 8 + 1024 * qint64(m_inflations + 1);
+}
+
+Reader::Outcome Reader::inflate(const QString &entry, qint64 limit, QByteArray *data)
+{
     using Poco::Zip::ZipCommon;
     const ZipFileInfo &info = m_archive->entries.constFind(entry).value();
     if (info.isEncrypted())
@@ -362,11 +397,26 @@ Reader::Outcome Reader::readEntry(const QString &entry, qint64 limit, QByteArray
                                                                                         : quint64(limit + limit / 8 + 1024);
     if (info.getUncompressedSize() > quint64(limit) || info.getCompressedSize() > compressedLimit)
         return Outcome::TooLarge;
+    if (quint64(m_packedRead) + info.getCompressedSize() > quint64(packedLimit()))
+        return Outcome::TooMuchPacked;
+    ++m_inflations;
+    std::istream &file = m_archive->file;
+    file.clear();
+    file.seekg(std::streamoff(info.getOffset()));
+    const Outcome outcome = unpackHere(file, limit, info.getUncompressedSize(), data);
+    // What the inflation went through, not what the listing claims: a local header may
+    // give other sizes, or none, and the data then runs on to where its end is found.
+    file.clear();
+    const std::streamoff reached = file.tellg();
+    const quint64 consumed = reached > std::streamoff(info.getOffset()) ? quint64(reached) - info.getOffset() : 0;
+    m_packedRead += qint64(qMax<quint64>(consumed, info.getCompressedSize()));
+    return outcome;
+}
+
+Reader::Outcome Reader::unpackHere(std::istream &file, qint64 limit, quint64 declaredSize, QByteArray *data)
+{
     QByteArray bytes;
     try {
-        std::istream &file = m_archive->file;
-        file.clear();
-        file.seekg(std::streamoff(info.getOffset()));
         Poco::Zip::SkipCallback skip;
         const Poco::Zip::ZipLocalFileHeader header(file, false, skip);
         if (header.isEncrypted())
@@ -389,7 +439,7 @@ Reader::Outcome Reader::readEntry(const QString &entry, qint64 limit, QByteArray
             if (!in)
                 break;
         }
-        if (!in.crcValid() || quint64(bytes.size()) != info.getUncompressedSize())
+        if (!in.crcValid() || quint64(bytes.size()) != declaredSize)
             return Outcome::Damaged;
     } catch (const Poco::Exception &) {
         return Outcome::Damaged;

@@ -121,6 +121,7 @@ bool QDPXImporter::importFromFile(const QString &path)
     m_leftOutCounts = {};
     m_textTaken = 0;
     m_fileTexts.clear();
+    m_pdfTexts.clear();
     m_namedFiles.clear();
     m_leftOutSourceIds.clear();
     m_pairIndexes.clear();
@@ -652,6 +653,11 @@ bool QDPXImporter::fileText(const QString &entry, QdpxPlainText *text)
 
 bool QDPXImporter::pdfText(const QString &entry, QString *text)
 {
+    const auto converted = m_pdfTexts.constFind(entry);
+    if (converted != m_pdfTexts.constEnd()) {
+        *text = converted.value();
+        return true;
+    }
     QByteArray bytes;
     QString error;
     if (!m_archive.read(entry, SourceImporter::maximumTextFileSize, &bytes, &error))
@@ -672,6 +678,7 @@ bool QDPXImporter::pdfText(const QString &entry, QString *text)
         return fail(message("The PDF file \"%1\" of the archive could not be written to the temporary folder. Nothing "
                             "was imported.")
                             .arg(entry));
+    m_pdfTexts.insert(entry, *text);
     return true;
 }
 

@@ -133,7 +133,8 @@ private:
     bool takeText(qint64 size);
     // The text of a file of the archive, counted; read once however many name it.
     bool fileText(const QString &entry, QdpxPlainText *text);
-    // The text a PDF file of the archive holds, as its converter gives it.
+    // The text a PDF file of the archive holds, as its converter gives it; converted once
+    // however many name it (the caller counts each use).
     bool pdfText(const QString &entry, QString *text);
     // Whether the source's text is short enough for the source view to show
     // (QuestionAnswer::maximumShownLength); a longer one refuses the archive.
@@ -177,4 +178,5 @@ private:
     bool m_refused = false;  // a reason is in m_report
     qint64 m_textTaken = 0;
     QHash<QString, QdpxPlainText> m_fileTexts;  // by entry
+    QHash<QString, QString> m_pdfTexts;  // the converter's text, by entry
 };

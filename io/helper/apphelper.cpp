@@ -39,7 +39,7 @@ AppHelper::AppHelper(UndoManager *undoManager, BZXFile *file, QObject *parent)
       m_csvImport(new CsvImport(this)),
       m_reportFolders(std::make_unique<ReportFolders>(file))
 {
-    // The worker emits these from its pool thread; QML receives them queued.
+    // The search sends these on this thread, and only for the latest search started.
     connect(m_search, &Search::SourceSearch::searchStarted, this, &AppHelper::searchStarted, Qt::DirectConnection);
     connect(m_search, &Search::SourceSearch::searchResultsAvailable, this, &AppHelper::searchResultsAvailable,
             Qt::DirectConnection);

@@ -105,7 +105,7 @@ public:
     Q_INVOKABLE void importCSV(const QUrl &file, const QVariantList &headersModel);
 
     // Full-text search: runs on the global thread pool and answers with searchStarted,
-    // searchResultsAvailable and searchFinished.
+    // searchResultsAvailable and searchFinished; a later search replaces one that runs.
     Q_INVOKABLE void search(const QString &term, int sourceId, bool wholeWords, bool alternativeEndings,
                             bool searchCodedTextOnly, const QStringList &synonyms, const QVariantList &queryCriteria,
                             bool isAndOperator);

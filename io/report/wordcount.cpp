@@ -9,39 +9,40 @@
 namespace WordCount {
 
 namespace {
-bool isJoiner(QChar c)
+// Only these end a word: a tab, a semicolon, a hyphen, an apostrophe or a digit stays in
+// it, so "COVID-19", "1990's", "non\u2011stop" and "family;" are counted as written.
+bool endsWord(QChar c)
 {
-    return c == QLatin1Char('\'') || c == QChar(0x2019) || c == QLatin1Char('-') || c == QChar(0x2010);
+    switch (c.unicode()) {
+    case '.':
+    case '!':
+    case '?':
+    case ',':
+    case ' ':
+    case ':':
+    case '"':
+    case '\n':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
 
 QMap<QString, int> words(const QString &storedAnswer)
 {
     QMap<QString, int> counts;
+    // The body wrapper and the format tags are how the text is kept, not what it says.
     const QString text = ReportText::readerText(storedAnswer);
-    QString word;
-    const auto endWord = [&counts, &word] {
-        if (!word.isEmpty())
-            ++counts[word];
-        word.clear();
-    };
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!c.isPunct() && !c.isSpace()) {
-            word.append(c);
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !endsWord(text.at(i)))
             continue;
-        }
-        // "don't", "o'clock" and "well-known" are single words: an apostrophe or a hyphen
-        // joins two letters. Anywhere else it ends the word like every other punctuation
-        // character, so "family;" and "'family'" count as "family".
-        const bool joins = isJoiner(c) && !word.isEmpty() && word.back().isLetter() && i + 1 < text.size()
-                && text.at(i + 1).isLetter();
-        if (joins)
-            word.append(c);
-        else
-            endWord();
+        if (i > start)
+            ++counts[text.mid(start, i - start)];
+        start = i + 1;
     }
-    endWord();
     return counts;
 }
 

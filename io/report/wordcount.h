@@ -10,9 +10,9 @@ class BZXFile;
 namespace WordCount {
 
 // The words of a stored answer with their counts, in UTF-16 order: the reader's text
-// (no body wrapper, no format tags) split at white space and punctuation, except that an
-// apostrophe (' or ’) or a hyphen between two letters stays inside the word ("don't",
-// "well-known"). Case is kept; the page merges "The" and "the".
+// (no body wrapper, no format tags) split at full stops, exclamation and question marks,
+// commas, blanks, colons, double quotes, line feeds and carriage returns, and nowhere
+// else. Case is kept; the page merges "The" and "the".
 QMap<QString, int> words(const QString &storedAnswer);
 
 // One element per source (ascending id): sourceId and wordCount, an array of {word, count}.

@@ -37,27 +37,30 @@ void SourceSearch::startSearch(const QString &term, int sourceId, bool wholeWord
                                bool searchCodedTextOnly, const QStringList &synonyms,
                                const QVariantList &queryCriteria, bool isAndOperator)
 {
-    auto *args = new SearchArgs;
-    args->term = term;
-    args->sourceId = sourceId;
-    args->flags = (wholeWords ? WholeWords : 0) | (searchCodedTextOnly ? SearchCodedTextOnly : 0)
+    SearchArgs args;
+    args.term = term;
+    args.sourceId = sourceId;
+    args.flags = (wholeWords ? WholeWords : 0) | (searchCodedTextOnly ? SearchCodedTextOnly : 0)
             | (alternativeEndings ? AlternativeEndings : 0);
-    args->synonyms = synonyms;
-    args->queryCriteria = queryCriteria;
-    args->isAndOperator = isAndOperator;
+    args.synonyms = synonyms;
+    args.queryCriteria = queryCriteria;
+    args.isAndOperator = isAndOperator;
 
     quint64 turn = 0;
     {
         QMutexLocker locker(&m_turnMutex);
         turn = m_issuedTurns++;
     }
+    m_latestTurn.store(turn);
     QThreadPool::globalInstance()->start([this, args, turn] {
         {
             QMutexLocker locker(&m_turnMutex);
             while (m_finishedTurns != turn)
                 m_turnDone.wait(&m_turnMutex);
         }
-        runSearch(args);
+        // One replaced before its turn came does nothing at all.
+        if (isLatest(turn))
+            searchInTurn(args, turn);
         // Woken under the lock: once it is released, the destructor may already be done.
         QMutexLocker locker(&m_turnMutex);
         ++m_finishedTurns;
@@ -81,9 +84,42 @@ void SourceSearch::search(const SearchArgs &args)
     QVariantList results;
     if (!pattern.isEmpty())
         results = collect(args, TermPattern::expression(pattern.contextPattern()),
-                          TermPattern::expression(pattern.termPattern()));
+                          TermPattern::expression(pattern.termPattern()), [] { return false; });
     emit searchResultsAvailable(results);
     emit searchFinished();
+}
+
+void SourceSearch::searchInTurn(const SearchArgs &args, quint64 turn)
+{
+    // Whether the search is still the latest is asked again on this object's thread when
+    // each signal arrives there: a search started after the worker's last look, but before
+    // its results were delivered, must not find them shown as its own.
+    const TermPattern pattern(args.term, args.flags, args.synonyms);
+    const QString termPattern = pattern.termPattern();
+    QMetaObject::invokeMethod(
+            this,
+            [this, turn, termPattern] {
+                if (!isLatest(turn))
+                    return;
+                setLastTermPattern(termPattern);
+                emit searchStarted();
+            },
+            Qt::QueuedConnection);
+    QVariantList results;
+    if (!pattern.isEmpty())
+        results = collect(args, TermPattern::expression(pattern.contextPattern()),
+                          TermPattern::expression(pattern.termPattern()), [this, turn] { return !isLatest(turn); });
+    if (!isLatest(turn))
+        return;
+    QMetaObject::invokeMethod(
+            this,
+            [this, turn, results] {
+                if (!isLatest(turn))
+                    return;
+                emit searchResultsAvailable(results);
+                emit searchFinished();
+            },
+            Qt::QueuedConnection);
 }
 
 void SourceSearch::setLastTermPattern(const QString &pattern)
@@ -161,7 +197,7 @@ QList<Source> SourceSearch::candidates(const SearchArgs &args, const SearchCrite
 }
 
 QVariantList SourceSearch::collect(const SearchArgs &args, const QRegularExpression &context,
-                                   const QRegularExpression &term) const
+                                   const QRegularExpression &term, const std::function<bool()> &replaced) const
 {
     const SearchCriteria criteria(args.queryCriteria, args.isAndOperator);
     const QList<Source> sources = candidates(args, criteria);
@@ -184,6 +220,8 @@ QVariantList SourceSearch::collect(const SearchArgs &args, const QRegularExpress
         for (const QuestionAnswer &answer : answers->records())
             answersBySource[answer.sourceId()].append(answer);
         for (const Source &source : sources) {
+            if (replaced())
+                return results;
             for (const QuestionAnswer &answer : answersBySource.value(source.sourceId())) {
                 if (answer.answer().isEmpty())
                     continue;
@@ -197,6 +235,8 @@ QVariantList SourceSearch::collect(const SearchArgs &args, const QRegularExpress
     const QHash<QPair<int, int>, QList<Highlight>> highlightsByAnswer = highlightsOfEveryAnswer();
     const QList<Question> questions = Question::findAll();
     for (const Source &source : sources) {
+        if (replaced())
+            return results;
         for (const Question &question : questions) {
             const QList<Highlight> highlights =
                     highlightsByAnswer.value(qMakePair(source.sourceId(), question.questionId()));

@@ -13,18 +13,6 @@ const QStringList &endings()
     return list;
 }
 
-// Whether the stem left by cutting the ending is itself a word the term was made from.
-// "ing", "ed", "edly" and "ly" are put onto words ("gardening", "walked", "quickly"); a
-// cut "e", "es" or "s" mostly leaves a piece of the word ("note", "uses", "news") that
-// would find every "not", "us" and "new". Short stems are too often other words.
-bool isWordOfItsOwn(const QString &stem, const QString &cutEnding)
-{
-    static const QStringList wordMakingEndings{QStringLiteral("ing"), QStringLiteral("ed"), QStringLiteral("edly"),
-                                               QStringLiteral("ly")};
-    constexpr int shortestStem = 4;
-    return stem.length() >= shortestStem && wordMakingEndings.contains(cutEnding);
-}
-
 bool holdsWhiteSpace(const QString &text)
 {
     for (const QChar c : text) {
@@ -49,17 +37,14 @@ QStringList TermPattern::termAlternatives(const QString &term, bool alternativeE
             break;
         }
     }
+    // The bare stem stands only for a term that had no ending: cut from "evening" or
+    // "wicked", it would find every "even" and "wick".
     const QString escapedStem = QRegularExpression::escape(stem);
     QStringList alternatives;
     if (cutEnding.isEmpty())
         alternatives.append(escapedStem);
     for (const QString &ending : endings())
         alternatives.append(escapedStem + ending);
-    // Someone asking for other endings of "gardening" means "garden" too. The cut stem
-    // comes last: the first alternative that matches is the one marked, so a longer word
-    // found is marked whole rather than up to its stem.
-    if (isWordOfItsOwn(stem, cutEnding))
-        alternatives.append(escapedStem);
     return alternatives;
 }
 

@@ -18,9 +18,7 @@ public:
 
     // The term itself, or with alternativeEndings and a single word of more than three
     // characters: its lower-cased stem (one known ending cut) with every known ending,
-    // preceded by the bare stem when nothing was cut, and followed by it when the cut
-    // ending was "ing", "ed", "edly" or "ly" and left at least four letters. Escaped for
-    // regular expressions.
+    // preceded by the bare stem only when nothing was cut. Escaped for regular expressions.
     static QStringList termAlternatives(const QString &term, bool alternativeEndings);
 
     // Empty for an empty term; then nothing matches.

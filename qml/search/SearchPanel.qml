@@ -16,6 +16,8 @@ Rectangle {
 
     property var selectedSynonyms: []
     property var synonymRows: []
+    // The term the synonym rows were looked up for; they follow the typing only once it pauses.
+    property string __synonymsTerm: ""
     property string __previousSearchTerm: ""
     property var __historyModel: []
     property var __synonymsToRestore: null
@@ -42,6 +44,7 @@ Rectangle {
     function updateSynonyms() {
         var term = searchField.text.trim()
         if (!synonymsSwitch.checked) {
+            __synonymsTerm = term
             synonymRows = []
             selectedSynonyms = []
             __synonymsToRestore = null
@@ -54,6 +57,7 @@ Rectangle {
     }
 
     function __setSynonymRows(rows) {
+        __synonymsTerm = searchField.text.trim()
         synonymRows = rows
         if (__synonymsToRestore === null || __synonymsToRestore !== searchField.text)
             selectedSynonyms = []
@@ -72,13 +76,23 @@ Rectangle {
         var term = searchField.text.trim()
         if (term === "")
             return false
+        // A search started before the synonyms of its term were looked up must not take
+        // those chosen for the word typed before: the list is brought up to date first,
+        // which leaves nothing of a new term chosen.
+        if (synonymsSwitch.checked && __synonymsTerm !== term) {
+            synonymTimer.stop()
+            updateSynonyms()
+        }
+        var synonyms = selectedSynonyms.filter(function (synonym) {
+            return synonymRows.some(function (row) { return row.synonym === synonym })
+        })
         __previousSearchTerm = searchField.text
         var sourceId = scopeToggle.checked ? 0 : CentralManager.currentSourceId
         var query = criteria.serialise()
         var data = {
             term: term,
             query: query,
-            selectedSynonyms: selectedSynonyms.slice(),
+            selectedSynonyms: synonyms,
             synonyms: synonymsSwitch.checked,
             similarWords: alternativeEndingsSwitch.checked,
             wholeWordsOnly: wholeWordsSwitch.checked,
@@ -92,7 +106,7 @@ Rectangle {
             return false
         }
         backend.search(term, sourceId, wholeWordsSwitch.checked, alternativeEndingsSwitch.checked,
-                       codedOnlySwitch.checked, selectedSynonyms, query, criteria.isAndOperator)
+                       codedOnlySwitch.checked, synonyms, query, criteria.isAndOperator)
         return true
     }
 

@@ -45,10 +45,10 @@ bool write(const QString &projectFile, const QString &statement)
 const QStringList gardenQuotes{
         QStringLiteral("Every morning my aunt loves gardening before the tea is ready."),
         QStringLiteral("The man next door enjoys gardening with great care each day."),
-        QStringLiteral("Our small town has a garden that everyone can visit freely."),
-        QStringLiteral("The school children planted a garden in the empty lot behind."),
+        QStringLiteral("Our small town has public gardens that everyone can visit freely."),
+        QStringLiteral("The school children planted two gardens in the empty lot behind."),
         QStringLiteral("People in the city find gardening calms their busy minds today."),
-        QStringLiteral("She keeps a notebook about garden birds and their nests too.")};
+        QStringLiteral("She keeps a notebook about gardens and the birds there too.")};
 const QStringList argueQuotes{
         QStringLiteral("My two brothers always loudly argue about football on Sunday evenings."),
         QStringLiteral("The neighbours at number seven argue over the hedge every week."),
@@ -56,11 +56,12 @@ const QStringList argueQuotes{
 const QString debateQuote = QStringLiteral("The students held a lively debate on climate policy this term.");
 const QString horticultureQuote =
         QStringLiteral("Her cousin studied advanced modern horticulture at college for three years.");
+const QString fenceQuote = QStringLiteral("The farmer mended the old fence behind his barn last spring.");
 
 QString searchText()
 {
     const QStringList sentences{gardenQuotes[0], argueQuotes[0], gardenQuotes[1], debateQuote,
-                                gardenQuotes[2], argueQuotes[1], gardenQuotes[3], horticultureQuote,
+                                gardenQuotes[2], argueQuotes[1], fenceQuote, gardenQuotes[3], horticultureQuote,
                                 gardenQuotes[4], argueQuotes[2], gardenQuotes[5]};
     return sentences.join(
             QStringLiteral(" Nothing else happened that afternoon and nobody said anything more about it. "));
@@ -112,17 +113,25 @@ void TestE2eWindow::eachSearchListsItsOwnQuotes_data()
     QTest::addColumn<QString>("secondTerm");
     QTest::addColumn<QString>("secondSynonym");
     QTest::addColumn<QStringList>("secondQuotes");
+    // The second term typed and Enter pressed at once, before the panel looked its synonyms up.
+    QTest::addColumn<bool>("quick");
 
     QStringList gardensWithHorticulture = gardenQuotes;
     gardensWithHorticulture.insert(4, horticultureQuote);
     QStringList arguesWithDebate = argueQuotes;
     arguesWithDebate.insert(1, debateQuote);
+    QStringList arguesWithFence = argueQuotes;
+    arguesWithFence.insert(2, fenceQuote);
     QTest::newRow("endings, fewer quotes") << "gardening" << QString() << gardenQuotes << "argue" << QString()
-                                           << argueQuotes;
+                                           << argueQuotes << false;
     QTest::newRow("endings, more quotes") << "argue" << QString() << argueQuotes << "gardening" << QString()
-                                          << gardenQuotes;
+                                          << gardenQuotes << false;
     QTest::newRow("a synonym each") << "gardening" << "horticulture" << gardensWithHorticulture << "argue"
-                                    << "debate" << arguesWithDebate;
+                                    << "debate" << arguesWithDebate << false;
+    QTest::newRow("quick second search, more quotes") << "argue" << "fence" << arguesWithFence << "gardening"
+                                                      << QString() << gardenQuotes << true;
+    QTest::newRow("quick second search, fewer quotes") << "gardening" << "horticulture" << gardensWithHorticulture
+                                                       << "argue" << QString() << argueQuotes << true;
 }
 
 // A search run after another shows its own quotes, not the items of the last one left
@@ -135,6 +144,7 @@ void TestE2eWindow::eachSearchListsItsOwnQuotes()
     QFETCH(QString, secondTerm);
     QFETCH(QString, secondSynonym);
     QFETCH(QStringList, secondQuotes);
+    QFETCH(bool, quick);
 
     E2eSession session(QStringLiteral("searchlist"));
     E2E_START_WITH_SOURCES(session, QStringLiteral("search.bzx"));
@@ -189,7 +199,18 @@ void TestE2eWindow::eachSearchListsItsOwnQuotes()
 
     QVERIFY2(search(firstTerm, firstSynonym, firstQuotes), qPrintable(session.error()));
     QTRY_COMPARE_WITH_TIMEOUT(shownQuotes(session), firstQuotes, TestWaits::generousMs);
-    QVERIFY2(search(secondTerm, secondSynonym, secondQuotes), qPrintable(session.error()));
+    if (quick) {
+        // Typed over the first word, the field never empty, and Enter within the pause after
+        // which the panel looks the new word's synonyms up: the first word's synonym is still
+        // ticked in the list.
+        QVERIFY2(session.click(session.refresh(field)) && session.key(QStringLiteral("A"), {QStringLiteral("ctrl")})
+                         && session.type(secondTerm) && session.key(QStringLiteral("Return")),
+                 qPrintable(session.error()));
+        QVERIFY2(session.waitForProperty(count, QStringLiteral("text"), QString::number(secondQuotes.size())),
+                 qPrintable(session.error()));
+    } else {
+        QVERIFY2(search(secondTerm, secondSynonym, secondQuotes), qPrintable(session.error()));
+    }
     QTRY_COMPARE_WITH_TIMEOUT(shownQuotes(session), secondQuotes, TestWaits::generousMs);
 }
 

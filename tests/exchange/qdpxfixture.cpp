@@ -221,7 +221,7 @@ QStringList QdpxFixture::workFolders()
             .entryList({QStringLiteral("Velkaro_*_qdpx")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-bool QdpxFixture::writeZip(const QString &zipPath, const QMap<QString, QByteArray> &entries)
+bool QdpxFixture::writeZip(const QString &zipPath, const QMap<QString, QByteArray> &entries, const QSet<QString> &stored)
 {
     // The writer cleans names that leave the folder; such names are written as stand-ins
     // of the same length and put back into the finished archive's headers.
@@ -236,6 +236,7 @@ bool QdpxFixture::writeZip(const QString &zipPath, const QMap<QString, QByteArra
                     name[0] = QLatin1Char('q');
                 standIns.insert(name.toUtf8(), it.key().toUtf8());
             }
+            writer.setCompressionPolicy(stored.contains(it.key()) ? QZipWriter::NeverCompress : QZipWriter::AlwaysCompress);
             if (name.endsWith(QLatin1Char('/')))
                 writer.addDirectory(name);
             else

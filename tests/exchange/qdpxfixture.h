@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,8 +46,10 @@ public:
     // The Velkaro_*_qdpx folders in the system's temporary directory.
     static QStringList workFolders();
 
-    // Writes a zip archive of the entries (name -> content; a name ending in "/" is a folder).
-    static bool writeZip(const QString &zipPath, const QMap<QString, QByteArray> &entries);
+    // Writes a zip archive of the entries (name -> content; a name ending in "/" is a folder),
+    // those named in stored as they are, the others deflated.
+    static bool writeZip(const QString &zipPath, const QMap<QString, QByteArray> &entries,
+                         const QSet<QString> &stored = {});
 
 private:
     ProjectFiles m_files;

@@ -17,8 +17,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QFile>
@@ -184,6 +186,36 @@ QByteArray nestedCodes(int depth)
     return document(QStringLiteral("<CodeBook><Codes>%1</Codes></CodeBook>").arg(QString::fromUtf8(codes)));
 }
 
+// Raw deflate data of empty stored blocks, size bytes long (a multiple of five): it
+// inflates to nothing, however long it is.
+QByteArray emptyBlocks(int size)
+{
+    QByteArray blocks;
+    blocks.reserve(size);
+    for (int i = 5; i < size; i += 5)
+        blocks.append("\x00\x00\x00\xff\xff", 5);
+    blocks.append("\x01\x00\x00\xff\xff", 5);
+    return blocks;
+}
+
+// Turns the stored entry whose bytes are the placeholder into a deflated entry of empty
+// blocks of the same length, with the size and checksum of nothing.
+bool fillWithEmptyBlocks(const QString &zipPath, const QByteArray &entry, const QByteArray &placeholder)
+{
+    return patchZip(zipPath, placeholder, emptyBlocks(placeholder.size()))
+           && patchHeaders(zipPath, entry, 8, 2, QByteArray("\x08\x00", 2))
+           && patchHeaders(zipPath, entry, 14, 2, QByteArray(4, '\0')) && understateSize(zipPath, entry, 0);
+}
+
+// Bytes found nowhere else in an archive: unlike for each seed.
+QByteArray placeholder(int size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, '\0');
+    random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
+}
+
 } // namespace
 
 class TestQdpxImport : public QObject
@@ -219,6 +251,10 @@ private slots:
     void readsAreBoundedInAll();
     void zip64ListingIsRead();
     void zip64RecordInTheDirectoryIsDamage();
+    void anEntryIsInflatedOnce();
+    void packedBytesAreBoundedInAll();
+    void oneEmptyEntryNamedByManySources_data();
+    void oneEmptyEntryNamedByManySources();
 
 private:
     bool openNew();
@@ -227,7 +263,7 @@ private:
     {
         return QDPXImporter::importQDPX(QdpxFixture::store(), archive, QStringLiteral("Importer"), 800, 600, report);
     }
-    QString archive(const QString &name, const QMap<QString, QByteArray> &entries);
+    QString archive(const QString &name, const QMap<QString, QByteArray> &entries, const QSet<QString> &stored = {});
     // Imports with the system's temporary folder pointed at a new folder of the test's own;
     // left gets what is in that folder afterwards.
     bool importInOwnTemporary(const QString &archive, QString *report, QStringList *left);
@@ -259,10 +295,10 @@ bool TestQdpxImport::openNew()
     return m_fixture->createAndOpen(QStringLiteral("new-%1.bzx").arg(++m_files), true);
 }
 
-QString TestQdpxImport::archive(const QString &name, const QMap<QString, QByteArray> &entries)
+QString TestQdpxImport::archive(const QString &name, const QMap<QString, QByteArray> &entries, const QSet<QString> &stored)
 {
     const QString path = m_fixture->path(name);
-    return QdpxFixture::writeZip(path, entries) ? path : QString();
+    return QdpxFixture::writeZip(path, entries, stored) ? path : QString();
 }
 
 bool TestQdpxImport::importInOwnTemporary(const QString &archive, QString *report, QStringList *left)
@@ -1168,6 +1204,110 @@ void TestQdpxImport::zip64RecordInTheDirectoryIsDamage()
     QCOMPARE(error, QStringLiteral("it is damaged"));
     if (before >= 0)
         QVERIFY2(peakResidentKiB() - before < 256 * 1024, qPrintable(QStringLiteral("%1 KiB more at the peak").arg(peakResidentKiB() - before)));
+}
+
+// However often it is read, an entry is inflated once: what it gave the first time is
+// given again.
+void TestQdpxImport::anEntryIsInflatedOnce()
+{
+    const int packed = 1000 * 1000;
+    const QByteArray stand = placeholder(packed, 1);
+    const QString path = archive(QStringLiteral("empty-blocks.qdpx"),
+                                 {{QStringLiteral("sources/empty.txt"), stand}, {QStringLiteral("sources/a.txt"), "text"}},
+                                 {QStringLiteral("sources/empty.txt")});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(fillWithEmptyBlocks(path, "sources/empty.txt", stand));
+    QdpxArchive::Reader reader(QDPXImporter::maximumUnpackedSize);
+    QString error;
+    QVERIFY2(reader.open(path, &error), qPrintable(error));
+    QByteArray data("not read");
+    for (int i = 0; i < 1000; ++i) {
+        QVERIFY2(reader.read(QStringLiteral("sources/empty.txt"), SourceImporter::maximumTextFileSize, &data, &error),
+                 qPrintable(error));
+        QCOMPARE(data, QByteArray());
+    }
+    // One pass over the entry: its bytes and its local header.
+    QVERIFY2(reader.packedBytesRead() >= packed && reader.packedBytesRead() < 2 * packed,
+             qPrintable(QString::number(reader.packedBytesRead())));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(reader.read(QStringLiteral("sources/a.txt"), 2, &data, &error) == false, "larger than its limit");
+        QVERIFY2(reader.read(QStringLiteral("sources/a.txt"), 1024, &data, &error), qPrintable(error));
+        QCOMPARE(data, QByteArray("text"));
+    }
+    QVERIFY(reader.packedBytesRead() < 2 * packed);
+    // A new archive starts anew.
+    QVERIFY(reader.open(path, &error));
+    QCOMPARE(reader.packedBytesRead(), 0);
+}
+
+// Entries that inflate to nothing are limited by the packed bytes they make the reader go
+// through: the total and an eighth.
+void TestQdpxImport::packedBytesAreBoundedInAll()
+{
+    const int packed = 400 * 1024;
+    QMap<QString, QByteArray> entries;
+    for (int i = 1; i <= 4; ++i)
+        entries.insert(QStringLiteral("sources/%1.txt").arg(i), placeholder(packed, quint32(i)));
+    const QString path = archive(QStringLiteral("packed-total.qdpx"), entries, QSet<QString>(entries.keyBegin(), entries.keyEnd()));
+    QVERIFY(!path.isEmpty());
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        QVERIFY(fillWithEmptyBlocks(path, it.key().toUtf8(), it.value()));
+    QdpxArchive::Reader reader(1024 * 1024);
+    QString error;
+    QVERIFY2(reader.open(path, &error), qPrintable(error));
+    QByteArray data;
+    QVERIFY2(reader.read(QStringLiteral("sources/1.txt"), 1024 * 1024, &data, &error), qPrintable(error));
+    QVERIFY2(reader.read(QStringLiteral("sources/2.txt"), 1024 * 1024, &data, &error), qPrintable(error));
+    QVERIFY(!reader.read(QStringLiteral("sources/3.txt"), 1024 * 1024, &data, &error));
+    QCOMPARE(error, QStringLiteral("its files together are larger than 1 MiB packed"));
+    QVERIFY(!reader.read(QStringLiteral("sources/4.txt"), 1024 * 1024, &data, &error));
+    QVERIFY(reader.packedBytesRead() < 3 * packed);
+    // What was read before is there still.
+    QVERIFY2(reader.read(QStringLiteral("sources/1.txt"), 1024 * 1024, &data, &error), qPrintable(error));
+}
+
+void TestQdpxImport::oneEmptyEntryNamedByManySources_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text sources") << "TextSource plainTextPath";
+    QTest::newRow("PDF sources") << "PDFSource path";
+}
+
+// 1,000 sources naming one entry of 36 MiB of empty blocks: the entry is inflated once,
+// not once for each source.
+void TestQdpxImport::oneEmptyEntryNamedByManySources()
+{
+    QFETCH(QString, kind);
+    const QString element = kind.section(QLatin1Char(' '), 0, 0);
+    const QString attribute = kind.section(QLatin1Char(' '), 1, 1);
+    QString sources;
+    for (int i = 1; i <= 1000; ++i)
+        sources += QStringLiteral("<%1 guid=\"%2-0000-4000-8000-000000000000\" name=\"s%3\" %4=\"internal://empty\"/>")
+                           .arg(element)
+                           .arg(i, 8, 10, QLatin1Char('0'))
+                           .arg(i)
+                           .arg(attribute);
+    // The largest packed entry a text file of the largest size allowed may take.
+    const int packed = (SourceImporter::maximumTextFileSize + SourceImporter::maximumTextFileSize / 8) / 5 * 5;
+    const QByteArray stand = placeholder(packed, 7);
+    const QString path = archive(QStringLiteral("named-empty-%1.qdpx").arg(++m_files),
+                                 {{QStringLiteral("project.qde"), document(QStringLiteral("<Sources>%1</Sources>").arg(sources))},
+                                  {QStringLiteral("sources/empty"), stand}},
+                                 {QStringLiteral("sources/empty")});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(fillWithEmptyBlocks(path, "sources/empty", stand));
+    QVERIFY(openNew());
+    QElapsedTimer timer;
+    timer.start();
+    QString report;
+    QStringList left;
+    const bool imported = importInOwnTemporary(path, &report, &left);
+    // One inflation of the entry takes some 50 ms on a quiet machine, so once for each source
+    // took most of a minute; the import itself takes a few seconds.
+    QVERIFY2(timer.elapsed() < 30 * 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(imported, qPrintable(report));
+    QCOMPARE(count("tbl_source"), 1000);
+    QCOMPARE(left, QStringList());
 }
 
 QTEST_MAIN(TestQdpxImport)

@@ -404,24 +404,25 @@ void TestReportData::wordsOfAnswer_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QList<int>>("counts");
-    QTest::newRow("separators") << "well-known don't\tx The the" << QStringList{"The", "don't", "the", "well-known", "x"}
-                                << QList<int>{1, 1, 1, 1, 1};
-    QTest::newRow("apostrophes and hyphens between letters")
-            << QString::fromUtf8("Don't say o'clock; it's a well-known don\u2019t, a self-made rock'n'roll don't.")
-            << QStringList{"Don't", "a", "don't", "don\u2019t", "it's", "o'clock", "rock'n'roll", "say", "self-made",
-                           "well-known"}
-            << QList<int>{1, 2, 1, 1, 1, 1, 1, 1, 1, 1};
-    QTest::newRow("apostrophes and hyphens at a word's edge")
-            << QString::fromUtf8("'family' \u2019family\u2019 -family- family; family's' mid- -on '90s t'' x--y 3-4")
-            << QStringList{"3", "4", "90s", "family", "family's", "mid", "on", "t", "x", "y"}
-            << QList<int>{1, 1, 1, 4, 1, 1, 1, 1, 1, 1};
-    QTest::newRow("every punctuation character")
-            << QString::fromUtf8("family; family (family) \u00abfamily\u00bb [family]\u2014family\u2026 'family' family_/family")
-            << QStringList{"family"} << QList<int>{9};
-    QTest::newRow("wrapper and tags") << AnswerMarkup::wrapInPreWrapBody("<b>yes</b> no") << QStringList{"no", "yes"}
-                                      << QList<int>{1, 1};
-    QTest::newRow("punctuation and repeats") << "a.b!c?d,e:f\"g\r\na a" << QStringList{"a", "b", "c", "d", "e", "f", "g"}
-                                             << QList<int>{3, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("nine separators, repeats") << "a.b!c?d,e:f\"g\r\nh i a a" << QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i"}
+                                              << QList<int>{3, 1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("tabs, semicolons, hyphens and apostrophes stay")
+            << "well-known don't\tx The the family; family"
+            << QStringList{"The", "don't\tx", "family", "family;", "the", "well-known"} << QList<int>{1, 1, 1, 1, 1, 1};
+    QTest::newRow("digits stay") << "COVID-19 in the 1990's, 3-4 times: 42." << QStringList{"1990's", "3-4", "42", "COVID-19", "in", "the", "times"}
+                                 << QList<int>{1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("non-breaking hyphen and curly apostrophe")
+            << QString::fromUtf8("non\u2011stop don\u2019t 'family' -on- x--y")
+            << QStringList{"'family'", "-on-", "don\u2019t", "non\u2011stop", "x--y"} << QList<int>{1, 1, 1, 1, 1};
+    QTest::newRow("other punctuation stays")
+            << QString::fromUtf8("(family) \u00abfamily\u00bb [family]\u2014family\u2026 family_/family")
+            << QStringList{"(family)", "[family]\u2014family\u2026", "family_/family", "\u00abfamily\u00bb"}
+            << QList<int>{1, 1, 1, 1};
+    QTest::newRow("wrapper and tags") << AnswerMarkup::wrapInPreWrapBody("<b>yes</b> <i>no</i>, <u>maybe</u>\nyes")
+                                      << QStringList{"maybe", "no", "yes"} << QList<int>{1, 1, 2};
+    QTest::newRow("tags inside a word") << AnswerMarkup::wrapInPreWrapBody("w<b>or</b>d <u><i>word</i></u>")
+                                        << QStringList{"word"} << QList<int>{2};
+    QTest::newRow("only separators") << " .\r\n" << QStringList{} << QList<int>{};
 }
 
 void TestReportData::wordsOfAnswer()

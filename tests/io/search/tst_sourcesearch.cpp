@@ -5,10 +5,13 @@
 #include "searchproject.h"
 #include "sourcesearch.h"
 #include "termpattern.h"
+#include "testwaits.h"
 
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThreadPool>
+#include <QSignalSpy>
 
 using namespace Search;
 
@@ -79,7 +82,8 @@ private slots:
     void criteria();
     void extendedResult();
     void emptyTermStillSignals();
-    void searchesOnThePoolKeepTheirOrder();
+    void startedSearchesShowTheLatest_data();
+    void startedSearchesShowTheLatest();
 };
 
 void TestSourceSearch::initTestCase()
@@ -94,19 +98,28 @@ void TestSourceSearch::termAlternatives_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList walk{"walke", "walkes", "walking", "walks", "walked", "walkedly", "walkly"};
-    QTest::newRow("walked: ending cut, bare stem last") << "walked" << true << (walk + QStringList{"walk"});
-    QTest::newRow("gardening: its stem searched too")
+    QTest::newRow("walked: ending cut, no bare stem") << "walked" << true << walk;
+    QTest::newRow("gardening: ing cut, no bare stem")
             << "gardening" << true
-            << QStringList{"gardene", "gardenes", "gardening", "gardens", "gardened", "gardenedly", "gardenly", "garden"};
+            << QStringList{"gardene", "gardenes", "gardening", "gardens", "gardened", "gardenedly", "gardenly"};
+    QTest::newRow("evening: no even") << "evening" << true
+                                      << QStringList{"evene", "evenes", "evening", "evens", "evened", "evenedly", "evenly"};
+    QTest::newRow("wicked: no wick") << "wicked" << true
+                                     << QStringList{"wicke", "wickes", "wicking", "wicks", "wicked", "wickedly", "wickly"};
+    QTest::newRow("markedly: edly cut before ly")
+            << "markedly" << true
+            << QStringList{"marke", "markes", "marking", "marks", "marked", "markedly", "markly"};
     QTest::newRow("walk: bare stem first") << "walk" << true << (QStringList{"walk"} + walk);
     QTest::newRow("Walk: stem in lower case") << "Walk" << true << (QStringList{"walk"} + walk);
     QTest::newRow("make: e cut, no bare stem") << "make" << true
                                  << QStringList{"make", "makes", "making", "maks", "maked", "makedly", "makly"};
     QTest::newRow("note: no bare stem") << "note" << true
                                         << QStringList{"note", "notes", "noting", "nots", "noted", "notedly", "notly"};
-    QTest::newRow("quickly: ly cut, bare stem last")
+    QTest::newRow("quickly: ly cut, no bare stem")
             << "quickly" << true
-            << QStringList{"quicke", "quickes", "quicking", "quicks", "quicked", "quickedly", "quickly", "quick"};
+            << QStringList{"quicke", "quickes", "quicking", "quicks", "quicked", "quickedly", "quickly"};
+    QTest::newRow("uses: es before s") << "uses" << true
+                                       << QStringList{"use", "uses", "using", "uss", "used", "usedly", "usly"};
     QTest::newRow("hoped: stem of three letters, no bare stem")
             << "hoped" << true << QStringList{"hope", "hopes", "hoping", "hops", "hoped", "hopedly", "hoply"};
     QTest::newRow("three characters") << "cat" << true << QStringList{"cat"};
@@ -188,10 +201,10 @@ void TestSourceSearch::hits_data()
     row("inside words without whole words", "sleepwalking and walking", "walking", 0,
         {"s1q1@0 sleep[walking] and [walking]"});
     row("case-insensitive, case kept", "They WaLk home.", "walk", 0, {"s1q1@0 They [WaLk] home."});
-    row("endings as whole words, the stem too", "we walked, walks and walk", "walked", WholeWords | AlternativeEndings,
-        {"s1q1@0 we [walked], [walks] and [walk]"});
-    row("a longer word is marked whole", "gardening in the garden", "gardening", AlternativeEndings,
-        {"s1q1@0 [gardening] in the [garden]"});
+    row("endings as whole words, not the stem", "we walked, walks and walk", "walked", WholeWords | AlternativeEndings,
+        {"s1q1@0 we [walked], [walks] and walk"});
+    row("a cut ending: the stem is not searched", "gardening in the garden", "gardening", AlternativeEndings,
+        {"s1q1@0 [gardening] in the garden"});
     row("endings on a stem with a question mark", "wha what? whatever", "what?", AlternativeEndings,
         {"s1q1@0 wha [what?] whatever"});
     row("literal without endings", "axb a.b", "a.b", 0, {"s1q1@0 axb [a.b]"});
@@ -269,7 +282,7 @@ const char *const interviewText =
         "I did not note what that hat was, but they hated it. We don't use the car; she uses it, "
         "and it helps us. The news was not new to them. It's done now, and I don't mind. "
         "Gardening in the garden, he walked the walk. She quickly left, quick as ever. "
-        "Nobody noted it.";
+        "Nobody noted it. That evening even the wicked wick burned.";
 
 void TestSourceSearch::wordEndingsFindOnlyWordsOfTheTerm_data()
 {
@@ -292,12 +305,17 @@ void TestSourceSearch::wordEndingsFindOnlyWordsOfTheTerm_data()
     // "don't" is no "done", even where the apostrophe ends a whole word.
     row("done", true, {"done"});
     row("done", false, {"done"});
-    row("gardening", true, {"Gardening", "garden"});
-    row("gardening", false, {"Gardening", "garden"});
-    row("walked", true, {"walked", "walk"});
-    row("walked", false, {"walke", "walk"});
-    row("quickly", true, {"quickly", "quick"});
-    row("quickly", false, {"quickly", "quick"});
+    // A cut ending leaves a stem that is often another word: it is not searched alone.
+    row("gardening", true, {"Gardening"});
+    row("gardening", false, {"Gardening"});
+    row("walked", true, {"walked"});
+    row("walked", false, {"walke"});
+    row("quickly", true, {"quickly"});
+    row("quickly", false, {"quickly"});
+    row("evening", true, {"evening"});
+    row("evening", false, {"evening"});
+    row("wicked", true, {"wicked"});
+    row("wicked", false, {"wicke"});
 }
 
 void TestSourceSearch::wordEndingsFindOnlyWordsOfTheTerm()
@@ -409,32 +427,46 @@ void TestSourceSearch::emptyTermStillSignals()
     QCOMPARE(outcome.results, QVariantList());
 }
 
-void TestSourceSearch::searchesOnThePoolKeepTheirOrder()
+void TestSourceSearch::startedSearchesShowTheLatest_data()
 {
+    QTest::addColumn<bool>("eachWaits");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList apple{"started", "s1q1@0 [apple] pie | s2q1@0 an [apple] a day", "finished"};
+    const QStringList pie{"started", "s1q1@0 apple [pie]", "finished"};
+    const QStringList day{"started", "s2q1@0 an apple a [day]", "finished"};
+    QTest::newRow("one after another") << true << (apple + pie + day);
+    QTest::newRow("started at once: the last replaces the others") << false << day;
+}
+
+// A search started while others wait or run replaces them: only the latest one's
+// results arrive, with its own term, options and synonyms.
+void TestSourceSearch::startedSearchesShowTheLatest()
+{
+    QFETCH(bool, eachWaits);
+    QFETCH(QStringList, expected);
     SearchProject project;
     QVERIFY(project.open({{"1", "1", SearchProject::stored("apple pie")},
                           {"2", "1", SearchProject::stored("an apple a day")}}));
-    QMutex mutex;
     QStringList events;
-    const auto record = [&mutex, &events](const QString &event) {
-        QMutexLocker locker(&mutex);
-        events << event;
+    SourceSearch search(BZXFile::instance());
+    connect(&search, &SourceSearch::searchStarted, this, [&events] { events << "started"; });
+    connect(&search, &SourceSearch::searchResultsAvailable, this,
+            [&events](const QVariantList &results) { events << SearchProject::describe(results).join(" | "); });
+    connect(&search, &SourceSearch::searchFinished, this, [&events] { events << "finished"; });
+    QSignalSpy finished(&search, &SourceSearch::searchFinished);
+    const auto start = [&](const QString &term, int sourceId, bool wholeWords, const QStringList &synonyms) {
+        search.startSearch(term, sourceId, wholeWords, false, false, synonyms, {}, false);
+        return !eachWaits || finished.wait(TestWaits::generousMs);
     };
-    {
-        SourceSearch search(BZXFile::instance());
-        connect(&search, &SourceSearch::searchStarted, this, [&record] { record("started"); }, Qt::DirectConnection);
-        connect(&search, &SourceSearch::searchResultsAvailable, this,
-                [&record](const QVariantList &results) { record(SearchProject::describe(results).join(" | ")); },
-                Qt::DirectConnection);
-        connect(&search, &SourceSearch::searchFinished, this, [&record] { record("finished"); }, Qt::DirectConnection);
-        search.startSearch("apple", 0, false, false, false, {}, {}, false);
-        search.startSearch("pie", 0, true, false, false, {""}, {}, false);
-        search.startSearch("day", 2, false, false, false, {}, {}, false);
-        // The destructor waits for the three.
-    }
-    QCOMPARE(events, (QStringList{"started", "s1q1@0 [apple] pie | s2q1@0 an [apple] a day", "finished",
-                                  "started", "s1q1@0 apple [pie]", "finished",
-                                  "started", "s2q1@0 an apple a [day]", "finished"}));
+    QVERIFY(start("apple", 0, false, {}));
+    QVERIFY(start("pie", 0, true, {""}));
+    QVERIFY(start("day", 2, false, {}));
+    QTRY_VERIFY2_WITH_TIMEOUT(!finished.isEmpty() && events.endsWith("finished"), qPrintable(events.join(" / ")),
+                              TestWaits::generousMs);
+    // Whatever the replaced searches might still send has been sent once the pool is idle.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(TestWaits::generousMs));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(events, expected);
 }
 
 QTEST_GUILESS_MAIN(TestSourceSearch)

@@ -168,6 +168,27 @@ TestCase {
         compare(panel.selectedSynonyms, ["automobile"])
     }
 
+    // Enter pressed before the synonyms of a new term were looked up: the search takes the
+    // new term's synonyms, of which none is chosen, never those chosen for the word before.
+    function test_quickSecondSearchTakesItsOwnSynonyms() {
+        panel.synonymsSwitch.checked = true
+        panel.searchField.text = "car"
+        tryCompare(panel, "synonymRows", stubBackend.synonymTable.car, generousWait)
+        panel.toggleSynonym("auto", true)
+        verify(panel.doSearch())
+        compare(stubBackend.searches[0].synonyms, ["auto"])
+
+        panel.searchField.text = "bus"
+        verify(panel.synonymTimer.running)
+        verify(panel.doSearch())
+        compare(stubBackend.searches[1].term, "bus")
+        compare(stubBackend.searches[1].synonyms, [])
+        compare(panel.__historyModel[0].text, "Term: bus | ALL: Y | WW: N | SYN: N | ALT: N | CTO: N")
+        compare(panel.synonymRows, stubBackend.synonymTable.bus)
+        compare(panel.selectedSynonyms, [])
+        verify(!panel.synonymTimer.running)
+    }
+
     function test_restoreBringsBackOptionsAndScope() {
         panel.scopeToggle.checked = false
         panel.alternativeEndingsSwitch.checked = true
@@ -218,11 +239,12 @@ TestCase {
         compare(stubBackend.searches.length, 1)
     }
 
-    // Other endings of a word include the word's stem: "worked" finds the "work" of
-    // "would work out".
+    // Other endings of a word: "hoping" finds the "hoped" of "I hoped it would work out"; the
+    // stem alone is no word searched for, so "worked" does not find "work".
     function test_realSearchWithEndings_data() {
-        return [ { tag: "endings find the stem", term: "worked", endings: true, count: 1 },
-                 { tag: "without endings the word alone", term: "worked", endings: false, count: 0 } ]
+        return [ { tag: "endings find another ending", term: "hoping", endings: true, count: 1 },
+                 { tag: "without endings the word alone", term: "hoping", endings: false, count: 0 },
+                 { tag: "a cut ending leaves no bare stem", term: "worked", endings: true, count: 0 } ]
     }
 
     function test_realSearchWithEndings(data) {
