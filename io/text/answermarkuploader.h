@@ -29,6 +29,9 @@ public:
 
     // The text load() would put into a document, without building one.
     static QString shownText(const QString &markup, Marks marks = Marks::StoredTags, Form form = Form::AsStored);
+    // A character of a document's text as the document's plain text gives it: every kind of
+    // line or paragraph break a line feed, a no-break space a space.
+    static QChar plainTextCharacter(QChar c);
 
     // A long answer's markup cut into pieces that a source view lays out one by one: laying
     // out a text costs time and memory with its length, and a view only ever shows a

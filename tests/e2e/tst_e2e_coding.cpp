@@ -329,15 +329,7 @@ void TestE2eCoding::memoKeepsWhatIsTyped()
     ShownItem first = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "hello world"}, {"contains", true}});
     QVERIFY(first.isValid());
 
-    // The memo column opens from its button beside the tabs.
-    ShownItem toggle;
-    for (const ShownItem &button : session.find({{"className", "IconButton"}})) {
-        if (session.property(button, QStringLiteral("tooltip")).toString() == QLatin1String("Toggle Memos Panel"))
-            toggle = button;
-    }
-    QVERIFY(session.click(toggle));
-    QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), true));
-    const ShownItem column = session.waitFor({{"className", "MemosBar"}});
+    const ShownItem column = session.openMemosPanel();
     QVERIFY(column.isValid());
     QVERIFY(session.dragText(first, 0, 5, column.center()));
     const ShownItem note = session.waitFor({{"className", "MemoItem"}});
