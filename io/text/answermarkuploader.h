@@ -15,8 +15,9 @@ class QTextDocument;
 // An excerpt of search results also carries the search's hit mark (searchmark.h); read
 // with StoredTagsAndSearchMarks, the mark is a tag too and its text is painted as a hit.
 //
-// A text stored as plain text (QuestionAnswer::plainTextPrefix) has no formatting tags: its
-// "<i>" is text. An excerpt of one no longer carries that prefix, so its reader says so.
+// A text that earlier builds stored as plain text (QuestionAnswer::plainTextPrefix) has no
+// formatting tags: its "<i>" is text. An excerpt of one no longer carries that prefix, so its
+// reader says so.
 class AnswerMarkupLoader
 {
 public:
