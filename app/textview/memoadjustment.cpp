@@ -13,8 +13,9 @@ bool MemoAdjustment::apply(QList<Memo> &memos, int position, int added, int remo
     for (const Memo &memo : qAsConst(memos)) {
         const int start = memo.start();
         const int end = memo.start() + memo.length();
+        const int place = caret(start, position, added, removed);
         const HighlightAdjustment::Span span = memo.length() == 0
-                ? HighlightAdjustment::Span{caret(start, position, added, removed), caret(start, position, added, removed)}
+                ? HighlightAdjustment::Span{place, place}
                 : HighlightAdjustment::adjustedSpan(start, end, position, added, removed);
         if (span.start == start && span.end == end) {
             result.append(memo);
