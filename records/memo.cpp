@@ -69,7 +69,12 @@ Memo::~Memo() = default;
 
 void Memo::detach()
 {
+    // A memo over no characters marks a place in the answer: its own copy is that memo
+    // all the same, as it is when nothing shared its block.
+    const bool place = spanIsValid() && d->length == 0;
     detachAnswerSpan(d);
+    if (place)
+        d->dataValid = true;
 }
 
 const AnswerSpanData &Memo::span() const

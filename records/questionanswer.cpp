@@ -400,9 +400,36 @@ bool QuestionAnswer::isPlainText(const QString &stored)
 
 QString QuestionAnswer::storedPlainText(const QString &text)
 {
-    if (!text.contains(QLatin1Char('<')) || !answerTagExpression().match(text).hasMatch())
+    QString content;
+    int copied = 0;
+    for (int at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        if (!opensTag(text, at))
+            continue;
+        content.append(text.midRef(copied, at + 1 - copied));
+        content.append(emptyPair());
+        copied = at + 1;
+    }
+    if (copied == 0)
         return text;
-    return plainTextPrefix() + text + QLatin1Char('\n') + QLatin1String(bodyClosing);
+    content.append(text.midRef(copied));
+    return bodyPrefix() + content + QLatin1Char('\n') + QLatin1String(bodyClosing);
+}
+
+bool QuestionAnswer::opensTag(const QString &text, int at)
+{
+    if (at < 0 || at >= text.length() || text.at(at) != QLatin1Char('<'))
+        return false;
+    const QStringRef rest = text.midRef(at + 1);
+    if (rest.startsWith(QLatin1String("body")) || rest.startsWith(QLatin1String("/body")))
+        return true;
+    return answerTagExpression()
+            .match(text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption)
+            .hasMatch();
+}
+
+QString QuestionAnswer::emptyPair()
+{
+    return QStringLiteral("<u></u>");
 }
 
 QString QuestionAnswer::normalizeLineBreaks(const QString &text)

@@ -119,13 +119,22 @@ public:
 
     // What the source text view writes before the text: 38 characters ending in a line feed.
     static QString bodyPrefix();
-    // What stands before a text that is stored as plain text although it holds characters the
-    // markup would read as tags ("<i>", "<body temperature>"); the body closes as usual.
+    // What earlier builds wrote before a text they stored as plain text because it held
+    // characters the markup would read as tags ("<i>", "<body temperature>"); the body closes
+    // as usual. Such answers are still read as plain text; none is written any more.
     static QString plainTextPrefix();
     static bool isPlainText(const QString &stored);
     // The stored form of a plain text: as it is, unless the markup would read a tag in it;
-    // then inside the plain-text body, so no character of it is ever taken for a tag.
+    // then in the body, each "<" that would begin a tag followed by the empty pair
+    // "<u></u>", so that a reader of the markup (the body, the six formatting tags, nothing
+    // escaped) shows every character as it stands and counts none more.
     static QString storedPlainText(const QString &text);
+    // Whether the "<" at `at` must be kept from beginning a tag: one of the stored tags begins
+    // there, or a body tag would once a ">" followed (the closing body tag after the text, a
+    // search hit's mark), so "<body" and "</body" are kept whatever follows them.
+    static bool opensTag(const QString &text, int at);
+    // What follows a kept "<" in unformatted text: a pair of tags that changes nothing.
+    static QString emptyPair();
     // Line separators, paragraph separators and form feeds become line feeds; no position moves.
     static QString normalizeLineBreaks(const QString &text);
 

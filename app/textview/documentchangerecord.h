@@ -24,5 +24,6 @@ struct DocumentChangeRecord
     QList<Highlight> highlights;
     bool highlightsChanged = false;
     QList<Memo> memos;
+    bool memosChanged = false;
     int revision = 0;
 };

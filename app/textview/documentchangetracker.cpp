@@ -13,6 +13,7 @@
 #include "velkarotextedit.h"
 
 #include <QQuickTextDocument>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QThreadPool>
 #include <QTimer>
@@ -59,6 +60,7 @@ void DocumentChangeTracker::setTarget(QQuickItem *item)
         if (quickDocument && quickDocument->textDocument()) {
             m_document = quickDocument->textDocument();
             m_lastRevision = m_document->revision();
+            m_lastText = m_document->toPlainText();
             connect(m_document, &QTextDocument::contentsChange, this, &DocumentChangeTracker::documentContentsChanged);
         }
     }
@@ -103,22 +105,65 @@ void DocumentChangeTracker::loadInitialHighlights()
 
 void DocumentChangeTracker::documentContentsChanged(int position, int removed, int added)
 {
-    // Equal counts: formatting, a repaint request or a same-length replacement.
-    if (!m_trackChanges || removed == added || !m_document)
+    if (!m_document)
+        return;
+    // Equal counts over unchanged text: formatting or a repaint the highlighter asked for.
+    if (removed == added && showsLastText(position, added))
+        return;
+    const QString before = m_lastText;
+    m_lastText = m_document->toPlainText();
+    if (!m_trackChanges)
         return;
     const int revision = m_document->revision();
     if (revision == m_lastRevision)
         return;
     m_lastRevision = revision;
 
+    // The document reports the range an edit touched, formats included: a paste at the
+    // start of a paragraph reports the whole paragraph as replaced. What was typed or
+    // deleted is what differs between the texts; a span moves by that alone.
+    HighlightAdjustment::Edit edit = HighlightAdjustment::difference(before, m_lastText, position);
+    if (showsRawMarkup()) {
+        // Highlights and memos count in the text the markup shows.
+        edit = HighlightAdjustment::difference(AnswerMarkupLoader::shownText(before),
+                                               AnswerMarkupLoader::shownText(m_lastText),
+                                               AnswerMarkupLoader::shownText(before.left(edit.position)).length());
+    }
+    if (edit.isEmpty())
+        return;
+
     ProcessChangeArgumentContainer change;
-    change.position = position;
-    change.added = added;
-    change.removed = removed;
+    change.position = edit.position;
+    change.added = edit.added;
+    change.removed = edit.removed;
     change.revision = revision;
     change.undoSteps = m_document->availableUndoSteps();
     change.redoSteps = m_document->availableRedoSteps();
     m_pool->start([this, change] { processDocumentChange(change); });
+}
+
+bool DocumentChangeTracker::showsLastText(int position, int length) const
+{
+    if (m_document->characterCount() - 1 != m_lastText.length())
+        return false;
+    const int from = qBound(0, position, m_lastText.length());
+    const int to = qBound(from, position + length, m_lastText.length());
+    QTextCursor cursor(m_document);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    const QString shown = cursor.selectedText();
+    if (shown.length() != to - from)
+        return false;
+    for (int i = 0; i < shown.length(); ++i) {
+        if (AnswerMarkupLoader::plainTextCharacter(shown.at(i)) != m_lastText.at(from + i))
+            return false;
+    }
+    return true;
+}
+
+bool DocumentChangeTracker::showsRawMarkup() const
+{
+    return m_target && m_target->textFormat() == QQuickTextEdit::PlainText;
 }
 
 void DocumentChangeTracker::processDocumentChange(const ProcessChangeArgumentContainer &change)
@@ -128,7 +173,12 @@ void DocumentChangeTracker::processDocumentChange(const ProcessChangeArgumentCon
                                      << "available redo steps" << change.redoSteps << "available undo"
                                      << change.undoSteps;
     const TrackedSpans snapshot = d->mostRecentSpansForUndoStepCount(change.undoSteps);
-    const DocumentChangeRecord record = recordFor(change, snapshot.highlights, d->lastWasUndo(), snapshot.memos);
+    const bool undo = d->lastWasUndo();
+    const DocumentChangeRecord record = recordFor(change, snapshot.highlights, undo, snapshot.memos);
+    // A replacement by as many characters that moves nothing (a letter typed over a
+    // selected one) is no change of the positions, as formatting is none.
+    if (!undo && change.added == change.removed && !record.highlightsChanged && !record.memosChanged)
+        return;
     d->append(record);
 
     qCDebug(lcDocumentChangeTracker) << "Highlights changed?" << record.highlightsChanged;
@@ -155,7 +205,7 @@ DocumentChangeRecord DocumentChangeTracker::recordFor(const ProcessChangeArgumen
     } else {
         record.highlightsChanged =
                 HighlightAdjustment::apply(record.highlights, change.position, change.added, change.removed);
-        MemoAdjustment::apply(record.memos, change.position, change.added, change.removed);
+        record.memosChanged = MemoAdjustment::apply(record.memos, change.position, change.added, change.removed);
     }
     return record;
 }
@@ -228,14 +278,19 @@ void DocumentChangeTracker::saveAnswer()
     AnswerMarkupLoader::load(&shown, m_document->toPlainText());
     const QString markup = AnswerMarkup::storedForm(&shown);
 
+    // Each edit has moved the highlights and memos by what it changed in the shown text, so
+    // edits far apart keep what lies between them on its words.
+    if (d->initialLoaded()) {
+        pushSave(markup, d->initialHighlights(), d->latestHighlights(), d->initialMemos(), d->latestMemos());
+        return;
+    }
+    // Nothing was followed: the change from the stored text, taken as one edit.
     const HighlightAdjustment::Edit edit = HighlightAdjustment::difference(
             AnswerMarkupLoader::shownText(storedAnswer().answer()), shown.toPlainText());
-
     QList<Highlight> initial = Highlight::findBySourceAndQuestion(m_target->sourceId(), m_target->questionId());
     HighlightAdjustment::sort(initial);
     QList<Highlight> moved = HighlightAdjustment::detachedCopy(initial);
     HighlightAdjustment::apply(moved, edit.position, edit.added, edit.removed);
-    // The memos take the same edit as the highlights, so both stay on the same words.
     const QList<Memo> storedMemos = BZXFile::instance()->memos(m_target->sourceId(), m_target->questionId());
     QList<Memo> movedMemos = MemoAdjustment::detachedCopy(storedMemos);
     MemoAdjustment::apply(movedMemos, edit.position, edit.added, edit.removed);

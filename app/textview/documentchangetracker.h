@@ -82,6 +82,10 @@ public slots:
 
 private:
     void processDocumentChange(const ProcessChangeArgumentContainer &change);
+    // Whether the document still holds the last text seen over [position, position + length).
+    bool showsLastText(int position, int length) const;
+    // The view shows the stored markup as it is, tags and all.
+    bool showsRawMarkup() const;
     void waitForProcessing() const;
     // The answer of the target's pair as the shared model holds it; empty when it has none.
     QuestionAnswer storedAnswer() const;
@@ -97,6 +101,8 @@ private:
     QThreadPool *m_pool;
     std::unique_ptr<DocumentChangeTrackerPrivate> d;
     int m_lastRevision = -1;
+    // The document's text as the last change left it: what the next change is told from.
+    QString m_lastText;
     bool m_trackChanges = false;
     // Read by the worker.
     std::atomic<bool> m_trackHighlights{true};

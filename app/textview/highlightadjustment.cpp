@@ -118,16 +118,20 @@ bool HighlightAdjustment::apply(QList<Highlight> &highlights, int position, int 
     return true;
 }
 
-HighlightAdjustment::Edit HighlightAdjustment::difference(const QString &before, const QString &after)
+HighlightAdjustment::Edit HighlightAdjustment::difference(const QString &before, const QString &after, int from)
 {
     const int shorter = qMin(before.length(), after.length());
+    const int last = qBound(0, from, shorter);
     int prefix = 0;
-    while (prefix < shorter && before.at(prefix) == after.at(prefix))
+    while (prefix < last && before.at(prefix) == after.at(prefix))
         ++prefix;
     int suffix = 0;
     while (suffix < shorter - prefix
            && before.at(before.length() - 1 - suffix) == after.at(after.length() - 1 - suffix))
         ++suffix;
+    // A replacement may still begin with the characters it replaced.
+    while (prefix < shorter - suffix && before.at(prefix) == after.at(prefix))
+        ++prefix;
     return {prefix, after.length() - prefix - suffix, before.length() - prefix - suffix};
 }
 

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <climits>
+
 // What one edit of an answer's text does to its highlights: at position P, R characters
 // were removed and A added in their place. Each endpoint moves on its own: a start stays
 // before P (and at P when something was removed there), follows the text after the
@@ -34,14 +36,20 @@ public:
     static bool apply(QList<Highlight> &highlights, int position, int added, int removed);
 
     // The edit that turns one text into the other, found from their common beginning and
-    // end: (position, added, removed).
+    // end: (position, added, removed). Where the changed text repeats its neighbours (a
+    // word pasted before the same word) several places fit; the edit is known to start at
+    // or after `from`, and of the places that fit the first from there is taken, which is
+    // where typing the same characters puts them. A text document reports every character
+    // whose format an edit touched as changed too (a paste at the start of a paragraph
+    // reports the whole paragraph), so only the texts tell what was typed or deleted.
     struct Edit
     {
         int position = 0;
         int added = 0;
         int removed = 0;
+        bool isEmpty() const { return added == 0 && removed == 0; }
     };
-    static Edit difference(const QString &before, const QString &after);
+    static Edit difference(const QString &before, const QString &after, int from = INT_MAX);
 
     // Copies with blocks of their own, so that changing one list never shows in another.
     static QList<Highlight> detachedCopy(const QList<Highlight> &highlights) { return detachedCopyOf(highlights); }

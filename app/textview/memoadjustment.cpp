@@ -13,13 +13,16 @@ bool MemoAdjustment::apply(QList<Memo> &memos, int position, int added, int remo
     for (const Memo &memo : qAsConst(memos)) {
         const int start = memo.start();
         const int end = memo.start() + memo.length();
-        const HighlightAdjustment::Span span = HighlightAdjustment::adjustedSpan(start, end, position, added, removed);
+        const int place = caret(start, position, added, removed);
+        const HighlightAdjustment::Span span = memo.length() == 0
+                ? HighlightAdjustment::Span{place, place}
+                : HighlightAdjustment::adjustedSpan(start, end, position, added, removed);
         if (span.start == start && span.end == end) {
             result.append(memo);
             continue;
         }
         changed = true;
-        if (span.end <= span.start)
+        if (span.end <= span.start && memo.length() > 0)
             continue;
         Memo moved = memo;
         moved.detach();
@@ -30,6 +33,15 @@ bool MemoAdjustment::apply(QList<Memo> &memos, int position, int added, int remo
     if (changed)
         memos = result;
     return changed;
+}
+
+int MemoAdjustment::caret(int at, int position, int added, int removed)
+{
+    if (at < position)
+        return at;
+    if (at >= position + removed)
+        return at + added - removed;
+    return position + added;
 }
 
 MemoAdjustment::Result MemoAdjustment::changes(const QList<Memo> &stored, const QList<Memo> &initial,

@@ -8,7 +8,8 @@
 // moves the highlights (HighlightAdjustment::adjustedSpan), so a memo and a highlight on
 // the same words stay on the same words, even where words repeat and the text before and
 // after the edits alone could not tell which of them was typed or deleted. A memo whose
-// text is all gone is removed.
+// text is all gone is removed. A memo over no text marks a place: it moves as a caret
+// there would, after what is typed at it, and is never removed.
 //
 // Pure: works on the memos it is given.
 class MemoAdjustment
@@ -17,6 +18,9 @@ public:
     // Moves the memos by one edit, in place: at position, removed characters gave way to
     // added ones. Moved memos are copies of their own. True when one moved or was removed.
     static bool apply(QList<Memo> &memos, int position, int added, int removed);
+    // Where a caret at `at` is after the edit: before it, it stays; at or after the
+    // replaced text, it follows the new text; inside it, it goes to the new text's end.
+    static int caret(int at, int position, int added, int removed);
 
     struct Result
     {

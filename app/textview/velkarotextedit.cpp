@@ -148,7 +148,8 @@ void VelkaroTextEdit::doSetAnswer()
     // The view may show this answer already, as rich text or as its raw markup.
     QTextDocument *doc = document();
     const bool textChanged = request.answer != doc->toPlainText() && request.answer != convertDocToHtml()
-            && !(QuestionAnswer::isPlainText(request.answer) && request.answer == AnswerMarkup::storedForm(doc));
+            && !(QuestionAnswer::isPlainText(request.answer)
+                 && AnswerMarkup::storedForm(doc) == QuestionAnswer::storedPlainText(AnswerMarkup::contentText(request.answer)));
     if (textChanged) {
         // Only a window or an excerpt (which starts past the stored prefix) needs the look-up.
         const bool excerpt = request.plainOffset > 0 || m_showsSearchMarks;

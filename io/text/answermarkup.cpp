@@ -65,8 +65,8 @@ QString stripPreWrapBody(const QString &markup)
 
 namespace {
 
-// The content of a document's markup; formatted tells whether any run carries a tag.
-QString documentContent(const QTextDocument *document, bool *formatted)
+// The content of a document's markup.
+QString documentContent(const QTextDocument *document)
 {
     const QString text = document->toPlainText();
     const int defaultWeight = document->defaultFont().weight();
@@ -94,7 +94,6 @@ QString documentContent(const QTextDocument *document, bool *formatted)
                 runs.append({start, start + fragment.length(), tags});
         }
     }
-    *formatted = !runs.isEmpty();
     // Written front to back in one pass, so a text of many runs costs no more than its length.
     QString content;
     content.reserve(text.size() + runs.size() * 7);
@@ -131,25 +130,12 @@ QString documentToHtml(const QTextDocument *document)
 {
     if (!document)
         return wrapInPreWrapBody(QString());
-    bool formatted = false;
-    return wrapInPreWrapBody(documentContent(document, &formatted));
+    return wrapInPreWrapBody(documentContent(document));
 }
 
 QString storedForm(const QTextDocument *document)
 {
-    if (!document)
-        return documentToHtml(document);
-    bool formatted = false;
-    const QString content = documentContent(document, &formatted);
-    if (!formatted) {
-        // Without formatting to keep, a text with tag-like characters is stored as plain text,
-        // as the plain-text imports store it.
-        const QString text = document->toPlainText();
-        const QString plain = QuestionAnswer::storedPlainText(text);
-        if (plain != text)
-            return plain;
-    }
-    return wrapInPreWrapBody(content);
+    return documentToHtml(document);
 }
 
 QString keepLiteral(const QString &content, const QVector<int> &literalOpenings)
@@ -179,17 +165,14 @@ QString keepLiteral(const QString &content, const QVector<int> &literalOpenings)
                 open.removeAt(open.lastIndexOf(letter));
         }
     }
-    // From the end, so that whether a "<" starts a tag is decided on what finally follows it
-    // (a tag-like body tag runs up to the first ">", which a later pair may bring).
-    static const QRegularExpression storedTag(answerTagPattern);
+    // From the end, so that the positions before each insertion stay as they were given.
     QString escaped = content;
     for (int n = literalOpenings.size() - 1; n >= 0; --n) {
         const int at = literalOpenings.at(n);
-        if (!storedTag.match(escaped, at, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption)
-                     .hasMatch())
+        if (!QuestionAnswer::opensTag(escaped, at))
             continue;
         const QChar format = innermost.at(n);
-        const QString pair = format.isNull() ? QStringLiteral("<u></u>")
+        const QString pair = format.isNull() ? QuestionAnswer::emptyPair()
                                              : QStringLiteral("</%1><%1>").arg(format);
         escaped.insert(at + 1, pair);
     }

@@ -20,9 +20,8 @@ QString stripPreWrapBody(const QString &markup);
 // and text that would read as a tag kept from being read so (see keepLiteral).
 QString documentToHtml(const QTextDocument *document);
 
-// What an edited or read document is stored as: its markup (formatting and every character
-// kept), or, when the document has no formatting and its text holds characters the markup
-// would read as tags ("<i>", "<body temperature>"), the text as plain text.
+// What an edited or read document is stored as: its markup, formatting and every character
+// kept. A text without formatting is stored as a plain text is (QuestionAnswer::storedPlainText).
 QString storedForm(const QTextDocument *document);
 
 // The markup has no character escapes, and every reader of it (the record's tag map, the
@@ -30,7 +29,8 @@ QString storedForm(const QTextDocument *document);
 // the text that would start a tag ("<b>" written in a document) is followed by a pair of
 // tags that changes no formatting: "<u></u>" where the text is not formatted, else the
 // closing and reopening of its innermost format ("</b><b>"). Every reader then shows the
-// "<" and what follows it as text, and counts no character more. The positions are the
+// "<" and what follows it as text, and counts no character more. Which "<" needs a pair is
+// QuestionAnswer::opensTag's to say, for this and plain text alike. The positions are the
 // content's literal "<" characters, ascending; every other "<" in it begins one of the six
 // formatting tags.
 QString keepLiteral(const QString &content, const QVector<int> &literalOpenings);

@@ -228,17 +228,20 @@ QString AnswerMarkupLoader::shownText(const QString &markup, Marks marks, Form f
 {
     QString shown;
     forEachRun(markup, marks, form, [&shown](const QStringRef &text, const OpenTags &) { shown += text; });
-    // As a document reads its text back.
-    for (QChar &c : shown) {
-        switch (c.unicode()) {
-        case '\r':
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-        case 0xfdd0:
-        case 0xfdd1: c = QLatin1Char('\n'); break;
-        case QChar::Nbsp: c = QLatin1Char(' '); break;
-        default: break;
-        }
-    }
+    for (QChar &c : shown)
+        c = plainTextCharacter(c);
     return shown;
+}
+
+QChar AnswerMarkupLoader::plainTextCharacter(QChar c)
+{
+    switch (c.unicode()) {
+    case '\r':
+    case QChar::ParagraphSeparator:
+    case QChar::LineSeparator:
+    case 0xfdd0:
+    case 0xfdd1: return QLatin1Char('\n');
+    case QChar::Nbsp: return QLatin1Char(' ');
+    default: return c;
+    }
 }

@@ -15,8 +15,9 @@ class QTextDocument;
 // An excerpt of search results also carries the search's hit mark (searchmark.h); read
 // with StoredTagsAndSearchMarks, the mark is a tag too and its text is painted as a hit.
 //
-// A text stored as plain text (QuestionAnswer::plainTextPrefix) has no formatting tags: its
-// "<i>" is text. An excerpt of one no longer carries that prefix, so its reader says so.
+// A text that earlier builds stored as plain text (QuestionAnswer::plainTextPrefix) has no
+// formatting tags: its "<i>" is text. An excerpt of one no longer carries that prefix, so its
+// reader says so.
 class AnswerMarkupLoader
 {
 public:
@@ -29,6 +30,9 @@ public:
 
     // The text load() would put into a document, without building one.
     static QString shownText(const QString &markup, Marks marks = Marks::StoredTags, Form form = Form::AsStored);
+    // A character of a document's text as the document's plain text gives it: every kind of
+    // line or paragraph break a line feed, a no-break space a space.
+    static QChar plainTextCharacter(QChar c);
 
     // A long answer's markup cut into pieces that a source view lays out one by one: laying
     // out a text costs time and memory with its length, and a view only ever shows a

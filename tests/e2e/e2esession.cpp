@@ -428,6 +428,18 @@ ShownItem E2eSession::addSource(const QString &text)
     return waitFor({{"className", "VelkaroTextEdit"}, {"text", text}, {"contains", true}});
 }
 
+ShownItem E2eSession::openMemosPanel()
+{
+    ShownItem toggle;
+    for (const ShownItem &button : find({{"className", "IconButton"}})) {
+        if (property(button, QStringLiteral("tooltip")).toString() == QLatin1String("Toggle Memos Panel"))
+            toggle = button;
+    }
+    if (!click(toggle) || !waitForCentral(QStringLiteral("showMemosPanel"), true))
+        return ShownItem();
+    return waitFor({{"className", "MemosBar"}});
+}
+
 bool E2eSession::importSourceFile(const QString &file)
 {
     const ShownItem invitation = findText(QStringLiteral("Click to Add Source >")).value(0);

@@ -70,6 +70,8 @@ public:
     bool importSourceFile(const QString &file);
     // Selects characters [start, end) of the text view with the mouse and drops them on the point.
     bool dragText(const ShownItem &view, int start, int end, const QPointF &to);
+    // The memo column, opened from its button beside the tabs.
+    ShownItem openMemosPanel();
     // A menu of the action bar, then one of its entries.
     bool chooseFromMenu(const QString &menu, const QString &entry);
     QString error() const;

@@ -60,18 +60,6 @@ bool select(E2eSession &session, const ShownItem &view, int start, int end)
 }
 
 // Opens the memo column from its button beside the tabs; the column, or an invalid item.
-ShownItem openMemoColumn(E2eSession &session)
-{
-    ShownItem toggle;
-    for (const ShownItem &button : session.find({{"className", "IconButton"}})) {
-        if (session.property(button, QStringLiteral("tooltip")).toString() == QLatin1String("Toggle Memos Panel"))
-            toggle = button;
-    }
-    if (!session.click(toggle) || !session.waitForCentral(QStringLiteral("showMemosPanel"), true))
-        return ShownItem();
-    return session.waitFor({{"className", "MemosBar"}});
-}
-
 QString memoContent(E2eSession &session)
 {
     return E2eSession::sql(project(session), QStringLiteral("SELECT content FROM tbl_memo"));
@@ -348,8 +336,7 @@ void TestE2eCoding::memoKeepsWhatIsTyped()
     ShownItem first = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "hello world"}, {"contains", true}});
     QVERIFY(first.isValid());
 
-    // The memo column opens from its button beside the tabs.
-    const ShownItem column = openMemoColumn(session);
+    const ShownItem column = session.openMemosPanel();
     QVERIFY(column.isValid());
     QVERIFY(session.dragText(first, 0, 5, column.center()));
     const ShownItem note = session.waitFor({{"className", "MemoItem"}});
@@ -399,7 +386,7 @@ void TestE2eCoding::undoKeysReachTheProjectAfterAMemoIsRedone()
     E2E_START_WITH_SOURCES(session, QStringLiteral("coding.bzx"));
     const ShownItem view = session.addSource(QStringLiteral("hello world"));
     QVERIFY2(view.isValid(), qPrintable(session.error()));
-    const ShownItem column = openMemoColumn(session);
+    const ShownItem column = session.openMemosPanel();
     QVERIFY(column.isValid());
     QVERIFY(session.dragText(view, 0, 5, column.center()));
     const ShownItem note = session.waitFor({{"className", "MemoItem"}});

@@ -16,6 +16,8 @@ class TestE2eEditAnswer : public QObject
 private slots:
     void typingRightAfterOpeningLandsAtTheCaret_data();
     void typingRightAfterOpeningLandsAtTheCaret();
+    void pasteKeepsTheCodingsAndMemosOnTheirWords_data();
+    void pasteKeepsTheCodingsAndMemosOnTheirWords();
 };
 
 namespace {
@@ -96,6 +98,80 @@ void TestE2eEditAnswer::typingRightAfterOpeningLandsAtTheCaret()
     QVERIFY2(caret >= 0 && caret <= text.length(), qPrintable(QString::number(caret)));
     QTRY_COMPARE_WITH_TIMEOUT(storedText(session), (text.left(caret) + typed + text.mid(caret)).trimmed(),
                               TestWaits::generousMs);
+}
+
+void TestE2eEditAnswer::pasteKeepsTheCodingsAndMemosOnTheirWords_data()
+{
+    // Where "We " is pasted, and the codings and the memo afterwards: as typing those
+    // characters there leaves them ("start|length" by start).
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("codings");
+    QTest::addColumn<QString>("memos");
+    QTest::newRow("at the start of the answer") << 0 << QStringLiteral("3|6\n21|9") << QStringLiteral("3|6");
+    QTest::newRow("at the start of the second paragraph") << 18 << QStringLiteral("0|6\n21|9") << QStringLiteral("0|6");
+    QTest::newRow("in the middle of the first words") << 3 << QStringLiteral("0|9\n21|9") << QStringLiteral("0|9");
+}
+
+// "We " copied with Ctrl+C in the answer editor and pasted with Ctrl+V: the codings and the
+// memo over the first words of each paragraph stay on their words.
+void TestE2eEditAnswer::pasteKeepsTheCodingsAndMemosOnTheirWords()
+{
+    QFETCH(int, position);
+    QFETCH(QString, codings);
+    QFETCH(QString, memos);
+    E2eSession session(QStringLiteral("paste%1").arg(position));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("edit.bzx"));
+    const QString text = QStringLiteral("We met on Monday.\nWe talked at home.");
+    const ShownItem trust = session.addZelbi(QStringLiteral("Trust"));
+    QVERIFY2(trust.isValid(), qPrintable(session.error()));
+    QVERIFY2(importText(session, text), qPrintable(session.error()));
+    QTRY_COMPARE_WITH_TIMEOUT(storedText(session), text, TestWaits::generousMs);
+    const ShownItem view = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "We talked"}, {"contains", true}});
+    QVERIFY(view.isValid());
+    const auto rows = [&session](const QString &table) {
+        return E2eSession::sql(project(session), QStringLiteral("SELECT start, length FROM %1 ORDER BY start").arg(table));
+    };
+
+    // "We met" and "We talked" coded, a memo over "We met".
+    QVERIFY(session.dragText(view, 0, 6, trust.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("tbl_highlight")), QStringLiteral("0|6"), TestWaits::generousMs);
+    QVERIFY(session.dragText(session.refresh(view), 18, 27, session.refresh(trust).center()));
+    QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("tbl_highlight")), QStringLiteral("0|6\n18|9"), TestWaits::generousMs);
+    const ShownItem column = session.openMemosPanel();
+    QVERIFY(column.isValid());
+    QVERIFY(session.dragText(session.refresh(view), 0, 6, column.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("tbl_memo")), QStringLiteral("0|6"), TestWaits::generousMs);
+
+    // Copied and pasted as a user does.
+    QVERIFY(session.click(session.refresh(view), QStringLiteral("right")));
+    QVERIFY(session.clickText(QStringLiteral("Edit Source Text")));
+    const ShownItem editor = session.waitForName(QStringLiteral("answerTextEdit"));
+    QVERIFY(session.waitForDialogShown());
+    QVERIFY(session.waitForProperty(editor, QStringLiteral("readOnly"), false));
+    const auto cursorBefore = [&](int at) {
+        const QRectF box = session.characterBox(editor, at);
+        return session.clickAt(QPointF(box.left() + 1, box.center().y()));
+    };
+    QVERIFY(cursorBefore(0));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(session.key(QStringLiteral("Right"), {QStringLiteral("shift")}));
+    QVERIFY(session.key(QStringLiteral("C"), {QStringLiteral("ctrl")}));
+    if (position == 0)
+        QVERIFY(session.key(QStringLiteral("Home"), {QStringLiteral("ctrl")}));
+    else
+        QVERIFY(cursorBefore(position));
+    QVERIFY(session.waitForProperty(editor, QStringLiteral("cursorPosition"), position));
+    QVERIFY(session.key(QStringLiteral("V"), {QStringLiteral("ctrl")}));
+    const QString pasted = text.left(position) + QStringLiteral("We ") + text.mid(position);
+    QVERIFY(session.waitForProperty(editor, QStringLiteral("length"), pasted.length()));
+    QVERIFY(session.click(session.waitFor({{"text", "Save"}, {"className", "DialogButton"}})));
+    QVERIFY(session.waitForNoDialog());
+
+    QTRY_COMPARE_WITH_TIMEOUT(storedText(session), pasted, TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("tbl_highlight")), codings, TestWaits::generousMs);
+    QCOMPARE(rows(QStringLiteral("tbl_memo")), memos);
+    for (const QString &line : pasted.split(QLatin1Char('\n')))
+        QVERIFY(session.waitFor({{"className", "VelkaroTextEdit"}, {"text", line}, {"contains", true}}).isValid());
 }
 
 VELKARO_E2E_MAIN(TestE2eEditAnswer)

@@ -858,7 +858,11 @@ void TestQdpxImport::tagLikeSourceTextStaysText()
     QVERIFY2(facts.contains(QStringLiteral("text|Subtitles|") + text), qPrintable(facts.join(QLatin1Char('\n'))));
     QCOMPARE(facts.filter(QStringLiteral("highlight|")), QStringList{QStringLiteral("highlight|Subtitles|CODED WORDS|Theme")});
     const QuestionAnswer stored = QuestionAnswer::findAll().value(0);
-    QVERIFY(stored.isPlainText());
+    // Stored in the body with each such "<" kept from starting a tag, as every reader of the
+    // markup reads it.
+    QCOMPARE(stored.answer(), QuestionAnswer::storedPlainText(text));
+    QVERIFY(!stored.isPlainText());
+    QCOMPARE(AnswerMarkup::contentText(stored.answer()), text);
     QCOMPARE(stored.shownLength(), text.length());
 }
 

@@ -5,8 +5,9 @@ import "../../singletons"
 
 // One imported question in the preview; a click shows or hides its answer. Both come from
 // outside the program and show as plain text, cut to the preview length. Text read from
-// RTF and DOCX files comes as stored markup, whose words are what the preview shows; a
-// plain text that holds tag-like characters comes inside a plain-text body, all of it text.
+// RTF and DOCX files comes as stored markup, whose words are what the preview shows (a "<"
+// that would start a tag is followed by an empty pair of tags); a text in the plain-text
+// body that earlier builds wrote is all of it text.
 Item {
     id: row
 

@@ -16,12 +16,16 @@
 #include "undomanager.h"
 #include "velkarotextedit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -120,6 +124,10 @@ private slots:
     void memoMovesAsAHighlightOverItsWords_data();
     void memoMovesAsAHighlightOverItsWords();
     void saveOnAFullDiskKeepsTheTypedText();
+    void pasteMovesSpansAsTypingDoes_data();
+    void pasteMovesSpansAsTypingDoes();
+    void emptyMemoMovesAsACaret_data();
+    void emptyMemoMovesAsACaret();
 
 private:
     // An editable view of the answer with a tracker set up as the answer editor sets it up.
@@ -476,14 +484,30 @@ void TestDocumentChangeTracker::memoMovesAsAHighlightOverItsWords_data()
     QTest::newRow("typed before them, then undone in the editor")
             << QStringLiteral("Yes. Yes.") << 5 << 9
             << QList<EditorEdit>{{0, 0, QStringLiteral("Yes. ")}, {0, -1, QString()}} << QStringLiteral("5-9") << false;
-    // The raw markup view saves the text as a whole: highlights and memos alike follow the
-    // one change between the stored and the saved text.
+    // The raw markup view follows each edit as the rich view does, through the text the
+    // markup shows.
     QTest::newRow("the first of two repeated words deleted, raw view")
             << QStringLiteral("Yes. Yes. No.") << 5 << 9 << QList<EditorEdit>{{0, 5, QString()}}
-            << QStringLiteral("gone") << true;
+            << QStringLiteral("0-4") << true;
     QTest::newRow("the same words typed before them, raw view")
             << QStringLiteral("No. No.") << 0 << 3 << QList<EditorEdit>{{0, 0, QStringLiteral("No. ")}}
-            << QStringLiteral("0-3") << true;
+            << QStringLiteral("4-7") << true;
+    QTest::newRow("edits at both ends, raw view")
+            << QStringLiteral("Yes. No. Maybe.") << 5 << 8
+            << QList<EditorEdit>{{0, 0, QStringLiteral("Well. ")}, {21, 0, QStringLiteral(" Fine.")}}
+            << QStringLiteral("11-14") << true;
+    QTest::newRow("edits at both ends, rich view")
+            << QStringLiteral("Yes. No. Maybe.") << 5 << 8
+            << QList<EditorEdit>{{0, 0, QStringLiteral("Well. ")}, {21, 0, QStringLiteral(" Fine.")}}
+            << QStringLiteral("11-14") << false;
+    QTest::newRow("a bold tag typed before them, raw view")
+            << QStringLiteral("Yes. No. Maybe.") << 5 << 8
+            << QList<EditorEdit>{{0, 0, QStringLiteral("<b>")}, {7, 0, QStringLiteral("</b>")}, {19, 0, QStringLiteral("!")}}
+            << QStringLiteral("5-8") << true;
+    QTest::newRow("the first letters replaced, raw view")
+            << QStringLiteral("Yes. No. Maybe.") << 5 << 8
+            << QList<EditorEdit>{{0, 3, QStringLiteral("Yeah")}, {15, 1, QStringLiteral("!")}}
+            << QStringLiteral("6-9") << true;
 }
 
 void TestDocumentChangeTracker::memoMovesAsAHighlightOverItsWords()
@@ -560,6 +584,182 @@ void TestDocumentChangeTracker::saveOnAFullDiskKeepsTheTypedText()
     QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA max_page_count = 1073741823")));
     QVERIFY(m_tracker->saveChanges());
     QCOMPARE(TextViewProject::storedAnswer(), wrap(typed + kAnswer));
+}
+
+namespace {
+// How a text gets into the editor at a place: typed, one character after another at the
+// caret, or pasted in one of the ways a paste arrives.
+enum class Entry { Typed, PlainFragment, HtmlFragment, ClipboardText, ClipboardHtml, CopiedInTheEditor };
+
+// The stored highlights ("highlight zelbi: covered text [start-end)") and memos ("memo note: ...").
+QStringList storedRows()
+{
+    const QString shown = AnswerMarkupLoader::shownText(TextViewProject::storedAnswer());
+    QStringList rows;
+    for (const CodedSpan &span : SpanProjectFixture::storedSpans())
+        rows << QStringLiteral("highlight %1: %2 [%3-%4)").arg(span.zelbiId).arg(shown.mid(span.start, span.end - span.start))
+                        .arg(span.start).arg(span.end);
+    for (const Memo &memo : BZXFile::instance()->memos(SpanProjectFixture::sourceId, SpanProjectFixture::questionId))
+        rows << QStringLiteral("memo %1: %2 [%3-%4)").arg(memo.content(), shown.mid(memo.start(), memo.length()))
+                        .arg(memo.start()).arg(memo.start() + memo.length());
+    return rows;
+}
+} // namespace
+Q_DECLARE_METATYPE(Entry)
+
+void TestDocumentChangeTracker::pasteMovesSpansAsTypingDoes_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<int>("position");
+
+    // "We met on Monday." / "We talked at home.": the first words of each paragraph coded
+    // and noted.
+    const QList<QPair<const char *, int>> places{{"at the start", 0}, {"at the start of the second paragraph", 18},
+                                                 {"in the middle of the first words", 3}, {"at the end", 36}};
+    const QList<QPair<const char *, Entry>> entries{{"plain fragment", Entry::PlainFragment},
+                                                    {"formatted fragment", Entry::HtmlFragment},
+                                                    {"plain clipboard", Entry::ClipboardText},
+                                                    {"formatted clipboard", Entry::ClipboardHtml},
+                                                    {"copied in the editor", Entry::CopiedInTheEditor}};
+    for (const auto &place : places) {
+        for (const auto &entry : entries)
+            QTest::addRow("%s, %s", entry.first, place.first) << entry.second << place.second;
+    }
+}
+
+// Codings and memos end on the same characters whether "We " is typed or pasted, however
+// the document reports the paste.
+void TestDocumentChangeTracker::pasteMovesSpansAsTypingDoes()
+{
+    QFETCH(Entry, entry);
+    QFETCH(int, position);
+    const QString answer = QStringLiteral("We met on Monday.\nWe talked at home.");
+    const QString pasted = QStringLiteral("We ");
+
+    QStringList rows[2];
+    QString texts[2];
+    for (const Entry way : {Entry::Typed, entry}) {
+        m_tracker.reset();
+        m_host.reset();
+        m_project.reset();
+        m_project = std::make_unique<TextViewProject>(wrap(answer));
+        QVERIFY(m_project->isReady());
+        QVERIFY(TextViewProject::storeHighlight(10, 1, 0, 6));
+        QVERIFY(TextViewProject::storeHighlight(11, 2, 18, 27));
+        QVERIFY(SpanProjectFixture::store(SpanProjectFixture::memo(0, 6, QStringLiteral("first"), 20)));
+        QVERIFY(SpanProjectFixture::store(SpanProjectFixture::memo(18, 9, QStringLiteral("second"), 21)));
+        m_host = std::make_unique<TextViewHost>();
+        QVERIFY(openEditor());
+
+        QTextCursor cursor(document());
+        cursor.setPosition(position);
+        auto *mime = new QMimeData;
+        switch (way) {
+        case Entry::Typed:
+            for (const QChar c : pasted)
+                cursor.insertText(QString(c));
+            break;
+        case Entry::PlainFragment:
+            cursor.insertFragment(QTextDocumentFragment::fromPlainText(pasted));
+            break;
+        case Entry::HtmlFragment:
+            cursor.insertHtml(QStringLiteral("<p style=\"margin-top:12px; white-space: pre-wrap\"><b>We</b> </p>"));
+            break;
+        case Entry::ClipboardText:
+        case Entry::ClipboardHtml:
+            mime->setText(pasted);
+            if (way == Entry::ClipboardHtml)
+                mime->setHtml(QStringLiteral("<html><body><p style=\"white-space: pre-wrap\"><b>We</b> </p></body></html>"));
+            QGuiApplication::clipboard()->setMimeData(mime);
+            mime = nullptr;
+            m_view->setCursorPosition(position);
+            m_view->paste();
+            break;
+        case Entry::CopiedInTheEditor:
+            m_view->select(0, 3);
+            m_view->copy();
+            m_view->setCursorPosition(position);
+            m_view->paste();
+            break;
+        }
+        delete mime;
+        QCOMPARE(document()->toPlainText(), answer.left(position) + pasted + answer.mid(position));
+        QVERIFY(m_tracker->saveChanges());
+        const int index = way == Entry::Typed ? 0 : 1;
+        rows[index] = storedRows();
+        texts[index] = AnswerMarkupLoader::shownText(TextViewProject::storedAnswer());
+    }
+    QCOMPARE(texts[1], texts[0]);
+    QCOMPARE(rows[1], rows[0]);
+    QCOMPARE(rows[1].size(), 4);
+}
+
+void TestDocumentChangeTracker::emptyMemoMovesAsACaret_data()
+{
+    // A memo over no characters at `at`, the edits (shown-text replacements) and where it is
+    // stored after the save; a highlight over "No." and a memo over the same words move alike.
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QList<EditorEdit>>("edits");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("raw");
+
+    // "Yes. No. Maybe."
+    for (const bool raw : {false, true}) {
+        const char *view = raw ? "raw view" : "rich view";
+        QTest::addRow("typed before it, %s", view) << 9 << QList<EditorEdit>{{0, 0, QStringLiteral("So. ")}} << 13 << raw;
+        QTest::addRow("typed at it, %s", view) << 9 << QList<EditorEdit>{{9, 0, QStringLiteral("Well, ")}} << 15 << raw;
+        QTest::addRow("typed after it, %s", view) << 4 << QList<EditorEdit>{{9, 0, QStringLiteral("Well, ")}} << 4 << raw;
+        QTest::addRow("deleted before it, %s", view) << 9 << QList<EditorEdit>{{0, 5, QString()}} << 4 << raw;
+        QTest::addRow("deleted around it, %s", view) << 9 << QList<EditorEdit>{{8, 3, QString()}} << 8 << raw;
+        QTest::addRow("deleted from it, %s", view) << 9 << QList<EditorEdit>{{9, 6, QString()}} << 9 << raw;
+        QTest::addRow("replaced around it, %s", view) << 9 << QList<EditorEdit>{{5, 10, QStringLiteral("Sure!")}} << 10 << raw;
+        QTest::addRow("at the start, edits at both ends, %s", view)
+                << 0 << QList<EditorEdit>{{15, 0, QStringLiteral(" Fine.")}, {0, 0, QStringLiteral("Well. ")}} << 6 << raw;
+        QTest::addRow("at the end, typed before it, %s", view)
+                << 15 << QList<EditorEdit>{{0, 0, QStringLiteral("Well. ")}} << 21 << raw;
+    }
+}
+
+void TestDocumentChangeTracker::emptyMemoMovesAsACaret()
+{
+    QFETCH(int, at);
+    QFETCH(QList<EditorEdit>, edits);
+    QFETCH(int, stored);
+    QFETCH(bool, raw);
+    const QString answer = QStringLiteral("Yes. No. Maybe.");
+    m_project.reset();
+    m_project = std::make_unique<TextViewProject>(wrap(answer));
+    QVERIFY(m_project->isReady());
+    QVERIFY(SpanProjectFixture::store(SpanProjectFixture::memo(at, 0, QStringLiteral("place"), 20)));
+    QVERIFY(TextViewProject::storeHighlight(10, 1, 5, 8));
+    QVERIFY(SpanProjectFixture::store(SpanProjectFixture::memo(5, 3, QStringLiteral("words"), 21)));
+
+    QVERIFY(openEditor(raw));
+    const int offset = raw ? document()->toPlainText().indexOf(answer) : 0;
+    for (const EditorEdit &edit : edits) {
+        QTextCursor cursor(document());
+        cursor.setPosition(offset + edit.position);
+        cursor.setPosition(offset + edit.position + edit.removed, QTextCursor::KeepAnchor);
+        cursor.insertText(edit.added);
+    }
+    if (raw)
+        m_tracker->saveAnswer();
+    else
+        QVERIFY(m_tracker->saveChanges());
+
+    QStringList memos;
+    for (const Memo &memo : BZXFile::instance()->memos(SpanProjectFixture::sourceId, SpanProjectFixture::questionId))
+        memos << QStringLiteral("%1 %2-%3").arg(memo.content()).arg(memo.start()).arg(memo.start() + memo.length());
+    QVERIFY2(memos.contains(QStringLiteral("place %1-%1").arg(stored)), qPrintable(memos.join(QLatin1String(", "))));
+    // The memo over "No." ends where the highlight over the same words ends.
+    const CodedSpans spans = SpanProjectFixture::storedSpans();
+    const QStringList words = memos.filter(QStringLiteral("words"));
+    if (spans.isEmpty()) {
+        QVERIFY(words.isEmpty());
+    } else {
+        QCOMPARE(spans.size(), 1);
+        QCOMPARE(words, QStringList{QStringLiteral("words %1-%2").arg(spans.first().start).arg(spans.first().end)});
+    }
 }
 
 QTEST_MAIN(TestDocumentChangeTracker)

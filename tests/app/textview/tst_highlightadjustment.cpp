@@ -145,13 +145,27 @@ void TestHighlightAdjustment::difference_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("added");
     QTest::addColumn<int>("removed");
+    // Where the edit is known to start at or after; -1 when nothing is known.
+    QTest::addColumn<int>("from");
 
-    QTest::newRow("word inserted") << "hello world" << "hello big world" << 6 << 4 << 0;
-    QTest::newRow("same") << "abc" << "abc" << 3 << 0 << 0;
-    QTest::newRow("repeated letter removed") << "aaa" << "aa" << 2 << 0 << 1;
-    QTest::newRow("first letter replaced") << "abc" << "xbc" << 0 << 1 << 1;
-    QTest::newRow("from nothing") << "" << "ab" << 0 << 2 << 0;
-    QTest::newRow("to nothing") << "ab" << "" << 0 << 0 << 2;
+    QTest::newRow("word inserted") << "hello world" << "hello big world" << 6 << 4 << 0 << -1;
+    QTest::newRow("same") << "abc" << "abc" << 3 << 0 << 0 << -1;
+    QTest::newRow("repeated letter removed") << "aaa" << "aa" << 2 << 0 << 1 << -1;
+    QTest::newRow("first letter replaced") << "abc" << "xbc" << 0 << 1 << 1 << -1;
+    QTest::newRow("from nothing") << "" << "ab" << 0 << 2 << 0 << -1;
+    QTest::newRow("to nothing") << "ab" << "" << 0 << 0 << 2 << -1;
+    // A paste at the start of a paragraph is reported from there to the paragraph's end.
+    QTest::newRow("words pasted before the same words, from their place")
+            << "We met.\nWe left." << "We We met.\nWe left." << 0 << 3 << 0 << 0;
+    QTest::newRow("words pasted before the same words, nothing known")
+            << "We met.\nWe left." << "We We met.\nWe left." << 3 << 3 << 0 << -1;
+    QTest::newRow("pasted at the second paragraph")
+            << "We met.\nWe left." << "We met.\nWe We left." << 8 << 3 << 0 << 8;
+    QTest::newRow("letter typed before the same letter") << "xay" << "xaay" << 1 << 1 << 0 << 1;
+    QTest::newRow("letter typed after the same letter") << "xay" << "xaay" << 2 << 1 << 0 << 2;
+    QTest::newRow("letter deleted before the same letter") << "xaay" << "xay" << 1 << 0 << 1 << 1;
+    QTest::newRow("replacement that starts as the replaced text") << "Yes. No." << "Yeah. No." << 2 << 2 << 1 << 0;
+    QTest::newRow("reported past the text") << "ab" << "abc" << 2 << 1 << 0 << 10;
 }
 
 void TestHighlightAdjustment::difference()
@@ -161,8 +175,10 @@ void TestHighlightAdjustment::difference()
     QFETCH(int, position);
     QFETCH(int, added);
     QFETCH(int, removed);
+    QFETCH(int, from);
 
-    const HighlightAdjustment::Edit edit = HighlightAdjustment::difference(before, after);
+    const HighlightAdjustment::Edit edit = from < 0 ? HighlightAdjustment::difference(before, after)
+                                                    : HighlightAdjustment::difference(before, after, from);
     QCOMPARE(edit.position, position);
     QCOMPARE(edit.added, added);
     QCOMPARE(edit.removed, removed);

@@ -479,12 +479,13 @@ void TestVelkaroTextEdit::plainSourceIsShownAsItIs_data()
     QTest::newRow("the markup's own prefix") << AnswerMarkup::wrapInPreWrapBody("<u>CODED WORDS</u> here.");
 }
 
-// A plain source keeps every character it was imported with, and a coding made on some
-// words is painted on those words, in a view and after the text is edited and saved.
+// A plain source, as earlier builds stored it inside the plain-text body, keeps every
+// character it was imported with, and a coding made on some words is painted on those
+// words, in a view and after the text is edited and saved (in today's form).
 void TestVelkaroTextEdit::plainSourceIsShownAsItIs()
 {
     QFETCH(QString, text);
-    const QString stored = QuestionAnswer::storedPlainText(text);
+    const QString stored = QuestionAnswer::plainTextPrefix() + text + QStringLiteral("\n</body>");
     QVERIFY(stored != text);
     m_host.reset();
     m_project.reset();

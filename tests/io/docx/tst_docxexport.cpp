@@ -392,9 +392,10 @@ void TestDocxExport::lastCharacterOfTheText_data()
             << commentStart(1) + run("", "ab") + commentEnd(1) + emptyRun + lineBreak + emptyRun;
     QTest::newRow("highlight past the text ends before the closing tag")
             << DocxProject::stored("ab") << 10 << commentStart(1) + run("", "ab") + lineBreak + emptyRun + commentEnd(1);
-    // A text stored as plain text keeps its tag-like characters as text, the coded ones inside the comment.
+    // A text that earlier builds stored as plain text keeps its tag-like characters as text,
+    // the coded ones inside the comment.
     QTest::newRow("plain text holding tag-like characters")
-            << QuestionAnswer::storedPlainText(QStringLiteral("<i>ab</i>c")) << 9
+            << QuestionAnswer::plainTextPrefix() + QStringLiteral("<i>ab</i>c\n</body>") << 9
             << commentStart(1) + run("", "&lt;i&gt;ab&lt;/i&gt;") + commentEnd(1) + run("", "c") + lineBreak + emptyRun;
 }
 

@@ -3,11 +3,13 @@
 #include "questionanswer.h"
 
 #include <QTest>
-#include <QTextBoundaryFinder>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +49,37 @@ QuestionAnswer answerWith(const QString &markup)
     return answer;
 }
 
+// A text as earlier builds stored a plain text that holds tag-like characters.
+QString earlierPlainForm(const QString &text)
+{
+    return QuestionAnswer::plainTextPrefix() + text + QStringLiteral("\n</body>");
+}
+
+// A reader that knows the stored markup's rules and nothing of this program: the body
+// wrapper around the content, the six formatting tags, and every other character as it
+// stands. It drops each tag it meets, left to right.
+QString markupRulesReader(const QString &stored)
+{
+    const QString prefix = QStringLiteral("<body style=\"white-space: pre-wrap;\">\n");
+    const QString suffix = QStringLiteral("\n</body>");
+    QString content = stored;
+    if (content.startsWith(prefix) && content.endsWith(suffix) && content.length() >= prefix.length() + suffix.length())
+        content = content.mid(prefix.length(), content.length() - prefix.length() - suffix.length());
+    static const QStringList tags{QStringLiteral("<b>"), QStringLiteral("</b>"), QStringLiteral("<i>"),
+                                  QStringLiteral("</i>"), QStringLiteral("<u>"), QStringLiteral("</u>")};
+    QString text;
+    for (int i = 0; i < content.length();) {
+        const auto tag = std::find_if(tags.cbegin(), tags.cend(),
+                                      [&](const QString &t) { return content.midRef(i).startsWith(t); });
+        if (tag != tags.cend()) {
+            i += tag->length();
+            continue;
+        }
+        text += content.at(i++);
+    }
+    return text;
+}
+
 } // namespace
 
 class TestAnswerMarkupLoader : public QObject
@@ -64,6 +97,8 @@ private slots:
     void piecesAreCutBetweenWholeCharacters();
     void formattingStaysBesideTagLikeText_data();
     void formattingStaysBesideTagLikeText();
+    void plainTextReadsByTheMarkupRules_data();
+    void plainTextReadsByTheMarkupRules();
 };
 
 void TestAnswerMarkupLoader::load_data()
@@ -115,6 +150,16 @@ void TestAnswerMarkupLoader::load_data()
                                            << wrap("her <<u></u>body temperature> <i>rose</i>");
     QTest::newRow("plain: nothing tag-like stays as it is") << plain("a < b & c") << "a < b & c"
                                                             << "a < b & c" << wrap("a < b & c");
+    // Stored by earlier builds inside the plain-text body: read as the same text, written
+    // back in today's form.
+    const auto earlier = [](const char *text) { return earlierPlainForm(QString::fromUtf8(text)); };
+    QTest::newRow("earlier plain: subtitle italics") << earlier("<i>Hello</i> there") << "<i>Hello</i> there"
+                                                     << "<i>Hello</i> there" << plain("<i>Hello</i> there");
+    QTest::newRow("earlier plain: body-like words") << earlier("her <body temperature>\nrose")
+                                                    << "her <body temperature>\nrose" << "her <body temperature>|rose"
+                                                    << plain("her <body temperature>\nrose");
+    QTest::newRow("earlier plain: ends with a closing body tag") << earlier("x</body>") << "x</body>" << "x</body>"
+                                                                 << plain("x</body>");
 }
 
 void TestAnswerMarkupLoader::load()
@@ -190,6 +235,10 @@ void TestAnswerMarkupLoader::piecesShowTheWholeTextAtItsPositions_data()
     // Nothing in a plain text is a tag, so nothing in it is reopened or kept from a cut.
     QTest::newRow("plain text with tag-like words")
             << QuestionAnswer::storedPlainText(QStringLiteral("<i>subtitle</i> <b> ") + oneLine) << 10;
+    QTest::newRow("earlier plain text with tag-like words")
+            << earlierPlainForm(QStringLiteral("<i>subtitle</i> <b> ") + oneLine) << 10;
+    QTest::newRow("earlier plain text emoji without spaces")
+            << earlierPlainForm(QStringLiteral("<b>x") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(500)) << 3;
 }
 
 // Cut every ~300 characters: the pieces' shown texts follow one another into the whole
@@ -304,9 +353,59 @@ void TestAnswerMarkupLoader::formattingStaysBesideTagLikeText_data()
                                                        << wrap("<<u></u>body<b>x</b>>");
     QTest::newRow("a < b is no tag") << QStringList{":a < b ", "i:c"} << wrap("a < b <i>c</i>");
     QTest::newRow("twice in a row") << QStringList{":<<b>>", "u:!"} << wrap("<<<u></u>b>><u>!</u>");
-    // Nothing to keep but the characters: stored as plain text, as a plain-text import is.
+    // Nothing to keep but the characters: stored as a plain-text import stores the text.
     QTest::newRow("no formatting") << QStringList{":say <i>hi</i>"}
                                    << QuestionAnswer::storedPlainText(QStringLiteral("say <i>hi</i>"));
+    QTest::newRow("no formatting, a body tag begun") << QStringList{":measured <body heat and temperature"}
+                                                     << wrap("measured <<u></u>body heat and temperature");
+    QTest::newRow("a body tag begun beside bold") << QStringList{":<body x ", "b:y"}
+                                                  << wrap("<<u></u>body x <b>y</b>");
+    QTest::newRow("a closing body tag begun at the end") << QStringList{"i:z", ": </body"}
+                                                         << wrap("<i>z</i> <<u></u>/body");
+}
+
+// A plain text (a .txt file, the clipboard, a document without formatting) is stored so that
+// a reader following only the stored markup's rules shows it exactly, as this program's
+// readers do; answers stored in the earlier plain-text form still read exactly.
+void TestAnswerMarkupLoader::plainTextReadsByTheMarkupRules_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("a tag named") << QStringLiteral("only <b> literal");
+    QTest::newRow("subtitle italics") << QStringLiteral("<i>Hello</i> there");
+    QTest::newRow("every tag") << QStringLiteral("<b></b><i></i><u></u>");
+    QTest::newRow("the empty pair itself") << QStringLiteral("a <<u></u>b> c");
+    QTest::newRow("body-like words") << QStringLiteral("her <body temperature>\nrose");
+    QTest::newRow("a body tag begun") << QStringLiteral("measured <body heat and temperature");
+    QTest::newRow("a closing body tag") << QStringLiteral("x</body>");
+    QTest::newRow("a closing body tag begun at the end") << QStringLiteral("x </body");
+    QTest::newRow("the markup's prefix") << QStringLiteral("<body style=\"white-space: pre-wrap;\">\n<b>x</b>\n</body>");
+    QTest::newRow("the earlier plain prefix") << QuestionAnswer::plainTextPrefix() + QStringLiteral("y");
+    QTest::newRow("twice in a row") << QStringLiteral("<<b>><</i>>");
+    QTest::newRow("capitals are no tags") << QStringLiteral("<B>x</B> <BODY>");
+    QTest::newRow("nothing tag-like") << QStringLiteral("a < b & c > d");
+    QTest::newRow("a lone < at the end") << QStringLiteral("x <");
+    QTest::newRow("lines") << QStringLiteral("<u>\n</u>\n<b");
+}
+
+void TestAnswerMarkupLoader::plainTextReadsByTheMarkupRules()
+{
+    QFETCH(QString, text);
+    const QString stored = QuestionAnswer::storedPlainText(text);
+    QVERIFY(!QuestionAnswer::isPlainText(stored));
+    QCOMPARE(markupRulesReader(stored), text);
+    // Today's form, and the earlier form of the same text, read as the text; the editor
+    // writes either back in today's form.
+    for (const QString &form : {stored, earlierPlainForm(text)}) {
+        QCOMPARE(AnswerMarkupLoader::shownText(form), text);
+        QCOMPARE(AnswerMarkup::contentText(form), text);
+        QCOMPARE(answerWith(form).shownLength(), text.length());
+        QTextDocument document;
+        AnswerMarkupLoader::load(&document, form);
+        QCOMPARE(document.toPlainText(), text);
+        QCOMPARE(AnswerMarkup::storedForm(&document), AnswerMarkup::wrapInPreWrapBody(AnswerMarkup::stripPreWrapBody(stored)));
+        QCOMPARE(markupRulesReader(AnswerMarkup::storedForm(&document)), text);
+    }
 }
 
 void TestAnswerMarkupLoader::formattingStaysBesideTagLikeText()

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <memory>
@@ -99,6 +100,40 @@ void TestStoredLiteral::everyReaderShowsTheText_data()
     QTest::newRow("tag-like text inside bold, coded")
             << QStringLiteral("x <b>y <</b><b>b> z</b> for") << QStringLiteral("x y <b> z for") << 4 << 3
             << QStringLiteral("for") << QStringLiteral("x y <b> z [for]");
+
+    // Texts saved by the answer editor: the start of a tag with no end to it, at the start,
+    // in the middle and at the end, with and without formatting beside it. What follows it
+    // (up to the closing body tag) is text all the same.
+    const QStringList literals{QStringLiteral("<body"), QStringLiteral("<body "), QStringLiteral("<b"),
+                               QStringLiteral("<"), QStringLiteral("<<"), QStringLiteral("</body")};
+    for (const QString &literal : literals) {
+        const QList<QPair<const char *, QString>> texts{
+                {"at the start", literal + QStringLiteral(" heat and temperature")},
+                {"in the middle", QStringLiteral("measured ") + literal + QStringLiteral(" heat and temperature")},
+                {"at the end", QStringLiteral("measured heat and temperature ") + literal}};
+        for (const auto &place : texts) {
+            const QString &text = place.second;
+            for (const bool bold : {false, true}) {
+                QTextDocument edited;
+                QTextCursor cursor(&edited);
+                cursor.insertText(text);
+                if (bold) {
+                    const int heat = text.indexOf(QStringLiteral("heat"));
+                    cursor.setPosition(heat);
+                    cursor.setPosition(heat + 4, QTextCursor::KeepAnchor);
+                    QTextCharFormat format;
+                    format.setFontWeight(QFont::Bold);
+                    cursor.mergeCharFormat(format);
+                }
+                const int word = text.indexOf(QStringLiteral("temperature"));
+                QTest::addRow("editor saved %s %s%s", qPrintable(literal), place.first, bold ? ", bold beside it" : "")
+                        << AnswerMarkup::stripPreWrapBody(AnswerMarkup::storedForm(&edited)) << text << word << 11
+                        << QStringLiteral("temperature")
+                        // A search result's excerpt ends with the last word.
+                        << QString(text).replace(QStringLiteral("temperature"), QStringLiteral("[temperature]")).trimmed();
+            }
+        }
+    }
 }
 
 void TestStoredLiteral::everyReaderShowsTheText()
