@@ -59,7 +59,6 @@ bool select(E2eSession &session, const ShownItem &view, int start, int end)
     return session.drag(QPointF(first.left() + 1, first.center().y()), QPointF(last.left() - 1, last.center().y()), 6);
 }
 
-// Opens the memo column from its button beside the tabs; the column, or an invalid item.
 QString memoContent(E2eSession &session)
 {
     return E2eSession::sql(project(session), QStringLiteral("SELECT content FROM tbl_memo"));
