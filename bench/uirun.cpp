@@ -480,12 +480,15 @@ bool UiRun::measureAnswerEditor(AutomationClient &client, const QString &prefix)
     const QJsonObject watch{{"cmd", "watch"}, {"handle", handle}, {"property", "length"}};
     QList<double> typing;
     QList<double> typingWork;
-    for (int i = 0; i < editorKeys; ++i) {
+    // The first key is not counted: it meets the editor still scrolling to the caret.
+    for (int i = -1; i < editorKeys; ++i) {
         client.request(watch);
         const FrameTimes typed = inputToChangedFrame(
-                client, client.request({{"cmd", "key"}, {"type", QString(QChar('a' + i % 26))}}));
+                client, client.request({{"cmd", "key"}, {"type", QString(QChar('a' + (i + 26) % 26))}}));
         if (typed.swapped < 0)
             return fail(QStringLiteral("a key typed into the answer editor was not shown"));
+        if (i < 0)
+            continue;
         typing << typed.swapped;
         typingWork << typed.synchronized;
     }
