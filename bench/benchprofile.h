@@ -5,12 +5,14 @@
 #include <QStringList>
 
 // One source of a profile whose sources differ: its text's length, the length of its
-// paragraphs (0: the whole text one line) and its highlights.
+// paragraphs (0: the whole text one line) and its highlights. An edited source is typed
+// into in the answer editor instead of being coded and scrolled.
 struct SourceShape {
     QString title;
     int characters = 0;
     int paragraphCharacters = 0;
     int highlights = 0;
+    bool edited = false;
 };
 
 // The size of a generated project and of the samples taken on it.

@@ -98,18 +98,25 @@ void BenchRunner::noteTarget(const QString &name, double ratio, double limit)
                             << limit << ")\n";
 }
 
-bool BenchRunner::run()
+bool BenchRunner::generate(ProjectGenerator &generator, const QString &project)
 {
     if (!SqliteTool::isAvailable()) {
         QTextStream(stderr) << "the sqlite3 tool is missing (Debian package sqlite3)\n";
         return false;
     }
-    const QString project = path(m_profile.name + QStringLiteral(".bzx"));
-    ProjectGenerator generator(m_store, m_profile, projectSeed);
     if (!generator.generate(project, QString()))
         return false;
     m_store->close();
     m_store->waitForProjectTasks();
+    return true;
+}
+
+bool BenchRunner::run()
+{
+    const QString project = path(m_profile.name + QStringLiteral(".bzx"));
+    ProjectGenerator generator(m_store, m_profile, projectSeed);
+    if (!generate(generator, project))
+        return false;
     bool ok = measureBulkWrite(project, generator.writeMilliseconds());
     ok = measureOpen(QStringLiteral("open"), project, QString()) && ok;
     // Everything below runs on the project as the open left it.
@@ -133,6 +140,22 @@ bool BenchRunner::run()
         m_store->close();
         m_store->waitForProjectTasks();
     }
+    return ok;
+}
+
+bool BenchRunner::runExports()
+{
+    const QString project = path(m_profile.name + QStringLiteral(".bzx"));
+    ProjectGenerator generator(m_store, m_profile, projectSeed);
+    if (!generate(generator, project))
+        return false;
+    double loadMs = 0;
+    bool ok = openUntilModelsLoaded(project, QString(), &loadMs) >= 0;
+    ok = ok && measureCodingLatency();
+    ok = ok && measureCsvExport(project);
+    ok = ok && measureReportData();
+    m_store->close();
+    m_store->waitForProjectTasks();
     return ok;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class BZXFile;
+class ProjectGenerator;
 
 // Runs the measurements of one profile in a work folder and prints them as JSON lines:
 // the bulk write of the generated project, its opening, coding latency with undo and
@@ -21,6 +22,9 @@ public:
     // False when a step failed (a measurement could not be taken); the numbers printed
     // until then stand.
     bool run();
+    // Only the CSV export and the report's data, on the project as the whole run leaves it
+    // before them (opened, then coded and undone): for work on those two.
+    bool runExports();
 
     // Opens the project and waits until every shared model holds its first rows; the
     // milliseconds this took, or -1 when the open failed or did not settle. loadMs gets
@@ -28,6 +32,8 @@ public:
     double openUntilModelsLoaded(const QString &project, const QString &password, double *loadMs);
 
 private:
+    // Writes the generated project and closes it; false without the sqlite3 tool.
+    bool generate(ProjectGenerator &generator, const QString &project);
     bool measureBulkWrite(const QString &project, double storeMs);
     bool measureOpen(const QString &name, const QString &project, const QString &password);
     // The peak resident memory of the open, taken in a fresh process (see OpenMemoryProbe).

@@ -52,6 +52,8 @@ int main(int argc, char *argv[])
                                           QStringLiteral("With --ui-program: measure the program alone, not the store."));
     const QCommandLineOption onlyImportsOption(QStringLiteral("only-imports"),
                                                QStringLiteral("Measure the source imports alone."));
+    const QCommandLineOption onlyExportsOption(QStringLiteral("only-exports"),
+                                               QStringLiteral("Measure the CSV export and the report's data alone."));
     // The child that measures the memory of one open (see OpenMemoryProbe).
     QCommandLineOption openMemoryOption(OpenMemoryProbe::optionName(), QString(), QStringLiteral("project"));
     openMemoryOption.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -60,7 +62,7 @@ int main(int argc, char *argv[])
     QCommandLineOption interfaceOnlyOption(QStringLiteral("interface-only"));
     interfaceOnlyOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({profileOption, quickOption, folderOption, verboseOption, compareOption, uiOption, onlyUiOption,
-                       onlyImportsOption, openMemoryOption, interfaceOnlyOption});
+                       onlyImportsOption, onlyExportsOption, openMemoryOption, interfaceOnlyOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -112,6 +114,9 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(onlyImportsOption))
         return ImportBench(store, folder, parser.isSet(quickOption)).run() ? 0 : 1;
+
+    if (parser.isSet(onlyExportsOption) && profile.shapes.isEmpty())
+        return BenchRunner(store, profile, folder).runExports() ? 0 : 1;
 
     bool ok = true;
     // The long profile is about what the program does with its sources; the store's

@@ -26,6 +26,9 @@ constexpr double unansweredTargetMs = 1000;
 constexpr double longCodingTargetMs = 150;
 constexpr double longMemoryTargetMb = 200;
 constexpr double longestMemoryTargetMb = 1024;
+// A key typed into the answer editor, to the frame that shows it, at the 99th percentile.
+constexpr double editorKeyTargetMs = 100;
+constexpr int editorKeys = 60;
 // A report, from its request until the viewer shows it, by profile; the report of a large
 // project may take long, but never longer than this.
 constexpr double smallReportTargetMs = 8000;
@@ -56,7 +59,7 @@ bool UiRun::fail(const QString &what)
 bool UiRun::run()
 {
     if (!ProgramRun::virtualScreenAvailable())
-        return fail(QStringLiteral("xvfb-run not found (Debian package xvfb): the program's run is left out"));
+        return fail(QStringLiteral("Xvfb not found (Debian package xvfb): the program's run is left out"));
     ProjectGenerator generator(m_store, m_profile, 7);
     if (!generator.generate(m_project, QString()))
         return fail(QStringLiteral("cannot generate the project"));
@@ -372,6 +375,9 @@ bool UiRun::measureLongSources(AutomationClient &client)
         return false;
     };
     double shortMb = 0;
+    int longestCharacters = 0;
+    for (const SourceShape &shape : qAsConst(m_profile.shapes))
+        longestCharacters = qMax(longestCharacters, shape.characters);
     for (int i = 0; i < m_profile.shapes.size() && i < m_sourceIds.size(); ++i) {
         const SourceShape &shape = m_profile.shapes.at(i);
         const QString name = i == 0 ? QStringLiteral("long_short") : QStringLiteral("long_%1").arg(QChar('a' + i - 1));
@@ -409,7 +415,7 @@ bool UiRun::measureLongSources(AutomationClient &client)
             m_report.measured(name + QStringLiteral("_peak_memory"), peakMb, QStringLiteral("MB"));
             continue;
         }
-        const bool longest = i == m_profile.shapes.size() - 1;
+        const bool longest = shape.characters == longestCharacters;
         m_report.measuredAgainst(name + QStringLiteral("_source_switch_until_shown"), switchMs, QStringLiteral("ms"),
                                  longest ? openLimitMs : longSwitchTargetMs,
                                  longest ? QStringLiteral("no target") : QStringLiteral("under 1.5 s"));
@@ -422,9 +428,80 @@ bool UiRun::measureLongSources(AutomationClient &client)
             QTextStream(stderr) << "ui run: " << shape.title << " is refused with a notice\n";
             continue;
         }
+        if (shape.edited) {
+            if (!measureAnswerEditor(client, name))
+                return false;
+            continue;
+        }
         if (!measureCoding(client, name, longCodingTargetMs) || !measureScrollToEnd(client, name))
             return false;
     }
+    return true;
+}
+
+bool UiRun::measureAnswerEditor(AutomationClient &client, const QString &prefix)
+{
+    const QJsonObject view = client.waitFor({{"className", "VelkaroTextEdit"}}, startLimitMs);
+    if (view.isEmpty())
+        return fail(QStringLiteral("no text to edit"));
+    const QRectF box = characterBox(client, view.value("handle").toInt(), 10);
+    if (!client.request({{"cmd", "mouse"}, {"action", "click"}, {"button", "right"}, {"x", box.left() + 1},
+                         {"y", box.center().y()}})
+                 .value("ok").toBool())
+        return fail(QStringLiteral("cannot open the text's menu"));
+    // The entry is named after the project's kind.
+    QJsonObject entry;
+    QElapsedTimer clock;
+    clock.start();
+    while (entry.isEmpty() && clock.elapsed() < startLimitMs) {
+        for (const char *text : {"Edit Source Text", "Edit Answer"}) {
+            const QJsonArray found = client.find({{"text", text}});
+            if (!found.isEmpty())
+                entry = found.first().toObject();
+        }
+    }
+    if (entry.isEmpty()
+        || !client.request({{"cmd", "mouse"}, {"action", "click"}, {"x", centreOf(entry).x()},
+                            {"y", centreOf(entry).y()}, {"window", entry.value("window")}})
+                    .value("ok").toBool())
+        return fail(QStringLiteral("no entry to edit the text"));
+    const QJsonObject editor = client.waitFor({{"objectName", "answerTextEdit"}}, startLimitMs);
+    if (editor.isEmpty() || !mouse(client, QStringLiteral("click"), centreOf(editor)))
+        return fail(QStringLiteral("the answer editor did not open"));
+    const int handle = editor.value("handle").toInt();
+    clock.restart();
+    while (client.request({{"cmd", "property"}, {"handle", handle}, {"name", "readOnly"}}).value("value").toBool(true)) {
+        if (clock.elapsed() > openLimitMs)
+            return fail(QStringLiteral("the answer editor took no keys"));
+        QThread::msleep(10);
+    }
+    // The text's length tells that a key went in; describing the item would write out its
+    // whole markup in every frame.
+    const QJsonObject watch{{"cmd", "watch"}, {"handle", handle}, {"property", "length"}};
+    QList<double> typing;
+    QList<double> typingWork;
+    // The first key is not counted: it meets the editor still scrolling to the caret.
+    for (int i = -1; i < editorKeys; ++i) {
+        client.request(watch);
+        const FrameTimes typed = inputToChangedFrame(
+                client, client.request({{"cmd", "key"}, {"type", QString(QChar('a' + (i + 26) % 26))}}));
+        if (typed.swapped < 0)
+            return fail(QStringLiteral("a key typed into the answer editor was not shown"));
+        if (i < 0)
+            continue;
+        typing << typed.swapped;
+        typingWork << typed.synchronized;
+    }
+    const QString name = prefix + QStringLiteral("_editor_key_to_frame_ms");
+    m_report.percentiles(name, typing, QStringLiteral("ms"));
+    if (BenchReport::percentile(typing, 0.99) >= editorKeyTargetMs)
+        QTextStream(stderr) << "ui run: " << name << "_p99 misses its target (under " << editorKeyTargetMs << " ms)\n";
+    m_report.percentiles(prefix + QStringLiteral("_editor_key_synchronized_ms"), typingWork, QStringLiteral("ms"));
+    // Nothing typed is kept.
+    const QJsonObject cancel = client.waitFor({{"objectName", "cancelButton"}}, startLimitMs);
+    if (cancel.isEmpty() || !mouse(client, QStringLiteral("click"), centreOf(cancel))
+        || !client.waitUntilGone({{"className", "DialogBase"}}, startLimitMs))
+        return fail(QStringLiteral("the answer editor did not close"));
     return true;
 }
 

@@ -37,11 +37,15 @@ private:
     // The long profile: each of its sources chosen in the sources list as a user does, until
     // its text (or the notice that stands for it) is shown; how long the window left input
     // unanswered meanwhile, the program's peak memory with it shown against the short
-    // source's, coding and Ctrl+Z on it, and scrolling to its end.
+    // source's, coding and Ctrl+Z on it, and scrolling to its end; an edited source is typed
+    // into in the answer editor instead.
+    bool measureLongSources(AutomationClient &client);
     // "Create Report" from the Export menu until the report viewer shows the loaded report.
     bool measureReport(AutomationClient &client);
-    bool measureLongSources(AutomationClient &client);
     bool chooseSource(AutomationClient &client, const QString &title);
+    // The shown source's text opened in the answer editor and typed into, key after key:
+    // each key to the first frame that shows it.
+    bool measureAnswerEditor(AutomationClient &client, const QString &prefix);
     // Wheel turns over the source panel until its end is shown.
     bool measureScrollToEnd(AutomationClient &client, const QString &prefix);
     bool fail(const QString &what);

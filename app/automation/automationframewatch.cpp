@@ -1,5 +1,6 @@
 #include "automationframewatch.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
 
 AutomationFrameWatch::AutomationFrameWatch(AutomationItems *items)
@@ -24,9 +25,31 @@ void AutomationFrameWatch::stop()
 void AutomationFrameWatch::watch(QQuickWindow *window, const AutomationItems::Query &query)
 {
     stop();
-    m_window = window;
     m_query = query;
-    m_baseline = m_items->find(query);
+    m_item.clear();
+    m_property.clear();
+    begin(window);
+}
+
+void AutomationFrameWatch::watchProperty(QQuickWindow *window, QQuickItem *item, const QByteArray &property)
+{
+    stop();
+    m_item = item;
+    m_property = property;
+    begin(window);
+}
+
+QJsonArray AutomationFrameWatch::current() const
+{
+    if (m_property.isEmpty())
+        return m_items->find(m_query);
+    return QJsonArray{m_item ? AutomationItems::toJson(m_item->property(m_property.constData())) : QJsonValue()};
+}
+
+void AutomationFrameWatch::begin(QQuickWindow *window)
+{
+    m_window = window;
+    m_baseline = current();
     m_changedAt = -1;
     m_changeSynchronized = false;
     m_swappedAt = -1;
@@ -44,7 +67,7 @@ void AutomationFrameWatch::compare()
 {
     if (!m_watching || m_changedAt >= 0)
         return;
-    if (m_items->find(m_query) != m_baseline)
+    if (current() != m_baseline)
         m_changedAt = now();
 }
 

@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+class QQuickItem;
 class QQuickWindow;
 
 // When what the user sees changed: the first frame put on the screen after a set of items
@@ -34,11 +35,17 @@ public:
 
     // What the query finds in the window now is the baseline; any earlier watch ends.
     void watch(QQuickWindow *window, const AutomationItems::Query &query);
+    // One property of one item instead: cheap to compare in every frame where describing
+    // the item is not (the markup of a long rich text, for one).
+    void watchProperty(QQuickWindow *window, QQuickItem *item, const QByteArray &property);
     // changed (bool), changedAt (the frame's synchronisation found it different; -1 until
     // then) and swappedAt (that frame went to the screen; -1 until then).
     QJsonObject state() const;
 
 private:
+    void begin(QQuickWindow *window);
+    // What is compared with the baseline.
+    QJsonArray current() const;
     void compare();
     void onSynchronized();
     void onSwapped();
@@ -49,6 +56,8 @@ private:
     QPointer<QQuickWindow> m_window;
     QList<QMetaObject::Connection> m_connections;
     AutomationItems::Query m_query;
+    QPointer<QQuickItem> m_item;
+    QByteArray m_property;
     QJsonArray m_baseline;
     bool m_watching = false;
     std::atomic<double> m_changedAt{-1};

@@ -349,6 +349,13 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
         if (command == QLatin1String("key"))
             return withTime(handleKey(window, request), at);
         if (command == QLatin1String("watch")) {
+            if (request.contains("property")) {
+                QQuickItem *item = m_items.item(request.value("handle").toInt());
+                if (!item)
+                    return failure(QStringLiteral("the item is gone"));
+                m_frames.watchProperty(window, item, request.value("property").toString().toLatin1());
+                return success({{"at", at}});
+            }
             m_frames.watch(window, queryFrom(request));
             return success({{"at", at}});
         }

@@ -35,6 +35,7 @@ class QQuickWindow;
 //                              -> at: when the first of its events went to the window
 //                                 (mouse replies too), on the clock of "watched"
 //   watch {a find query, window} -> at; what the query finds now is the baseline
+//   watch {handle, property, window} -> at; that property of the item is the baseline
 //   watched                    -> changed, changedAt, swappedAt: the first frame that
 //                                 shows the watched items changed (-1 until then)
 //   grab {path, window}        -> the window as a PNG file

@@ -28,15 +28,51 @@ ProgramRun::ProgramRun(const QString &program, const QString &root)
 ProgramRun::~ProgramRun()
 {
     m_client.disconnect();
-    if (m_process.state() != QProcess::NotRunning) {
-        kill();
-        m_process.waitForFinished(10000);
-    }
+    m_process.killGroup(10000);
+    endDisplay();
 }
 
 bool ProgramRun::virtualScreenAvailable()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty();
+    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+}
+
+QString ProgramRun::startDisplay(int timeoutMs)
+{
+    // Xvfb itself picks a free display and writes its number to the descriptor given,
+    // here its standard output. Started directly, not through xvfb-run, whose shell would
+    // leave the server behind when it is killed.
+    m_display.setStandardErrorFile(m_root + QStringLiteral("/xvfb.log"), QIODevice::Append);
+    m_display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                             QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_display.waitForStarted(timeoutMs))
+        return QString();
+    m_displayPid = m_display.processId();
+    const QDeadlineTimer deadline(timeoutMs);
+    QByteArray number;
+    while (!number.endsWith('\n') && !deadline.hasExpired()) {
+        if (m_display.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            number += m_display.readAllStandardOutput();
+        else if (m_display.state() == QProcess::NotRunning)
+            break;
+    }
+    number = number.trimmed();
+    bool ok = false;
+    number.toInt(&ok);
+    return ok ? QStringLiteral(":") + QString::fromLatin1(number) : QString();
+}
+
+void ProgramRun::endDisplay()
+{
+    if (m_display.state() == QProcess::NotRunning)
+        return;
+#ifdef Q_OS_UNIX
+    m_display.signalGroup(SIGTERM);
+    if (m_display.waitForFinished(10000))
+        return;
+#endif
+    m_display.killGroup(10000);
 }
 
 bool ProgramRun::start(const QStringList &arguments, int timeoutMs)
@@ -69,16 +105,19 @@ bool ProgramRun::start(const QStringList &arguments, int timeoutMs)
     if (::geteuid() == 0)
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
 #endif
+    const QString display = startDisplay(timeoutMs);
+    if (display.isEmpty()) {
+        m_error = QStringLiteral("the virtual screen (Xvfb) did not start: ") + m_display.errorString();
+        return false;
+    }
+    environment.insert(QStringLiteral("DISPLAY"), display);
     m_process.setProcessEnvironment(environment);
     m_process.setWorkingDirectory(home());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(logPath(), QIODevice::Append);
-    m_process.start(QStringLiteral("xvfb-run"),
-                    QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
-                                m_program}
-                            + arguments);
+    m_process.start(m_program, arguments);
     if (!m_process.waitForStarted(timeoutMs)) {
-        m_error = QStringLiteral("xvfb-run did not start: ") + m_process.errorString();
+        m_error = QStringLiteral("the program did not start: ") + m_process.errorString();
         return false;
     }
     if (!m_client.connectTo(socketPath, timeoutMs)) {
@@ -97,9 +136,11 @@ bool ProgramRun::start(const QStringList &arguments, int timeoutMs)
 bool ProgramRun::waitForExit(int timeoutMs, int *exitCode)
 {
     m_client.disconnect();
-    if (!m_process.waitForFinished(timeoutMs))
+    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(timeoutMs))
         return false;
     *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    // The screen served this program only.
+    endDisplay();
     return true;
 }
 
@@ -107,8 +148,9 @@ void ProgramRun::kill()
 {
     m_client.disconnect();
 #ifdef Q_OS_UNIX
-    if (m_programPid > 0)
-        ::kill(pid_t(m_programPid), SIGKILL);
+    m_process.signalGroup(SIGKILL);
+#else
+    m_process.kill();
 #endif
     m_programPid = 0;
 }

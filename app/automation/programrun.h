@@ -1,15 +1,17 @@
 #pragma once
 
 #include "automationclient.h"
+#include "boundprocess.h"
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-// One run of the real program on a virtual screen (xvfb-run, 1600 x 1000 x 24), driven
+// One run of the real program on a virtual screen of its own (Xvfb, 1600 x 1000 x 24), driven
 // through its automation socket. The run has its own home, settings and documents folders,
 // which outlive the program so that a second run can find what the first left there.
+// The program and its screen end with the run, and with the process that made it, however
+// that ends (a failed check, a time-out's abort, a signal).
 class ProgramRun
 {
 public:
@@ -28,6 +30,7 @@ public:
     QString error() const { return m_error; }
     AutomationClient &client() { return m_client; }
     qint64 programPid() const { return m_programPid; }
+    qint64 displayPid() const { return m_displayPid; }
 
     // Waits for the program (and its virtual screen) to end. exitCode is the program's.
     bool waitForExit(int timeoutMs, int *exitCode);
@@ -35,11 +38,17 @@ public:
     void kill();
 
 private:
+    // Starts Xvfb on the first free display; the display's name (":N"), empty when it failed.
+    QString startDisplay(int timeoutMs);
+    void endDisplay();
+
     QString m_program;
     QString m_root;
     QTemporaryDir m_socketFolder;
-    QProcess m_process;
+    BoundProcess m_display;
+    BoundProcess m_process;
     AutomationClient m_client;
     qint64 m_programPid = 0;
+    qint64 m_displayPid = 0;
     QString m_error;
 };

@@ -13,6 +13,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtDebug>
+#include <QtQuick/private/qquicktextcontrol_p.h>
+#include <QtQuick/private/qquicktextedit_p_p.h>
 
 namespace {
 
@@ -46,6 +48,37 @@ VelkaroTextEdit::VelkaroTextEdit(QQuickItem *parent)
     connect(m_highlightsModel, &HighlightsModel::lineHeightChanged, this, &VelkaroTextEdit::lineHeightChanged);
     connect(m_memosModel, &MemosModel::modelReady, this, &VelkaroTextEdit::memosReady);
     connect(m_highlighter, &SourceHighlighter::offsetChanged, this, &VelkaroTextEdit::sourceOffsetChanged);
+
+    // Qt's item marks every block of its text for drawing again at each change of the text,
+    // so that each key typed into a long answer built the whole scene of its text anew (a
+    // third of a second and more for 300,000 characters). The blocks a change touches are
+    // marked already where the document reports the change, so the text change is handled
+    // here without that marking.
+    QQuickTextControl *control = QQuickTextEditPrivate::get(this)->control;
+    if (QObject::disconnect(control, SIGNAL(textChanged()), this, SLOT(q_textChanged())))
+        connect(control, SIGNAL(textChanged()), this, SLOT(textChangedInDocument()));
+    else
+        qWarning() << "The text item's own handling of text changes stays: it was not found";
+}
+
+void VelkaroTextEdit::textChangedInDocument()
+{
+    // As Qt's handler does: the text is read anew when asked for, its direction and
+    // alignment follow its first block with a direction, and the item takes its new size.
+    QQuickTextEditPrivate *d = QQuickTextEditPrivate::get(this);
+    d->textCached = false;
+    const QTextDocument *text = document();
+    for (QTextBlock block = text->begin(); block != text->end(); block = block.next()) {
+        d->contentDirection = d->textDirection(block.text());
+        if (d->contentDirection != Qt::LayoutDirectionAuto)
+            break;
+    }
+    d->determineHorizontalAlignment();
+    d->updateDefaultTextOption();
+    QMetaObject::invokeMethod(this, "updateSize", Qt::DirectConnection);
+    polish();
+    update();
+    emit QQuickTextEdit::textChanged();
 }
 
 VelkaroTextEdit::~VelkaroTextEdit()

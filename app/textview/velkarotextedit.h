@@ -95,6 +95,11 @@ public slots:
 protected:
     void componentComplete() override;
 
+private slots:
+    // Qt's own handler of a text change, without its marking of the whole text for drawing
+    // again (see the constructor).
+    void textChangedInDocument();
+
 private:
     struct AnswerRequest
     {

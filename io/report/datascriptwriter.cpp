@@ -28,7 +28,10 @@ void DataScriptWriter::writeFlag(const QString &name, bool value)
 void DataScriptWriter::writeJson(const QString &name, const QByteArray &json)
 {
     m_stream << "\nvar " << name << " = ";
-    ReportText::writeJsonInChunks(m_stream, json);
+    // The JSON is UTF-8 already: written as it is, not decoded and encoded again, which
+    // took a large report's data longer than writing it.
+    m_stream.flush();
+    m_file.write(json);
     m_stream << '\n';
 }
 

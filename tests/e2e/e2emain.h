@@ -13,7 +13,7 @@
     {                                                                                                 \
         QCoreApplication application(argc, argv);                                                     \
         if (!ProgramRun::virtualScreenAvailable()) {                                                  \
-            std::fprintf(stderr, "SKIP: xvfb-run not found; install the Debian package xvfb\n");      \
+            std::fprintf(stderr, "SKIP: Xvfb not found; install the Debian package xvfb\n");      \
             return 77;                                                                                \
         }                                                                                             \
         TestObject test;                                                                              \

@@ -79,6 +79,9 @@ public:
     bool closeAndWait(int *exitCode);
     void kill();
     bool waitForExit(int *exitCode);
+    // The running program's process and its virtual screen's (0 when none runs).
+    qint64 programPid() const { return m_run ? m_run->programPid() : 0; }
+    qint64 displayPid() const { return m_run ? m_run->displayPid() : 0; }
 
     QJsonObject request(const QJsonObject &request);
 

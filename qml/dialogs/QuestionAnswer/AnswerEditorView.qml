@@ -70,7 +70,10 @@ Item {
             id: textEdit
             objectName: "answerTextEdit"
             width: flickable.width
-            height: Math.max(contentHeight, flickable.height)
+            // A short text still takes clicks and drops over the whole view. A longer one
+            // takes its own height: a height set on the item makes it lay out and draw the
+            // whole text again at every change, as each line a key adds would.
+            height: contentHeight < flickable.height ? flickable.height : undefined
             wrapMode: TextEdit.Wrap
             // Typing into a project open only for reading could never be kept.
             readOnly: bzxFile.readOnly || !view.accepting

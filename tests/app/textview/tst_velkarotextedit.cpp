@@ -57,6 +57,7 @@ private slots:
     void rehighlightKeepsTheHighlights();
     void savedHighlightIsPaintedWhereItBelongs();
     void highlightsReachTheScreen();
+    void typedKeysReachTheTextAndTheScreen();
     void searchHitsArePaintedInTheMarkColour();
     void searchMarkIsTextInStoredAnswers();
     void plainSourceIsShownAsItIs_data();
@@ -371,11 +372,17 @@ void TestVelkaroTextEdit::savedHighlightIsPaintedWhereItBelongs()
 namespace {
 // The pixels of the window's next frame that have the colour, as a screenshot sees them
 // (the window's own grab needs a GPU).
-int pixelsOf(QQuickWindow *window, const QColor &color)
+// The window as the screen shows it, after a frame has been asked for.
+QImage shownFrame(QQuickWindow *window)
 {
     window->requestUpdate();
     QTest::qWait(20);
-    const QImage frame = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int pixelsOf(QQuickWindow *window, const QColor &color)
+{
+    const QImage frame = shownFrame(window);
     int count = 0;
     for (int y = 0; y < frame.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
@@ -406,6 +413,32 @@ void TestVelkaroTextEdit::highlightsReachTheScreen()
     QVERIFY(loaded.wait(TestWaits::generousMs));
     QTRY_COMPARE_WITH_TIMEOUT(pixelsOf(m_host->window(), Qt::yellow), 0, TestWaits::generousMs);
     QCOMPARE(pixelsOf(m_host->window(), Qt::blue), 0);
+}
+
+void TestVelkaroTextEdit::typedKeysReachTheTextAndTheScreen()
+{
+    // The view handles a change of its text itself (without Qt's redrawing of every block):
+    // what is typed must still reach the text property, its signal and the screen.
+    VelkaroTextEdit *view = m_host->createView(false);
+    QVERIFY(view);
+    QSignalSpy preloaded(view, &VelkaroTextEdit::answerPreloaded);
+    view->setAnswer(1, 1, wrap(kAnswer + QStringLiteral("\nA second line.")), 0, 0);
+    QVERIFY(preloaded.count() > 0 || preloaded.wait(TestWaits::generousMs));
+    QQuickWindow *window = m_host->window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    view->forceActiveFocus();
+    view->setCursorPosition(0);
+    QVERIFY(view->property("text").toString().contains(QStringLiteral("trusted")));
+    const QImage before = shownFrame(window);
+
+    QSignalSpy changed(view, &QQuickTextEdit::textChanged);
+    QTest::keyClick(window, 'Z');
+    QTest::keyClick(window, 'q');
+    QCOMPARE(view->document()->toPlainText(), QStringLiteral("Zq") + kAnswer + QStringLiteral("\nA second line."));
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(view->property("text").toString().contains(QStringLiteral("Zq") + kAnswer));
+    QTRY_VERIFY_WITH_TIMEOUT(shownFrame(window) != before, TestWaits::generousMs);
 }
 
 namespace {
