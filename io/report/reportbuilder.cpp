@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QJsonDocument>
 
+#include <limits>
+
 namespace {
 
 int intOf(const QVariantMap &map, const char *key)
@@ -173,14 +175,129 @@ QJsonObject ReportBuilder::quoteEntry(const QVariantMap &highlight, bool withZel
     return entry;
 }
 
+ReportBuilder::QuoteValue ReportBuilder::quoteEntries()
+{
+    return [this](const QVariantMap &highlight, bool withZelbi) { return quoteEntry(highlight, withZelbi); };
+}
+
 QJsonArray ReportBuilder::textSortedByCode()
+{
+    return textSortedByCode(quoteEntries());
+}
+
+QJsonArray ReportBuilder::textSortedBySource()
+{
+    return textSortedBySource(quoteEntries());
+}
+
+QJsonArray ReportBuilder::textSortedByQuestion()
+{
+    return textSortedByQuestion(quoteEntries());
+}
+
+QByteArray ReportBuilder::textSortedByCodeJson()
+{
+    return quotesJson(&ReportBuilder::textSortedByCode);
+}
+
+QByteArray ReportBuilder::textSortedBySourceJson()
+{
+    return quotesJson(&ReportBuilder::textSortedBySource);
+}
+
+QByteArray ReportBuilder::textSortedByQuestionJson()
+{
+    return quotesJson(&ReportBuilder::textSortedByQuestion);
+}
+
+QByteArray ReportBuilder::quoteText(const QVariantMap &highlight, bool withZelbi)
+{
+    const int highlightId = intOf(highlight, "highlightId");
+    auto it = m_quoteTexts.find(highlightId);
+    if (it == m_quoteTexts.end()) {
+        QByteArray text = QJsonDocument(quoteEntry(highlight, false)).toJson(QJsonDocument::Indented);
+        text.chop(1);
+        it = m_quoteTexts.insert(highlightId, text);
+    }
+    if (!withZelbi)
+        return *it;
+    const int zelbiId = intOf(highlight, "zelbiId");
+    auto member = m_zelbiMembers.find(zelbiId);
+    if (member == m_zelbiMembers.end()) {
+        const QJsonObject zelbi{{QStringLiteral("zelbiId"),
+                                 QJsonValue::fromVariant(highlight.value(QStringLiteral("zelbiId")))}};
+        const QByteArray text = QJsonDocument(zelbi).toJson(QJsonDocument::Indented);
+        // The member's line, between "{\n" and "\n}\n".
+        member = m_zelbiMembers.insert(zelbiId, text.mid(2, text.size() - 5));
+    }
+    // "zelbiId" sorts after every other key of an entry, so the writer puts it last.
+    QByteArray text = *it;
+    text.chop(2);
+    text += ",\n";
+    text += *member;
+    text += "\n}";
+    return text;
+}
+
+QByteArray ReportBuilder::quotesJson(QuotesArray array)
+{
+    // The arrays are written with a number where each quote goes, and the quotes' texts,
+    // written once for all arrays, are put in their place: writing the quotes of a large
+    // project again for each array took most of its report's time.
+    QVector<QByteArray> quotes;
+    const QByteArray json = toJson((this->*array)([this, &quotes](const QVariantMap &highlight, bool withZelbi) {
+        quotes.append(quoteText(highlight, withZelbi));
+        return QJsonValue(quotes.size() - 1);
+    }));
+    qsizetype size = json.size();
+    for (const QByteArray &quote : qAsConst(quotes))
+        size += quote.size() * 2;
+    QByteArray spliced;
+    spliced.reserve(int(qMin<qsizetype>(size, std::numeric_limits<int>::max())));
+    int from = 0;
+    while (from < json.size()) {
+        int end = json.indexOf('\n', from);
+        if (end < 0)
+            end = json.size();
+        // Only a quote's number stands alone on a line: every other number is a member's.
+        int at = from;
+        while (at < end && json.at(at) == ' ')
+            ++at;
+        const int digits = at;
+        while (at < end && json.at(at) >= '0' && json.at(at) <= '9')
+            ++at;
+        const bool quote = at > digits && (at == end || (json.at(at) == ',' && at + 1 == end));
+        if (!quote) {
+            spliced.append(json.constData() + from, end - from);
+        } else {
+            const QByteArray indent(digits - from, ' ');
+            const QByteArray &text = quotes.at(json.mid(digits, at - digits).toInt());
+            spliced.append(indent);
+            int line = 0;
+            for (int feed = text.indexOf('\n'); feed >= 0; feed = text.indexOf('\n', line)) {
+                spliced.append(text.constData() + line, feed + 1 - line);
+                spliced.append(indent);
+                line = feed + 1;
+            }
+            spliced.append(text.constData() + line, text.size() - line);
+            if (at < end)
+                spliced.append(',');
+        }
+        if (end < json.size())
+            spliced.append('\n');
+        from = end + 1;
+    }
+    return spliced;
+}
+
+QJsonArray ReportBuilder::textSortedByCode(const QuoteValue &quote)
 {
     QJsonArray groups;
     for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
         QJsonArray quotes;
         for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
             for (const QVariantMap &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
-                quotes.append(quoteEntry(highlight, false));
+                quotes.append(quote(highlight, false));
         }
         if (!quotes.isEmpty())
             groups.append(QJsonObject{{QStringLiteral("zelbiId"), zelbiId.toInt()}, {QStringLiteral("quotes"), quotes}});
@@ -188,7 +305,7 @@ QJsonArray ReportBuilder::textSortedByCode()
     return groups;
 }
 
-QJsonArray ReportBuilder::textSortedBySource()
+QJsonArray ReportBuilder::textSortedBySource(const QuoteValue &quote)
 {
     QJsonArray groups;
     for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
@@ -197,11 +314,11 @@ QJsonArray ReportBuilder::textSortedBySource()
             // The source's highlights in the store's order, not grouped by zelbi.
             sourceHighlightsByZelbi(sourceId.toInt());
             for (const QVariant &highlight : m_sourceHighlightLists.value(sourceId.toInt()))
-                quotes.append(quoteEntry(highlight.toMap(), true));
+                quotes.append(quote(highlight.toMap(), true));
         } else {
             for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
                 for (const QVariantMap &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
-                    quotes.append(quoteEntry(highlight, true));
+                    quotes.append(quote(highlight, true));
             }
         }
         groups.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()}, {QStringLiteral("quotes"), quotes}});
@@ -209,7 +326,7 @@ QJsonArray ReportBuilder::textSortedBySource()
     return groups;
 }
 
-QJsonArray ReportBuilder::textSortedByQuestion()
+QJsonArray ReportBuilder::textSortedByQuestion(const QuoteValue &quote)
 {
     QHash<int, QString> questionTexts;
     for (const QVariant &question : m_file->questions()) {
@@ -222,7 +339,7 @@ QJsonArray ReportBuilder::textSortedByQuestion()
         for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
             for (const QVariantMap &highlight : zelbiHighlights(zelbiId.toInt())) {
                 if (intOf(highlight, "questionId") == questionId.toInt())
-                    quotes.append(quoteEntry(highlight, true));
+                    quotes.append(quote(highlight, true));
             }
         }
         groups.append(QJsonObject{{QStringLiteral("questionId"), questionId.toInt()},

@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVector>
+
+#include <functional>
 
 class BZXFile;
 
@@ -24,6 +27,11 @@ public:
     QJsonArray textSortedBySource();
     // One element per question: questionId, question and quotes (each with its zelbiId).
     QJsonArray textSortedByQuestion();
+    // The JSON text of those three, as toJson writes it, with each quote written once
+    // however many of them quote it.
+    QByteArray textSortedByCodeJson();
+    QByteArray textSortedBySourceJson();
+    QByteArray textSortedByQuestionJson();
     // One element per zelbi, with one "interviews" entry per source; zeros where nothing matches.
     QJsonArray textSortedByCodeSummary();
     // One element per source: sourceId and memos.
@@ -39,6 +47,20 @@ public:
 
 private:
     using Grouped = QHash<int, QList<QVariantMap>>;
+    // What an array holds for a highlight's quote.
+    using QuoteValue = std::function<QJsonValue(const QVariantMap &highlight, bool withZelbi)>;
+    using QuotesArray = QJsonArray (ReportBuilder::*)(const QuoteValue &);
+
+    // The quote entries themselves.
+    QuoteValue quoteEntries();
+    QJsonArray textSortedByCode(const QuoteValue &quote);
+    QJsonArray textSortedBySource(const QuoteValue &quote);
+    QJsonArray textSortedByQuestion(const QuoteValue &quote);
+    // The array's JSON text with each quote's text put in where the array holds its number.
+    QByteArray quotesJson(QuotesArray array);
+    // The indented JSON text of a quote entry, as a document of its own, without the last
+    // line feed.
+    QByteArray quoteText(const QVariantMap &highlight, bool withZelbi);
 
     // Highlight maps of the source (all of them) by zelbi, and of the zelbi (those matching
     // the criteria, and of that zelbi) by source; each list in the store's order.
@@ -65,6 +87,9 @@ private:
     // Quote entries (without zelbiId) by highlight id: each highlight is quoted by code,
     // by source and by question, but its excerpt is cut once.
     QHash<int, QJsonObject> m_quotes;
+    // Their JSON text, by highlight id, and the zelbiId member's line by zelbi id.
+    QHash<int, QByteArray> m_quoteTexts;
+    QHash<int, QByteArray> m_zelbiMembers;
     QHash<int, QList<QVariantMap>> m_zelbiHighlights;
     QHash<int, Grouped> m_zelbiHighlightsBySource;
     QHash<int, int> m_sourceLengths;
