@@ -133,6 +133,19 @@ QList<QVariantMap> ReportBuilder::quotedHighlights(int zelbiId, int sourceId)
                                 : zelbiHighlightsBySource(zelbiId).value(sourceId);
 }
 
+QString ReportBuilder::isoTime(const QDateTime &time)
+{
+    // The answers of a project share few times, and writing one out took longer than
+    // cutting an excerpt; only local times, which is what the store gives, are kept.
+    if (!time.isValid() || time.timeSpec() != Qt::LocalTime)
+        return time.toString(Qt::ISODate);
+    const qint64 key = time.toMSecsSinceEpoch();
+    auto it = m_isoTimes.find(key);
+    if (it == m_isoTimes.end())
+        it = m_isoTimes.insert(key, time.toString(Qt::ISODate));
+    return *it;
+}
+
 QJsonObject ReportBuilder::excerpt(int sourceId, int questionId, int start, int length)
 {
     QuestionAnswer cut;
@@ -151,7 +164,7 @@ QJsonObject ReportBuilder::excerpt(int sourceId, int questionId, int start, int 
                        {QStringLiteral("author"), cut.author()},
                        {QStringLiteral("answer"), cut.answer()},
                        {QStringLiteral("plainText"), cut.isPlainText()},
-                       {QStringLiteral("timestamp"), cut.timestamp().toString(Qt::ISODate)}};
+                       {QStringLiteral("timestamp"), isoTime(cut.timestamp())}};
 }
 
 QJsonObject ReportBuilder::quoteEntry(const QVariantMap &highlight, bool withZelbi)
@@ -217,6 +230,8 @@ QByteArray ReportBuilder::quoteText(const QVariantMap &highlight, bool withZelbi
     if (it == m_quoteTexts.end()) {
         QByteArray text = QJsonDocument(quoteEntry(highlight, false)).toJson(QJsonDocument::Indented);
         text.chop(1);
+        // Only its text is used from here on.
+        m_quotes.remove(highlightId);
         it = m_quoteTexts.insert(highlightId, text);
     }
     if (!withZelbi)
@@ -390,7 +405,7 @@ QJsonArray ReportBuilder::memosSortedBySource()
             // The memo's own time, not that of the answer it sits on; written as the
             // excerpt writes it, which the page reads as local time.
             const qint64 seconds = map.value(QStringLiteral("timestamp")).toLongLong();
-            entry.insert(QStringLiteral("timestamp"), QDateTime::fromSecsSinceEpoch(seconds).toString(Qt::ISODate));
+            entry.insert(QStringLiteral("timestamp"), isoTime(QDateTime::fromSecsSinceEpoch(seconds)));
             memos.append(entry);
         }
         groups.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()}, {QStringLiteral("memos"), memos}});

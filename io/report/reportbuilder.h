@@ -2,6 +2,7 @@
 
 #include "questionanswer.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -77,6 +78,8 @@ private:
     // The excerpt of the answer that a highlight or memo covers (text positions), as a JSON
     // object with the answer's fields; cut as the store cuts a partial answer.
     QJsonObject excerpt(int sourceId, int questionId, int start, int length);
+    // The time as the page reads it: local, without a zone and without milliseconds.
+    QString isoTime(const QDateTime &time);
 
     BZXFile *m_file;
     QVariantList m_criteria;
@@ -94,5 +97,6 @@ private:
     QHash<int, Grouped> m_zelbiHighlightsBySource;
     QHash<int, int> m_sourceLengths;
     QHash<int, QList<QuestionAnswer>> m_answers;
+    QHash<qint64, QString> m_isoTimes;
     int m_projectLength = -1;
 };
