@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -264,45 +265,51 @@ QByteArray ReportBuilder::quotesJson(QuotesArray array)
         quotes.append(quoteText(highlight, withZelbi));
         return QJsonValue(quotes.size() - 1);
     }));
+    return spliced(json, quotes);
+}
+
+QByteArray ReportBuilder::spliced(const QByteArray &json, const QVector<QByteArray> &texts)
+{
     qsizetype size = json.size();
-    for (const QByteArray &quote : qAsConst(quotes))
-        size += quote.size() * 2;
-    QByteArray spliced;
-    spliced.reserve(int(qMin<qsizetype>(size, std::numeric_limits<int>::max())));
+    for (const QByteArray &text : texts)
+        size += text.size() * 2;
+    QByteArray out;
+    out.reserve(int(qMin<qsizetype>(size, std::numeric_limits<int>::max())));
     int from = 0;
     while (from < json.size()) {
         int end = json.indexOf('\n', from);
         if (end < 0)
             end = json.size();
-        // Only a quote's number stands alone on a line: every other number is a member's.
+        // Only a number that stands for a text stands alone on a line: every other number
+        // is a member's.
         int at = from;
         while (at < end && json.at(at) == ' ')
             ++at;
         const int digits = at;
         while (at < end && json.at(at) >= '0' && json.at(at) <= '9')
             ++at;
-        const bool quote = at > digits && (at == end || (json.at(at) == ',' && at + 1 == end));
-        if (!quote) {
-            spliced.append(json.constData() + from, end - from);
+        const bool placeholder = at > digits && (at == end || (json.at(at) == ',' && at + 1 == end));
+        if (!placeholder) {
+            out.append(json.constData() + from, end - from);
         } else {
             const QByteArray indent(digits - from, ' ');
-            const QByteArray &text = quotes.at(json.mid(digits, at - digits).toInt());
-            spliced.append(indent);
+            const QByteArray &text = texts.at(json.mid(digits, at - digits).toInt());
+            out.append(indent);
             int line = 0;
             for (int feed = text.indexOf('\n'); feed >= 0; feed = text.indexOf('\n', line)) {
-                spliced.append(text.constData() + line, feed + 1 - line);
-                spliced.append(indent);
+                out.append(text.constData() + line, feed + 1 - line);
+                out.append(indent);
                 line = feed + 1;
             }
-            spliced.append(text.constData() + line, text.size() - line);
+            out.append(text.constData() + line, text.size() - line);
             if (at < end)
-                spliced.append(',');
+                out.append(',');
         }
         if (end < json.size())
-            spliced.append('\n');
+            out.append('\n');
         from = end + 1;
     }
-    return spliced;
+    return out;
 }
 
 QJsonArray ReportBuilder::textSortedByCode(const QuoteValue &quote)
@@ -366,22 +373,59 @@ QJsonArray ReportBuilder::textSortedByQuestion(const QuoteValue &quote)
 
 QJsonArray ReportBuilder::textSortedByCodeSummary()
 {
+    return textSortedByCodeSummary(&interviewEntry);
+}
+
+QJsonValue ReportBuilder::interviewEntry(int sourceId, int occurrences, double percentage)
+{
+    return QJsonObject{{QStringLiteral("sourceId"), sourceId},
+                       {QStringLiteral("occurences"), occurrences},
+                       {QStringLiteral("percentage"), percentage}};
+}
+
+QByteArray ReportBuilder::textSortedByCodeSummaryJson()
+{
+    // One entry per zelbi and source, most of them alike (nothing coded): each different
+    // entry is written once, as the quotes are.
+    QHash<QPair<QPair<int, int>, quint64>, int> numbers;
+    QVector<QByteArray> texts;
+    const QByteArray json = toJson(textSortedByCodeSummary([&](int sourceId, int occurrences, double percentage) {
+        quint64 bits = 0;
+        static_assert(sizeof(bits) == sizeof(percentage), "a double's bits as the key");
+        std::memcpy(&bits, &percentage, sizeof(bits));
+        const auto key = qMakePair(qMakePair(sourceId, occurrences), bits);
+        auto it = numbers.find(key);
+        if (it == numbers.end()) {
+            QByteArray text = QJsonDocument(interviewEntry(sourceId, occurrences, percentage).toObject())
+                                      .toJson(QJsonDocument::Indented);
+            text.chop(1);
+            texts.append(text);
+            it = numbers.insert(key, texts.size() - 1);
+        }
+        return QJsonValue(*it);
+    }));
+    return spliced(json, texts);
+}
+
+QJsonArray ReportBuilder::textSortedByCodeSummary(const InterviewValue &interview)
+{
     QJsonArray summary;
     for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
         QJsonArray interviews;
         int globalOccurrences = 0;
         qint64 globalLength = 0;
         for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
-            const QList<QVariantMap> highlights = zelbiHighlightsBySource(zelbiId.toInt()).value(sourceId.toInt());
+            const Grouped &bySource = zelbiHighlightsBySource(zelbiId.toInt());
+            const auto found = bySource.constFind(sourceId.toInt());
+            const QList<QVariantMap> highlights = found == bySource.cend() ? QList<QVariantMap>() : *found;
             const int occurrences = highlights.size();
             qint64 length = 0;
             for (const QVariantMap &highlight : highlights)
                 length += intOf(highlight, "length");
             globalOccurrences += occurrences;
             globalLength += length;
-            interviews.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()},
-                                          {QStringLiteral("occurences"), occurrences},
-                                          {QStringLiteral("percentage"), percentageOf(length, sourceTextLength(sourceId.toInt()))}});
+            interviews.append(
+                    interview(sourceId.toInt(), occurrences, percentageOf(length, sourceTextLength(sourceId.toInt()))));
         }
         summary.append(QJsonObject{{QStringLiteral("zelbiId"), zelbiId.toInt()},
                                    {QStringLiteral("global_occurences"), globalOccurrences},

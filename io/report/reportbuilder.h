@@ -35,6 +35,8 @@ public:
     QByteArray textSortedByQuestionJson();
     // One element per zelbi, with one "interviews" entry per source; zeros where nothing matches.
     QJsonArray textSortedByCodeSummary();
+    // Its JSON text, as toJson writes it.
+    QByteArray textSortedByCodeSummaryJson();
     // One element per source: sourceId and memos.
     QJsonArray memosSortedBySource();
 
@@ -52,6 +54,14 @@ private:
     using QuoteValue = std::function<QJsonValue(const QVariantMap &highlight, bool withZelbi)>;
     using QuotesArray = QJsonArray (ReportBuilder::*)(const QuoteValue &);
 
+    // What the summary holds for a zelbi's figures in one source.
+    using InterviewValue = std::function<QJsonValue(int sourceId, int occurrences, double percentage)>;
+    QJsonArray textSortedByCodeSummary(const InterviewValue &interview);
+    static QJsonValue interviewEntry(int sourceId, int occurrences, double percentage);
+    // The JSON text with each number that stands alone on a line (an array element) replaced
+    // by that text of texts, each a JSON document's text without its last line feed,
+    // indented where it is put.
+    static QByteArray spliced(const QByteArray &json, const QVector<QByteArray> &texts);
     // The quote entries themselves.
     QuoteValue quoteEntries();
     QJsonArray textSortedByCode(const QuoteValue &quote);

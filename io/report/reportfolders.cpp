@@ -174,7 +174,7 @@ bool ReportFolders::writeReportScript(const QString &path, const QVariantList &c
     script.writeJson(QStringLiteral("textSortedByCode"), builder.textSortedByCodeJson());
     script.writeJson(QStringLiteral("textSortedBySource"), builder.textSortedBySourceJson());
     script.writeJson(QStringLiteral("textSortedByQuestion"), builder.textSortedByQuestionJson());
-    script.writeJson(QStringLiteral("textSortedByCodeSummary"), ReportBuilder::toJson(builder.textSortedByCodeSummary()));
+    script.writeJson(QStringLiteral("textSortedByCodeSummary"), builder.textSortedByCodeSummaryJson());
     script.writeJson(QStringLiteral("memosSortedBySource"), ReportBuilder::toJson(builder.memosSortedBySource()));
     script.writeSignature(QStringLiteral("report"), FileManipulationCommand::currentAuthor(), file->fileName());
     return script.close();

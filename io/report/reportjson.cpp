@@ -22,7 +22,7 @@ QByteArray getTextSortedByQuestionJSON(BZXFile *file, const QVariantList &criter
 
 QByteArray getTextSortedByCodeSummaryJSON(BZXFile *file, const QVariantList &criteria)
 {
-    return ReportBuilder::toJson(ReportBuilder(file, criteria).textSortedByCodeSummary());
+    return ReportBuilder(file, criteria).textSortedByCodeSummaryJson();
 }
 
 QByteArray getMemosSortedBySourceJSON(BZXFile *file)

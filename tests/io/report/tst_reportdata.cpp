@@ -54,8 +54,8 @@ private slots:
     void fixtureDataMatchesBuilders();
     void quotesAndSummaries();
     void criteriaLimitQuotes();
-    void quoteTextsAsTheWriterWritesThem_data();
-    void quoteTextsAsTheWriterWritesThem();
+    void entryTextsAsTheWriterWritesThem_data();
+    void entryTextsAsTheWriterWritesThem();
     void namesAreStringLiterals_data();
     void namesAreStringLiterals();
     void chunksKeepUtf8Whole_data();
@@ -282,7 +282,7 @@ void TestReportData::criteriaLimitQuotes()
     QCOMPARE(builder.textSortedBySource().at(1).toObject().value("quotes").toArray().size(), 1);
 }
 
-void TestReportData::quoteTextsAsTheWriterWritesThem_data()
+void TestReportData::entryTextsAsTheWriterWritesThem_data()
 {
     QTest::addColumn<QVariantList>("criteria");
     QTest::newRow("all highlights") << QVariantList();
@@ -291,13 +291,13 @@ void TestReportData::quoteTextsAsTheWriterWritesThem_data()
                                                               {"propertyType", "HA"}}};
 }
 
-void TestReportData::quoteTextsAsTheWriterWritesThem()
+void TestReportData::entryTextsAsTheWriterWritesThem()
 {
     QFETCH(QVariantList, criteria);
     ReportProject project;
     QVERIFY(project.isReady());
     // One builder for the texts, as the report uses it: each quote written once and put in
-    // every array that quotes it.
+    // every array that quotes it, each summary entry written once for all that are alike.
     ReportBuilder quick(BZXFile::instance(), criteria);
     ReportBuilder whole(BZXFile::instance(), criteria);
     const QByteArray byCode = quick.textSortedByCodeJson();
@@ -307,6 +307,9 @@ void TestReportData::quoteTextsAsTheWriterWritesThem()
     QCOMPARE(byCode, ReportBuilder::toJson(whole.textSortedByCode()));
     QCOMPARE(bySource, ReportBuilder::toJson(whole.textSortedBySource()));
     QCOMPARE(byQuestion, ReportBuilder::toJson(whole.textSortedByQuestion()));
+    const QByteArray summary = quick.textSortedByCodeSummaryJson();
+    QVERIFY(summary.contains("\"interviews\""));
+    QCOMPARE(summary, ReportBuilder::toJson(whole.textSortedByCodeSummary()));
 }
 
 void TestReportData::namesAreStringLiterals_data()
