@@ -415,6 +415,10 @@ bool BenchRunner::measureReportData()
         return false;
     bool written = false;
     const double ms = timedMs([&] { written = folders.writeReportData(folder, QVariantList(), true, true); });
+    // Kept beside the exports, so that two builds' data can be compared.
+    const QString data = path(m_profile.name + QStringLiteral("-report-data.js"));
+    QFile::remove(data);
+    QFile::copy(folder + QStringLiteral("/data/js/data.js"), data);
     ReportFolders::deleteFolder(folder);
     if (!written) {
         QTextStream(stderr) << "the report data could not be written\n";

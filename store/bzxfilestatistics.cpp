@@ -46,8 +46,9 @@ QVariantList collectRows(QSqlQuery &query, const char *context, int line, RowRea
 
 QVariantList collectHighlights(QSqlQuery &query, int line, bool windowed)
 {
-    return collectRows(query, "BZXFile::highlights", line,
-                       [windowed](const QSqlQuery &row) { return highlightFromQuery(row, windowed); });
+    query.exec();
+    debugQuery(query, QStringLiteral("BZXFile::highlights"), line);
+    return highlightsFromQuery(query, windowed);
 }
 
 QVariantMap copyColumns(const QSqlQuery &query, std::initializer_list<const char *> columns)

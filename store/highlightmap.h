@@ -10,3 +10,5 @@ class QSqlQuery;
 // into a window of the answer) supplies the positions as "offsetStart" and
 // "offsetLength". Returns an empty map when the query is not on a valid row.
 QVariantMap highlightFromQuery(const QSqlQuery &query, bool windowed);
+// The highlights of the query's remaining rows, in order.
+QVariantList highlightsFromQuery(QSqlQuery &query, bool windowed);

@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QJsonDocument>
 
+#include <cstring>
+#include <limits>
+
 namespace {
 
 int intOf(const QVariantMap &map, const char *key)
@@ -131,6 +134,19 @@ QList<QVariantMap> ReportBuilder::quotedHighlights(int zelbiId, int sourceId)
                                 : zelbiHighlightsBySource(zelbiId).value(sourceId);
 }
 
+QString ReportBuilder::isoTime(const QDateTime &time)
+{
+    // The answers of a project share few times, and writing one out took longer than
+    // cutting an excerpt; only local times, which is what the store gives, are kept.
+    if (!time.isValid() || time.timeSpec() != Qt::LocalTime)
+        return time.toString(Qt::ISODate);
+    const qint64 key = time.toMSecsSinceEpoch();
+    auto it = m_isoTimes.find(key);
+    if (it == m_isoTimes.end())
+        it = m_isoTimes.insert(key, time.toString(Qt::ISODate));
+    return *it;
+}
+
 QJsonObject ReportBuilder::excerpt(int sourceId, int questionId, int start, int length)
 {
     QuestionAnswer cut;
@@ -149,7 +165,7 @@ QJsonObject ReportBuilder::excerpt(int sourceId, int questionId, int start, int 
                        {QStringLiteral("author"), cut.author()},
                        {QStringLiteral("answer"), cut.answer()},
                        {QStringLiteral("plainText"), cut.isPlainText()},
-                       {QStringLiteral("timestamp"), cut.timestamp().toString(Qt::ISODate)}};
+                       {QStringLiteral("timestamp"), isoTime(cut.timestamp())}};
 }
 
 QJsonObject ReportBuilder::quoteEntry(const QVariantMap &highlight, bool withZelbi)
@@ -173,14 +189,137 @@ QJsonObject ReportBuilder::quoteEntry(const QVariantMap &highlight, bool withZel
     return entry;
 }
 
+ReportBuilder::QuoteValue ReportBuilder::quoteEntries()
+{
+    return [this](const QVariantMap &highlight, bool withZelbi) { return quoteEntry(highlight, withZelbi); };
+}
+
 QJsonArray ReportBuilder::textSortedByCode()
+{
+    return textSortedByCode(quoteEntries());
+}
+
+QJsonArray ReportBuilder::textSortedBySource()
+{
+    return textSortedBySource(quoteEntries());
+}
+
+QJsonArray ReportBuilder::textSortedByQuestion()
+{
+    return textSortedByQuestion(quoteEntries());
+}
+
+QByteArray ReportBuilder::textSortedByCodeJson()
+{
+    return quotesJson(&ReportBuilder::textSortedByCode);
+}
+
+QByteArray ReportBuilder::textSortedBySourceJson()
+{
+    return quotesJson(&ReportBuilder::textSortedBySource);
+}
+
+QByteArray ReportBuilder::textSortedByQuestionJson()
+{
+    return quotesJson(&ReportBuilder::textSortedByQuestion);
+}
+
+QByteArray ReportBuilder::quoteText(const QVariantMap &highlight, bool withZelbi)
+{
+    const int highlightId = intOf(highlight, "highlightId");
+    auto it = m_quoteTexts.find(highlightId);
+    if (it == m_quoteTexts.end()) {
+        QByteArray text = QJsonDocument(quoteEntry(highlight, false)).toJson(QJsonDocument::Indented);
+        text.chop(1);
+        // Only its text is used from here on.
+        m_quotes.remove(highlightId);
+        it = m_quoteTexts.insert(highlightId, text);
+    }
+    if (!withZelbi)
+        return *it;
+    const int zelbiId = intOf(highlight, "zelbiId");
+    auto member = m_zelbiMembers.find(zelbiId);
+    if (member == m_zelbiMembers.end()) {
+        const QJsonObject zelbi{{QStringLiteral("zelbiId"),
+                                 QJsonValue::fromVariant(highlight.value(QStringLiteral("zelbiId")))}};
+        const QByteArray text = QJsonDocument(zelbi).toJson(QJsonDocument::Indented);
+        // The member's line, between "{\n" and "\n}\n".
+        member = m_zelbiMembers.insert(zelbiId, text.mid(2, text.size() - 5));
+    }
+    // "zelbiId" sorts after every other key of an entry, so the writer puts it last.
+    QByteArray text = *it;
+    text.chop(2);
+    text += ",\n";
+    text += *member;
+    text += "\n}";
+    return text;
+}
+
+QByteArray ReportBuilder::quotesJson(QuotesArray array)
+{
+    // The arrays are written with a number where each quote goes, and the quotes' texts,
+    // written once for all arrays, are put in their place: writing the quotes of a large
+    // project again for each array took most of its report's time.
+    QVector<QByteArray> quotes;
+    const QByteArray json = toJson((this->*array)([this, &quotes](const QVariantMap &highlight, bool withZelbi) {
+        quotes.append(quoteText(highlight, withZelbi));
+        return QJsonValue(quotes.size() - 1);
+    }));
+    return spliced(json, quotes);
+}
+
+QByteArray ReportBuilder::spliced(const QByteArray &json, const QVector<QByteArray> &texts)
+{
+    qsizetype size = json.size();
+    for (const QByteArray &text : texts)
+        size += text.size() * 2;
+    QByteArray out;
+    out.reserve(int(qMin<qsizetype>(size, std::numeric_limits<int>::max())));
+    int from = 0;
+    while (from < json.size()) {
+        int end = json.indexOf('\n', from);
+        if (end < 0)
+            end = json.size();
+        // Only a number that stands for a text stands alone on a line: every other number
+        // is a member's.
+        int at = from;
+        while (at < end && json.at(at) == ' ')
+            ++at;
+        const int digits = at;
+        while (at < end && json.at(at) >= '0' && json.at(at) <= '9')
+            ++at;
+        const bool placeholder = at > digits && (at == end || (json.at(at) == ',' && at + 1 == end));
+        if (!placeholder) {
+            out.append(json.constData() + from, end - from);
+        } else {
+            const QByteArray indent(digits - from, ' ');
+            const QByteArray &text = texts.at(json.mid(digits, at - digits).toInt());
+            out.append(indent);
+            int line = 0;
+            for (int feed = text.indexOf('\n'); feed >= 0; feed = text.indexOf('\n', line)) {
+                out.append(text.constData() + line, feed + 1 - line);
+                out.append(indent);
+                line = feed + 1;
+            }
+            out.append(text.constData() + line, text.size() - line);
+            if (at < end)
+                out.append(',');
+        }
+        if (end < json.size())
+            out.append('\n');
+        from = end + 1;
+    }
+    return out;
+}
+
+QJsonArray ReportBuilder::textSortedByCode(const QuoteValue &quote)
 {
     QJsonArray groups;
     for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
         QJsonArray quotes;
         for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
             for (const QVariantMap &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
-                quotes.append(quoteEntry(highlight, false));
+                quotes.append(quote(highlight, false));
         }
         if (!quotes.isEmpty())
             groups.append(QJsonObject{{QStringLiteral("zelbiId"), zelbiId.toInt()}, {QStringLiteral("quotes"), quotes}});
@@ -188,7 +327,7 @@ QJsonArray ReportBuilder::textSortedByCode()
     return groups;
 }
 
-QJsonArray ReportBuilder::textSortedBySource()
+QJsonArray ReportBuilder::textSortedBySource(const QuoteValue &quote)
 {
     QJsonArray groups;
     for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
@@ -197,11 +336,11 @@ QJsonArray ReportBuilder::textSortedBySource()
             // The source's highlights in the store's order, not grouped by zelbi.
             sourceHighlightsByZelbi(sourceId.toInt());
             for (const QVariant &highlight : m_sourceHighlightLists.value(sourceId.toInt()))
-                quotes.append(quoteEntry(highlight.toMap(), true));
+                quotes.append(quote(highlight.toMap(), true));
         } else {
             for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
                 for (const QVariantMap &highlight : quotedHighlights(zelbiId.toInt(), sourceId.toInt()))
-                    quotes.append(quoteEntry(highlight, true));
+                    quotes.append(quote(highlight, true));
             }
         }
         groups.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()}, {QStringLiteral("quotes"), quotes}});
@@ -209,7 +348,7 @@ QJsonArray ReportBuilder::textSortedBySource()
     return groups;
 }
 
-QJsonArray ReportBuilder::textSortedByQuestion()
+QJsonArray ReportBuilder::textSortedByQuestion(const QuoteValue &quote)
 {
     QHash<int, QString> questionTexts;
     for (const QVariant &question : m_file->questions()) {
@@ -222,7 +361,7 @@ QJsonArray ReportBuilder::textSortedByQuestion()
         for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
             for (const QVariantMap &highlight : zelbiHighlights(zelbiId.toInt())) {
                 if (intOf(highlight, "questionId") == questionId.toInt())
-                    quotes.append(quoteEntry(highlight, true));
+                    quotes.append(quote(highlight, true));
             }
         }
         groups.append(QJsonObject{{QStringLiteral("questionId"), questionId.toInt()},
@@ -234,22 +373,59 @@ QJsonArray ReportBuilder::textSortedByQuestion()
 
 QJsonArray ReportBuilder::textSortedByCodeSummary()
 {
+    return textSortedByCodeSummary(&interviewEntry);
+}
+
+QJsonValue ReportBuilder::interviewEntry(int sourceId, int occurrences, double percentage)
+{
+    return QJsonObject{{QStringLiteral("sourceId"), sourceId},
+                       {QStringLiteral("occurences"), occurrences},
+                       {QStringLiteral("percentage"), percentage}};
+}
+
+QByteArray ReportBuilder::textSortedByCodeSummaryJson()
+{
+    // One entry per zelbi and source, most of them alike (nothing coded): each different
+    // entry is written once, as the quotes are.
+    QHash<QPair<QPair<int, int>, quint64>, int> numbers;
+    QVector<QByteArray> texts;
+    const QByteArray json = toJson(textSortedByCodeSummary([&](int sourceId, int occurrences, double percentage) {
+        quint64 bits = 0;
+        static_assert(sizeof(bits) == sizeof(percentage), "a double's bits as the key");
+        std::memcpy(&bits, &percentage, sizeof(bits));
+        const auto key = qMakePair(qMakePair(sourceId, occurrences), bits);
+        auto it = numbers.find(key);
+        if (it == numbers.end()) {
+            QByteArray text = QJsonDocument(interviewEntry(sourceId, occurrences, percentage).toObject())
+                                      .toJson(QJsonDocument::Indented);
+            text.chop(1);
+            texts.append(text);
+            it = numbers.insert(key, texts.size() - 1);
+        }
+        return QJsonValue(*it);
+    }));
+    return spliced(json, texts);
+}
+
+QJsonArray ReportBuilder::textSortedByCodeSummary(const InterviewValue &interview)
+{
     QJsonArray summary;
     for (const QVariant &zelbiId : qAsConst(m_zelbiIds)) {
         QJsonArray interviews;
         int globalOccurrences = 0;
         qint64 globalLength = 0;
         for (const QVariant &sourceId : qAsConst(m_sourceIds)) {
-            const QList<QVariantMap> highlights = zelbiHighlightsBySource(zelbiId.toInt()).value(sourceId.toInt());
+            const Grouped &bySource = zelbiHighlightsBySource(zelbiId.toInt());
+            const auto found = bySource.constFind(sourceId.toInt());
+            const QList<QVariantMap> highlights = found == bySource.cend() ? QList<QVariantMap>() : *found;
             const int occurrences = highlights.size();
             qint64 length = 0;
             for (const QVariantMap &highlight : highlights)
                 length += intOf(highlight, "length");
             globalOccurrences += occurrences;
             globalLength += length;
-            interviews.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()},
-                                          {QStringLiteral("occurences"), occurrences},
-                                          {QStringLiteral("percentage"), percentageOf(length, sourceTextLength(sourceId.toInt()))}});
+            interviews.append(
+                    interview(sourceId.toInt(), occurrences, percentageOf(length, sourceTextLength(sourceId.toInt()))));
         }
         summary.append(QJsonObject{{QStringLiteral("zelbiId"), zelbiId.toInt()},
                                    {QStringLiteral("global_occurences"), globalOccurrences},
@@ -273,7 +449,7 @@ QJsonArray ReportBuilder::memosSortedBySource()
             // The memo's own time, not that of the answer it sits on; written as the
             // excerpt writes it, which the page reads as local time.
             const qint64 seconds = map.value(QStringLiteral("timestamp")).toLongLong();
-            entry.insert(QStringLiteral("timestamp"), QDateTime::fromSecsSinceEpoch(seconds).toString(Qt::ISODate));
+            entry.insert(QStringLiteral("timestamp"), isoTime(QDateTime::fromSecsSinceEpoch(seconds)));
             memos.append(entry);
         }
         groups.append(QJsonObject{{QStringLiteral("sourceId"), sourceId.toInt()}, {QStringLiteral("memos"), memos}});

@@ -171,10 +171,10 @@ bool ReportFolders::writeReportScript(const QString &path, const QVariantList &c
     script.writeJson(QStringLiteral("questions"), plainJson(file->questions()));
     script.writeJson(QStringLiteral("zelbisWithOverlaps"), plainJson(file->zelbiIdsForZelbisWithOverlaps()));
     script.writeJson(QStringLiteral("zelbisWithHierarchy"), plainJson(file->zelbiIdsForZelbisWithChildren()));
-    script.writeJson(QStringLiteral("textSortedByCode"), ReportBuilder::toJson(builder.textSortedByCode()));
-    script.writeJson(QStringLiteral("textSortedBySource"), ReportBuilder::toJson(builder.textSortedBySource()));
-    script.writeJson(QStringLiteral("textSortedByQuestion"), ReportBuilder::toJson(builder.textSortedByQuestion()));
-    script.writeJson(QStringLiteral("textSortedByCodeSummary"), ReportBuilder::toJson(builder.textSortedByCodeSummary()));
+    script.writeJson(QStringLiteral("textSortedByCode"), builder.textSortedByCodeJson());
+    script.writeJson(QStringLiteral("textSortedBySource"), builder.textSortedBySourceJson());
+    script.writeJson(QStringLiteral("textSortedByQuestion"), builder.textSortedByQuestionJson());
+    script.writeJson(QStringLiteral("textSortedByCodeSummary"), builder.textSortedByCodeSummaryJson());
     script.writeJson(QStringLiteral("memosSortedBySource"), ReportBuilder::toJson(builder.memosSortedBySource()));
     script.writeSignature(QStringLiteral("report"), FileManipulationCommand::currentAuthor(), file->fileName());
     return script.close();

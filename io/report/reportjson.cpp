@@ -7,22 +7,22 @@ namespace ReportJson {
 
 QByteArray getTextSortedByCodeJSON(BZXFile *file, const QVariantList &criteria)
 {
-    return ReportBuilder::toJson(ReportBuilder(file, criteria).textSortedByCode());
+    return ReportBuilder(file, criteria).textSortedByCodeJson();
 }
 
 QByteArray getTextSortedBySourceJSON(BZXFile *file, const QVariantList &criteria)
 {
-    return ReportBuilder::toJson(ReportBuilder(file, criteria).textSortedBySource());
+    return ReportBuilder(file, criteria).textSortedBySourceJson();
 }
 
 QByteArray getTextSortedByQuestionJSON(BZXFile *file, const QVariantList &criteria)
 {
-    return ReportBuilder::toJson(ReportBuilder(file, criteria).textSortedByQuestion());
+    return ReportBuilder(file, criteria).textSortedByQuestionJson();
 }
 
 QByteArray getTextSortedByCodeSummaryJSON(BZXFile *file, const QVariantList &criteria)
 {
-    return ReportBuilder::toJson(ReportBuilder(file, criteria).textSortedByCodeSummary());
+    return ReportBuilder(file, criteria).textSortedByCodeSummaryJson();
 }
 
 QByteArray getMemosSortedBySourceJSON(BZXFile *file)

@@ -54,6 +54,8 @@ private slots:
     void fixtureDataMatchesBuilders();
     void quotesAndSummaries();
     void criteriaLimitQuotes();
+    void entryTextsAsTheWriterWritesThem_data();
+    void entryTextsAsTheWriterWritesThem();
     void namesAreStringLiterals_data();
     void namesAreStringLiterals();
     void chunksKeepUtf8Whole_data();
@@ -278,6 +280,36 @@ void TestReportData::criteriaLimitQuotes()
     std::sort(highlightIds.begin(), highlightIds.end());
     QCOMPARE(highlightIds, (QList<int>{2, 5, 6}));
     QCOMPARE(builder.textSortedBySource().at(1).toObject().value("quotes").toArray().size(), 1);
+}
+
+void TestReportData::entryTextsAsTheWriterWritesThem_data()
+{
+    QTest::addColumn<QVariantList>("criteria");
+    QTest::newRow("all highlights") << QVariantList();
+    QTest::newRow("by an author") << QVariantList{QVariantMap{{"level", 0}, {"value", "bob"}, {"operator", "="},
+                                                              {"junctionOperator", " AND"}, {"property", "HA"},
+                                                              {"propertyType", "HA"}}};
+}
+
+void TestReportData::entryTextsAsTheWriterWritesThem()
+{
+    QFETCH(QVariantList, criteria);
+    ReportProject project;
+    QVERIFY(project.isReady());
+    // One builder for the texts, as the report uses it: each quote written once and put in
+    // every array that quotes it, each summary entry written once for all that are alike.
+    ReportBuilder quick(BZXFile::instance(), criteria);
+    ReportBuilder whole(BZXFile::instance(), criteria);
+    const QByteArray byCode = quick.textSortedByCodeJson();
+    const QByteArray bySource = quick.textSortedBySourceJson();
+    const QByteArray byQuestion = quick.textSortedByQuestionJson();
+    QVERIFY(byCode.contains("\"highlightId\""));
+    QCOMPARE(byCode, ReportBuilder::toJson(whole.textSortedByCode()));
+    QCOMPARE(bySource, ReportBuilder::toJson(whole.textSortedBySource()));
+    QCOMPARE(byQuestion, ReportBuilder::toJson(whole.textSortedByQuestion()));
+    const QByteArray summary = quick.textSortedByCodeSummaryJson();
+    QVERIFY(summary.contains("\"interviews\""));
+    QCOMPARE(summary, ReportBuilder::toJson(whole.textSortedByCodeSummary()));
 }
 
 void TestReportData::namesAreStringLiterals_data()
