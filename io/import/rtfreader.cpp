@@ -11,6 +11,7 @@
 #include <QTextCodec>
 #include <QVector>
 
+#include <algorithm>
 #include <climits>
 
 #include <utility>
@@ -31,8 +32,24 @@ const QSet<QByteArray> &skippedDestinations()
             // The lines that part the notes from the body, and what tells a note is continued.
             "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
             // What a reader of nested tables shows instead: the nested cells' text once more.
-            "nonesttables"};
+            "nonesttables",
+            // A list's definition, also where a writer leaves one outside the list table:
+            // its name and the codes of its labels' levels, none of them text.
+            "list", "listoverride", "listlevel", "leveltext", "levelnumbers", "listname", "listpicture",
+            // Page styles, the older lists' label definitions, index and contents entries.
+            "pgdsctbl", "pn", "xe", "tc", "tcn"};
     return names;
+}
+
+// Every kind of underline (single, by words, double, dotted, dashed, wavy, thick and their
+// mixes) is underline here; \ulc, its colour, is none of them.
+const QSet<QByteArray> &underlineWords()
+{
+    static const QSet<QByteArray> words{
+            "ul",       "uld",       "uldash",     "uldashd",    "uldashdd",   "uldb",
+            "ulhair",   "ulhwave",   "ulldash",    "ulth",       "ulthd",      "ulthdash",
+            "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",        "ulwave"};
+    return words;
 }
 
 const QHash<QByteArray, QChar> &symbolWords()
@@ -45,23 +62,61 @@ const QHash<QByteArray, QChar> &symbolWords()
     return symbols;
 }
 
-// A code page by its Windows number, null when Qt has no codec for it.
+// A code page by its Windows number, null when Qt has no codec for it. Qt has no codec of
+// its own for the Mac code pages of East Asia: each writes the same characters in the bytes
+// of the Windows code page of its script (Mac Japanese is Shift-JIS, Mac Korean and Mac
+// Simplified Chinese the EUC forms within Windows' Korean and GBK). Nor has it one for Mac
+// Hebrew, Arabic and Thai: the code page of the same script that it has places the letters
+// where the Mac one does, if not every sign around them.
 QTextCodec *codecForCodePage(int codePage)
 {
+    const char *name = nullptr;
     switch (codePage) {
     case 10000:
-        return QTextCodec::codecForName("macintosh");
+        name = "macintosh";
+        break;
     case 932:
-        return QTextCodec::codecForName("Shift_JIS");
+    case 10001:
+        name = "Shift_JIS";
+        break;
     case 936:
-        return QTextCodec::codecForName("GBK");
+    case 10008:
+        name = "GBK";
+        break;
     case 949:
-        return QTextCodec::codecForName("windows-949");
+    case 10003:
+        name = "windows-949";
+        break;
     case 950:
-        return QTextCodec::codecForName("Big5");
+    case 10002:
+        name = "Big5";
+        break;
+    case 10004:
+        name = "ISO-8859-6";
+        break;
+    case 10005:
+        name = "windows-1255";
+        break;
+    case 10006:
+        name = "x-mac-greek";
+        break;
+    case 10007:
+        name = "x-mac-cyrillic";
+        break;
+    case 10021:
+        name = "TIS-620";
+        break;
+    case 10029:
+        name = "x-mac-centraleurroman";
+        break;
+    case 10081:
+        name = "x-mac-turkish";
+        break;
     default:
         break;
     }
+    if (name)
+        return QTextCodec::codecForName(name);
     const QByteArray number = QByteArray::number(codePage);
     for (const char *prefix : {"windows-", "CP", "IBM"}) {
         if (QTextCodec *codec = QTextCodec::codecForName(prefix + number))
@@ -100,50 +155,28 @@ QVector<QChar> singleByteCharacters(QTextCodec *codec)
     return table;
 }
 
-// The code page of a font's character set; 0 for the document's own.
+// The character set that fonts whose pictures stand at the codes of letters name.
+constexpr int symbolCharset = 2;
+
+// The code page of a font's character set; 0 for the document's own (the default set, and
+// sets this reader does not know). The ANSI set is Windows' Western code page whatever the
+// document's is: a Japanese document keeps its Western text in a font of that set.
 int codePageOfCharset(int charset)
 {
-    switch (charset) {
-    case 77:
-        return 10000;
-    case 128:
-        return 932;
-    case 129:
-        return 949;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 163:
-        return 1258;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 186:
-        return 1257;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    case 238:
-        return 1250;
-    case 254:
-    case 255:
-        return 437;
-    default:
-        return 0;
-    }
+    static const QHash<int, int> codePages{
+            {0, 1252},      {77, 10000},  {78, 10001},  {79, 10003},  {80, 10008},  {81, 10002},
+            {83, 10005},    {84, 10004},  {85, 10006},  {86, 10081},  {87, 10021},  {88, 10029},
+            {89, 10007},    {128, 932},   {129, 949},   {130, 1361},  {134, 936},   {136, 950},
+            {161, 1253},    {162, 1254},  {163, 1258},  {177, 1255},  {178, 1256},  {186, 1257},
+            {204, 1251},    {222, 874},   {238, 1250},  {254, 437},   {255, 437}};
+    return codePages.value(charset, 0);
 }
 
 // A font of the font table, as far as its characters are concerned.
 struct Font
 {
-    int charset = 0;
+    // -1: none named, so the document's code page.
+    int charset = -1;
     int codePage = 0;
     QByteArray name;
     // Resolved on first use: the codec of its bytes (null: the document's) or the symbol
@@ -151,6 +184,8 @@ struct Font
     bool resolved = false;
     QTextCodec *codec = nullptr;
     SymbolFonts::Font symbols = SymbolFonts::Font::None;
+    // A font of the symbol character set whose pictures are not known here.
+    bool unknownSymbols = false;
 };
 
 struct GroupState
@@ -385,7 +420,7 @@ private:
             setFormat(state().bold, on);
         } else if (word == "i") {
             setFormat(state().italic, on);
-        } else if (word == "ul") {
+        } else if (underlineWords().contains(word)) {
             setFormat(state().underline, on);
         } else if (word == "ulnone") {
             setFormat(state().underline, false);
@@ -429,7 +464,9 @@ private:
             const bool outerShown = m_ignoredDepth == 0 && m_stack.size() >= 2 && !m_stack.at(m_stack.size() - 2).skip;
             state().nestedRowEnd = outerShown;
         } else if (word == "nestrow") {
-            if (state().nestedRowEnd && m_pendingSkip == 0) {
+            // Ends a row the document shows, inside the nested row's properties or, where a
+            // writer leaves those out, in the text.
+            if ((state().nestedRowEnd || !skipping()) && m_pendingSkip == 0) {
                 flush();
                 m_output->insertPar();
                 m_lineStart = true;
@@ -612,10 +649,14 @@ private:
         Font &font = found.value();
         if (!font.resolved) {
             font.resolved = true;
+            // A symbol font draws its pictures whatever character set a writer gave it.
+            font.symbols = SymbolFonts::named(QString::fromLatin1(font.name));
+            if (font.symbols != SymbolFonts::Font::None)
+                return &font;
             if (font.codePage > 0)
                 font.codec = codecForCodePage(font.codePage);
-            else if (font.charset == 2)
-                font.symbols = SymbolFonts::named(QString::fromLatin1(font.name));
+            else if (font.charset == symbolCharset)
+                font.unknownSymbols = true;
             else if (const int codePage = codePageOfCharset(font.charset))
                 font.codec = codecForCodePage(codePage);
         }
@@ -692,29 +733,42 @@ private:
             m_highSurrogate = code;
             return;
         }
-        if (code >= 0xF020 && code <= 0xF0FF) {
-            const Font *font = currentFont();
-            // A code the symbol font draws is never kept as a private-use character.
-            const QString symbol = font && font->symbols != SymbolFonts::Font::None
-                    ? SymbolFonts::shownCharacter(font->symbols, code)
-                    : QString();
-            if (!symbol.isEmpty()) {
-                flush();
-                m_pendingText.append(symbol);
-                return;
-            }
+        if (code >= 0xF000 && code <= 0xF0FF) {
+            flush();
+            m_pendingText.append(symbolFontCharacter(code));
+            return;
         }
         appendChar(QChar(code));
+    }
+
+    // Word keeps what a symbol font draws at U+F000-U+F0FF, the font's code moved into the
+    // private-use area, which means nothing outside that font: it becomes the character the
+    // font draws, never a private-use one. Where no symbol font is in force (a list's bullet
+    // written without its font), the code is read as Symbol's, the font of Word's bullets.
+    QString symbolFontCharacter(ushort code)
+    {
+        const Font *font = currentFont();
+        if (font && font->unknownSymbols)
+            return QString(QChar(QChar::ReplacementCharacter));
+        const SymbolFonts::Font symbols = font && font->symbols != SymbolFonts::Font::None
+                ? font->symbols
+                : SymbolFonts::Font::Symbol;
+        return SymbolFonts::shownCharacter(symbols, code);
     }
 
     QString decodeBytes(const QByteArray &bytes)
     {
         const Font *font = currentFont();
-        if (font && font->symbols != SymbolFonts::Font::None) {
+        if (font && (font->symbols != SymbolFonts::Font::None || font->unknownSymbols)) {
             QString text;
             for (const char byte : bytes) {
                 const uint code = uchar(byte);
-                text += code < 0x20 ? QString(QChar(code)) : SymbolFonts::shownCharacter(font->symbols, code);
+                if (code <= 0x20)
+                    text += QChar(code);
+                else if (font->unknownSymbols)
+                    text += QChar(QChar::ReplacementCharacter);
+                else
+                    text += SymbolFonts::shownCharacter(font->symbols, code);
             }
             return text;
         }
@@ -739,11 +793,23 @@ private:
             m_pendingText.append(decodeBytes(m_pendingBytes));
             m_pendingBytes.clear();
         }
+        removeControlCharacters(m_pendingText);
         if (!m_pendingText.isEmpty()) {
             m_output->appendText(m_pendingText);
             m_pendingText.clear();
             m_lineStart = false;
         }
+    }
+
+    // Of the characters below the space, only the tab and line ends are text: the others
+    // (bytes of a list's level codes, a writer's stray control bytes) show nothing.
+    static void removeControlCharacters(QString &text)
+    {
+        const auto isControl = [](QChar c) {
+            return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r');
+        };
+        if (std::any_of(text.cbegin(), text.cend(), isControl))
+            text.truncate(int(std::remove_if(text.begin(), text.end(), isControl) - text.begin()));
     }
 
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
