@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QPair>
 #include <QSet>
 #include <QTextCodec>
 #include <QVector>
@@ -168,8 +169,22 @@ int codePageOfCharset(int charset)
             {83, 10005},    {84, 10004},  {85, 10006},  {86, 10081},  {87, 10021},  {88, 10029},
             {89, 10007},    {128, 932},   {129, 949},   {130, 1361},  {134, 936},   {136, 950},
             {161, 1253},    {162, 1254},  {163, 1258},  {177, 1255},  {178, 1256},  {186, 1257},
-            {204, 1251},    {222, 874},   {238, 1250},  {254, 437},   {255, 437}};
+            {204, 1251},    {222, 874},   {238, 1250},  {254, 437},   {255, 850}};
     return codePages.value(charset, 0);
+}
+
+// Fonts of the older Windows that served one script were named by it, "Arial CE" or
+// "Times New Roman Cyr": a writer of those days may name the Western set for them.
+int codePageOfFontName(const QByteArray &name)
+{
+    static const QVector<QPair<QByteArray, int>> suffixes{
+            {" Baltic", 1257},    {" CE", 1250},         {" Cyr", 1251},          {" Greek", 1253},
+            {" Tur", 1254},       {" (Hebrew)", 1255},   {" (Arabic)", 1256},     {" (Vietnamese)", 1258}};
+    for (const auto &suffix : suffixes) {
+        if (name.endsWith(suffix.first))
+            return suffix.second;
+    }
+    return 0;
 }
 
 // A font of the font table, as far as its characters are concerned.
@@ -657,6 +672,8 @@ private:
                 font.codec = codecForCodePage(font.codePage);
             else if (font.charset == symbolCharset)
                 font.unknownSymbols = true;
+            else if (const int codePage = (font.charset <= 0 ? codePageOfFontName(font.name) : 0))
+                font.codec = codecForCodePage(codePage);
             else if (const int codePage = codePageOfCharset(font.charset))
                 font.codec = codecForCodePage(codePage);
         }

@@ -308,6 +308,10 @@ void TestRtfReader::addFontCodePageRows()
             << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC\xC3\xA4");
     QTest::newRow("the default font in the Western set")
             << "{\\rtf1\\ansi\\ansicpg932\\deff0" + japaneseFonts + "J\\'e4rvi}" << QString::fromUtf8("J\xC3\xA4rvi");
+    QTest::newRow("a Western font named for its script")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial CE;}{\\f1\\fswiss Arial Cyr;}"
+                          "{\\f2\\fswiss\\fcharset0 Arial CEO;}}\\f0 \\'a3\\'f3d\\'9f \\f1 \\'cf\\'f0 \\f2 \\'a3}")
+            << QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA \xD0\x9F\xD1\x80 \xC2\xA3");
     QTest::newRow("Mac Japanese")
             << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639{\\fonttbl\\f0\\fnil\\fcharset78 HiraKakuProN-W3;"
                           "\\f1\\fswiss\\fcharset0 Helvetica;}\\f0 \\'83V\\'83\\'93\\'83Z\\'83T\\'81[\\'83o\\'81[ \\f1 caf\\'e9}")
