@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPair>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
 #include <QVector>
@@ -217,6 +218,11 @@ struct GroupState
     bool fontTable = false;
     // Inside a nested row's properties that end a row the document shows.
     bool nestedRowEnd = false;
+    // Inside the instruction of a field whose result the document shows.
+    bool fieldInstruction = false;
+    // A field that inserted a symbol font's character: its result, Word's picture of that
+    // character in the font, holds nothing more.
+    bool symbolInserted = false;
     int unicodeSkip = 1;
     // -1: the document's default font.
     int font = -1;
@@ -228,6 +234,8 @@ public:
     // Fonts past this many in a table are not told apart: a bound on what a table can cost.
     static constexpr int maximumFonts = 4096;
     static constexpr int maximumFontName = 64;
+    // How much of a field's instruction is kept: enough for any SYMBOL field.
+    static constexpr int maximumInstruction = 256;
 
     // Endnotes are numbered after the footnotes, so their numbers need the count of those.
     Parser(const QByteArray &data, AbstractRtfOutput *output, int footnoteCount = 0)
@@ -296,6 +304,7 @@ private:
         }
         GroupState inner = state();
         inner.nestedRowEnd = false;
+        inner.symbolInserted = false;
         inner.note = false;
         m_stack.append(inner);
         m_groupStart = true;
@@ -314,9 +323,12 @@ private:
         if (m_stack.size() <= 1)
             return;
         const bool note = state().note;
+        const bool instructionEnds = state().fieldInstruction && !m_stack.at(m_stack.size() - 2).fieldInstruction;
         m_stack.removeLast();
         if (note)
             endNote();
+        if (instructionEnds)
+            insertSymbol();
         applyFormat();
         if (m_stack.size() == 1)
             m_ended = true;
@@ -424,6 +436,10 @@ private:
             // Spaces between a group's brace and the word that names it are no text.
             dropGroupStartSpaces();
         }
+        if ((groupStart || destinationName) && word == "fldinst")
+            beginFieldInstruction();
+        if (groupStart && word == "fldrslt" && m_stack.size() >= 2 && m_stack.at(m_stack.size() - 2).symbolInserted)
+            state().skip = true;
         if (groupStart && skippedDestinations().contains(word)) {
             flush();
             state().skip = true;
@@ -694,7 +710,66 @@ private:
             m_pendingBytes.append(byte);
         } else if (skipping() && state().fontTable && m_ignoredDepth == 0) {
             fontNameByte(byte);
+        } else if (state().fieldInstruction && m_ignoredDepth == 0 && m_instruction.size() < maximumInstruction) {
+            m_instruction.append(byte);
         }
+    }
+
+    // The instruction of a field is read only where the field's result would be shown.
+    void beginFieldInstruction()
+    {
+        const bool outerShown = m_ignoredDepth == 0 && m_stack.size() >= 2 && !m_stack.at(m_stack.size() - 2).skip
+                && !m_stack.at(m_stack.size() - 2).hidden && !m_stack.at(m_stack.size() - 2).fieldInstruction;
+        if (!outerShown)
+            return;
+        state().fieldInstruction = true;
+        m_instruction.clear();
+    }
+
+    // Word writes a character inserted from a symbol font as a SYMBOL field, whose result is
+    // only the font's picture of it: "SYMBOL code [\f "font"] [\u (a Unicode code)]
+    // [\j (a Shift-JIS code)] [\s size] [\h]". The field shows the character instead.
+    void insertSymbol()
+    {
+        static const QRegularExpression symbolField(
+                QStringLiteral("^\\s*SYMBOL\\s+(0x[0-9a-f]+|\\d+)((?:\\s+\\\\[a-z](?:\\s+(?:\"[^\"]*\"|[^\\s\\\\]+))?)*)\\s*$"),
+                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression fontSwitch(QStringLiteral("\\\\f\\s+(?:\"([^\"]*)\"|([^\\s\\\\]+))"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        const QString instruction = QString::fromLatin1(std::exchange(m_instruction, QByteArray()));
+        const QRegularExpressionMatch match = symbolField.match(instruction);
+        if (!match.hasMatch() || !shown())
+            return;
+        bool ok = false;
+        const QString number = match.captured(1);
+        const uint code = number.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? number.mid(2).toUInt(&ok, 16)
+                                                                                       : number.toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0xFFFF)
+            return;
+        const QString switches = match.captured(2).toLower();
+        const QRegularExpressionMatch font = fontSwitch.match(match.captured(2));
+        const SymbolFonts::Font symbols = font.hasMatch()
+                ? SymbolFonts::named(font.captured(1).isNull() ? font.captured(2) : font.captured(1))
+                : SymbolFonts::Font::None;
+        QString character;
+        if (switches.contains(QLatin1String("\\j"))) {
+            const char bytes[2] = {char(code >> 8), char(code & 0xFF)};
+            if (QTextCodec *codec = codecForCodePage(932))
+                character = code > 0xFF ? codec->toUnicode(bytes, 2) : codec->toUnicode(bytes + 1, 1);
+        } else if (symbols != SymbolFonts::Font::None) {
+            character = SymbolFonts::shownCharacter(symbols, code);
+        } else if (code >= 0xF000 && code <= 0xF0FF) {
+            character = symbolFontCharacter(ushort(code));
+        } else if (switches.contains(QLatin1String("\\u")) || code > 0xFF) {
+            character = SymbolFonts::shownCharacter(SymbolFonts::Font::None, code);
+        } else if (font.hasMatch()) {
+            character = QTextCodec::codecForName("windows-1252")->toUnicode(QByteArray(1, char(code)));
+        } else {
+            character = decodeBytes(QByteArray(1, char(code)));
+        }
+        flush();
+        m_pendingText.append(character);
+        state().symbolInserted = true;
     }
 
     // The plain bytes after a shown one are shown too, up to the next brace, backslash or
@@ -848,6 +923,7 @@ private:
     QVector<GroupState> m_stack;
     QHash<int, Font> m_fonts;
     QByteArray m_fontName;
+    QByteArray m_instruction;
     int m_definedFont = -1;
     int m_defaultFont = 0;
     QByteArray m_pendingBytes;

@@ -417,6 +417,20 @@ void TestRtfReader::addDefinitionAndControlCharacterRows()
     QTest::newRow("a symbol font whose pictures are not known")
             << symbolDocument("\\f3 a b\\u61623\\'b7\\f0  c")
             << QString::fromUtf8("\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD c");
+    // A character inserted from a symbol font, as Word writes it: a field whose result is
+    // only the font's picture of the character.
+    QTest::newRow("symbols inserted as fields")
+            << symbolDocument("a{\\field{\\*\\fldinst SYMBOL 252 \\\\f \"Wingdings\" \\\\s 11}{\\fldrslt\\f2\\fs22}}"
+                              "b{\\field\\fldedit{\\*\\fldinst {\\insrsid1  SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}}"
+                              "{\\fldrslt {\\f1 \\'b7}}}c{\\field{\\*\\fldinst SYMBOL 61623 \\\\f \"Symbol\" \\\\u}{\\fldrslt }}"
+                              "d{\\field{\\*\\fldinst SYMBOL 0xA9 \\\\f Arial}{\\fldrslt }}e{\\field{\\*\\fldinst SYMBOL 8364 \\\\u}{\\fldrslt }}"
+                              "f{\\f1{\\field{\\*\\fldinst SYMBOL 97}{\\fldrslt }}}g{\\field{\\*\\fldinst SYMBOL 33089 \\\\j}{\\fldrslt }}")
+            << QString::fromUtf8("a\xE2\x9C\x93" "b\xE2\x80\xA2" "c\xE2\x80\xA2" "d\xC2\xA9" "e\xE2\x82\xAC" "f\xCE\xB1" "g\xE3\x80\x81");
+    QTest::newRow("other fields, and symbols where nothing is shown")
+            << symbolDocument("a{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}b{\\v{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\"}"
+                              "{\\fldrslt }}}c{\\header{\\field{\\*\\fldinst SYMBOL 183}{\\fldrslt }}}d"
+                              "{\\field{\\*\\fldinst SYMBOL 0}{\\fldrslt x}}{\\field{\\*\\fldinst SYMBOL 9 \\\\u}{\\fldrslt }}")
+            << QStringLiteral("a3bcdx\t");
     QTest::newRow("a private-use code without a character")
             << symbolDocument("\\u61440\\'3f\\f1\\u61567\\'3f") << QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD");
 }
