@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QPair>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
 #include <QVector>
 
+#include <algorithm>
 #include <climits>
 
 #include <utility>
@@ -31,8 +34,24 @@ const QSet<QByteArray> &skippedDestinations()
             // The lines that part the notes from the body, and what tells a note is continued.
             "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
             // What a reader of nested tables shows instead: the nested cells' text once more.
-            "nonesttables"};
+            "nonesttables",
+            // A list's definition, also where a writer leaves one outside the list table:
+            // its name and the codes of its labels' levels, none of them text.
+            "list", "listoverride", "listlevel", "leveltext", "levelnumbers", "listname", "listpicture",
+            // Page styles, the older lists' label definitions, index and contents entries.
+            "pgdsctbl", "pn", "xe", "tc", "tcn"};
     return names;
+}
+
+// Every kind of underline (single, by words, double, dotted, dashed, wavy, thick and their
+// mixes) is underline here; \ulc, its colour, is none of them.
+const QSet<QByteArray> &underlineWords()
+{
+    static const QSet<QByteArray> words{
+            "ul",       "uld",       "uldash",     "uldashd",    "uldashdd",   "uldb",
+            "ulhair",   "ulhwave",   "ulldash",    "ulth",       "ulthd",      "ulthdash",
+            "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",        "ulwave"};
+    return words;
 }
 
 const QHash<QByteArray, QChar> &symbolWords()
@@ -45,23 +64,61 @@ const QHash<QByteArray, QChar> &symbolWords()
     return symbols;
 }
 
-// A code page by its Windows number, null when Qt has no codec for it.
+// A code page by its Windows number, null when Qt has no codec for it. Qt has no codec of
+// its own for the Mac code pages of East Asia: each writes the same characters in the bytes
+// of the Windows code page of its script (Mac Japanese is Shift-JIS, Mac Korean and Mac
+// Simplified Chinese the EUC forms within Windows' Korean and GBK). Nor has it one for Mac
+// Hebrew, Arabic and Thai: the code page of the same script that it has places the letters
+// where the Mac one does, if not every sign around them.
 QTextCodec *codecForCodePage(int codePage)
 {
+    const char *name = nullptr;
     switch (codePage) {
     case 10000:
-        return QTextCodec::codecForName("macintosh");
+        name = "macintosh";
+        break;
     case 932:
-        return QTextCodec::codecForName("Shift_JIS");
+    case 10001:
+        name = "Shift_JIS";
+        break;
     case 936:
-        return QTextCodec::codecForName("GBK");
+    case 10008:
+        name = "GBK";
+        break;
     case 949:
-        return QTextCodec::codecForName("windows-949");
+    case 10003:
+        name = "windows-949";
+        break;
     case 950:
-        return QTextCodec::codecForName("Big5");
+    case 10002:
+        name = "Big5";
+        break;
+    case 10004:
+        name = "ISO-8859-6";
+        break;
+    case 10005:
+        name = "windows-1255";
+        break;
+    case 10006:
+        name = "x-mac-greek";
+        break;
+    case 10007:
+        name = "x-mac-cyrillic";
+        break;
+    case 10021:
+        name = "TIS-620";
+        break;
+    case 10029:
+        name = "x-mac-centraleurroman";
+        break;
+    case 10081:
+        name = "x-mac-turkish";
+        break;
     default:
         break;
     }
+    if (name)
+        return QTextCodec::codecForName(name);
     const QByteArray number = QByteArray::number(codePage);
     for (const char *prefix : {"windows-", "CP", "IBM"}) {
         if (QTextCodec *codec = QTextCodec::codecForName(prefix + number))
@@ -100,50 +157,42 @@ QVector<QChar> singleByteCharacters(QTextCodec *codec)
     return table;
 }
 
-// The code page of a font's character set; 0 for the document's own.
+// The character set that fonts whose pictures stand at the codes of letters name.
+constexpr int symbolCharset = 2;
+
+// The code page of a font's character set; 0 for the document's own (the default set, and
+// sets this reader does not know). The ANSI set is Windows' Western code page whatever the
+// document's is: a Japanese document keeps its Western text in a font of that set.
 int codePageOfCharset(int charset)
 {
-    switch (charset) {
-    case 77:
-        return 10000;
-    case 128:
-        return 932;
-    case 129:
-        return 949;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 163:
-        return 1258;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 186:
-        return 1257;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    case 238:
-        return 1250;
-    case 254:
-    case 255:
-        return 437;
-    default:
-        return 0;
+    static const QHash<int, int> codePages{
+            {0, 1252},      {77, 10000},  {78, 10001},  {79, 10003},  {80, 10008},  {81, 10002},
+            {83, 10005},    {84, 10004},  {85, 10006},  {86, 10081},  {87, 10021},  {88, 10029},
+            {89, 10007},    {128, 932},   {129, 949},   {130, 1361},  {134, 936},   {136, 950},
+            {161, 1253},    {162, 1254},  {163, 1258},  {177, 1255},  {178, 1256},  {186, 1257},
+            {204, 1251},    {222, 874},   {238, 1250},  {254, 437},   {255, 850}};
+    return codePages.value(charset, 0);
+}
+
+// Fonts of the older Windows that served one script were named by it, "Arial CE" or
+// "Times New Roman Cyr": a writer of those days may name the Western set for them.
+int codePageOfFontName(const QByteArray &name)
+{
+    static const QVector<QPair<QByteArray, int>> suffixes{
+            {" Baltic", 1257},    {" CE", 1250},         {" Cyr", 1251},          {" Greek", 1253},
+            {" Tur", 1254},       {" (Hebrew)", 1255},   {" (Arabic)", 1256},     {" (Vietnamese)", 1258}};
+    for (const auto &suffix : suffixes) {
+        if (name.endsWith(suffix.first))
+            return suffix.second;
     }
+    return 0;
 }
 
 // A font of the font table, as far as its characters are concerned.
 struct Font
 {
-    int charset = 0;
+    // -1: none named, so the document's code page.
+    int charset = -1;
     int codePage = 0;
     QByteArray name;
     // Resolved on first use: the codec of its bytes (null: the document's) or the symbol
@@ -151,6 +200,8 @@ struct Font
     bool resolved = false;
     QTextCodec *codec = nullptr;
     SymbolFonts::Font symbols = SymbolFonts::Font::None;
+    // A font of the symbol character set whose pictures are not known here.
+    bool unknownSymbols = false;
 };
 
 struct GroupState
@@ -167,6 +218,11 @@ struct GroupState
     bool fontTable = false;
     // Inside a nested row's properties that end a row the document shows.
     bool nestedRowEnd = false;
+    // Inside the instruction of a field whose result the document shows.
+    bool fieldInstruction = false;
+    // A field that inserted a symbol font's character: its result, Word's picture of that
+    // character in the font, holds nothing more.
+    bool symbolInserted = false;
     int unicodeSkip = 1;
     // -1: the document's default font.
     int font = -1;
@@ -178,6 +234,8 @@ public:
     // Fonts past this many in a table are not told apart: a bound on what a table can cost.
     static constexpr int maximumFonts = 4096;
     static constexpr int maximumFontName = 64;
+    // How much of a field's instruction is kept: enough for any SYMBOL field.
+    static constexpr int maximumInstruction = 256;
 
     // Endnotes are numbered after the footnotes, so their numbers need the count of those.
     Parser(const QByteArray &data, AbstractRtfOutput *output, int footnoteCount = 0)
@@ -246,6 +304,7 @@ private:
         }
         GroupState inner = state();
         inner.nestedRowEnd = false;
+        inner.symbolInserted = false;
         inner.note = false;
         m_stack.append(inner);
         m_groupStart = true;
@@ -264,9 +323,12 @@ private:
         if (m_stack.size() <= 1)
             return;
         const bool note = state().note;
+        const bool instructionEnds = state().fieldInstruction && !m_stack.at(m_stack.size() - 2).fieldInstruction;
         m_stack.removeLast();
         if (note)
             endNote();
+        if (instructionEnds)
+            insertSymbol();
         applyFormat();
         if (m_stack.size() == 1)
             m_ended = true;
@@ -374,6 +436,10 @@ private:
             // Spaces between a group's brace and the word that names it are no text.
             dropGroupStartSpaces();
         }
+        if ((groupStart || destinationName) && word == "fldinst")
+            beginFieldInstruction();
+        if (groupStart && word == "fldrslt" && m_stack.size() >= 2 && m_stack.at(m_stack.size() - 2).symbolInserted)
+            state().skip = true;
         if (groupStart && skippedDestinations().contains(word)) {
             flush();
             state().skip = true;
@@ -385,7 +451,7 @@ private:
             setFormat(state().bold, on);
         } else if (word == "i") {
             setFormat(state().italic, on);
-        } else if (word == "ul") {
+        } else if (underlineWords().contains(word)) {
             setFormat(state().underline, on);
         } else if (word == "ulnone") {
             setFormat(state().underline, false);
@@ -429,7 +495,9 @@ private:
             const bool outerShown = m_ignoredDepth == 0 && m_stack.size() >= 2 && !m_stack.at(m_stack.size() - 2).skip;
             state().nestedRowEnd = outerShown;
         } else if (word == "nestrow") {
-            if (state().nestedRowEnd && m_pendingSkip == 0) {
+            // Ends a row the document shows, inside the nested row's properties or, where a
+            // writer leaves those out, in the text.
+            if ((state().nestedRowEnd || !skipping()) && m_pendingSkip == 0) {
                 flush();
                 m_output->insertPar();
                 m_lineStart = true;
@@ -612,10 +680,16 @@ private:
         Font &font = found.value();
         if (!font.resolved) {
             font.resolved = true;
+            // A symbol font draws its pictures whatever character set a writer gave it.
+            font.symbols = SymbolFonts::named(QString::fromLatin1(font.name));
+            if (font.symbols != SymbolFonts::Font::None)
+                return &font;
             if (font.codePage > 0)
                 font.codec = codecForCodePage(font.codePage);
-            else if (font.charset == 2)
-                font.symbols = SymbolFonts::named(QString::fromLatin1(font.name));
+            else if (font.charset == symbolCharset)
+                font.unknownSymbols = true;
+            else if (const int codePage = (font.charset <= 0 ? codePageOfFontName(font.name) : 0))
+                font.codec = codecForCodePage(codePage);
             else if (const int codePage = codePageOfCharset(font.charset))
                 font.codec = codecForCodePage(codePage);
         }
@@ -636,7 +710,66 @@ private:
             m_pendingBytes.append(byte);
         } else if (skipping() && state().fontTable && m_ignoredDepth == 0) {
             fontNameByte(byte);
+        } else if (state().fieldInstruction && m_ignoredDepth == 0 && m_instruction.size() < maximumInstruction) {
+            m_instruction.append(byte);
         }
+    }
+
+    // The instruction of a field is read only where the field's result would be shown.
+    void beginFieldInstruction()
+    {
+        const bool outerShown = m_ignoredDepth == 0 && m_stack.size() >= 2 && !m_stack.at(m_stack.size() - 2).skip
+                && !m_stack.at(m_stack.size() - 2).hidden && !m_stack.at(m_stack.size() - 2).fieldInstruction;
+        if (!outerShown)
+            return;
+        state().fieldInstruction = true;
+        m_instruction.clear();
+    }
+
+    // Word writes a character inserted from a symbol font as a SYMBOL field, whose result is
+    // only the font's picture of it: "SYMBOL code [\f "font"] [\u (a Unicode code)]
+    // [\j (a Shift-JIS code)] [\s size] [\h]". The field shows the character instead.
+    void insertSymbol()
+    {
+        static const QRegularExpression symbolField(
+                QStringLiteral("^\\s*SYMBOL\\s+(0x[0-9a-f]+|\\d+)((?:\\s+\\\\[a-z](?:\\s+(?:\"[^\"]*\"|[^\\s\\\\]+))?)*)\\s*$"),
+                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression fontSwitch(QStringLiteral("\\\\f\\s+(?:\"([^\"]*)\"|([^\\s\\\\]+))"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        const QString instruction = QString::fromLatin1(std::exchange(m_instruction, QByteArray()));
+        const QRegularExpressionMatch match = symbolField.match(instruction);
+        if (!match.hasMatch() || !shown())
+            return;
+        bool ok = false;
+        const QString number = match.captured(1);
+        const uint code = number.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? number.mid(2).toUInt(&ok, 16)
+                                                                                       : number.toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0xFFFF)
+            return;
+        const QString switches = match.captured(2).toLower();
+        const QRegularExpressionMatch font = fontSwitch.match(match.captured(2));
+        const SymbolFonts::Font symbols = font.hasMatch()
+                ? SymbolFonts::named(font.captured(1).isNull() ? font.captured(2) : font.captured(1))
+                : SymbolFonts::Font::None;
+        QString character;
+        if (switches.contains(QLatin1String("\\j"))) {
+            const char bytes[2] = {char(code >> 8), char(code & 0xFF)};
+            if (QTextCodec *codec = codecForCodePage(932))
+                character = code > 0xFF ? codec->toUnicode(bytes, 2) : codec->toUnicode(bytes + 1, 1);
+        } else if (symbols != SymbolFonts::Font::None) {
+            character = SymbolFonts::shownCharacter(symbols, code);
+        } else if (code >= 0xF000 && code <= 0xF0FF) {
+            character = symbolFontCharacter(ushort(code));
+        } else if (switches.contains(QLatin1String("\\u")) || code > 0xFF) {
+            character = SymbolFonts::shownCharacter(SymbolFonts::Font::None, code);
+        } else if (font.hasMatch()) {
+            character = QTextCodec::codecForName("windows-1252")->toUnicode(QByteArray(1, char(code)));
+        } else {
+            character = decodeBytes(QByteArray(1, char(code)));
+        }
+        flush();
+        m_pendingText.append(character);
+        state().symbolInserted = true;
     }
 
     // The plain bytes after a shown one are shown too, up to the next brace, backslash or
@@ -692,29 +825,42 @@ private:
             m_highSurrogate = code;
             return;
         }
-        if (code >= 0xF020 && code <= 0xF0FF) {
-            const Font *font = currentFont();
-            // A code the symbol font draws is never kept as a private-use character.
-            const QString symbol = font && font->symbols != SymbolFonts::Font::None
-                    ? SymbolFonts::shownCharacter(font->symbols, code)
-                    : QString();
-            if (!symbol.isEmpty()) {
-                flush();
-                m_pendingText.append(symbol);
-                return;
-            }
+        if (code >= 0xF000 && code <= 0xF0FF) {
+            flush();
+            m_pendingText.append(symbolFontCharacter(code));
+            return;
         }
         appendChar(QChar(code));
+    }
+
+    // Word keeps what a symbol font draws at U+F000-U+F0FF, the font's code moved into the
+    // private-use area, which means nothing outside that font: it becomes the character the
+    // font draws, never a private-use one. Where no symbol font is in force (a list's bullet
+    // written without its font), the code is read as Symbol's, the font of Word's bullets.
+    QString symbolFontCharacter(ushort code)
+    {
+        const Font *font = currentFont();
+        if (font && font->unknownSymbols)
+            return QString(QChar(QChar::ReplacementCharacter));
+        const SymbolFonts::Font symbols = font && font->symbols != SymbolFonts::Font::None
+                ? font->symbols
+                : SymbolFonts::Font::Symbol;
+        return SymbolFonts::shownCharacter(symbols, code);
     }
 
     QString decodeBytes(const QByteArray &bytes)
     {
         const Font *font = currentFont();
-        if (font && font->symbols != SymbolFonts::Font::None) {
+        if (font && (font->symbols != SymbolFonts::Font::None || font->unknownSymbols)) {
             QString text;
             for (const char byte : bytes) {
                 const uint code = uchar(byte);
-                text += code < 0x20 ? QString(QChar(code)) : SymbolFonts::shownCharacter(font->symbols, code);
+                if (code <= 0x20)
+                    text += QChar(code);
+                else if (font->unknownSymbols)
+                    text += QChar(QChar::ReplacementCharacter);
+                else
+                    text += SymbolFonts::shownCharacter(font->symbols, code);
             }
             return text;
         }
@@ -739,11 +885,23 @@ private:
             m_pendingText.append(decodeBytes(m_pendingBytes));
             m_pendingBytes.clear();
         }
+        removeControlCharacters(m_pendingText);
         if (!m_pendingText.isEmpty()) {
             m_output->appendText(m_pendingText);
             m_pendingText.clear();
             m_lineStart = false;
         }
+    }
+
+    // Of the characters below the space, only the tab and line ends are text: the others
+    // (bytes of a list's level codes, a writer's stray control bytes) show nothing.
+    static void removeControlCharacters(QString &text)
+    {
+        const auto isControl = [](QChar c) {
+            return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r');
+        };
+        if (std::any_of(text.cbegin(), text.cend(), isControl))
+            text.truncate(int(std::remove_if(text.begin(), text.end(), isControl) - text.begin()));
     }
 
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -765,6 +923,7 @@ private:
     QVector<GroupState> m_stack;
     QHash<int, Font> m_fonts;
     QByteArray m_fontName;
+    QByteArray m_instruction;
     int m_definedFont = -1;
     int m_defaultFont = 0;
     QByteArray m_pendingBytes;

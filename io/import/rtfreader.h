@@ -9,14 +9,18 @@ namespace RtfReader {
 class AbstractRtfOutput;
 
 // A small reader of Rich Text Format: text, paragraphs, line breaks, tabs, bold, italic and
-// underline, characters as \'hh (in the code page of the current font's character set, else
-// the document's: windows-1252 unless \ansicpg or \mac names another; the pictures of the
-// Symbol and Wingdings fonts as the characters they draw) and \uN (with \ucN), a few symbol
-// words, the shown result of fields, and the cells of tables, nested ones too, each closed by
-// a tab. Destinations that hold no text of the document (font, colour and style tables,
-// information, pictures, objects, field instructions, the text shown instead of nested tables
-// and every other {\*...} group) are skipped, and so are the raw bytes of \binN and hidden
-// text (\v). Footnotes and endnotes leave "[N]" where they are anchored, and follow the body
+// underline (of every kind Word draws), characters as \'hh (in the code page of the current
+// font: its \cpgN, else its character set's, Windows and Mac ones alike, the Western set
+// being windows-1252 in any document; the document's only for a font that names neither:
+// windows-1252 unless \ansicpg or \mac names another; the pictures of the symbol fonts as the
+// characters they draw, U+FFFD where a font's pictures are not known) and \uN (with \ucN;
+// a symbol font's code kept at U+F000-U+F0FF as the character it draws), a few symbol words,
+// the shown result of fields, and the cells of tables, nested ones at any depth, each closed
+// by a tab. Destinations that hold no text of the document (font, colour and style tables,
+// list definitions wherever they stand, information, pictures, objects, field instructions,
+// the text shown instead of nested tables and every other {\*...} group) are skipped, and so
+// are the raw bytes of \binN, hidden text (\v) and every character below U+0020 but the tab
+// and line ends. Footnotes and endnotes leave "[N]" where they are anchored, and follow the body
 // after a blank line, each as "[N] text": footnotes first, endnotes numbered on after them.
 // A \uN of half a surrogate pair without its other half is U+FFFD. Reading ends where the
 // document's first group closes.

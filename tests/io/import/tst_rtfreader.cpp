@@ -45,12 +45,18 @@ private slots:
     void readsTextAndFormat();
     void readsDocumentsWrittenByWriter_data();
     void readsDocumentsWrittenByWriter();
+    void readsEveryUnderline_data();
+    void readsEveryUnderline();
     void refusesWhatIsNotRtf_data();
     void refusesWhatIsNotRtf();
     void deepNestingDoesNotCrash();
     void tagLikeTextStaysText();
 
 private:
+    static void addFontCodePageRows();
+    static void addNestedTableRows();
+    static void addDefinitionAndControlCharacterRows();
+
     QString write(const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(QStringLiteral("doc%1.rtf").arg(++m_files));
@@ -234,6 +240,10 @@ void TestRtfReader::readsTextAndFormat_data()
     }
     QTest::newRow("2,000 bold runs in one paragraph") << runs + "}" << runsContent;
     QTest::newRow("a bold speaker on every line") << transcript + "}" << transcriptContent;
+
+    addFontCodePageRows();
+    addNestedTableRows();
+    addDefinitionAndControlCharacterRows();
 }
 
 void TestRtfReader::readsTextAndFormat()
@@ -282,6 +292,147 @@ void TestRtfReader::readsDocumentsWrittenByWriter()
     QFETCH(QString, content);
     QVERIFY(!rtf.isEmpty());
     QCOMPARE(rtfToHtml(write(rtf)), AnswerMarkup::wrapInPreWrapBody(content));
+}
+
+// The code page of the text is its font's: the document's only for fonts that name none (or
+// the default set), a double-byte one only where the font's set is one.
+void TestRtfReader::addFontCodePageRows()
+{
+    const QByteArray japaneseFonts("{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset128 MS Gothic;}"
+                                   "{\\f2\\fnil Plain;}{\\f3\\fnil\\fcharset1 Default;}}");
+    QTest::newRow("Western font in a Japanese document")
+            << "{\\rtf1\\ansi\\ansicpg932\\deff0" + japaneseFonts + "\\f0 J\\'e4rvi \\f1 \\'93\\'fa\\'96\\'7b}"
+            << QString::fromUtf8("J\xC3\xA4rvi \xE6\x97\xA5\xE6\x9C\xAC");
+    QTest::newRow("the document's code page for a font without a set, or the default set")
+            << "{\\rtf1\\ansi\\ansicpg932\\deff0" + japaneseFonts + "\\f2 \\'93\\'fa\\f3 \\'96\\'7b\\f0 \\'e4}"
+            << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC\xC3\xA4");
+    QTest::newRow("the default font in the Western set")
+            << "{\\rtf1\\ansi\\ansicpg932\\deff0" + japaneseFonts + "J\\'e4rvi}" << QString::fromUtf8("J\xC3\xA4rvi");
+    QTest::newRow("a Western font named for its script")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial CE;}{\\f1\\fswiss Arial Cyr;}"
+                          "{\\f2\\fswiss\\fcharset0 Arial CEO;}}\\f0 \\'a3\\'f3d\\'9f \\f1 \\'cf\\'f0 \\f2 \\'a3}")
+            << QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA \xD0\x9F\xD1\x80 \xC2\xA3");
+    QTest::newRow("Mac Japanese")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639{\\fonttbl\\f0\\fnil\\fcharset78 HiraKakuProN-W3;"
+                          "\\f1\\fswiss\\fcharset0 Helvetica;}\\f0 \\'83V\\'83\\'93\\'83Z\\'83T\\'81[\\'83o\\'81[ \\f1 caf\\'e9}")
+            << QString::fromUtf8("\xE3\x82\xB7\xE3\x83\xB3\xE3\x82\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x90"
+                                 "\xE3\x83\xBC caf\xC3\xA9");
+    const QByteArray macFonts("{\\fonttbl{\\f0\\fnil\\fcharset77 Times;}{\\f1\\fnil\\fcharset89 Cyrillic;}"
+                              "{\\f2\\fnil\\fcharset85 Greek;}{\\f3\\fnil\\fcharset88 Central;}{\\f4\\fnil\\fcharset86 Turkish;}"
+                              "{\\f5\\fnil\\fcharset81 Big5;}{\\f6\\fnil\\fcharset80 GB;}{\\f7\\fnil\\fcharset79 Hangul;}}");
+    QTest::newRow("Mac Roman, Cyrillic, Greek, Central European, Turkish")
+            << "{\\rtf1\\mac\\deff0" + macFonts
+                    + "\\f0 caf\\'8e \\f1 \\'8f\\'f0\\'e8\\'e2\\'e5\\'f2 \\f2 \\'e1 \\f3 \\'81 \\f4 \\'da}"
+            << QString::fromUtf8("caf\xC3\xA9 \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xCE\xB1 "
+                                 "\xC4\x80 \xC4\x9E");
+    QTest::newRow("Mac Chinese and Korean")
+            << "{\\rtf1\\mac\\deff0" + macFonts + "\\f5 \\'a4\\'a4\\f6 \\'d6\\'d0\\f7 \\'c7\\'d1}"
+            << QString::fromUtf8("\xE4\xB8\xAD\xE4\xB8\xAD\xED\x95\x9C");
+}
+
+// Cells of a table inside a table, at any depth and as each writer writes them, each closed
+// by a tab and each row ended; the text a writer adds for readers without nested tables
+// is not shown a second time.
+void TestRtfReader::addNestedTableRows()
+{
+    QTest::newRow("cells and rows in groups")
+            << QByteArray("{\\rtf1 \\trowd\\cellx5000\\pard\\intbl Names\\par\\pard\\intbl\\itap2 "
+                          "{\\insrsid1 Anna\\nestcell{\\nonesttables\\par}}{\\insrsid1 Bert\\nestcell{\\nonesttables\\par}}"
+                          "\\pard\\intbl\\itap2 {\\insrsid1 {\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}"
+                          "{\\nonesttables\\par}}\\pard\\intbl\\itap1 {after\\cell}{\\trowd\\cellx5000\\row}\\pard end}")
+            << QStringLiteral("Names\nAnna\tBert\t\nafter\t\nend");
+    QTest::newRow("three levels deep")
+            << QByteArray("{\\rtf1 \\trowd\\cellx5000\\pard\\intbl\\itap2 Two\\par"
+                          "\\pard\\intbl\\itap3 Carla\\nestcell Dora\\nestcell"
+                          "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}{\\nonesttables Carla Dora\\par}"
+                          "\\pard\\intbl\\itap3 Emil\\nestcell Fritz\\nestcell"
+                          "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}{\\nonesttables Emil Fritz\\par}"
+                          "\\pard\\intbl\\itap2 Gerd\\nestcell{\\*\\nesttableprops\\trowd\\cellx4000\\nestrow}"
+                          "{\\nonesttables Gerd\\par}\\pard\\intbl\\itap1 Outer\\cell\\row\\pard end}")
+            << QStringLiteral("Two\nCarla\tDora\t\nEmil\tFritz\t\nGerd\t\nOuter\t\nend");
+    // A writer that ends a nested row in the text, with no row properties around it.
+    QTest::newRow("rows ended in the text")
+            << QByteArray("{\\rtf1 \\itap1\\trowd\\cellx8640\\pard\\intbl\\itap1 \\\n"
+                          "\\itap2\\trowd\\cellx4320\\cellx8640\\pard\\intbl\\itap2 Hana\\nestcell \\pard\\intbl\\itap2 Ivo\\nestcell "
+                          "\\lastrow\\nestrow\\pard\\intbl\\itap1 \\cell \\lastrow\\row\\pard end}")
+            << QStringLiteral("\nHana\tIvo\t\n\t\nend");
+}
+
+void TestRtfReader::readsEveryUnderline_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    for (const char *word : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhair", "ulhwave", "ulldash",
+                             "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",
+                             "ulwave"})
+        QTest::newRow(word) << QByteArray(word);
+}
+
+// Each kind of underline is underline, ended by \ulnone, by \ul0, by its own word with 0,
+// and by the end of its group; the underline's colour alone is none.
+void TestRtfReader::readsEveryUnderline()
+{
+    QFETCH(QByteArray, word);
+    const QByteArray on = "\\" + word + " ";
+    const QByteArray rtf = "{\\rtf1 a" + on + "b\\ulnone c" + on + "d\\ul0 e" + on + "f\\" + word + "0 g{" + on
+            + "h}i\\ulc2 j}";
+    QCOMPARE(rtfToHtml(write(rtf)), AnswerMarkup::wrapInPreWrapBody(QStringLiteral("a<u>b</u>c<u>d</u>e<u>f</u>g<u>h</u>ij")));
+}
+
+// Definitions wherever a writer leaves them, and characters below the space other than tabs
+// and line ends, never reach the text; what a symbol font draws becomes the Unicode character
+// it is, never a private-use one.
+void TestRtfReader::addDefinitionAndControlCharacterRows()
+{
+    QTest::newRow("a list outside the list table")
+            << QByteArray("{\\rtf1 a{\\list\\listtemplateid1{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}"
+                          "{\\levelnumbers\\'01;}}{\\listname List1382206859_1;}\\listid1}b}")
+            << QStringLiteral("ab");
+    QTest::newRow("an override, a level and older list definitions in the text")
+            << QByteArray("{\\rtf1 a{\\listoverride\\listid1\\listoverridecount0\\ls1}b{\\listlevel{\\leveltext\\'01\\'b7;}}"
+                          "c{\\pn\\pnlvlblt{\\pntxtb \\'b7}}d{\\pgdsctbl{\\pgdsc0 Default;}}e}")
+            << QStringLiteral("abcde");
+    QTest::newRow("index and contents entries") << QByteArray("{\\rtf1 a{\\xe {\\v entry}}b{\\tc heading}c}")
+                                                << QStringLiteral("abc");
+    QTest::newRow("a list's label as Word shows it")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fnil\\fcharset2 Symbol;}}{\\listtext\\pard\\plain\\f1 \\'b7\\tab}One\\par"
+                          "{\\pntext 2.\\tab}Two}")
+            << QString::fromUtf8("\xE2\x80\xA2\tOne\n2.\tTwo");
+    QTest::newRow("control characters as bytes and as Unicode")
+            << QByteArray("{\\rtf1 a\\'01\\'1fb\\u1?\\u31?c\\u9?d\\'09e\\u0?f\\u8?g") + "\x01\x1f" + "h}"
+            << QStringLiteral("abc\td\tefgh");
+    QTest::newRow("control characters in a symbol font")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fnil\\fcharset2 Symbol;}}\\f1 a\\'07b\\u61447?c}")
+            << QString::fromUtf8("\xCE\xB1\xCE\xB2\xEF\xBF\xBD\xCF\x87");
+
+    const QByteArray fonts("{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}"
+                           "{\\f2\\fnil\\fcharset2 Wingdings;}{\\f3\\fnil\\fcharset2 Private Dingbats;}"
+                           "{\\f4\\fnil\\fcharset0 Wingdings;}}");
+    const auto symbolDocument = [&fonts](const QByteArray &body) { return "{\\rtf1\\ansi\\deff0" + fonts + body + "}"; };
+    QTest::newRow("a list's bullet by its private-use code, without its font")
+            << symbolDocument("{\\listtext\\pard\\plain\\u61623\\'b7\\tab}Item") << QString::fromUtf8("\xE2\x80\xA2\tItem");
+    QTest::newRow("private-use codes in symbol fonts")
+            << symbolDocument("{\\f1\\u61623\\'b7\\u61537\\'61} {\\f2\\u61692\\'fc\\u61607\\'a7}")
+            << QString::fromUtf8("\xE2\x80\xA2\xCE\xB1 \xE2\x9C\x93\xE2\x96\xAA");
+    QTest::newRow("a symbol font whatever set it names") << symbolDocument("\\f4 \\'fc") << QString::fromUtf8("\xE2\x9C\x93");
+    QTest::newRow("a symbol font whose pictures are not known")
+            << symbolDocument("\\f3 a b\\u61623\\'b7\\f0  c")
+            << QString::fromUtf8("\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD c");
+    // A character inserted from a symbol font, as Word writes it: a field whose result is
+    // only the font's picture of the character.
+    QTest::newRow("symbols inserted as fields")
+            << symbolDocument("a{\\field{\\*\\fldinst SYMBOL 252 \\\\f \"Wingdings\" \\\\s 11}{\\fldrslt\\f2\\fs22}}"
+                              "b{\\field\\fldedit{\\*\\fldinst {\\insrsid1  SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}}"
+                              "{\\fldrslt {\\f1 \\'b7}}}c{\\field{\\*\\fldinst SYMBOL 61623 \\\\f \"Symbol\" \\\\u}{\\fldrslt }}"
+                              "d{\\field{\\*\\fldinst SYMBOL 0xA9 \\\\f Arial}{\\fldrslt }}e{\\field{\\*\\fldinst SYMBOL 8364 \\\\u}{\\fldrslt }}"
+                              "f{\\f1{\\field{\\*\\fldinst SYMBOL 97}{\\fldrslt }}}g{\\field{\\*\\fldinst SYMBOL 33089 \\\\j}{\\fldrslt }}")
+            << QString::fromUtf8("a\xE2\x9C\x93" "b\xE2\x80\xA2" "c\xE2\x80\xA2" "d\xC2\xA9" "e\xE2\x82\xAC" "f\xCE\xB1" "g\xE3\x80\x81");
+    QTest::newRow("other fields, and symbols where nothing is shown")
+            << symbolDocument("a{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}b{\\v{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\"}"
+                              "{\\fldrslt }}}c{\\header{\\field{\\*\\fldinst SYMBOL 183}{\\fldrslt }}}d"
+                              "{\\field{\\*\\fldinst SYMBOL 0}{\\fldrslt x}}{\\field{\\*\\fldinst SYMBOL 9 \\\\u}{\\fldrslt }}")
+            << QStringLiteral("a3bcdx\t");
+    QTest::newRow("a private-use code without a character")
+            << symbolDocument("\\u61440\\'3f\\f1\\u61567\\'3f") << QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 void TestRtfReader::refusesWhatIsNotRtf_data()
