@@ -5,8 +5,10 @@
 #include "questionanswer.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 #include <QVariantMap>
+#include <QVector>
+
+#include <algorithm>
 
 using VelkaroImport::lcFileImport;
 
@@ -18,52 +20,159 @@ QVariantMap pair(const QString &question, const QString &answer)
     return QVariantMap{{QStringLiteral("question"), question}, {QStringLiteral("answer"), answer}};
 }
 
-const QRegularExpression &formatTag()
+const QRegularExpression &storedTag()
 {
-    static const QRegularExpression tag(QStringLiteral("<(/?)([biu])>"));
+    static const QRegularExpression tag(answerTagPattern);
     return tag;
 }
 
-// A question is plain text: the format of a marker in bold, say, must not leave its tags.
-QString plainQuestion(const QString &question)
+bool isClosingTag(const QStringRef &text)
 {
-    return QString(question).remove(formatTag()).trimmed();
+    return text.size() == 4 && text.startsWith(QLatin1String("</")) && text.endsWith(QLatin1Char('>'))
+            && QStringLiteral("biu").contains(text.at(2));
 }
 
-// The markers cut through the formatting of the text, so a part may start with the closing
-// tag of a marker and end with the opening tag of the next one: closing tags without their
-// opening one go, opening tags left open are closed, and tags around nothing go.
-QString balancedAnswer(const QString &answer)
+// How many bold, italic and underline tags are open; a repeat counts, as the source view
+// reads "<b><b>x</b>y</b>" with "y" still bold.
+struct OpenFormats
 {
-    QString balanced;
-    QStringList open;
-    int from = 0;
-    QRegularExpressionMatchIterator tags = formatTag().globalMatch(answer);
-    while (tags.hasNext()) {
-        const QRegularExpressionMatch tag = tags.next();
-        balanced += answer.mid(from, tag.capturedStart() - from);
-        from = tag.capturedEnd();
-        const QString name = tag.captured(2);
-        if (tag.captured(1).isEmpty()) {
-            open.append(name);
-            balanced += tag.captured();
-        } else if (open.contains(name)) {
-            open.removeAt(open.lastIndexOf(name));
-            balanced += tag.captured();
+    int bold = 0;
+    int italic = 0;
+    int underline = 0;
+
+    // Takes in a tag of the stored pattern; false when it changes nothing: a body tag, or
+    // a closing tag with nothing of its kind open.
+    bool apply(const QStringRef &tag)
+    {
+        if (tag.size() > 4)
+            return false;
+        const bool closing = tag.at(1) == QLatin1Char('/');
+        int &count = countOf(tag.at(closing ? 2 : 1));
+        if (closing && count == 0)
+            return false;
+        count += closing ? -1 : 1;
+        return true;
+    }
+
+    QString opening() const
+    {
+        return QStringLiteral("<b>").repeated(bold) + QStringLiteral("<i>").repeated(italic)
+                + QStringLiteral("<u>").repeated(underline);
+    }
+
+    QString closing() const
+    {
+        return QStringLiteral("</u>").repeated(underline) + QStringLiteral("</i>").repeated(italic)
+                + QStringLiteral("</b>").repeated(bold);
+    }
+
+private:
+    int &countOf(QChar letter)
+    {
+        return letter == QLatin1Char('b') ? bold : letter == QLatin1Char('i') ? italic : underline;
+    }
+};
+
+// A text as the reader sees it, kept together with the markup it came from. Markers are
+// looked for in the shown text, so a marker whose letters differ in format is found as it
+// reads; the pieces between markers are cut from the markup at the same places, carrying
+// every format that is open there, also one that began before the marker.
+class ShownText
+{
+public:
+    // A text without markup: every character is shown.
+    explicit ShownText(const QString &plain) : m_text(plain) {}
+
+    // The content of stored markup (without its body): every match of the stored tag pattern
+    // is a tag, everything else is shown, as the source view reads it.
+    static ShownText ofMarkup(const QString &content)
+    {
+        ShownText shown;
+        shown.m_markup = content;
+        shown.m_text.reserve(content.size());
+        OpenFormats open;
+        int from = 0;
+        const auto addStretch = [&shown, &content, &open](int start, int end) {
+            if (end > start) {
+                shown.m_stretches.append({shown.m_text.size(), start, open});
+                shown.m_text.append(content.midRef(start, end - start));
+            }
+        };
+        QRegularExpressionMatchIterator tags = storedTag().globalMatch(content);
+        while (tags.hasNext()) {
+            const QRegularExpressionMatch match = tags.next();
+            addStretch(from, match.capturedStart());
+            from = match.capturedEnd();
+            open.apply(match.capturedRef());
         }
+        addStretch(from, content.size());
+        return shown;
     }
-    balanced += answer.mid(from);
-    while (!open.isEmpty())
-        balanced += QStringLiteral("</%1>").arg(open.takeLast());
-    // A pair right after a "<" keeps that "<" from starting a tag (AnswerMarkup::keepLiteral).
-    static const QRegularExpression empty(QStringLiteral("(?<!<)<([biu])>(\\s*)</\\1>"));
-    int length = -1;
-    while (length != balanced.size()) {
-        length = balanced.size();
-        balanced.replace(empty, QStringLiteral("\\2"));
+
+    const QString &text() const { return m_text; }
+
+    // The markup of the shown characters [from, to), from < to: the formats open at `from`
+    // opened first, the markup in between and the closing tags right after it (a closing tag
+    // without its opening left out, and body tags, which show nothing), and every format
+    // still open then closed.
+    QString markup(int from, int to) const
+    {
+        if (m_stretches.isEmpty())
+            return m_text.mid(from, to - from);
+        const Stretch &first = stretchAt(from);
+        const Stretch &last = stretchAt(to - 1);
+        const int storedFrom = first.stored + from - first.shown;
+        int storedTo = last.stored + to - last.shown;
+        // The closing tags right after the last character stay as the reader wrote them.
+        while (isClosingTag(m_markup.midRef(storedTo, 4)))
+            storedTo += 4;
+        OpenFormats open = first.open;
+        QString result = open.opening();
+        result.reserve(result.size() + storedTo - storedFrom);
+        int copied = storedFrom;
+        QRegularExpressionMatchIterator tags = storedTag().globalMatch(m_markup.leftRef(storedTo), storedFrom);
+        while (tags.hasNext()) {
+            const QRegularExpressionMatch match = tags.next();
+            result.append(m_markup.midRef(copied, match.capturedStart() - copied));
+            copied = match.capturedEnd();
+            if (open.apply(match.capturedRef()))
+                result.append(match.capturedRef());
+        }
+        result.append(m_markup.midRef(copied, storedTo - copied));
+        return result + open.closing();
     }
-    balanced = balanced.trimmed();
-    return balanced.isEmpty() ? balanced : AnswerMarkup::wrapInPreWrapBody(balanced);
+
+private:
+    ShownText() = default;
+
+    // A run of shown characters with no tag inside: where it starts in the shown text and
+    // in the markup, and the formats open over it.
+    struct Stretch
+    {
+        int shown;
+        int stored;
+        OpenFormats open;
+    };
+
+    const Stretch &stretchAt(int shownPosition) const
+    {
+        const auto after = std::upper_bound(m_stretches.cbegin(), m_stretches.cend(), shownPosition,
+                                             [](int position, const Stretch &s) { return position < s.shown; });
+        return *(after - 1);
+    }
+
+    QString m_markup;
+    QString m_text;
+    QVector<Stretch> m_stretches;
+};
+
+// The part [from, to) of the text without the white space at its ends.
+void trim(const QString &text, int &from, int &to)
+{
+    while (from < to && text.at(from).isSpace())
+        ++from;
+    while (to > from && text.at(to - 1).isSpace())
+        --to;
 }
 } // namespace
 
@@ -92,10 +201,12 @@ QVariantList parse(const QString &markedText, const QString &questionMarker, con
         qCDebug(lcFileImport) << "Answer marker is empty!";
         return {};
     }
-    // Text read from RTF and DOCX files comes as stored markup; each answer is stored on its own.
+    // Text read from RTF and DOCX files comes as stored markup; each answer is stored on its
+    // own. The clipboard's text, a text file's and a PDF's are plain: what is shown is all.
     const bool markup = storedForm && !storedPlain;
-    const QString text = storedPlain ? AnswerMarkup::contentText(markedText)
-                                     : markup ? AnswerMarkup::stripPreWrapBody(markedText) : markedText;
+    const ShownText shown = markup ? ShownText::ofMarkup(AnswerMarkup::stripPreWrapBody(markedText))
+                                   : ShownText(storedPlain ? AnswerMarkup::contentText(markedText) : markedText);
+    const QString &text = shown.text();
 
     int q = text.indexOf(questionMarker);
     if (q < 0) {
@@ -111,15 +222,16 @@ QVariantList parse(const QString &markedText, const QString &questionMarker, con
     QVariantList pairs;
     while (q >= 0) {
         const int questionStart = q + questionMarker.size();
-        QString question = text.mid(questionStart, a - questionStart).trimmed();
-        const int answerStart = a + answerMarker.size();
+        // A question is plain text: the format of a marker in bold, say, is not its own.
+        const QString question = text.mid(questionStart, a - questionStart).trimmed();
+        int answerStart = a + answerMarker.size();
         const int next = text.indexOf(questionMarker, answerStart);
-        QString answer = text.mid(answerStart, next < 0 ? -1 : next - answerStart).trimmed();
-        if (markup) {
-            question = plainQuestion(question);
-            answer = balancedAnswer(answer);
-        } else {
-            answer = QuestionAnswer::storedPlainText(answer);
+        int answerEnd = next < 0 ? text.size() : next;
+        trim(text, answerStart, answerEnd);
+        QString answer;
+        if (answerEnd > answerStart) {
+            answer = markup ? AnswerMarkup::wrapInPreWrapBody(shown.markup(answerStart, answerEnd))
+                            : QuestionAnswer::storedPlainText(text.mid(answerStart, answerEnd - answerStart));
         }
         if (question.isEmpty())
             qCDebug(lcFileImport) << "Empty question!";
