@@ -4,7 +4,6 @@
 #include "fileimportlog.h"
 #include "questionanswer.h"
 
-#include <QRegularExpression>
 #include <QVariantMap>
 #include <QVector>
 
@@ -20,10 +19,35 @@ QVariantMap pair(const QString &question, const QString &answer)
     return QVariantMap{{QStringLiteral("question"), question}, {QStringLiteral("answer"), answer}};
 }
 
-const QRegularExpression &storedTag()
+// The length of the tag that begins at `at`, 0 where none does: the tags of the stored
+// pattern (answerTagPattern), read by hand, since a markup of millions of characters has
+// hundreds of thousands of them.
+int tagLength(const QString &markup, int at)
 {
-    static const QRegularExpression tag(answerTagPattern);
-    return tag;
+    const QStringRef rest = markup.midRef(at + 1, 4);
+    const int slash = rest.startsWith(QLatin1Char('/')) ? 1 : 0;
+    if (rest.size() >= slash + 2 && rest.at(slash + 1) == QLatin1Char('>')
+        && QStringLiteral("biu").contains(rest.at(slash)))
+        return slash + 3;
+    if (!markup.midRef(at + 1 + slash, 4).startsWith(QLatin1String("body")))
+        return 0;
+    const int end = markup.indexOf(QLatin1Char('>'), at + 5 + slash);
+    return end < 0 ? 0 : end + 1 - at;
+}
+
+// Calls onTag(start, length) for each tag of markup[from, to), in order.
+template <class OnTag>
+void forEachTag(const QString &markup, int from, int to, OnTag onTag)
+{
+    for (int at = markup.indexOf(QLatin1Char('<'), from); at >= 0 && at < to;) {
+        const int length = tagLength(markup, at);
+        if (length > 0 && at + length <= to) {
+            onTag(at, length);
+            at = markup.indexOf(QLatin1Char('<'), at + length);
+        } else {
+            at = markup.indexOf(QLatin1Char('<'), at + 1);
+        }
+    }
 }
 
 bool isClosingTag(const QStringRef &text)
@@ -83,29 +107,32 @@ public:
     // A text without markup: every character is shown.
     explicit ShownText(const QString &plain) : m_text(plain) {}
 
-    // The content of stored markup (without its body): every match of the stored tag pattern
-    // is a tag, everything else is shown, as the source view reads it.
-    static ShownText ofMarkup(const QString &content)
+    // Stored markup: every tag of the stored pattern is a tag, everything else between the
+    // body's prefix and suffix is shown, as the source view reads it.
+    static ShownText ofMarkup(const QString &stored)
     {
+        static const QString suffix = QStringLiteral("\n</body>");
+        const int start = stored.startsWith(QuestionAnswer::bodyPrefix()) ? QuestionAnswer::bodyPrefix().size() : 0;
+        const int closing = stored.size() - suffix.size();
+        const int end = stored.endsWith(suffix) && closing >= start ? closing : stored.size();
         ShownText shown;
-        shown.m_markup = content;
-        shown.m_text.reserve(content.size());
+        shown.m_markup = stored;
+        shown.m_end = end;
+        shown.m_text.reserve(end - start);
         OpenFormats open;
-        int from = 0;
-        const auto addStretch = [&shown, &content, &open](int start, int end) {
-            if (end > start) {
-                shown.m_stretches.append({shown.m_text.size(), start, open});
-                shown.m_text.append(content.midRef(start, end - start));
+        int from = start;
+        const auto addStretch = [&shown, &stored, &open](int first, int last) {
+            if (last > first) {
+                shown.m_stretches.append({shown.m_text.size(), first, open});
+                shown.m_text.append(stored.midRef(first, last - first));
             }
         };
-        QRegularExpressionMatchIterator tags = storedTag().globalMatch(content);
-        while (tags.hasNext()) {
-            const QRegularExpressionMatch match = tags.next();
-            addStretch(from, match.capturedStart());
-            from = match.capturedEnd();
-            open.apply(match.capturedRef());
-        }
-        addStretch(from, content.size());
+        forEachTag(stored, start, end, [&](int tag, int length) {
+            addStretch(from, tag);
+            from = tag + length;
+            open.apply(stored.midRef(tag, length));
+        });
+        addStretch(from, end);
         return shown;
     }
 
@@ -124,20 +151,19 @@ public:
         const int storedFrom = first.stored + from - first.shown;
         int storedTo = last.stored + to - last.shown;
         // The closing tags right after the last character stay as the reader wrote them.
-        while (isClosingTag(m_markup.midRef(storedTo, 4)))
+        while (storedTo + 4 <= m_end && isClosingTag(m_markup.midRef(storedTo, 4)))
             storedTo += 4;
         OpenFormats open = first.open;
         QString result = open.opening();
         result.reserve(result.size() + storedTo - storedFrom);
         int copied = storedFrom;
-        QRegularExpressionMatchIterator tags = storedTag().globalMatch(m_markup.leftRef(storedTo), storedFrom);
-        while (tags.hasNext()) {
-            const QRegularExpressionMatch match = tags.next();
-            result.append(m_markup.midRef(copied, match.capturedStart() - copied));
-            copied = match.capturedEnd();
-            if (open.apply(match.capturedRef()))
-                result.append(match.capturedRef());
-        }
+        forEachTag(m_markup, storedFrom, storedTo, [&](int start, int length) {
+            result.append(m_markup.midRef(copied, start - copied));
+            copied = start + length;
+            const QStringRef tag = m_markup.midRef(start, length);
+            if (open.apply(tag))
+                result.append(tag);
+        });
         result.append(m_markup.midRef(copied, storedTo - copied));
         return result + open.closing();
     }
@@ -162,6 +188,8 @@ private:
     }
 
     QString m_markup;
+    // Where the shown part of the markup ends.
+    int m_end = 0;
     QString m_text;
     QVector<Stretch> m_stretches;
 };
@@ -204,7 +232,7 @@ QVariantList parse(const QString &markedText, const QString &questionMarker, con
     // Text read from RTF and DOCX files comes as stored markup; each answer is stored on its
     // own. The clipboard's text, a text file's and a PDF's are plain: what is shown is all.
     const bool markup = storedForm && !storedPlain;
-    const ShownText shown = markup ? ShownText::ofMarkup(AnswerMarkup::stripPreWrapBody(markedText))
+    const ShownText shown = markup ? ShownText::ofMarkup(markedText)
                                    : ShownText(storedPlain ? AnswerMarkup::contentText(markedText) : markedText);
     const QString &text = shown.text();
 

@@ -75,11 +75,14 @@ bool makeLocale(const QString &directory, const QString &charmap, const QString 
 QString generatedLocales()
 {
     static QTemporaryDir directory;
-    static const bool made = directory.isValid() && !QStandardPaths::findExecutable(QStringLiteral("localedef")).isEmpty()
-            && makeLocale(directory.path(), QStringLiteral("CP1251"), QStringLiteral("ru_RU"), QStringLiteral("ru_RU.CP1251"))
-            && makeLocale(directory.path(), QStringLiteral("KOI8-R"), QStringLiteral("ru_RU"), QStringLiteral("ru_RU.KOI8-R"))
-            && makeLocale(directory.path(), QStringLiteral("ISO-8859-1"), QStringLiteral("en_US"),
-                          QStringLiteral("en_US.ISO-8859-1"));
+    static const bool made = [] {
+        const QString path = directory.path();
+        const QString russian = QStringLiteral("ru_RU");
+        return directory.isValid() && !QStandardPaths::findExecutable(QStringLiteral("localedef")).isEmpty()
+                && makeLocale(path, QStringLiteral("CP1251"), russian, QStringLiteral("ru_RU.CP1251"))
+                && makeLocale(path, QStringLiteral("KOI8-R"), russian, QStringLiteral("ru_RU.KOI8-R"))
+                && makeLocale(path, QStringLiteral("ISO-8859-1"), QStringLiteral("en_US"), QStringLiteral("en_US.ISO-8859-1"));
+    }();
     return made ? directory.path() : QString();
 }
 

@@ -1,4 +1,5 @@
 #include "answermarkup.h"
+#include "answermarkuploader.h"
 #include "messagecapture.h"
 #include "questionanswer.h"
 #include "questionparser.h"
@@ -124,8 +125,9 @@ void TestQuestionParser::formattedMarkersLeaveNoStrayTags_data()
                                      "<b>Q:</b> Why?\n\n<b>A:</b> Because.\n\n"
                                   << QStringList{"How are you?", stored("I am <b>very</b> fine."), "Why?",
                                                  stored("Because.")};
-    QTest::newRow("marker inside a formatted run") << "<i>Q: one A: first <u>Q: two</u></i> A: second"
-                                                   << QStringList{"one", stored("<i>first</i>"), "two", stored("second")};
+    QTest::newRow("marker inside a formatted run")
+            << "<i>Q: one A: first <u>Q: two</u></i> A: second"
+            << QStringList{"one", stored("<i>first</i>"), "two", stored("second")};
     QTest::newRow("formatting that goes on after the marker")
             << "Q: one A: <b>first\nstill bold</b> plain" << QStringList{"one", stored("<b>first\nstill bold</b> plain")};
     QTest::newRow("question of tags only") << "Q: <b> </b> A: x Q: two A: y" << QStringList{"two", stored("y")};
@@ -179,6 +181,10 @@ void TestQuestionParser::markersAreFoundInTheShownText_data()
             << QStringList{"one", stored("<b>a <</b><b>i> c</b> x <<u></u>b>"), "two", stored("y <")};
     QTest::newRow("answer ends at a kept <") << "Q: one A: <b>x <</b><b>Q: two A: y</b>" << "Q:" << "A:"
                                              << QStringList{"one", stored("<b>x <</b>"), "two", stored("<b>y</b>")};
+    QTest::newRow("body tags show nothing") << "Q: one A: x<body class=\"c\">y</body> <bo <b" << "Q:" << "A:"
+                                            << QStringList{"one", stored("xy <bo <b")};
+    QTest::newRow("kept body tags") << "Q: one A: <<u></u>body> <b><</b><b>/body></b>" << "Q:" << "A:"
+                                    << QStringList{"one", stored("<<u></u>body> <b><</b><b>/body></b>")};
     QTest::newRow("tag-like marker") << "<<u></u>b> one A: x" << "<b>" << "A:" << QStringList{"one", stored("x")};
     QTest::newRow("marker of the whole text") << "<b>Q: one A:</b>" << "Q:" << "A:" << QStringList{"one", ""};
 }
@@ -194,15 +200,15 @@ void TestQuestionParser::markersAreFoundInTheShownText()
     QCOMPARE(flattened(result), pairs);
 
     // The same text without its formatting, as the clipboard gives it, splits at the same places.
-    const QVariantList plain = QuestionParser::parse(AnswerMarkup::contentText(AnswerMarkup::wrapInPreWrapBody(content)),
-                                                     questionMarker, answerMarker, false, Kind::PlainText);
+    const QString shown = AnswerMarkupLoader::shownText(AnswerMarkup::wrapInPreWrapBody(content));
+    const QVariantList plain = QuestionParser::parse(shown, questionMarker, answerMarker, false, Kind::PlainText);
     QCOMPARE(plain.size(), result.size());
     for (int i = 0; i < result.size(); ++i) {
         const QVariantMap formatted = result.at(i).toMap();
         const QVariantMap unformatted = plain.at(i).toMap();
         QCOMPARE(unformatted.value("question"), formatted.value("question"));
-        QCOMPARE(AnswerMarkup::contentText(unformatted.value("answer").toString()),
-                 AnswerMarkup::contentText(formatted.value("answer").toString()));
+        QCOMPARE(AnswerMarkupLoader::shownText(unformatted.value("answer").toString()),
+                 AnswerMarkupLoader::shownText(formatted.value("answer").toString()));
     }
 }
 
