@@ -8,6 +8,7 @@
 #include "qdpxarchive.h"
 #include "qdpximporter.h"
 #include "question.h"
+#include "questionparser.h"
 #include "questionanswer.h"
 #include "qxtcsvmodel.h"
 #include "silentdesktop.h"
@@ -37,6 +38,9 @@ constexpr double importTarget = 1.5;
 // Reading RTF decodes, formats and writes markup that a text file does not need; a hundred
 // times the plain read of the same words is what that may cost.
 constexpr double rtfTranscriptTarget = 100.0;
+// Splitting markup reads its tags, builds the shown text and writes each answer's markup
+// with its formats; the plain split only copies.
+constexpr double structuredSplitTarget = 20.0;
 
 double timedMs(const std::function<bool()> &work, bool *ok)
 {
@@ -99,6 +103,7 @@ bool ImportBench::run()
     ok = measureCsv() && ok;
     ok = measureQdpxCodes() && ok;
     ok = measureRtfTranscript() && ok;
+    ok = measureStructuredSplit() && ok;
     DesktopServices::setInstance(nullptr);
     return ok;
 }
@@ -219,6 +224,46 @@ bool ImportBench::measureRtfTranscript()
         m_report.measuredAgainst(QStringLiteral("import_rtf_transcript_1mb"), rtfMs, QStringLiteral("ms"), 2000.0,
                                  QStringLiteral("under 2 s"));
     }
+    return true;
+}
+
+// A document's markup split at its markers against splitting the same text without
+// formatting: bold markers, a bold speaker on every line and italic words, so that every
+// answer is cut inside or next to formatting.
+bool ImportBench::measureStructuredSplit()
+{
+    const int characters = m_quick ? 64 * 1024 : 4 * 1024 * 1024;
+    QString markup;
+    QString plain;
+    for (int question = 0; markup.size() < characters; ++question) {
+        const QString asked = QStringLiteral("Question %1?").arg(question);
+        markup += QStringLiteral("<b>Q:</b> ") + asked + QStringLiteral("\n<b>A:</b> ");
+        plain += QStringLiteral("Q: ") + asked + QStringLiteral("\nA: ");
+        for (int line = 0; line < 20; ++line) {
+            const QString said = words(60 + line % 30, question + line).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            markup += QStringLiteral("<b>Speaker %1:</b> <i>%2</i>\n").arg(line % 3).arg(said);
+            plain += QStringLiteral("Speaker %1: %2\n").arg(line % 3).arg(said);
+        }
+    }
+    const QString stored = QStringLiteral("<body style=\"white-space: pre-wrap;\">\n%1\n</body>").arg(markup);
+    const auto split = [](const QString &text, QuestionParser::TextKind kind) {
+        return QuestionParser::parse(text, QStringLiteral("Q:"), QStringLiteral("A:"), false, kind).size();
+    };
+    int plainPairs = 0;
+    bool ok = false;
+    const double referenceMs = timedMs([&] {
+        plainPairs = split(plain, QuestionParser::TextKind::PlainText);
+        return plainPairs > 0;
+    }, &ok);
+    if (!ok)
+        return false;
+    const double splitMs = timedMs([&] { return split(stored, QuestionParser::TextKind::StoredMarkup) == plainPairs; },
+                                   &ok);
+    if (!ok)
+        return false;
+    m_report.measured(QStringLiteral("import_structured_split"), splitMs, QStringLiteral("ms"), referenceMs);
+    // Finding the shown text and cutting the markup cost a few passes over it.
+    noteTarget(QStringLiteral("structured split of formatted text"), splitMs / referenceMs, structuredSplitTarget);
     return true;
 }
 

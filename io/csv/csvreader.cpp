@@ -1,5 +1,7 @@
 #include "csvreader.h"
 
+#include "systemencoding.h"
+
 #include <QTextCodec>
 
 namespace CsvReader {
@@ -104,39 +106,43 @@ QList<QStringList> parse(const QString &text, QChar separator)
     return Parser(text, separator).run();
 }
 
-QString decode(const QByteArray &bytes, QTextCodec *codec, QString *encoding)
+QString decode(const QByteArray &bytes, QTextCodec *codec, Decoding *decoding)
 {
-    const auto decodedWith = [&bytes, encoding](QTextCodec *used) {
-        if (encoding)
-            *encoding = encodingName(used);
+    const auto decodedWith = [&bytes, decoding](QTextCodec *used, Decoding::Reason reason) {
+        if (decoding)
+            *decoding = Decoding{encodingName(used), reason};
         return used->toUnicode(bytes);
     };
     if (codec)
-        return decodedWith(codec);
+        return decodedWith(codec, Decoding::Reason::Given);
     if (QTextCodec *marked = QTextCodec::codecForUtfText(bytes, nullptr))
-        return decodedWith(marked);
+        return decodedWith(marked, Decoding::Reason::ByteOrderMark);
     QTextCodec *utf8 = QTextCodec::codecForMib(utf8Mib);
     QTextCodec::ConverterState state;
     const QString text = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars == 0 && state.remainingChars == 0) {
-        if (encoding)
-            *encoding = encodingName(utf8);
+        if (decoding)
+            *decoding = Decoding{encodingName(utf8), Decoding::Reason::Utf8};
         return text;
     }
-    return decodedWith(legacyCodec());
+    bool isSystem = false;
+    QTextCodec *legacy = legacyCodec(&isSystem);
+    return decodedWith(legacy, isSystem ? Decoding::Reason::SystemEncoding : Decoding::Reason::WindowsFallback);
 }
 
-QTextCodec *legacyCodec()
+QTextCodec *legacyCodec(bool *isSystem)
 {
-    QTextCodec *locale = QTextCodec::codecForLocale();
+    QTextCodec *system = QTextCodec::codecForName(SystemEncoding::name());
     // A UTF-8 locale says nothing about a file that is not UTF-8, and the C locale's ASCII
     // could not read one byte of it: such a table comes from a spreadsheet saved in the
     // Windows code page. Windows-1252 also stands for Latin-1, which it extends by the
-    // curly quotes and dashes where Latin-1 has only control characters.
-    const int mib = locale ? locale->mibEnum() : utf8Mib;
-    if (mib == utf8Mib || mib == asciiMib || mib == latin1Mib)
-        return QTextCodec::codecForName("Windows-1252");
-    return locale;
+    // curly quotes and dashes where Latin-1 has only control characters. An encoding this
+    // program cannot read is taken the same way.
+    const int mib = system ? system->mibEnum() : utf8Mib;
+    const bool own = mib != utf8Mib && mib != asciiMib && mib != latin1Mib;
+    if (isSystem)
+        *isSystem = own;
+    return own ? system : QTextCodec::codecForName("Windows-1252");
 }
 
 QString encodingName(const QTextCodec *codec)

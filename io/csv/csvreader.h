@@ -17,16 +17,26 @@ namespace CsvReader {
 
 QList<QStringList> parse(const QString &text, QChar separator = QLatin1Char(','));
 
+// How a file's bytes were read: in which encoding, and what chose it.
+struct Decoding
+{
+    enum class Reason { Given, ByteOrderMark, Utf8, SystemEncoding, WindowsFallback };
+    // As encodingName gives it; empty before anything was read.
+    QString encoding;
+    Reason reason = Reason::Given;
+};
+
 // The file's bytes as text: with the codec when one is given; otherwise by a byte-order
 // mark, else as UTF-8 when the whole file is valid UTF-8, else with legacyCodec().
-// encoding, when given, receives the name of the encoding used (encodingName).
-QString decode(const QByteArray &bytes, QTextCodec *codec = nullptr, QString *encoding = nullptr);
+// decoding, when given, receives the encoding used and why.
+QString decode(const QByteArray &bytes, QTextCodec *codec = nullptr, Decoding *decoding = nullptr);
 
-// The encoding of a table that is not UTF-8: the locale's when the locale has one of its
-// own (a spreadsheet on a Russian system saves Windows-1251), else Windows-1252, in which
-// spreadsheets save where the system's encoding is UTF-8 (or ASCII, or Latin-1); decoded as
-// UTF-8 its curly quotes and non-breaking spaces would be lost.
-QTextCodec *legacyCodec();
+// The encoding of a table that is not UTF-8: the system's (SystemEncoding) when it is one
+// of its own (a spreadsheet on a Russian system saves Windows-1251), else Windows-1252, in
+// which spreadsheets save where the system's encoding is UTF-8 (or ASCII, or Latin-1);
+// decoded as UTF-8 its curly quotes and non-breaking spaces would be lost. isSystem, when
+// given, tells which of the two it is.
+QTextCodec *legacyCodec(bool *isSystem = nullptr);
 
 // The codec's name as the import dialog says it, e.g. "Windows-1252" or "UTF-8".
 QString encodingName(const QTextCodec *codec);

@@ -13,10 +13,10 @@ void QxtCsvModel::setSource(QIODevice *file, bool withHeader, QChar separator, Q
     beginResetModel();
     m_rows.clear();
     m_maxColumn = withHeader ? 0 : m_header.size();
-    m_encoding.clear();
+    m_decoding = CsvReader::Decoding();
     QList<QStringList> records;
     if (file && (file->isOpen() || file->open(QIODevice::ReadOnly))) {
-        records = CsvReader::parse(CsvReader::decode(file->readAll(), codec, &m_encoding), separator);
+        records = CsvReader::parse(CsvReader::decode(file->readAll(), codec, &m_decoding), separator);
         file->close();
     }
     bool headerRead = !withHeader;
@@ -36,6 +36,22 @@ void QxtCsvModel::setSource(const QString &filename, bool withHeader, QChar sepa
 {
     QFile file(filename);
     setSource(&file, withHeader, separator, codec);
+}
+
+QString QxtCsvModel::encodingNote() const
+{
+    using Reason = CsvReader::Decoding::Reason;
+    const QString &encoding = m_decoding.encoding;
+    if (encoding.isEmpty())
+        return QString();
+    switch (m_decoding.reason) {
+    case Reason::ByteOrderMark: return tr("Read as %1, as the mark at the file's start says.").arg(encoding);
+    case Reason::SystemEncoding: return tr("Read as %1 (the system's encoding): the file is not UTF-8.").arg(encoding);
+    case Reason::WindowsFallback: return tr("Read as %1: the file is not UTF-8.").arg(encoding);
+    case Reason::Given:
+    case Reason::Utf8: break;
+    }
+    return tr("Read as %1.").arg(encoding);
 }
 
 int QxtCsvModel::rowCount(const QModelIndex &parent) const

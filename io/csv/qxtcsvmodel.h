@@ -1,5 +1,7 @@
 #pragma once
 
+#include "csvreader.h"
+
 #include <QAbstractTableModel>
 #include <QChar>
 #include <QList>
@@ -39,7 +41,10 @@ public:
 
     // The encoding the last read decoded the file with ("UTF-8", "Windows-1252", ...);
     // empty when no file was read.
-    QString encoding() const { return m_encoding; }
+    QString encoding() const { return m_decoding.encoding; }
+    // What the import dialog says about it: the encoding and, where the file is not UTF-8,
+    // whose encoding was taken. Empty when no file was read.
+    QString encodingNote() const;
 
     using QAbstractTableModel::setHeaderData;
     // Replaces the whole header.
@@ -54,7 +59,7 @@ private:
     QList<QStringList> m_rows;
     QStringList m_header;
     int m_maxColumn = 0;
-    QString m_encoding;
+    CsvReader::Decoding m_decoding;
 };
 
 // The version of the table-model family this model belongs to.

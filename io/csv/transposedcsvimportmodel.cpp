@@ -36,6 +36,11 @@ QString TransposedCSVImportModel::encoding() const
     return m_csv->encoding();
 }
 
+QString TransposedCSVImportModel::encodingNote() const
+{
+    return m_csv->encodingNote();
+}
+
 void TransposedCSVImportModel::setSectionType(int section, int type)
 {
     setHeaderData(section, Qt::Vertical, type, CSVImportModel::ColumnTypeRole);

@@ -17,12 +17,15 @@ class TransposedCSVImportModel : public TransposeProxyModel, public CsvImportTab
     Q_PROPERTY(int sourcesCount READ sourcesCount NOTIFY sourcesCountChanged)
     // The encoding the file was read with, for the dialog to say; empty before a file is read.
     Q_PROPERTY(QString encoding READ encoding NOTIFY sourcesCountChanged)
+    // The sentence the dialog shows about it (QxtCsvModel::encodingNote).
+    Q_PROPERTY(QString encodingNote READ encodingNote NOTIFY sourcesCountChanged)
 
 public:
     explicit TransposedCSVImportModel(QObject *parent = nullptr);
 
     int sourcesCount() const { return columnCount(); }
     QString encoding() const;
+    QString encodingNote() const;
 
     // Reads the file (header on, comma-separated) and guesses the column kinds anew; true
     // when it holds at least one record besides the header.

@@ -92,12 +92,13 @@ FocusScope {
             }
 
             // A table that is not UTF-8 is read in the system's encoding or as Windows-1252;
-            // the user sees which it was.
+            // the user sees which it was, and why.
             DialogLabel {
                 objectName: "csvEncoding"
                 Layout.fillWidth: true
-                visible: dialog.fileChosen && csvModel.encoding !== ""
-                text: qsTr("Read as %1").arg(csvModel.encoding)
+                visible: dialog.fileChosen && csvModel.encodingNote !== ""
+                wrapMode: Text.WordWrap
+                text: csvModel.encodingNote
             }
 
             Item {

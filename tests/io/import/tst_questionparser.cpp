@@ -1,4 +1,5 @@
 #include "answermarkup.h"
+#include "answermarkuploader.h"
 #include "messagecapture.h"
 #include "questionanswer.h"
 #include "questionparser.h"
@@ -6,6 +7,17 @@
 #include <QTest>
 
 using Kind = QuestionParser::TextKind;
+
+namespace {
+// Question, answer, question, answer...
+QStringList flattened(const QVariantList &pairs)
+{
+    QStringList flat;
+    for (const QVariant &pair : pairs)
+        flat << pair.toMap().value("question").toString() << pair.toMap().value("answer").toString();
+    return flat;
+}
+} // namespace
 
 class TestQuestionParser : public QObject
 {
@@ -19,6 +31,8 @@ private slots:
     void freeFlowPlainTextKeepsTagLikeCharacters();
     void formattedMarkersLeaveNoStrayTags_data();
     void formattedMarkersLeaveNoStrayTags();
+    void markersAreFoundInTheShownText_data();
+    void markersAreFoundInTheShownText();
 };
 
 void TestQuestionParser::splitsAtTheMarkers_data()
@@ -57,10 +71,7 @@ void TestQuestionParser::splitsAtTheMarkers()
     QFETCH(QString, logged);
     MessageCapture capture;
     const QVariantList result = QuestionParser::parse(text, questionMarker, QStringLiteral("A:"), false, Kind::PlainText);
-    QStringList flat;
-    for (const QVariant &pair : result)
-        flat << pair.toMap().value("question").toString() << pair.toMap().value("answer").toString();
-    QCOMPARE(flat, pairs);
+    QCOMPARE(flattened(result), pairs);
     if (!logged.isEmpty())
         QVERIFY2(capture.messages("fileImport").join('\n').contains(logged), qPrintable(capture.messages().join('\n')));
 }
@@ -114,8 +125,9 @@ void TestQuestionParser::formattedMarkersLeaveNoStrayTags_data()
                                      "<b>Q:</b> Why?\n\n<b>A:</b> Because.\n\n"
                                   << QStringList{"How are you?", stored("I am <b>very</b> fine."), "Why?",
                                                  stored("Because.")};
-    QTest::newRow("marker inside a formatted run") << "<i>Q: one A: first <u>Q: two</u></i> A: second"
-                                                   << QStringList{"one", stored("first"), "two", stored("second")};
+    QTest::newRow("marker inside a formatted run")
+            << "<i>Q: one A: first <u>Q: two</u></i> A: second"
+            << QStringList{"one", stored("<i>first</i>"), "two", stored("second")};
     QTest::newRow("formatting that goes on after the marker")
             << "Q: one A: <b>first\nstill bold</b> plain" << QStringList{"one", stored("<b>first\nstill bold</b> plain")};
     QTest::newRow("question of tags only") << "Q: <b> </b> A: x Q: two A: y" << QStringList{"two", stored("y")};
@@ -128,10 +140,76 @@ void TestQuestionParser::formattedMarkersLeaveNoStrayTags()
     QFETCH(QStringList, pairs);
     const QVariantList result = QuestionParser::parse(AnswerMarkup::wrapInPreWrapBody(content), QStringLiteral("Q:"),
                                                       QStringLiteral("A:"), false, Kind::StoredMarkup);
-    QStringList flat;
-    for (const QVariant &pair : result)
-        flat << pair.toMap().value("question").toString() << pair.toMap().value("answer").toString();
-    QCOMPARE(flat, pairs);
+    QCOMPARE(flattened(result), pairs);
+}
+
+void TestQuestionParser::markersAreFoundInTheShownText_data()
+{
+    // The content of a document's stored markup, the markers, and the pairs: each answer's
+    // stored markup and the text it shows.
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("questionMarker");
+    QTest::addColumn<QString>("answerMarker");
+    QTest::addColumn<QStringList>("pairs");
+
+    const auto stored = [](const QString &answer) { return AnswerMarkup::wrapInPreWrapBody(answer); };
+    QTest::newRow("answer marker with formatting inside")
+            << "Q: one abc<b>de</b>fg<b>hi</b> first Q: two abcdefghi <u>second</u>" << "Q:" << "abcdefghi"
+            << QStringList{"one", stored("first"), "two", stored("<u>second</u>")};
+    QTest::newRow("both markers cut by formats") << "<b>Q</b>: one <i>A</i><b>:</b> x<b>y</b>z" << "Q:" << "A:"
+                                                 << QStringList{"one", stored("x<b>y</b>z")};
+    QTest::newRow("bold begun before the answer marker") << "Q: Claims? <b>A: /Claims</b>" << "Q:" << "A:"
+                                                         << QStringList{"Claims?", stored("<b>/Claims</b>")};
+    QTest::newRow("every format open across both markers")
+            << "Q: one A: <b><i><u>x Q: two A: y</u></i></b> z" << "Q:" << "A:"
+            << QStringList{"one", stored("<b><i><u>x</u></i></b>"), "two", stored("<b><i><u>y</u></i></b> z")};
+    QTest::newRow("closing tags out of order") << "<b><u>Q: one A: loud</b></u> quiet" << "Q:" << "A:"
+                                               << QStringList{"one", stored("<b><u>loud</b></u> quiet")};
+    QTest::newRow("closing tags out of order at the cut")
+            << "<b><u>Q: one A: loud</b></u> Q: two A: <i>x</i>" << "Q:" << "A:"
+            << QStringList{"one", stored("<b><u>loud</b></u>"), "two", stored("<i>x</i>")};
+    QTest::newRow("bold opened twice stays bold") << "Q: one <b><b>A: x</b> y</b>" << "Q:" << "A:"
+                                                  << QStringList{"one", stored("<b><b>x</b> y</b>")};
+    QTest::newRow("closing tag with nothing open") << "Q: one A: x</b> y" << "Q:" << "A:"
+                                                   << QStringList{"one", stored("x y")};
+    QTest::newRow("formatted white space around the answer")
+            << "Q: one A:<b>  x  </b>Q: two A: y" << "Q:" << "A:"
+            << QStringList{"one", stored("<b>x</b>"), "two", stored("y")};
+    // A "<" kept from starting a tag stays kept, at the cut too.
+    QTest::newRow("tag-like text in the answer")
+            << "Q: one A: <b>a <</b><b>i> c</b> x <<u></u>b> Q: two A: y <" << "Q:" << "A:"
+            << QStringList{"one", stored("<b>a <</b><b>i> c</b> x <<u></u>b>"), "two", stored("y <")};
+    QTest::newRow("answer ends at a kept <") << "Q: one A: <b>x <</b><b>Q: two A: y</b>" << "Q:" << "A:"
+                                             << QStringList{"one", stored("<b>x <</b>"), "two", stored("<b>y</b>")};
+    QTest::newRow("body tags show nothing") << "Q: one A: x<body class=\"c\">y</body> <bo <b" << "Q:" << "A:"
+                                            << QStringList{"one", stored("xy <bo <b")};
+    QTest::newRow("kept body tags") << "Q: one A: <<u></u>body> <b><</b><b>/body></b>" << "Q:" << "A:"
+                                    << QStringList{"one", stored("<<u></u>body> <b><</b><b>/body></b>")};
+    QTest::newRow("tag-like marker") << "<<u></u>b> one A: x" << "<b>" << "A:" << QStringList{"one", stored("x")};
+    QTest::newRow("marker of the whole text") << "<b>Q: one A:</b>" << "Q:" << "A:" << QStringList{"one", ""};
+}
+
+void TestQuestionParser::markersAreFoundInTheShownText()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, questionMarker);
+    QFETCH(QString, answerMarker);
+    QFETCH(QStringList, pairs);
+    const QVariantList result = QuestionParser::parse(AnswerMarkup::wrapInPreWrapBody(content), questionMarker,
+                                                      answerMarker, false, Kind::StoredMarkup);
+    QCOMPARE(flattened(result), pairs);
+
+    // The same text without its formatting, as the clipboard gives it, splits at the same places.
+    const QString shown = AnswerMarkupLoader::shownText(AnswerMarkup::wrapInPreWrapBody(content));
+    const QVariantList plain = QuestionParser::parse(shown, questionMarker, answerMarker, false, Kind::PlainText);
+    QCOMPARE(plain.size(), result.size());
+    for (int i = 0; i < result.size(); ++i) {
+        const QVariantMap formatted = result.at(i).toMap();
+        const QVariantMap unformatted = plain.at(i).toMap();
+        QCOMPARE(unformatted.value("question"), formatted.value("question"));
+        QCOMPARE(AnswerMarkupLoader::shownText(unformatted.value("answer").toString()),
+                 AnswerMarkupLoader::shownText(formatted.value("answer").toString()));
+    }
 }
 
 QTEST_MAIN(TestQuestionParser)

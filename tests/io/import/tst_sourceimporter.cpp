@@ -286,6 +286,38 @@ QList<Kind> documentKinds()
     } + rtfKinds();
 }
 
+// ---- Formatting around and inside the markers ----------------------------------------------
+
+// Markers are found in the text as it shows, whatever formats change inside them; an answer
+// keeps every format it shows with, also one that began before its marker.
+QList<Kind> markerFormattingKinds()
+{
+    const QString before = QStringLiteral("Q: Topic? <b>A: /Claims</b>");
+    const QString inside = QStringLiteral("<b>Q</b>: Topic? <i>A</i><b>:</b> x<b>y</b>z");
+    const QString across = QStringLiteral("<i>Q: Topic? A: all </i><i><u>under</u></i>");
+    return {
+            {"rtf with bold begun before the answer marker", "before.rtf", "{\\rtf1 Q: Topic? {\\b A: /Claims}}",
+             QString(), wrap(before), "Q: Topic? A: /Claims", wrap("<b>/Claims</b>"), "/Claims"},
+            {"docx with bold begun before the answer marker", "before.docx",
+             wordDocument(run("Q: Topic? ") + run("A: /Claims", true)), QString(), wrap(before + "\n\n"),
+             "Q: Topic? A: /Claims\n\n", wrap("<b>/Claims</b>"), "/Claims"},
+            {"rtf with markers cut by formats", "inside.rtf", "{\\rtf1 {\\b Q}: Topic? {\\i A}{\\b :} x{\\b y}z}",
+             QString(), wrap(inside), "Q: Topic? A: xyz", wrap("x<b>y</b>z"), "xyz"},
+            {"docx with markers cut by formats", "inside.docx",
+             wordDocument(run("Q", true) + run(": Topic? ") + wordRun("<w:i/>", "A") + run(":", true) + run(" x")
+                          + run("y", true) + run("z")),
+             QString(), wrap(inside + "\n\n"), "Q: Topic? A: xyz\n\n", wrap("x<b>y</b>z"), "xyz"},
+            {"rtf with italic over question and answer", "across.rtf", "{\\rtf1 {\\i Q: Topic? A: all {\\ul under}}}",
+             QString(), wrap(across), "Q: Topic? A: all under", wrap("<i>all </i><i><u>under</u></i>"), "all under"},
+            {"docx with italic over question and answer", "across.docx",
+             wordDocument(wordRun("<w:i/>", "Q: Topic? A: all italic") + run(" plain")), QString(),
+             wrap("<i>Q: Topic? A: all italic</i> plain\n\n"), "Q: Topic? A: all italic plain\n\n",
+             wrap("<i>all italic</i> plain"), "all italic plain"},
+    };
+}
+
+// ---- end of the formatting around the markers -----------------------------------------------
+
 QList<QUrl> urls(const QStringList &paths)
 {
     QList<QUrl> list;
@@ -603,7 +635,7 @@ void TestSourceImporter::everyRouteStoresAndShowsTheDocument_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("refusal");
 
-    for (const Kind &kind : documentKinds() + wordDocumentKinds()) {
+    for (const Kind &kind : documentKinds() + wordDocumentKinds() + markerFormattingKinds()) {
         for (const bool freeFlow : {true, false}) {
             for (const char *route : {"file dialog", "several files", "folder", "clipboard"}) {
                 const QString routeName = QString::fromLatin1(route);

@@ -75,16 +75,6 @@ bool FixtureHelper::writeEncodedFile(const QString &path, const QString &text, c
     return codec && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(codec->fromUnicode(text)) >= 0;
 }
 
-bool FixtureHelper::setLocaleEncoding(const QString &encoding)
-{
-    static QTextCodec *const original = QTextCodec::codecForLocale();
-    QTextCodec *codec = encoding.isEmpty() ? original : QTextCodec::codecForName(encoding.toLatin1());
-    if (!codec)
-        return false;
-    QTextCodec::setCodecForLocale(codec);
-    return true;
-}
-
 bool FixtureHelper::removeFile(const QString &path) const
 {
     return QFile::remove(path);

@@ -39,9 +39,6 @@ public:
     Q_INVOKABLE bool writeTextFile(const QString &path, const QString &text) const;
     // The text in the named encoding (for example "Windows-1252"), as other programs save it.
     Q_INVOKABLE bool writeEncodedFile(const QString &path, const QString &text, const QString &encoding) const;
-    // The program reads files in this encoding where it reads the system's own, as under a
-    // locale of that encoding; empty gives back the encoding the test run started with.
-    Q_INVOKABLE bool setLocaleEncoding(const QString &encoding);
     Q_INVOKABLE bool removeFile(const QString &path) const;
     // Marks a closed project file as open in another running program, as that program
     // would: its lock row set and its lock held (by this process, which is running) until

@@ -9,7 +9,6 @@ ImportDialogTestCase {
     name: "CSVImport"
 
     function cleanup() {
-        fixture.setLocaleEncoding("")
         CentralManager.showCSVImportDialog = false
         waitUntilClosed()
     }
@@ -65,33 +64,29 @@ ImportDialogTestCase {
     }
 
     // A table saved in the Windows code page keeps its curly quotes and non-breaking spaces,
-    // and the dialog says how the file was read.
-    // A table saved on a Russian system is read in the locale's encoding there; under a
-    // UTF-8 locale it is taken for the Windows code page, and the dialog says so.
+    // and the dialog says how the file was read. The tests run under a UTF-8 locale, which
+    // cannot name a file's legacy encoding: a Russian table is taken for the Windows code
+    // page, and the dialog says so (the system's own encoding is tested under real locales
+    // with the CSV reader).
     function test_encodingIsSaidAndTheTextKept_data() {
         var quoted = "\u201CRen\u00E9\u201D it\u2019s\u00A0so"
         var russian = "\u00AB\u041F\u0440\u0438\u0432\u0435\u0442\u00BB"
-        return [{tag: "Windows-1252", encoding: "Windows-1252", locale: "", title: quoted, shown: quoted},
-                {tag: "UTF-8", encoding: "UTF-8", locale: "", title: quoted, shown: quoted},
-                {tag: "Windows-1251 under that locale", encoding: "Windows-1251", locale: "windows-1251",
-                 title: russian, shown: russian},
-                {tag: "Windows-1251 under a UTF-8 locale", encoding: "Windows-1251", locale: "UTF-8",
-                 title: russian, shown: "\u00AB\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2\u00BB",
-                 said: "Windows-1252"}]
+        var notUtf8 = "Read as Windows-1252: the file is not UTF-8."
+        return [{tag: "Windows-1252", encoding: "Windows-1252", title: quoted, shown: quoted, said: notUtf8},
+                {tag: "UTF-8", encoding: "UTF-8", title: quoted, shown: quoted, said: "Read as UTF-8."},
+                {tag: "Windows-1251", encoding: "Windows-1251", title: russian,
+                 shown: "\u00AB\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2\u00BB", said: notUtf8}]
     }
 
     function test_encodingIsSaidAndTheTextKept(data) {
         var title = data.title
         var path = newPath("table", ".csv")
         verify(fixture.writeEncodedFile(path, "Name,How was it?\n" + title + ",Fine\n", data.encoding))
-        if (data.locale !== "")
-            verify(fixture.setLocaleEncoding(data.locale))
         showDialog(function () { CentralManager.showCSVImportDialog = true })
         verify(!part("csvEncoding").visible)
         click("selectFileButton")
         chooseFiles(path)
-        fixture.setLocaleEncoding("")
-        compare(part("csvEncoding").text, "Read as " + (data.said || data.encoding))
+        compare(part("csvEncoding").text, data.said)
         verify(part("csvEncoding").visible)
         chooseKind(0, "Title")
         click("importButton")
