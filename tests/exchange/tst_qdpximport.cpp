@@ -1437,10 +1437,7 @@ void TestQdpxImport::pdfsWithoutTextAreLeftOutByName()
 void TestQdpxImport::missingConverterLeavesPdfSourcesOut()
 {
     if (!ChildTestRun::isChild("missingConverterLeavesPdfSourcesOut")) {
-        const QTemporaryDir emptyPath;
-        QProcessEnvironment changes;
-        changes.insert(QStringLiteral("PATH"), emptyPath.path());
-        const QString failure = ChildTestRun::run("missingConverterLeavesPdfSourcesOut", changes, TestWaits::generousMs * 4);
+        const QString failure = ChildTestRun::runWithoutPrograms("missingConverterLeavesPdfSourcesOut", TestWaits::generousMs * 4);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace ChildTestRun {
 
@@ -35,6 +36,16 @@ QString run(const char *testFunction, const QProcessEnvironment &changes, int ti
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return QStringLiteral("the child failed:\n") + output;
     return QString();
+}
+
+QString runWithoutPrograms(const char *testFunction, int timeoutMs)
+{
+    const QTemporaryDir empty;
+    if (!empty.isValid())
+        return QStringLiteral("no temporary folder for the child's PATH");
+    QProcessEnvironment changes;
+    changes.insert(QStringLiteral("PATH"), empty.path());
+    return run(testFunction, changes, timeoutMs);
 }
 
 } // namespace ChildTestRun

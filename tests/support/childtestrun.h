@@ -13,5 +13,7 @@ bool isChild(const char *testFunction);
 // changes set. Empty when the child passed; else what it printed. A child that does not end
 // within the limit is killed.
 QString run(const char *testFunction, const QProcessEnvironment &changes, int timeoutMs);
+// As run(), with a PATH that finds no program.
+QString runWithoutPrograms(const char *testFunction, int timeoutMs);
 
 } // namespace ChildTestRun
