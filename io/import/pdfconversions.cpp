@@ -46,6 +46,7 @@ PdfConversions::Result PdfConversions::convert(const QString &key, const QString
                                  .arg(seconds(m_totalMs));
     } else {
         PDFTextExtractor extractor(path);
+        extractor.setCancelCheck(m_canceled);
         // The last PDFs of an import get what is left of its time, when that is less.
         const qint64 left = m_totalMs - m_usedMs;
         const bool cutShort = left < extractor.timeLimit();

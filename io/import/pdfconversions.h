@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 // The PDF conversions of one import (a batch of files or an archive): each distinct PDF is
 // converted once, each within the extractor's own limits, and all of them together within
 // one span of time, so that no number of small hostile files holds an import for long. Past
@@ -25,6 +27,9 @@ public:
 
     PdfConversions();
 
+    // Asked while a converter runs; true stops it, and the PDF is refused as cancelled.
+    void setCancelCheck(const std::function<bool()> &canceled) { m_canceled = canceled; }
+
     // Whether the PDF known by key (its entry, its absolute path) was converted or refused already.
     bool contains(const QString &key) const { return m_results.contains(key); }
     // Whether converting one more PDF would be refused for the time spent.
@@ -37,4 +42,5 @@ private:
     int m_totalMs;
     qint64 m_usedMs = 0;
     QHash<QString, Result> m_results;
+    std::function<bool()> m_canceled;
 };

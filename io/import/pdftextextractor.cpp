@@ -6,6 +6,7 @@
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,19 @@ QByteArray errorTail(const QString &path)
     if (file.size() > tail)
         file.seek(file.size() - tail);
     return file.read(tail);
+}
+
+// Whether the process ended within the time, looking for a stop request meanwhile.
+bool waitForFinished(QProcess &process, int timeLimitMs, const QAtomicInt &stop)
+{
+    QDeadlineTimer deadline(timeLimitMs);
+    while (!stop.loadRelaxed()) {
+        if (process.waitForFinished(int(qBound<qint64>(1, deadline.remainingTime(), 100))))
+            return true;
+        if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+            return process.state() == QProcess::NotRunning;
+    }
+    return false;
 }
 
 bool saysOutOfMemory(const QByteArray &errors)
@@ -81,12 +95,22 @@ QString PDFTextExtractor::extract()
     }
     const Job job {m_converterPath, m_pdfPath, m_outputPath, m_tempDir.filePath(QStringLiteral("errors.txt")),
                    m_timeLimitMs, m_memoryLimit};
-    QThreadPool::globalInstance()->start([this, job] { convert(this, job); });
+    const auto stop = std::make_shared<QAtomicInt>(0);
+    QThreadPool::globalInstance()->start([this, job, stop] { convert(this, job, stop); });
+    // The nested loop delivers the user's input, a cancel among it.
+    QTimer watch;
+    if (m_canceled) {
+        connect(&watch, &QTimer::timeout, this, [this, stop] {
+            if (m_canceled())
+                stop->storeRelaxed(1);
+        });
+        watch.start(100);
+    }
     m_loop.exec();
     return m_text;
 }
 
-void PDFTextExtractor::convert(PDFTextExtractor *extractor, const Job &job)
+void PDFTextExtractor::convert(PDFTextExtractor *extractor, const Job &job, const std::shared_ptr<QAtomicInt> &stop)
 {
     BoundedProcess process;
     process.setMemoryLimit(job.memoryLimit);
@@ -102,11 +126,12 @@ void PDFTextExtractor::convert(PDFTextExtractor *extractor, const Job &job)
     if (!process.waitForStarted()) {
         qCWarning(lcFileImport) << "pdftotext could not be started:" << process.errorString();
         outcome = QFileInfo::exists(job.converter) ? Outcome::NotStarted : Outcome::NoConverter;
-    } else if (!process.waitForFinished(job.timeLimitMs)) {
-        qCWarning(lcFileImport) << "pdftotext ran longer than" << job.timeLimitMs << "ms and was stopped:" << job.pdfPath;
+    } else if (!waitForFinished(process, job.timeLimitMs, *stop)) {
         process.kill();
         process.waitForFinished();
-        outcome = Outcome::TimedOut;
+        outcome = stop->loadRelaxed() ? Outcome::Canceled : Outcome::TimedOut;
+        qCWarning(lcFileImport) << "pdftotext was stopped:" << job.pdfPath
+                                << (outcome == Outcome::Canceled ? "cancelled" : "time limit") << job.timeLimitMs << "ms";
     } else {
         const QByteArray errors = errorTail(job.errorPath);
         if (!errors.isEmpty())
@@ -160,6 +185,8 @@ QString PDFTextExtractor::refusalReason() const
         return tr("holds more than %1 MiB of text").arg(maximumOutputSize / (1024 * 1024));
     case Outcome::Crashed:
         return tr("could not be converted: the PDF converter stopped abnormally");
+    case Outcome::Canceled:
+        return tr("was not converted: the import was cancelled");
     case Outcome::Failed:
         if (m_exitCode == 1)
             return tr("could not be converted: the PDF converter cannot read it (it may be damaged)");

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QAtomicInt>
 #include <QEventLoop>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 // The text of a PDF file, through the external converter pdftotext. The converter runs on a
 // worker of the global pool while the calling thread waits in a nested event loop, so the
@@ -25,6 +30,7 @@ public:
         TooMuchText,
         Crashed,
         Failed,  // the converter's exit code was not 0
+        Canceled,  // stopped because the user cancelled the import
     };
 
     // Long enough for a book of some hundred pages on a busy machine; a few small files of
@@ -55,6 +61,8 @@ public:
     // The limits that new extractors start with.
     static void setDefaultTimeLimit(int milliseconds);
     static void setDefaultMemoryLimit(qint64 bytes);
+    // Asked on the calling thread while the converter runs; true stops it (a user's cancel).
+    void setCancelCheck(const std::function<bool()> &canceled) { m_canceled = canceled; }
 
 signals:
     void extracted(int exitCode, int outcome, const QString &extractedText);
@@ -72,7 +80,8 @@ private:
         int timeLimitMs;
         qint64 memoryLimit;
     };
-    static void convert(PDFTextExtractor *extractor, const Job &job);
+    // stop: set by the calling thread to end the converter early.
+    static void convert(PDFTextExtractor *extractor, const Job &job, const std::shared_ptr<QAtomicInt> &stop);
 
     int m_exitCode = 0;
     Outcome m_outcome = Outcome::Converted;
@@ -84,4 +93,5 @@ private:
     QEventLoop m_loop;
     int m_timeLimitMs;
     qint64 m_memoryLimit;
+    std::function<bool()> m_canceled;
 };

@@ -374,6 +374,7 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
     QStringList leftOut;
     auto batch = std::make_unique<ImportSourcesBatchCommand>(m_file);
     PdfConversions pdfs;
+    pdfs.setCancelCheck([desktop] { return desktop->progressCanceled(); });
     {
         UndoStepTransaction transaction;
         for (int i = 0; transaction.isOpen() && i < files.size(); ++i) {

@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTest>
@@ -290,6 +291,18 @@ QList<Kind> documentKinds()
     } + rtfKinds();
 }
 
+// Installs the script as the converter bundled with the program, which comes first.
+bool bundleConverter(const QByteArray &script)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party/pdftotext");
+    QFile converter(folder + QStringLiteral("/pdftotext"));
+    if (!QDir().mkpath(folder) || !converter.open(QIODevice::WriteOnly))
+        return false;
+    converter.write("#!/bin/sh\n" + script);
+    converter.close();
+    return converter.setPermissions(converter.permissions() | QFileDevice::ExeOwner);
+}
+
 QList<QUrl> urls(const QStringList &paths)
 {
     QList<QUrl> list;
@@ -311,6 +324,7 @@ private slots:
     void questionSharedByFilesIsAddedOnce();
     void cancelKeepsTheFilesDoneAsOneStep();
     void hangingPdfConverterAddsNoSource();
+    void cancelStopsARunningConversion();
     void pdfsThatGiveNoTextAreRefusedByName_data();
     void pdfsThatGiveNoTextAreRefusedByName();
     void missingConverterRefusesThePdf();
@@ -490,13 +504,7 @@ void TestSourceImporter::hangingPdfConverterAddsNoSource()
     Fixture project(true);
     QVERIFY(project.isReady());
     ScriptedDesktop desktop;
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party/pdftotext");
-    QVERIFY(QDir().mkpath(folder));
-    QFile converter(folder + QStringLiteral("/pdftotext"));
-    QVERIFY(converter.open(QIODevice::WriteOnly));
-    converter.write("#!/bin/sh\necho text > \"$4\"\nexec sleep 30\n");
-    converter.close();
-    converter.setPermissions(converter.permissions() | QFileDevice::ExeOwner);
+    QVERIFY(bundleConverter("echo text > \"$4\"\nexec sleep 30\n"));
     PDFTextExtractor::setDefaultTimeLimit(300);
 
     SourceImporter importer(project.manager(), Fixture::store());
@@ -507,6 +515,31 @@ void TestSourceImporter::hangingPdfConverterAddsNoSource()
     QCOMPARE(count, 0);
     QCOMPARE(Fixture::count("tbl_source"), 0);
     QCOMPARE(project.manager()->count(), 0);
+}
+
+// The user's cancel stops the converter at once, not at its time limit.
+void TestSourceImporter::cancelStopsARunningConversion()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    QVERIFY(bundleConverter("exec sleep 60\n"));
+    const auto unbundle = qScopeGuard([] {
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party")).removeRecursively();
+    });
+    SourceImporter importer(project.manager(), Fixture::store());
+    const QList<QUrl> files = urls({project.write("a.txt", "first"), project.write("slow.pdf", "%PDF-1.4"),
+                                    project.write("c.txt", "third")});
+    // Cancelled while the second file is read.
+    QTimer::singleShot(500, this, [&desktop] { desktop.cancelAtProgress = 2; });
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(importer.batchImportQuestions(files, QString(), QString(), true), 1);
+    QVERIFY2(timer.elapsed() < PDFTextExtractor::defaultTimeLimitMs / 2, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(Fixture::sourceTitles(), QStringList{QStringLiteral("a")});
+    QCOMPARE(desktop.messages.first().text,
+             QStringLiteral("1 Source(s) have successfully been imported.\n\nNot imported:\n"
+                            "slow.pdf was not converted: the import was cancelled."));
 }
 
 void TestSourceImporter::pdfsThatGiveNoTextAreRefusedByName_data()
