@@ -66,9 +66,24 @@ bool QDPXImporter::importQDPX(BZXFile *store, const QString &inputFile, const QS
                               int canvasHeight, QString *report)
 {
     QDPXImporter importer(store, author, canvasWidth, canvasHeight);
-    const bool imported = importer.importFromFile(inputFile);
+    bool imported = false;
+    QString said;
+    // Nothing may escape into the user interface's call: the write is one transaction,
+    // rolled back as the failure unwinds it.
+    try {
+        imported = importer.importFromFile(inputFile);
+        said = importer.report();
+    } catch (const std::bad_alloc &) {
+        said = message("Importing the archive needed more memory than there is. Nothing was imported.");
+    } catch (const std::exception &e) {
+        said = message("The archive could not be imported: %1. Nothing was imported.").arg(shown(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        said = message("The archive could not be imported. Nothing was imported.");
+    }
+    if (!imported && said != importer.report())
+        qWarning().noquote() << "QDPX import:" << said;
     if (report)
-        *report = importer.report();
+        *report = said;
     return imported;
 }
 
@@ -138,7 +153,7 @@ bool QDPXImporter::importFromFile(const QString &path)
     m_y = 50;
     m_records.author = m_author;
     m_records.questionId = projectQuestionId(&m_records.createQuestion);
-    if (!readGuarded(document))
+    if (!readDocument(document))
         return false;
     document.clear();
     if (m_unnamedMissing > 0)
@@ -207,24 +222,6 @@ int QDPXImporter::projectQuestionId(bool *create) const
 bool QDPXImporter::failUnpacking(const QString &reason)
 {
     return fail(message("The archive could not be unpacked: %1. Nothing was imported.").arg(reason));
-}
-
-bool QDPXImporter::readGuarded(const QByteArray &document)
-{
-    // Nothing is written while the archive is read: whatever fails in a reader, running out
-    // of memory among it, refuses the archive without effect, and the program goes on.
-    try {
-        return readDocument(document);
-    } catch (const std::bad_alloc &) {
-        m_reader.clear();
-        return fail(message("Reading the archive needed more memory than there is. Nothing was imported."));
-    } catch (const std::exception &e) {
-        m_reader.clear();
-        return fail(message("The archive could not be read: %1. Nothing was imported.").arg(shown(QString::fromLocal8Bit(e.what()))));
-    } catch (...) {
-        m_reader.clear();
-        return fail(message("The archive could not be read. Nothing was imported."));
-    }
 }
 
 bool QDPXImporter::readDocument(const QByteArray &document)

@@ -52,13 +52,15 @@ public:
     QDPXImporter(BZXFile *store, const QString &author, int canvasWidth, int canvasHeight, QObject *parent = nullptr);
     ~QDPXImporter() override;
 
-    // True when the whole archive was read and written.
+    // True when the whole archive was read and written. A failure of a library (running out
+    // of memory among them) comes as its exception, after which the project is as it was.
     bool importFromFile(const QString &path);
     // For the user, after an import: why it was refused, or what of the archive the
     // project does not take; empty when all of it was imported.
     QString report() const { return m_report; }
 
-    // The application helper's import; report gets report().
+    // The application helper's import; report gets report(), or what failed in a library.
+    // Never throws.
     static bool importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
                            int canvasHeight);
     static bool importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
@@ -85,8 +87,6 @@ private:
     bool refuseNonEmptyProject() const;
     // A refusal for a reason of the archive reader.
     bool failUnpacking(const QString &reason);
-    // readDocument, with any exception a reader throws turned into a refusal.
-    bool readGuarded(const QByteArray &document);
     bool readDocument(const QByteArray &document);
     // From the reader's start to the document's end; false on any XML error, a DTD or a
     // refused text.
