@@ -27,6 +27,7 @@
 #include <QtDebug>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -54,6 +55,23 @@ QString shortText(const char *what)
     return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
 }
 
+// Runs a step of reading a file. A reader fed a hostile file may fail in any way, running
+// out of memory among them: what it throws becomes the reason the file is refused, after its
+// name; empty when it threw nothing.
+QString failureOf(const std::function<void()> &read)
+{
+    try {
+        read();
+        return QString();
+    } catch (const std::bad_alloc &) {
+        return QCoreApplication::translate("SourceImporter", "could not be read: reading it needed more memory than there is");
+    } catch (const std::exception &e) {
+        return QCoreApplication::translate("SourceImporter", "could not be read: its reader failed (%1)").arg(shortText(e.what()));
+    } catch (...) {
+        return QCoreApplication::translate("SourceImporter", "could not be read: its reader failed");
+    }
+}
+
 } // namespace
 
 void SourceImporter::replaceReader(const QString &suffix, const TextReader &reader)
@@ -77,9 +95,7 @@ SourceImporter::Extraction SourceImporter::extract(const QString &path, PdfConve
     Extraction extraction;
     const QFileInfo info(path);
     const QString suffix = info.suffix().toLower();
-    // A reader fed a hostile file may fail in any way, running out of memory among them: the
-    // file is refused and the import goes on.
-    try {
+    const QString failure = failureOf([&] {
         const TextReader replaced = replacedReaders().value(suffix);
         if (replaced) {
             extraction.text = replaced(info.absoluteFilePath());
@@ -106,15 +122,10 @@ SourceImporter::Extraction SourceImporter::extract(const QString &path, PdfConve
                 extraction.text = QString::fromUtf8(file.readAll());
             }
         }
-    } catch (const std::bad_alloc &) {
+    });
+    if (!failure.isEmpty()) {
         extraction = Extraction();
-        extraction.failure = tr("could not be read: reading it needed more memory than there is");
-    } catch (const std::exception &e) {
-        extraction = Extraction();
-        extraction.failure = tr("could not be read: its reader failed (%1)").arg(shortText(e.what()));
-    } catch (...) {
-        extraction = Extraction();
-        extraction.failure = tr("could not be read: its reader failed");
+        extraction.failure = failure;
     }
     if (!extraction.failure.isEmpty())
         qCWarning(lcFileImport).noquote() << "Not imported:" << path << extraction.failure;
@@ -170,16 +181,13 @@ QVariantList SourceImporter::importFile(const QUrl &file, const QString &questio
 {
     *readerFailed = false;
     // The split of a very long text may run out of memory as a reader may.
-    try {
-        return readAndSplit(file, questionMarker, answerMarker, pdfs, problem, readerFailed);
-    } catch (const std::bad_alloc &) {
-        *problem = tr("could not be read: reading it needed more memory than there is");
-    } catch (const std::exception &e) {
-        *problem = tr("could not be read: %1").arg(shortText(e.what()));
-    } catch (...) {
-        *problem = tr("could not be read");
-    }
-    qCWarning(lcFileImport).noquote() << "Not imported:" << file.toString() << *problem;
+    QVariantList pairs;
+    const QString failure =
+            failureOf([&] { pairs = readAndSplit(file, questionMarker, answerMarker, pdfs, problem, readerFailed); });
+    if (failure.isEmpty())
+        return pairs;
+    qCWarning(lcFileImport).noquote() << "Not imported:" << file.toString() << failure;
+    *problem = failure;
     *readerFailed = true;
     return {};
 }
