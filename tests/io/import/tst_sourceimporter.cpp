@@ -291,6 +291,14 @@ QList<Kind> documentKinds()
     } + rtfKinds();
 }
 
+QList<QUrl> urls(const QStringList &paths)
+{
+    QList<QUrl> list;
+    for (const QString &path : paths)
+        list.append(QUrl::fromLocalFile(path));
+    return list;
+}
+
 // Installs the script as the converter bundled with the program, which comes first.
 bool bundleConverter(const QByteArray &script)
 {
@@ -301,14 +309,6 @@ bool bundleConverter(const QByteArray &script)
     converter.write("#!/bin/sh\n" + script);
     converter.close();
     return converter.setPermissions(converter.permissions() | QFileDevice::ExeOwner);
-}
-
-QList<QUrl> urls(const QStringList &paths)
-{
-    QList<QUrl> list;
-    for (const QString &path : paths)
-        list.append(QUrl::fromLocalFile(path));
-    return list;
 }
 } // namespace
 
