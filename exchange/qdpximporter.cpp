@@ -23,6 +23,9 @@
 #include <QUuid>
 #include <QtDebug>
 
+#include <exception>
+#include <new>
+
 
 namespace {
 
@@ -63,9 +66,24 @@ bool QDPXImporter::importQDPX(BZXFile *store, const QString &inputFile, const QS
                               int canvasHeight, QString *report)
 {
     QDPXImporter importer(store, author, canvasWidth, canvasHeight);
-    const bool imported = importer.importFromFile(inputFile);
+    bool imported = false;
+    QString said;
+    // Nothing may escape into the user interface's call: the write is one transaction,
+    // rolled back as the failure unwinds it.
+    try {
+        imported = importer.importFromFile(inputFile);
+        said = importer.report();
+    } catch (const std::bad_alloc &) {
+        said = message("Importing the archive needed more memory than there is. Nothing was imported.");
+    } catch (const std::exception &e) {
+        said = message("The archive could not be imported: %1. Nothing was imported.").arg(shown(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        said = message("The archive could not be imported. Nothing was imported.");
+    }
+    if (!imported && said != importer.report())
+        qWarning().noquote() << "QDPX import:" << said;
     if (report)
-        *report = importer.report();
+        *report = said;
     return imported;
 }
 
@@ -121,9 +139,11 @@ bool QDPXImporter::importFromFile(const QString &path)
     m_leftOutCounts = {};
     m_textTaken = 0;
     m_fileTexts.clear();
-    m_pdfTexts.clear();
+    m_pdfs = std::make_unique<PdfConversions>();
     m_namedFiles.clear();
     m_leftOutSourceIds.clear();
+    m_unnamedMissing = 0;
+    m_unnamedPdfs = 0;
     m_pairIndexes.clear();
     m_metadataLinks.clear();
     m_codeIds.clear();
@@ -136,9 +156,12 @@ bool QDPXImporter::importFromFile(const QString &path)
     if (!readDocument(document))
         return false;
     document.clear();
-    if (m_leftOutSourceIds.size() > maximumSourcesNamed)
+    if (m_unnamedMissing > 0)
         m_records.leftOut.append(message("further sources and their codings whose texts are not in the archive: %1")
-                                         .arg(m_leftOutSourceIds.size() - maximumSourcesNamed));
+                                         .arg(m_unnamedMissing));
+    if (m_unnamedPdfs > 0)
+        m_records.leftOut.append(message("further sources and their codings whose PDF files gave no text: %1")
+                                         .arg(m_unnamedPdfs));
     // The cases of a source left out go with it; the source's own line tells of them.
     m_records.metadataLinks.erase(std::remove_if(m_records.metadataLinks.begin(), m_records.metadataLinks.end(),
                                                  [this](const QPair<int, int> &link) {
@@ -375,16 +398,21 @@ bool QDPXImporter::skipNotingFiles()
     return !m_reader.hasError();
 }
 
-void QDPXImporter::leaveOutSource(const Source &source, const QString &path)
+void QDPXImporter::leaveOutSource(const Source &source, const QString &path, const QString &pdfRefusal)
 {
     m_leftOutSourceIds.insert(source.sourceId());
-    const QString line = message("source \"%1\" and its codings: its text \"%2\" is not in the archive")
-                                 .arg(shown(source.title()), shown(path));
+    const QString line = pdfRefusal.isEmpty()
+            ? message("source \"%1\" and its codings: its text \"%2\" is not in the archive")
+                      .arg(shown(source.title()), shown(path))
+            : message("source \"%1\" and its codings: its PDF file \"%2\" %3")
+                      .arg(shown(source.title()), shown(path), pdfRefusal);
     // The report is shown in a message box: past a screenful the rest are counted.
-    if (m_leftOutSourceIds.size() <= maximumSourcesNamed)
+    if (m_leftOutSourceIds.size() <= maximumSourcesNamed) {
         m_records.leftOut.append(line);
-    else
-        qWarning().noquote() << "QDPX import:" << line;
+        return;
+    }
+    qWarning().noquote() << "QDPX import:" << line;
+    ++(pdfRefusal.isEmpty() ? m_unnamedMissing : m_unnamedPdfs);
 }
 
 bool QDPXImporter::processUsers()
@@ -602,8 +630,14 @@ bool QDPXImporter::processPdfSource()
         return true;
     }
     QString text;
-    if (!pdfText(file, &text))
+    QString refusal;
+    if (!pdfText(file, &text, &refusal))
         return false;
+    // Never an empty source in silence: the report says which PDF gave no text, and why.
+    if (!refusal.isEmpty()) {
+        leaveOutSource(source, path, refusal);
+        return true;
+    }
     const QdpxPlainText plainText(text);
     if (!takeText(text.size()) || !withinShownLimit(source, plainText))
         return false;
@@ -651,11 +685,14 @@ bool QDPXImporter::fileText(const QString &entry, QdpxPlainText *text)
     return true;
 }
 
-bool QDPXImporter::pdfText(const QString &entry, QString *text)
+bool QDPXImporter::pdfText(const QString &entry, QString *text, QString *refusal)
 {
-    const auto converted = m_pdfTexts.constFind(entry);
-    if (converted != m_pdfTexts.constEnd()) {
-        *text = converted.value();
+    // Converted or refused before, or refused now for the import's time used up: no need
+    // to unpack it.
+    if (m_pdfs->contains(entry) || m_pdfs->timeUsedUp()) {
+        const PdfConversions::Result result = m_pdfs->convert(entry, QString());
+        *text = result.text;
+        *refusal = result.refusal;
         return true;
     }
     QByteArray bytes;
@@ -671,14 +708,16 @@ bool QDPXImporter::pdfText(const QString &entry, QString *text)
     QFile file(pdf);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     file.close();
+    PdfConversions::Result result;
     if (written)
-        *text = PDFTextExtractor(pdf).extract();
+        result = m_pdfs->convert(entry, pdf);
     QFile::remove(pdf);
     if (!written)
         return fail(message("The PDF file \"%1\" of the archive could not be written to the temporary folder. Nothing "
                             "was imported.")
                             .arg(entry));
-    m_pdfTexts.insert(entry, *text);
+    *text = result.text;
+    *refusal = result.refusal;
     return true;
 }
 

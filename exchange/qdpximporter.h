@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdfconversions.h"
 #include "qdpxarchive.h"
 #include "qdpximportrecords.h"
 #include "qdpxplaintext.h"
@@ -27,7 +28,9 @@ class BZXFile;
 // sources, zelbis, metadata keys, groups or memos yet. Only "project.qde" and the files it
 // names are read from the archive, straight into memory, each only up to a size limit and
 // all of them together up to another; a PDF goes to a private temporary folder for its
-// converter, which is gone when the import ends. "project.qde" is read in full first;
+// converter, which is gone when the import ends. Each PDF is converted once, within the
+// limits of one import's conversions (PdfConversions); a source whose PDF gives no text is
+// left out with its codings and the reason named in the report. "project.qde" is read in full first;
 // references that lead nowhere are dropped and only then is everything written, as one
 // transaction: a failure leaves the project as it was. What the project has no place for,
 // and why an archive was refused, is told in report(). Runs on the GUI thread.
@@ -42,19 +45,22 @@ public:
     // The most the files read from one archive may inflate to together: the project
     // document and as much again for the files it names.
     static constexpr qint64 maximumUnpackedSize = 2 * maximumDocumentSize;
-    // Sources left out for a text the archive lacks that the report names one by one.
+    // Sources left out (for a text the archive lacks, or a PDF without text) that the report
+    // names one by one.
     static constexpr int maximumSourcesNamed = 20;
 
     QDPXImporter(BZXFile *store, const QString &author, int canvasWidth, int canvasHeight, QObject *parent = nullptr);
     ~QDPXImporter() override;
 
-    // True when the whole archive was read and written.
+    // True when the whole archive was read and written. A failure of a library (running out
+    // of memory among them) comes as its exception, after which the project is as it was.
     bool importFromFile(const QString &path);
     // For the user, after an import: why it was refused, or what of the archive the
     // project does not take; empty when all of it was imported.
     QString report() const { return m_report; }
 
-    // The application helper's import; report gets report().
+    // The application helper's import; report gets report(), or what failed in a library.
+    // Never throws.
     static bool importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
                            int canvasHeight);
     static bool importQDPX(BZXFile *store, const QString &inputFile, const QString &author, int canvasWidth,
@@ -102,8 +108,9 @@ private:
     void noteNamedFiles();
     // Reads over the element the reader stands on, noting the files its elements name.
     bool skipNotingFiles();
-    // The source is left out: the archive lacks the text the path names.
-    void leaveOutSource(const Source &source, const QString &path);
+    // The source is left out: the archive lacks the text the path names, or, with a
+    // pdfRefusal, the PDF it names gave no text for that reason.
+    void leaveOutSource(const Source &source, const QString &path, const QString &pdfRefusal = QString());
 
     bool processUsers();
     bool processCodeBook();
@@ -134,8 +141,9 @@ private:
     // The text of a file of the archive, counted; read once however many name it.
     bool fileText(const QString &entry, QdpxPlainText *text);
     // The text a PDF file of the archive holds, as its converter gives it; converted once
-    // however many name it (the caller counts each use).
-    bool pdfText(const QString &entry, QString *text);
+    // however many name it (the caller counts each use). refusal gets why it gave none; false
+    // only when the archive is refused.
+    bool pdfText(const QString &entry, QString *text, QString *refusal);
     // Whether the source's text is short enough for the source view to show
     // (QuestionAnswer::maximumShownLength); a longer one refuses the archive.
     bool withinShownLimit(const Source &source, const QdpxPlainText &text);
@@ -155,6 +163,9 @@ private:
     std::unique_ptr<QdpxWorkFolder> m_workFolder;
     QSet<QString> m_namedFiles;  // entries the document names
     QSet<int> m_leftOutSourceIds;
+    // Sources left out past those named: for a missing text, for a PDF without text.
+    int m_unnamedMissing = 0;
+    int m_unnamedPdfs = 0;
     QXmlStreamReader m_reader;
     // Per kind: GUID key -> id. Hashed, as every reference of the document looks one up.
     std::array<QHash<QString, int>, 4> m_guids;
@@ -178,5 +189,6 @@ private:
     bool m_refused = false;  // a reason is in m_report
     qint64 m_textTaken = 0;
     QHash<QString, QdpxPlainText> m_fileTexts;  // by entry
-    QHash<QString, QString> m_pdfTexts;  // the converter's text, by entry
+    // The conversions of this import, by entry.
+    std::unique_ptr<PdfConversions> m_pdfs;
 };

@@ -8,7 +8,7 @@
 #include "fileimportlog.h"
 #include "importsourcecommand.h"
 #include "importsourcesbatchcommand.h"
-#include "pdftextextractor.h"
+#include "pdfconversions.h"
 #include "questionanswer.h"
 #include "questionparser.h"
 #include "rtfreader.h"
@@ -22,10 +22,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLocale>
 #include <QtDebug>
 
+#include <exception>
+#include <functional>
 #include <memory>
+#include <new>
 
 using VelkaroImport::lcFileImport;
 
@@ -36,36 +40,96 @@ SourceImporter::SourceImporter(UndoManager *undoManager, BZXFile *file, QObject 
 {
 }
 
+namespace {
+
+QHash<QString, SourceImporter::TextReader> &replacedReaders()
+{
+    static QHash<QString, SourceImporter::TextReader> readers;
+    return readers;
+}
+
+// What an exception says, as far as it fits into a message.
+QString shortText(const char *what)
+{
+    const QString text = QString::fromLocal8Bit(what ? what : "").simplified();
+    return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
+}
+
+// Runs a step of reading a file. A reader fed a hostile file may fail in any way, running
+// out of memory among them: what it throws becomes the reason the file is refused, after its
+// name; empty when it threw nothing.
+QString failureOf(const std::function<void()> &read)
+{
+    try {
+        read();
+        return QString();
+    } catch (const std::bad_alloc &) {
+        return QCoreApplication::translate("SourceImporter", "could not be read: reading it needed more memory than there is");
+    } catch (const std::exception &e) {
+        return QCoreApplication::translate("SourceImporter", "could not be read: its reader failed (%1)").arg(shortText(e.what()));
+    } catch (...) {
+        return QCoreApplication::translate("SourceImporter", "could not be read: its reader failed");
+    }
+}
+
+} // namespace
+
+void SourceImporter::replaceReader(const QString &suffix, const TextReader &reader)
+{
+    if (reader)
+        replacedReaders().insert(suffix, reader);
+    else
+        replacedReaders().remove(suffix);
+}
+
 QString SourceImporter::extractText(const QString &path, bool *readable)
 {
+    const Extraction extraction = extract(path);
     if (readable)
-        *readable = true;
+        *readable = extraction.readable && extraction.failure.isEmpty();
+    return extraction.text;
+}
+
+SourceImporter::Extraction SourceImporter::extract(const QString &path, PdfConversions *pdfs)
+{
+    Extraction extraction;
     const QFileInfo info(path);
     const QString suffix = info.suffix().toLower();
-    if (suffix == QLatin1String("rtf"))
-        return rtfToHtml(info.absoluteFilePath());
-    if (suffix == QLatin1String("docx")) {
-        DOCXTextExtractor extractor(info.absoluteFilePath());
-        const QString text = extractor.extract();
-        // A package whose document is not XML is damaged, not merely empty.
-        if (readable && !extractor.refusalReason().isEmpty())
-            *readable = false;
-        return text;
+    const QString failure = failureOf([&] {
+        const TextReader replaced = replacedReaders().value(suffix);
+        if (replaced) {
+            extraction.text = replaced(info.absoluteFilePath());
+        } else if (suffix == QLatin1String("rtf")) {
+            extraction.text = rtfToHtml(info.absoluteFilePath());
+        } else if (suffix == QLatin1String("docx")) {
+            DOCXTextExtractor extractor(info.absoluteFilePath());
+            extraction.text = extractor.extract();
+            // A package whose document is not XML is damaged, not merely empty.
+            extraction.readable = extractor.refusalReason().isEmpty();
+        } else if (suffix == QLatin1String("pdf")) {
+            PdfConversions own;
+            const PdfConversions::Result result =
+                    (pdfs ? pdfs : &own)->convert(info.canonicalFilePath(), info.absoluteFilePath());
+            extraction.text = result.text;
+            extraction.failure = result.refusal;
+        } else {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                extraction.readable = false;
+            } else if (file.size() > maximumTextFileSize) {
+                qCDebug(lcFileImport) << "File too large to import:" << path << file.size() << "bytes";
+            } else {
+                extraction.text = QString::fromUtf8(file.readAll());
+            }
+        }
+    });
+    if (!failure.isEmpty()) {
+        extraction = Extraction();
+        extraction.failure = failure;
     }
-    if (suffix == QLatin1String("pdf"))
-        return PDFTextExtractor(info.absoluteFilePath()).extract();
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        if (readable)
-            *readable = false;
-        return QString();
-    }
-    if (file.size() > maximumTextFileSize) {
-        qCDebug(lcFileImport) << "File too large to import:" << path << file.size() << "bytes";
-        return QString();
-    }
-    return QString::fromUtf8(file.readAll());
+    if (!extraction.failure.isEmpty())
+        qCWarning(lcFileImport).noquote() << "Not imported:" << path << extraction.failure;
+    return extraction;
 }
 
 QString SourceImporter::sourceTitle(const QUrl &file)
@@ -97,15 +161,40 @@ QVariantList SourceImporter::importQuestions(const QUrl &file, const QString &qu
                                              const QString &answerMarker)
 {
     QString problem;
-    const QVariantList pairs = importFile(file, questionMarker, answerMarker, &problem);
+    bool readerFailed = false;
+    const QVariantList pairs = importFile(file, questionMarker, answerMarker, nullptr, &problem, &readerFailed);
     const QFileInfo info(file.toLocalFile());
+    if (readerFailed) {
+        // The preview can only say that it found no text; the reason is the user's to know.
+        DesktopServices::instance()->message(QMessageBox::Warning, tr("Source Not Imported"),
+                                             tr("%1 %2. It was not imported.").arg(info.fileName(), problem));
+        return {};
+    }
     if (pairs.isEmpty() && isTooLargeTextFile(info))
         return acceptedPairs({}, info.fileName(), true);
     return acceptedPairs(pairs, info.fileName());
 }
 
 QVariantList SourceImporter::importFile(const QUrl &file, const QString &questionMarker,
-                                        const QString &answerMarker, QString *problem)
+                                        const QString &answerMarker, PdfConversions *pdfs, QString *problem,
+                                        bool *readerFailed)
+{
+    *readerFailed = false;
+    // The split of a very long text may run out of memory as a reader may.
+    QVariantList pairs;
+    const QString failure =
+            failureOf([&] { pairs = readAndSplit(file, questionMarker, answerMarker, pdfs, problem, readerFailed); });
+    if (failure.isEmpty())
+        return pairs;
+    qCWarning(lcFileImport).noquote() << "Not imported:" << file.toString() << failure;
+    *problem = failure;
+    *readerFailed = true;
+    return {};
+}
+
+QVariantList SourceImporter::readAndSplit(const QUrl &file, const QString &questionMarker,
+                                          const QString &answerMarker, PdfConversions *pdfs, QString *problem,
+                                          bool *readerFailed)
 {
     const bool singleQuestion = m_file && m_file->singleQuestionMode();
     if (!singleQuestion && (questionMarker.isEmpty() || answerMarker.isEmpty())) {
@@ -125,9 +214,14 @@ QVariantList SourceImporter::importFile(const QUrl &file, const QString &questio
         qCDebug(lcFileImport) << "Not imported:" << file << *problem;
         return {};
     }
-    bool readable = true;
-    const QString text = extractText(path, &readable);
-    if (!readable) {
+    const Extraction extraction = extract(path, pdfs);
+    if (!extraction.failure.isEmpty()) {
+        *problem = extraction.failure;
+        *readerFailed = true;
+        return {};
+    }
+    const QString &text = extraction.text;
+    if (!extraction.readable) {
         qCDebug(lcFileImport) << "Cannot read" << file;
         *problem = info.suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0
                 ? tr("is a damaged Word document")
@@ -287,6 +381,8 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
     // Each file left out, with the reason, for the closing message.
     QStringList leftOut;
     auto batch = std::make_unique<ImportSourcesBatchCommand>(m_file);
+    PdfConversions pdfs;
+    pdfs.setCancelCheck([desktop] { return desktop->progressCanceled(); });
     {
         UndoStepTransaction transaction;
         for (int i = 0; transaction.isOpen() && i < files.size(); ++i) {
@@ -295,7 +391,9 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
             if (desktop->progressCanceled())
                 break;
             QString problem;
-            const QVariantList pairs = importFile(files.at(i), questionMarker, answerMarker, &problem);
+            bool readerFailed = false;
+            const QVariantList pairs =
+                    importFile(files.at(i), questionMarker, answerMarker, &pdfs, &problem, &readerFailed);
             QCoreApplication::processEvents();
             const QString name = QFileInfo(files.at(i).toLocalFile()).fileName();
             if (pairs.isEmpty()) {

@@ -9,7 +9,10 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include <functional>
+
 class BZXFile;
+class PdfConversions;
 class QFileInfo;
 class UndoManager;
 
@@ -44,9 +47,27 @@ public:
     int batchImportQuestions(const QList<QUrl> &files, const QString &questionMarker,
                              const QString &answerMarker, bool showInfo = true);
 
-    // The file's text by its suffix: stored markup for RTF and DOCX, plain text otherwise;
-    // readable turns false when the file cannot be read or is a damaged Word package.
+    // A file's text as read by its reader.
+    struct Extraction
+    {
+        QString text;
+        // False when the file cannot be read or is a damaged Word package.
+        bool readable = true;
+        // Why the file gave no text when its reader failed (an exception of any kind, also
+        // running out of memory) or its PDF conversion did, after its name; else empty.
+        QString failure;
+    };
+    // The file's text by its suffix: stored markup for RTF and DOCX, plain text otherwise.
+    // A PDF is converted within the limits of pdfs (its own when null). Never throws.
+    static Extraction extract(const QString &path, PdfConversions *pdfs = nullptr);
+    // extract()'s text; readable turns false when the file cannot be read or is a damaged
+    // Word package.
     static QString extractText(const QString &path, bool *readable = nullptr);
+    // Reads a file's text; it may throw, the import catches what it throws.
+    using TextReader = std::function<QString(const QString &path)>;
+    // Replaces the reader of files with that suffix (lower case); an empty function restores
+    // the program's own. Lets a test make a reader fail as a hostile file would.
+    static void replaceReader(const QString &suffix, const TextReader &reader);
     // What extractText gives for the file: stored markup for RTF and DOCX, plain text otherwise.
     static QuestionParser::TextKind textKind(const QString &path);
     // The source title of a file: its name up to the last ".".
@@ -61,9 +82,13 @@ private:
     // shown text is longer than QuestionAnswer::maximumShownLength, which the source view
     // cannot show, or a file too large to hold a text that short. Empty when they can.
     static QString refusalOf(const QVariantList &pairs, const QString &origin, bool fileTooLarge = false);
-    // The pairs of one file; when there are none, problem says why.
+    // The pairs of one file; when there are none, problem says why, and readerFailed whether
+    // the file's reader or converter failed (rather than its content being unsuitable).
+    // Never throws.
     QVariantList importFile(const QUrl &file, const QString &questionMarker, const QString &answerMarker,
-                            QString *problem);
+                            PdfConversions *pdfs, QString *problem, bool *readerFailed);
+    QVariantList readAndSplit(const QUrl &file, const QString &questionMarker, const QString &answerMarker,
+                              PdfConversions *pdfs, QString *problem, bool *readerFailed);
     // The pairs, or none with the refusal shown to the user.
     QVariantList acceptedPairs(const QVariantList &pairs, const QString &origin, bool fileTooLarge = false);
     // What refusalOf says after the origin ("its text has ... characters ..."); empty when fine.

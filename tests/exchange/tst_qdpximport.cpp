@@ -1,5 +1,8 @@
 #include "answermarkup.h"
 #include "bzxfile.h"
+#include "childtestrun.h"
+#include "pdfconversions.h"
+#include "pdffixtures.h"
 #include "filemanipulationcommand.h"
 #include "idmanager.h"
 #include "messagecapture.h"
@@ -22,6 +25,7 @@
 #include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QFile>
 #include <QSqlQuery>
@@ -255,8 +259,14 @@ private slots:
     void packedBytesAreBoundedInAll();
     void oneEmptyEntryNamedByManySources_data();
     void oneEmptyEntryNamedByManySources();
+    void pdfsWithoutTextAreLeftOutByName_data();
+    void pdfsWithoutTextAreLeftOutByName();
+    void missingConverterLeavesPdfSourcesOut();
 
 private:
+    // A project document of a code, a text source "kept" and the PDF sources given as
+    // (name, file in the sources folder), each with a coding of its first four characters.
+    static QByteArray pdfSources(const QList<QPair<QString, QString>> &sources);
     bool openNew();
     bool import(const QString &archive) { return QDPXImporter::importQDPX(QdpxFixture::store(), archive, QStringLiteral("Importer"), 800, 600); }
     bool import(const QString &archive, QString *report)
@@ -1310,8 +1320,144 @@ void TestQdpxImport::oneEmptyEntryNamedByManySources()
     // took most of a minute; the import itself takes a few seconds.
     QVERIFY2(timer.elapsed() < 30 * 1000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(imported, qPrintable(report));
-    QCOMPARE(count("tbl_source"), 1000);
     QCOMPARE(left, QStringList());
+    if (element == QLatin1String("TextSource")) {
+        QCOMPARE(count("tbl_source"), 1000);
+        return;
+    }
+    // An empty file gives no text: no source is made of it, and the report says so.
+    QCOMPARE(count("tbl_source"), 0);
+    QVERIFY2(report.contains(QStringLiteral("\n- source \"s1\" and its codings: its PDF file \"internal://empty\" could not be converted")),
+             qPrintable(report));
+    QVERIFY2(report.endsWith(QStringLiteral("\n- further sources and their codings whose PDF files gave no text: 980")),
+             qPrintable(report));
+}
+
+QByteArray TestQdpxImport::pdfSources(const QList<QPair<QString, QString>> &sources)
+{
+    QString elements;
+    int i = 0;
+    for (const auto &source : sources) {
+        ++i;
+        elements += QStringLiteral("<PDFSource guid=\"%1-0000-4000-8000-000000000000\" name=\"%2\" path=\"internal://%3\">"
+                                   "<PlainTextSelection guid=\"%1-0000-4000-8000-000000000001\" startPosition=\"0\" endPosition=\"4\">"
+                                   "<Coding guid=\"%1-0000-4000-8000-000000000002\"><CodeRef targetGUID=\"%4\"/></Coding>"
+                                   "</PlainTextSelection></PDFSource>")
+                            .arg(i, 8, 10, QLatin1Char('0'))
+                            .arg(source.first, source.second, guidA);
+    }
+    return document(QStringLiteral("<CodeBook><Codes><Code guid=\"%1\" name=\"c\" isCodable=\"true\"/></Codes></CodeBook>"
+                                   "<Sources><TextSource guid=\"%2\" name=\"kept\"><PlainTextContent>kept words</PlainTextContent>"
+                                   "</TextSource>%3</Sources>")
+                            .arg(guidA, guidB, elements));
+}
+
+void TestQdpxImport::pdfsWithoutTextAreLeftOutByName_data()
+{
+    QTest::addColumn<int>("fileLimitMs");
+    QTest::addColumn<int>("importLimitMs");
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::addColumn<QStringList>("imported");
+    const QString noText = QStringLiteral("source \"scan\" and its codings: its PDF file \"internal://scan.pdf\" has no text "
+                                          "layer (its pages may be scanned images only)");
+    QTest::newRow("each PDF within its time")
+            << 1500 << 120 * 1000
+            << QStringList{QStringLiteral("source \"deep\" and its codings: its PDF file \"internal://deep.pdf\" could not be "
+                                          "converted within 1.5 seconds"),
+                           QStringLiteral("source \"deep again\" and its codings: its PDF file \"internal://deep.pdf\" could "
+                                          "not be converted within 1.5 seconds"),
+                           QStringLiteral("source \"wide\" and its codings: its PDF file \"internal://wide.pdf\" could not be "
+                                          "converted within 1.5 seconds"),
+                           noText}
+            << QStringList{QStringLiteral("kept"), QStringLiteral("good")};
+    const QString usedUp = QStringLiteral("source \"%1\" and its codings: its PDF file \"internal://%2\" was not converted: the "
+                                          "2 seconds that the PDF files of one import may take were used up");
+    QTest::newRow("all PDFs within the import's time")
+            << 30 * 1000 << 2000
+            << QStringList{QStringLiteral("source \"deep\" and its codings: its PDF file \"internal://deep.pdf\" could not be "
+                                          "converted within the 2 seconds left of the 2 seconds that the PDF files of one import "
+                                          "may take"),
+                           QStringLiteral("source \"deep again\" and its codings: its PDF file \"internal://deep.pdf\" could "
+                                          "not be converted within the 2 seconds left of the 2 seconds that the PDF files of one "
+                                          "import may take"),
+                           usedUp.arg(QStringLiteral("wide"), QStringLiteral("wide.pdf")),
+                           usedUp.arg(QStringLiteral("scan"), QStringLiteral("scan.pdf")),
+                           usedUp.arg(QStringLiteral("good"), QStringLiteral("good.pdf"))}
+            << QStringList{QStringLiteral("kept")};
+}
+
+// Deep and wide nested forms, a PDF named twice, a page without text and a good PDF: each PDF
+// without text leaves its sources out with their codings, named in the report with the
+// reason; the rest is imported, and the import ends within its time.
+void TestQdpxImport::pdfsWithoutTextAreLeftOutByName()
+{
+    QFETCH(int, fileLimitMs);
+    QFETCH(int, importLimitMs);
+    QFETCH(QStringList, leftOut);
+    QFETCH(QStringList, imported);
+    if (PDFTextExtractor::defaultConverterPath().isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString path = archive(QStringLiteral("pdfs-%1.qdpx").arg(++m_files),
+                                 {{QStringLiteral("project.qde"),
+                                   pdfSources({{QStringLiteral("deep"), QStringLiteral("deep.pdf")},
+                                               {QStringLiteral("deep again"), QStringLiteral("deep.pdf")},
+                                               {QStringLiteral("wide"), QStringLiteral("wide.pdf")},
+                                               {QStringLiteral("scan"), QStringLiteral("scan.pdf")},
+                                               {QStringLiteral("good"), QStringLiteral("good.pdf")}})},
+                                  {QStringLiteral("sources/deep.pdf"), PdfFixtures::nestedForms(40, 2)},
+                                  {QStringLiteral("sources/wide.pdf"), PdfFixtures::nestedForms(7, 12)},
+                                  {QStringLiteral("sources/scan.pdf"), PdfFixtures::withoutText()},
+                                  {QStringLiteral("sources/good.pdf"), PdfFixtures::textPage("good pdf text")}});
+    QVERIFY(QFileInfo(path).size() < 10000);
+    QVERIFY(openNew());
+    PDFTextExtractor::setDefaultTimeLimit(fileLimitMs);
+    PdfConversions::setDefaultTotalTime(importLimitMs);
+    const auto restore = qScopeGuard([] {
+        PDFTextExtractor::setDefaultTimeLimit(PDFTextExtractor::defaultTimeLimitMs);
+        PdfConversions::setDefaultTotalTime(PdfConversions::defaultTotalTimeMs);
+    });
+    QString report;
+    QStringList left;
+    QVERIFY2(importInOwnTemporary(path, &report, &left), qPrintable(report));
+    QCOMPARE(report, QStringLiteral("The archive was imported without these parts:\n- ") + leftOut.join(QStringLiteral("\n- ")));
+    QCOMPARE(left, QStringList());
+    QStringList sources = query(QStringLiteral("SELECT title FROM tbl_source ORDER BY sourceId"));
+    QCOMPARE(sources, imported);
+    // Only the codings of the sources imported.
+    QCOMPARE(query(QStringLiteral("SELECT s.title FROM tbl_highlight h JOIN tbl_source s ON s.sourceId = h.sourceId "
+                                  "ORDER BY s.sourceId")),
+             imported.mid(1));
+    if (imported.contains(QStringLiteral("good")))
+        QCOMPARE(plainAnswers().values().contains(QStringLiteral("good pdf text")), true);
+}
+
+// Without a converter on PATH (in a child process, so no other test loses it), an archive
+// naming one PDF by 500 sources imports its other sources and says why the 500 were left
+// out, instead of 500 empty texts.
+void TestQdpxImport::missingConverterLeavesPdfSourcesOut()
+{
+    if (!ChildTestRun::isChild("missingConverterLeavesPdfSourcesOut")) {
+        const QString failure = ChildTestRun::runWithoutPrograms("missingConverterLeavesPdfSourcesOut", TestWaits::generousMs * 4);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
+    QCOMPARE(PDFTextExtractor::defaultConverterPath(), QString());
+    QList<QPair<QString, QString>> sources;
+    for (int i = 1; i <= 500; ++i)
+        sources.append({QStringLiteral("p%1").arg(i), QStringLiteral("one.pdf")});
+    const QString path = archive(QStringLiteral("no-converter.qdpx"),
+                                 {{QStringLiteral("project.qde"), pdfSources(sources)},
+                                  {QStringLiteral("sources/one.pdf"), PdfFixtures::textPage("never read")}});
+    QVERIFY(openNew());
+    QString report;
+    QVERIFY2(import(path, &report), qPrintable(report));
+    QCOMPARE(query(QStringLiteral("SELECT title FROM tbl_source")), QStringList{QStringLiteral("kept")});
+    QCOMPARE(count("tbl_highlight"), 0);
+    const QStringList lines = report.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 1 + QDPXImporter::maximumSourcesNamed + 1);
+    QCOMPARE(lines.at(1), QStringLiteral("- source \"p1\" and its codings: its PDF file \"internal://one.pdf\" could not be "
+                                         "converted: no PDF converter (pdftotext, from poppler-utils) was found"));
+    QCOMPARE(lines.last(), QStringLiteral("- further sources and their codings whose PDF files gave no text: 480"));
 }
 
 QTEST_MAIN(TestQdpxImport)

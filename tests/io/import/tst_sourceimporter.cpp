@@ -1,8 +1,11 @@
 #include "answermarkup.h"
 #include "answermarkuploader.h"
 #include "bzxfile.h"
+#include "childtestrun.h"
 #include "importprojectfixture.h"
 #include "messagecapture.h"
+#include "pdfconversions.h"
+#include "pdffixtures.h"
 #include "pdftextextractor.h"
 #include "questionanswer.h"
 #include "scripteddesktop.h"
@@ -14,11 +17,13 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTest>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -325,6 +330,18 @@ QList<QUrl> urls(const QStringList &paths)
         list.append(QUrl::fromLocalFile(path));
     return list;
 }
+
+// Installs the script as the converter bundled with the program, which comes first.
+bool bundleConverter(const QByteArray &script)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party/pdftotext");
+    QFile converter(folder + QStringLiteral("/pdftotext"));
+    if (!QDir().mkpath(folder) || !converter.open(QIODevice::WriteOnly))
+        return false;
+    converter.write("#!/bin/sh\n" + script);
+    converter.close();
+    return converter.setPermissions(converter.permissions() | QFileDevice::ExeOwner);
+}
 } // namespace
 
 class TestSourceImporter : public QObject
@@ -339,6 +356,12 @@ private slots:
     void questionSharedByFilesIsAddedOnce();
     void cancelKeepsTheFilesDoneAsOneStep();
     void hangingPdfConverterAddsNoSource();
+    void cancelStopsARunningConversion();
+    void pdfsThatGiveNoTextAreRefusedByName_data();
+    void pdfsThatGiveNoTextAreRefusedByName();
+    void missingConverterRefusesThePdf();
+    void readerFailureRefusesOnlyThatFile_data();
+    void readerFailureRefusesOnlyThatFile();
     void suffixChoosesTheExtractorInAnyCase();
     void failuresAreLoggedAndGiveNothing();
     void clipboardTextIsSplit();
@@ -513,13 +536,7 @@ void TestSourceImporter::hangingPdfConverterAddsNoSource()
     Fixture project(true);
     QVERIFY(project.isReady());
     ScriptedDesktop desktop;
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party/pdftotext");
-    QVERIFY(QDir().mkpath(folder));
-    QFile converter(folder + QStringLiteral("/pdftotext"));
-    QVERIFY(converter.open(QIODevice::WriteOnly));
-    converter.write("#!/bin/sh\necho text > \"$4\"\nexec sleep 30\n");
-    converter.close();
-    converter.setPermissions(converter.permissions() | QFileDevice::ExeOwner);
+    QVERIFY(bundleConverter("echo text > \"$4\"\nexec sleep 30\n"));
     PDFTextExtractor::setDefaultTimeLimit(300);
 
     SourceImporter importer(project.manager(), Fixture::store());
@@ -530,6 +547,189 @@ void TestSourceImporter::hangingPdfConverterAddsNoSource()
     QCOMPARE(count, 0);
     QCOMPARE(Fixture::count("tbl_source"), 0);
     QCOMPARE(project.manager()->count(), 0);
+}
+
+// The user's cancel stops the converter at once, not at its time limit.
+void TestSourceImporter::cancelStopsARunningConversion()
+{
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    QVERIFY(bundleConverter("exec sleep 60\n"));
+    const auto unbundle = qScopeGuard([] {
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party")).removeRecursively();
+    });
+    SourceImporter importer(project.manager(), Fixture::store());
+    const QList<QUrl> files = urls({project.write("a.txt", "first"), project.write("slow.pdf", "%PDF-1.4"),
+                                    project.write("c.txt", "third")});
+    // Cancelled while the second file is read.
+    QTimer::singleShot(500, this, [&desktop] { desktop.cancelAtProgress = 2; });
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(importer.batchImportQuestions(files, QString(), QString(), true), 1);
+    QVERIFY2(timer.elapsed() < PDFTextExtractor::defaultTimeLimitMs / 2, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(Fixture::sourceTitles(), QStringList{QStringLiteral("a")});
+    QCOMPARE(desktop.messages.first().text,
+             QStringLiteral("1 Source(s) have successfully been imported.\n\nNot imported:\n"
+                            "slow.pdf was not converted: the import was cancelled."));
+}
+
+void TestSourceImporter::pdfsThatGiveNoTextAreRefusedByName_data()
+{
+    QTest::addColumn<int>("fileLimitMs");
+    QTest::addColumn<int>("importLimitMs");
+    QTest::addColumn<QStringList>("imported");
+    QTest::addColumn<QStringList>("refused");  // by the batch
+    QTest::addColumn<QStringList>("refusedAlone");  // by the import dialog
+    const QString noText = QStringLiteral("scan.pdf has no text layer (its pages may be scanned images only)");
+    QTest::newRow("each PDF within its time")
+            << 1500 << 120 * 1000 << QStringList{QStringLiteral("page"), QStringLiteral("note")}
+            << QStringList{QStringLiteral("deep.pdf could not be converted within 1.5 seconds"),
+                           QStringLiteral("wide.pdf could not be converted within 1.5 seconds"), noText}
+            << QStringList{QStringLiteral("deep.pdf could not be converted within 1.5 seconds"),
+                           QStringLiteral("wide.pdf could not be converted within 1.5 seconds"), noText};
+    const QString usedUp = QStringLiteral("%1 was not converted: the 2 seconds that the PDF files of one import may take "
+                                          "were used up");
+    // Each file the import dialog reads is an import of its own.
+    QTest::newRow("all PDFs within the batch's time")
+            << 30 * 1000 << 2000 << QStringList{QStringLiteral("note")}
+            << QStringList{QStringLiteral("deep.pdf could not be converted within the 2 seconds left of the 2 seconds "
+                                          "that the PDF files of one import may take"),
+                           usedUp.arg(QStringLiteral("wide.pdf")), usedUp.arg(QStringLiteral("scan.pdf")),
+                           usedUp.arg(QStringLiteral("page.pdf"))}
+            << QStringList{QStringLiteral("deep.pdf could not be converted within the 2 seconds left of the 2 seconds "
+                                          "that the PDF files of one import may take"),
+                           QStringLiteral("wide.pdf could not be converted within the 2 seconds left of the 2 seconds "
+                                          "that the PDF files of one import may take"),
+                           noText};
+}
+
+// PDFs of a few KB that would hold the converter for minutes, and a page without text, among
+// good files: dropped or chosen together, the good ones are imported within the limits and
+// each PDF left out is named with the reason; chosen alone in the import dialog, each is
+// named in a message of its own.
+void TestSourceImporter::pdfsThatGiveNoTextAreRefusedByName()
+{
+    QFETCH(int, fileLimitMs);
+    QFETCH(int, importLimitMs);
+    QFETCH(QStringList, imported);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, refusedAlone);
+    if (PDFTextExtractor::defaultConverterPath().isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    PDFTextExtractor::setDefaultTimeLimit(fileLimitMs);
+    PdfConversions::setDefaultTotalTime(importLimitMs);
+    const auto restore = qScopeGuard([] {
+        PDFTextExtractor::setDefaultTimeLimit(PDFTextExtractor::defaultTimeLimitMs);
+        PdfConversions::setDefaultTotalTime(PdfConversions::defaultTotalTimeMs);
+    });
+    SourceImporter importer(project.manager(), Fixture::store());
+    const QStringList pdfs{project.write("deep.pdf", PdfFixtures::nestedForms(40, 2)),
+                           project.write("wide.pdf", PdfFixtures::nestedForms(7, 12)),
+                           project.write("scan.pdf", PdfFixtures::withoutText())};
+    const QList<QUrl> files = urls(pdfs + QStringList{project.write("page.pdf", PdfFixtures::textPage("page text")),
+                                                      project.write("note.txt", "note text")});
+    QCOMPARE(importer.batchImportQuestions(files, QString(), QString(), true), imported.size());
+    QCOMPARE(Fixture::sourceTitles(), imported);
+    if (imported.contains(QStringLiteral("page")))
+        QCOMPARE(Fixture::answersOfSource("page"), QStringList{QStringLiteral("page text")});
+    QCOMPARE(desktop.messages.size(), 1);
+    QCOMPARE(desktop.messages.first().text,
+             QStringLiteral("%1 Source(s) have successfully been imported.\n\nNot imported:\n%2.")
+                     .arg(imported.size())
+                     .arg(refused.join(QStringLiteral(".\n"))));
+
+    for (int i = 0; i < pdfs.size(); ++i) {
+        QVERIFY(importer.importQuestions(QUrl::fromLocalFile(pdfs.at(i)), QString(), QString()).isEmpty());
+        QCOMPARE(desktop.messages.size(), 2 + i);
+        QCOMPARE(desktop.messages.last().title, QStringLiteral("Source Not Imported"));
+        QCOMPARE(desktop.messages.last().text, refusedAlone.at(i) + QStringLiteral(". It was not imported."));
+    }
+    QCOMPARE(Fixture::sourceTitles(), imported);
+}
+
+// Without a converter on PATH (in a child process, so that no other test loses it), a PDF
+// is refused with that reason in every route and the other files are imported.
+void TestSourceImporter::missingConverterRefusesThePdf()
+{
+    if (!ChildTestRun::isChild("missingConverterRefusesThePdf")) {
+        const QString failure = ChildTestRun::runWithoutPrograms("missingConverterRefusesThePdf", TestWaits::generousMs * 4);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
+    QCOMPARE(PDFTextExtractor::defaultConverterPath(), QString());
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    SourceImporter importer(project.manager(), Fixture::store());
+    const QString reason = QStringLiteral("could not be converted: no PDF converter (pdftotext, from poppler-utils) was found");
+    const QString pdf = project.write("page.pdf", PdfFixtures::textPage("page text"));
+    QCOMPARE(importer.batchImportQuestions(urls({pdf, project.write("note.txt", "note text")}), QString(), QString(), true), 1);
+    QCOMPARE(Fixture::sourceTitles(), QStringList{QStringLiteral("note")});
+    QCOMPARE(desktop.messages.size(), 1);
+    QCOMPARE(desktop.messages.first().text,
+             QStringLiteral("1 Source(s) have successfully been imported.\n\nNot imported:\npage.pdf %1.").arg(reason));
+    QVERIFY(importer.importQuestions(QUrl::fromLocalFile(pdf), QString(), QString()).isEmpty());
+    QCOMPARE(desktop.messages.size(), 2);
+    QCOMPARE(desktop.messages.last().text, QStringLiteral("page.pdf %1. It was not imported.").arg(reason));
+}
+
+void TestSourceImporter::readerFailureRefusesOnlyThatFile_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("reason");
+    const QList<QPair<const char *, QString>> failures{
+            {"out of memory", QStringLiteral("could not be read: reading it needed more memory than there is")},
+            {"standard exception", QStringLiteral("could not be read: its reader failed (numbering level 9 of 9)")},
+            {"anything else", QStringLiteral("could not be read: its reader failed")}};
+    for (int i = 0; i < failures.size(); ++i) {
+        for (const char *route : {"file dialog", "several files", "folder"})
+            QTest::addRow("%s, %s", failures.at(i).first, route) << i << QString::fromLatin1(route) << failures.at(i).second;
+    }
+}
+
+// A reader that fails in any way a hostile file may make it (running out of memory among
+// them) refuses that file only, with a message naming it; the program and the batch go on.
+void TestSourceImporter::readerFailureRefusesOnlyThatFile()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, route);
+    QFETCH(QString, reason);
+    Fixture project(true);
+    QVERIFY(project.isReady());
+    ScriptedDesktop desktop;
+    SourceImporter importer(project.manager(), Fixture::store());
+    SourceImporter::replaceReader(QStringLiteral("docx"), [failure](const QString &) -> QString {
+        if (failure == 0)
+            throw std::bad_alloc();
+        if (failure == 1)
+            throw std::runtime_error("numbering level 9 of 9");
+        throw 42;
+    });
+    const auto restore = qScopeGuard([] { SourceImporter::replaceReader(QStringLiteral("docx"), {}); });
+    QVERIFY(QDir().mkpath(project.path("in")));
+    const QList<QUrl> files = urls({project.write("in/a.txt", "first"), project.write("in/bad.docx", docx("never read")),
+                                    project.write("in/c.txt", "third")});
+    if (route == QLatin1String("file dialog")) {
+        QVERIFY(importer.importQuestions(files.at(1), QString(), QString()).isEmpty());
+        QCOMPARE(desktop.messages.size(), 1);
+        QCOMPARE(desktop.messages.first().title, QStringLiteral("Source Not Imported"));
+        QCOMPARE(desktop.messages.first().text, QStringLiteral("bad.docx %1. It was not imported.").arg(reason));
+        QCOMPARE(importer.importQuestions(files.at(2), QString(), QString()).size(), 1);
+        return;
+    }
+    const int count = route == QLatin1String("folder")
+            ? importer.batchImportQuestions(QUrl::fromLocalFile(project.path("in")), QString(), QString(), true)
+            : importer.batchImportQuestions(files, QString(), QString(), true);
+    QCOMPARE(count, 2);
+    QCOMPARE(Fixture::sourceTitles(), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    QCOMPARE(desktop.messages.size(), 1);
+    QCOMPARE(desktop.messages.first().text,
+             QStringLiteral("2 Source(s) have successfully been imported.\n\nNot imported:\nbad.docx %1.").arg(reason));
 }
 
 void TestSourceImporter::suffixChoosesTheExtractorInAnyCase()
