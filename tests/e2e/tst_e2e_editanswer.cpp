@@ -53,6 +53,18 @@ QString storedText(E2eSession &session)
     return QString(stored).remove(QRegularExpression(answerTagPattern)).trimmed();
 }
 
+// The answer editor opened from the menu of the answer's view, once it takes keys.
+ShownItem openEditor(E2eSession &session, const ShownItem &view)
+{
+    if (!session.click(session.refresh(view), QStringLiteral("right"))
+        || !session.clickText(QStringLiteral("Edit Source Text")))
+        return ShownItem();
+    const ShownItem editor = session.waitForName(QStringLiteral("answerTextEdit"));
+    if (!session.waitForDialogShown() || !session.waitForProperty(editor, QStringLiteral("readOnly"), false))
+        return ShownItem();
+    return editor;
+}
+
 } // namespace
 
 void TestE2eEditAnswer::typingRightAfterOpeningLandsAtTheCaret_data()
@@ -144,11 +156,8 @@ void TestE2eEditAnswer::pasteKeepsTheCodingsAndMemosOnTheirWords()
     QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("tbl_memo")), QStringLiteral("0|6"), TestWaits::generousMs);
 
     // Copied and pasted as a user does.
-    QVERIFY(session.click(session.refresh(view), QStringLiteral("right")));
-    QVERIFY(session.clickText(QStringLiteral("Edit Source Text")));
-    const ShownItem editor = session.waitForName(QStringLiteral("answerTextEdit"));
-    QVERIFY(session.waitForDialogShown());
-    QVERIFY(session.waitForProperty(editor, QStringLiteral("readOnly"), false));
+    const ShownItem editor = openEditor(session, view);
+    QVERIFY(editor.isValid());
     const auto cursorBefore = [&](int at) {
         const QRectF box = session.characterBox(editor, at);
         return session.clickAt(QPointF(box.left() + 1, box.center().y()));
@@ -201,11 +210,8 @@ void TestE2eEditAnswer::undoAfterALetterTypedOverALetterKeepsTheCoding()
     QVERIFY(session.dragText(session.refresh(view), 11, 15, column.center()));
     QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("tbl_memo")), QStringLiteral("11|4"), TestWaits::generousMs);
 
-    QVERIFY(session.click(session.refresh(view), QStringLiteral("right")));
-    QVERIFY(session.clickText(QStringLiteral("Edit Source Text")));
-    const ShownItem editor = session.waitForName(QStringLiteral("answerTextEdit"));
-    QVERIFY(session.waitForDialogShown());
-    QVERIFY(session.waitForProperty(editor, QStringLiteral("readOnly"), false));
+    const ShownItem editor = openEditor(session, view);
+    QVERIFY(editor.isValid());
     // The keys go to the editor once it is clicked into.
     const QRectF end = session.characterBox(editor, text.length() - 1);
     QVERIFY(session.clickAt(QPointF(end.right() - 1, end.center().y())));
