@@ -5,8 +5,6 @@
 
 #include <QList>
 
-// One processed edit of the answer editor's text, with the highlights and memos as they
-// stand after it (copies of their own).
 // The tracked positions that belong with one state of the text.
 struct TrackedSpans
 {
@@ -14,6 +12,9 @@ struct TrackedSpans
     QList<Memo> memos;
 };
 
+// One processed change of the answer editor's text (every undo step of its document has one,
+// formatting and replacements that move nothing too), with the highlights and memos as they
+// stand after it (copies of their own).
 struct DocumentChangeRecord
 {
     int position = 0;

@@ -61,6 +61,10 @@ void DocumentChangeTracker::setTarget(QQuickItem *item)
             m_document = quickDocument->textDocument();
             m_lastRevision = m_document->revision();
             m_lastText = m_document->toPlainText();
+            m_undoSteps = m_document->availableUndoSteps();
+            m_undoCommandAdded = false;
+            // Told before the change that the step holds, so the change knows it is a new step.
+            connect(m_document, &QTextDocument::undoCommandAdded, this, [this] { m_undoCommandAdded = true; });
             connect(m_document, &QTextDocument::contentsChange, this, &DocumentChangeTracker::documentContentsChanged);
         }
     }
@@ -107,15 +111,26 @@ void DocumentChangeTracker::documentContentsChanged(int position, int removed, i
 {
     if (!m_document)
         return;
-    // Equal counts over unchanged text: formatting or a repaint the highlighter asked for.
-    if (removed == added && showsLastText(position, added))
+    // The document's undo and redo go back and forth by its undo steps, and find the
+    // positions of each state by the step count: so every step gets a record, whether it
+    // moved any character or not (formatting, a letter typed over a selected letter, a
+    // selection pasted over with the same text).
+    const int undoSteps = m_document->availableUndoSteps();
+    const int previousUndoSteps = m_undoSteps;
+    const bool commandAdded = m_undoCommandAdded;
+    m_undoSteps = undoSteps;
+    m_undoCommandAdded = false;
+    const bool step = commandAdded || undoSteps != previousUndoSteps;
+    // Equal counts over unchanged text that is no step of the document: a repaint the
+    // highlighter asked for.
+    if (!step && removed == added && showsLastText(position, added))
         return;
     const QString before = m_lastText;
     m_lastText = m_document->toPlainText();
     if (!m_trackChanges)
         return;
     const int revision = m_document->revision();
-    if (revision == m_lastRevision)
+    if (!step && revision == m_lastRevision)
         return;
     m_lastRevision = revision;
 
@@ -129,15 +144,21 @@ void DocumentChangeTracker::documentContentsChanged(int position, int removed, i
                                                AnswerMarkupLoader::shownText(m_lastText),
                                                AnswerMarkupLoader::shownText(before.left(edit.position)).length());
     }
-    if (edit.isEmpty())
+    if (edit.isEmpty() && !step)
         return;
 
     ProcessChangeArgumentContainer change;
+    // An undo takes steps off the count; a redo puts them back without a new command (a new
+    // edit after an undo adds one, or merges into the step before it and keeps the count).
+    if (undoSteps < previousUndoSteps)
+        change.kind = ProcessChangeArgumentContainer::Kind::Undo;
+    else if (undoSteps > previousUndoSteps && !commandAdded)
+        change.kind = ProcessChangeArgumentContainer::Kind::Redo;
     change.position = edit.position;
     change.added = edit.added;
     change.removed = edit.removed;
     change.revision = revision;
-    change.undoSteps = m_document->availableUndoSteps();
+    change.undoSteps = undoSteps;
     change.redoSteps = m_document->availableRedoSteps();
     m_pool->start([this, change] { processDocumentChange(change); });
 }
@@ -171,14 +192,18 @@ void DocumentChangeTracker::processDocumentChange(const ProcessChangeArgumentCon
     qCDebug(lcDocumentChangeTracker) << "documentContentsChanged position:" << change.position << "added"
                                      << change.added << "removed" << change.removed << "revision" << change.revision
                                      << "available redo steps" << change.redoSteps << "available undo"
-                                     << change.undoSteps;
-    const TrackedSpans snapshot = d->mostRecentSpansForUndoStepCount(change.undoSteps);
-    const bool undo = d->lastWasUndo();
-    const DocumentChangeRecord record = recordFor(change, snapshot.highlights, undo, snapshot.memos);
-    // A replacement by as many characters that moves nothing (a letter typed over a
-    // selected one) is no change of the positions, as formatting is none.
-    if (!undo && change.added == change.removed && !record.highlightsChanged && !record.memosChanged)
-        return;
+                                     << change.undoSteps << "kind" << int(change.kind);
+    using Kind = ProcessChangeArgumentContainer::Kind;
+    TrackedSpans snapshot;
+    bool restored = change.kind != Kind::Edit && d->spansRecordedAt(change.undoSteps, &snapshot);
+    if (!restored && change.kind == Kind::Undo) {
+        // Back before every recorded step: the text the editor opened with.
+        snapshot = {d->initialHighlights(), d->initialMemos()};
+        restored = true;
+    } else if (!restored) {
+        snapshot = d->latestSpans();
+    }
+    const DocumentChangeRecord record = recordFor(change, snapshot.highlights, restored, snapshot.memos);
     d->append(record);
 
     qCDebug(lcDocumentChangeTracker) << "Highlights changed?" << record.highlightsChanged;
@@ -200,7 +225,7 @@ DocumentChangeRecord DocumentChangeTracker::recordFor(const ProcessChangeArgumen
     record.memos = MemoAdjustment::detachedCopy(memoSnapshot);
     record.revision = change.revision;
     if (undo) {
-        // Going back brings back the positions recorded for that state.
+        // Going back or forth brings back the positions recorded for that state.
         record.highlightsChanged = true;
     } else {
         record.highlightsChanged =

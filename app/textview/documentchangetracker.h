@@ -64,7 +64,8 @@ public:
     QList<Highlight> currentHighlights() const;
 
     // The record of one edit, given the positions that belong with the state it started
-    // from; an undo keeps them as they are. What the worker computes for each edit.
+    // from; an undo (or redo) is given those of the state it reaches and keeps them as they
+    // are. What the worker computes for each edit.
     static DocumentChangeRecord recordFor(const ProcessChangeArgumentContainer &change,
                                           const QList<Highlight> &snapshot, bool undo,
                                           const QList<Memo> &memoSnapshot = {});
@@ -103,6 +104,10 @@ private:
     int m_lastRevision = -1;
     // The document's text as the last change left it: what the next change is told from.
     QString m_lastText;
+    // The document's undo steps as the last change left them, and whether a command was
+    // added to its undo stack since: what tells a new step, an undo and a redo apart.
+    int m_undoSteps = 0;
+    bool m_undoCommandAdded = false;
     bool m_trackChanges = false;
     // Read by the worker.
     std::atomic<bool> m_trackHighlights{true};

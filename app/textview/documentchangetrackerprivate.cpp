@@ -38,32 +38,25 @@ bool DocumentChangeTrackerPrivate::initialLoaded() const
     return m_initialLoaded;
 }
 
-TrackedSpans DocumentChangeTrackerPrivate::mostRecentSpansForUndoStepCount(int undoSteps)
+TrackedSpans DocumentChangeTrackerPrivate::latestSpans() const
 {
     QMutexLocker locker(&m_mutex);
-    qCDebug(lcDocumentChangeTracker) << "mostRecentSpansForUndoStepCount uc" << undoSteps;
-    m_lastWasUndo = false;
-    const TrackedSpans initial{m_initialHighlights, m_initialMemos};
     if (m_history.isEmpty())
-        return initial;
-    if (m_history.last().undoSteps <= undoSteps)
-        return {m_history.last().highlights, m_history.last().memos};
-
-    m_lastWasUndo = true;
-    qCDebug(lcDocumentChangeTracker) << "got undo op";
-    for (int index = m_history.size() - 2; index >= 0; --index) {
-        if (m_history.at(index).undoSteps == undoSteps) {
-            qCDebug(lcDocumentChangeTracker) << "returning highlights at index" << index;
-            return {m_history.at(index).highlights, m_history.at(index).memos};
-        }
-    }
-    return initial;
+        return {m_initialHighlights, m_initialMemos};
+    return {m_history.last().highlights, m_history.last().memos};
 }
 
-bool DocumentChangeTrackerPrivate::lastWasUndo() const
+bool DocumentChangeTrackerPrivate::spansRecordedAt(int undoSteps, TrackedSpans *spans) const
 {
     QMutexLocker locker(&m_mutex);
-    return m_lastWasUndo;
+    for (int index = m_history.size() - 1; index >= 0; --index) {
+        if (m_history.at(index).undoSteps == undoSteps) {
+            qCDebug(lcDocumentChangeTracker) << "positions of" << undoSteps << "undo steps found at record" << index;
+            *spans = {m_history.at(index).highlights, m_history.at(index).memos};
+            return true;
+        }
+    }
+    return false;
 }
 
 void DocumentChangeTrackerPrivate::append(const DocumentChangeRecord &record)

@@ -9,6 +9,10 @@
 // One edit as the GUI thread saw it, queued for the tracker's worker.
 struct ProcessChangeArgumentContainer
 {
+    // A new edit moves the latest positions; the document's own undo and redo go back or
+    // forth to a state it had before, whose positions were recorded then.
+    enum class Kind { Edit, Undo, Redo };
+    Kind kind = Kind::Edit;
     int position = 0;
     int added = 0;
     int removed = 0;
@@ -28,11 +32,14 @@ public:
     QList<Memo> initialMemos() const;
     bool initialLoaded() const;
 
-    // The positions (of highlights and memos alike) that belong with a document that has undoSteps undo steps: after the
-    // last edit, unless the document went back (an undo), then those recorded when it had
-    // that many steps, or the initial ones.
-    TrackedSpans mostRecentSpansForUndoStepCount(int undoSteps);
-    bool lastWasUndo() const;
+    // The positions (of highlights and memos alike) after the last processed edit; the
+    // initial ones before any.
+    TrackedSpans latestSpans() const;
+    // The positions recorded last for a document with undoSteps undo steps: every undo step
+    // has its record, and a later record of the same count (typing the document merged
+    // into one step, or the state reached again by an undo or redo) supersedes an earlier
+    // one. False when none was recorded for that count.
+    bool spansRecordedAt(int undoSteps, TrackedSpans *spans) const;
 
     void append(const DocumentChangeRecord &record);
     QList<DocumentChangeRecord> history() const;
@@ -51,6 +58,5 @@ private:
     QList<Memo> m_initialMemos;
     bool m_initialLoaded = false;
     QList<DocumentChangeRecord> m_history;
-    bool m_lastWasUndo = false;
     QList<Highlight> m_currentHighlights;
 };

@@ -76,7 +76,10 @@ int AnswerText::storedEnd(int plainPosition) const
 QuestionAnswer AnswerText::markedExcerpt(int from, int to, const QRegularExpression &pattern) const
 {
     from = qMax(from, 0);
-    to = qMin(to, m_plain.size());
+    // The line feed that the body's template puts before its closing tag is searched (a
+    // context word ends at it) but is no text the view shows: a quote ends where the
+    // record's shown length ends.
+    to = qMin(to, qMin(m_plain.size(), m_answer.shownLength()));
     if (to <= from)
         return QuestionAnswer();
     const int excerptStart = storedStart(from);
@@ -104,6 +107,10 @@ QuestionAnswer AnswerText::markedExcerpt(int from, int to, const QRegularExpress
         }
     }
     marked.append(stored.midRef(copied, excerptEnd - copied));
+    // A cut of a text stored in the plain form keeps that form's prefix, so that every reader
+    // of the excerpt takes its characters for text as it does the whole answer's.
+    if (m_answer.isPlainText())
+        marked.prepend(QuestionAnswer::plainTextPrefix());
 
     QuestionAnswer excerpt(m_answer, excerptStart, excerptEnd);
     excerpt.setAnswer(marked);

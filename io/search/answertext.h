@@ -10,7 +10,8 @@
 namespace Search {
 
 // The text a reader sees of one stored answer: the markup without its body wrapper and
-// its b, i and u tags, in the positions highlights count in. Searching this text keeps
+// its b, i and u tags (a text stored in the plain form without its body alone), in the
+// positions highlights count in. Searching this text keeps
 // tag names and attributes from matching; excerpts and marks are cut from the stored
 // answer at the matching stored positions, outside the formatting tags that enclose the
 // text, so a mark never lands inside a tag.
@@ -23,9 +24,11 @@ public:
     const QuestionAnswer &answer() const { return m_answer; }
     const QString &plain() const { return m_plain; }
 
-    // The stored excerpt of the plain span [from, to) (clipped to the text), with the
-    // stored position where it begins as its offset; every match of pattern inside the span
-    // is enclosed in the hit mark. The empty record for an empty span.
+    // The stored excerpt of the plain span [from, to) (clipped to the shown text), with the
+    // stored position where its text begins as its offset; every match of pattern inside the
+    // span is enclosed in the hit mark. An excerpt of an answer stored in the plain form
+    // begins with that form's prefix, so it reads as plain text wherever it goes. The empty
+    // record for an empty span.
     QuestionAnswer markedExcerpt(int from, int to, const QRegularExpression &pattern) const;
 
     // The mark around each hit; kept here so that callers can take it off again.

@@ -16,8 +16,8 @@ class QTextDocument;
 // with StoredTagsAndSearchMarks, the mark is a tag too and its text is painted as a hit.
 //
 // A text that earlier builds stored as plain text (QuestionAnswer::plainTextPrefix) has no
-// formatting tags: its "<i>" is text. An excerpt of one no longer carries that prefix, so its
-// reader says so.
+// formatting tags: its "<i>" is text. A search excerpt of one carries that prefix again; a
+// piece of one (see pieces) does not, so its reader says so.
 class AnswerMarkupLoader
 {
 public:

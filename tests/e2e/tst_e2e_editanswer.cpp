@@ -18,6 +18,7 @@ private slots:
     void typingRightAfterOpeningLandsAtTheCaret();
     void pasteKeepsTheCodingsAndMemosOnTheirWords_data();
     void pasteKeepsTheCodingsAndMemosOnTheirWords();
+    void undoAfterALetterTypedOverALetterKeepsTheCoding();
 };
 
 namespace {
@@ -50,6 +51,18 @@ QString storedText(E2eSession &session)
 {
     const QString stored = E2eSession::sql(project(session), QStringLiteral("SELECT answer FROM tbl_question_answer"));
     return QString(stored).remove(QRegularExpression(answerTagPattern)).trimmed();
+}
+
+// The answer editor opened from the menu of the answer's view, once it takes keys.
+ShownItem openEditor(E2eSession &session, const ShownItem &view)
+{
+    if (!session.click(session.refresh(view), QStringLiteral("right"))
+        || !session.clickText(QStringLiteral("Edit Source Text")))
+        return ShownItem();
+    const ShownItem editor = session.waitForName(QStringLiteral("answerTextEdit"));
+    if (!session.waitForDialogShown() || !session.waitForProperty(editor, QStringLiteral("readOnly"), false))
+        return ShownItem();
+    return editor;
 }
 
 } // namespace
@@ -143,11 +156,8 @@ void TestE2eEditAnswer::pasteKeepsTheCodingsAndMemosOnTheirWords()
     QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("tbl_memo")), QStringLiteral("0|6"), TestWaits::generousMs);
 
     // Copied and pasted as a user does.
-    QVERIFY(session.click(session.refresh(view), QStringLiteral("right")));
-    QVERIFY(session.clickText(QStringLiteral("Edit Source Text")));
-    const ShownItem editor = session.waitForName(QStringLiteral("answerTextEdit"));
-    QVERIFY(session.waitForDialogShown());
-    QVERIFY(session.waitForProperty(editor, QStringLiteral("readOnly"), false));
+    const ShownItem editor = openEditor(session, view);
+    QVERIFY(editor.isValid());
     const auto cursorBefore = [&](int at) {
         const QRectF box = session.characterBox(editor, at);
         return session.clickAt(QPointF(box.left() + 1, box.center().y()));
@@ -172,6 +182,56 @@ void TestE2eEditAnswer::pasteKeepsTheCodingsAndMemosOnTheirWords()
     QCOMPARE(rows(QStringLiteral("tbl_memo")), memos);
     for (const QString &line : pasted.split(QLatin1Char('\n')))
         QVERIFY(session.waitFor({{"className", "VelkaroTextEdit"}, {"text", line}, {"contains", true}}).isValid());
+}
+
+// A letter typed over a selected letter moves no character, yet it is a step of the editor's
+// undo: the undo of a later edit brings back the coding and the memo of that step, not those
+// the editor opened with.
+void TestE2eEditAnswer::undoAfterALetterTypedOverALetterKeepsTheCoding()
+{
+    E2eSession session(QStringLiteral("undoletter"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("edit.bzx"));
+    const QString text = QStringLiteral("We trusted them at first.");
+    const ShownItem trust = session.addZelbi(QStringLiteral("Trust"));
+    QVERIFY2(trust.isValid(), qPrintable(session.error()));
+    QVERIFY2(importText(session, text), qPrintable(session.error()));
+    QTRY_COMPARE_WITH_TIMEOUT(storedText(session), text, TestWaits::generousMs);
+    const ShownItem view = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", "trusted"}, {"contains", true}});
+    QVERIFY(view.isValid());
+    const auto rows = [&session](const QString &table) {
+        return E2eSession::sql(project(session), QStringLiteral("SELECT start, length FROM %1 ORDER BY start").arg(table));
+    };
+
+    // "trusted" coded, a memo over "them".
+    QVERIFY(session.dragText(view, 3, 10, trust.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("tbl_highlight")), QStringLiteral("3|7"), TestWaits::generousMs);
+    const ShownItem column = session.openMemosPanel();
+    QVERIFY(column.isValid());
+    QVERIFY(session.dragText(session.refresh(view), 11, 15, column.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("tbl_memo")), QStringLiteral("11|4"), TestWaits::generousMs);
+
+    const ShownItem editor = openEditor(session, view);
+    QVERIFY(editor.isValid());
+    // The keys go to the editor once it is clicked into.
+    const QRectF end = session.characterBox(editor, text.length() - 1);
+    QVERIFY(session.clickAt(QPointF(end.right() - 1, end.center().y())));
+    QVERIFY(session.key(QStringLiteral("Home"), {QStringLiteral("ctrl")}));
+    QVERIFY(session.waitForProperty(editor, QStringLiteral("cursorPosition"), 0));
+    QVERIFY(session.type(QStringLiteral("A ")));
+    QVERIFY(session.key(QStringLiteral("Right")));
+    QVERIFY(session.key(QStringLiteral("Right"), {QStringLiteral("shift")}));
+    QVERIFY(session.type(QStringLiteral("x")));
+    QVERIFY(session.key(QStringLiteral("Home"), {QStringLiteral("ctrl")}));
+    QVERIFY(session.type(QStringLiteral("B ")));
+    QVERIFY(session.waitForProperty(editor, QStringLiteral("length"), text.length() + 4));
+    QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
+    QVERIFY(session.waitForProperty(editor, QStringLiteral("length"), text.length() + 2));
+    QVERIFY(session.click(session.waitFor({{"text", "Save"}, {"className", "DialogButton"}})));
+    QVERIFY(session.waitForNoDialog());
+
+    QTRY_COMPARE_WITH_TIMEOUT(storedText(session), QStringLiteral("A Wx trusted them at first."), TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("tbl_highlight")), QStringLiteral("5|7"), TestWaits::generousMs);
+    QCOMPARE(rows(QStringLiteral("tbl_memo")), QStringLiteral("13|4"));
 }
 
 VELKARO_E2E_MAIN(TestE2eEditAnswer)

@@ -128,10 +128,14 @@ private slots:
     void pasteMovesSpansAsTypingDoes();
     void emptyMemoMovesAsACaret_data();
     void emptyMemoMovesAsACaret();
+    void undoAndRedoFindTheSpansOfTheirStep_data();
+    void undoAndRedoFindTheSpansOfTheirStep();
 
 private:
     // An editable view of the answer with a tracker set up as the answer editor sets it up.
     bool openEditor(bool raw = false);
+    // A new project holding the answer alone, and a new window for its editor.
+    bool reopenProject(const QString &answer);
     QTextDocument *document() const { return m_view->document(); }
 
     std::unique_ptr<TextViewProject> m_project;
@@ -181,6 +185,16 @@ bool TestDocumentChangeTracker::openEditor(bool raw)
     });
     m_view->setAnswer(1, 1, TextViewProject::storedAnswer(), 0, 0);
     return m_tracker->trackChanges();
+}
+
+bool TestDocumentChangeTracker::reopenProject(const QString &answer)
+{
+    m_tracker.reset();
+    m_host.reset();
+    m_project.reset();
+    m_project = std::make_unique<TextViewProject>(wrap(answer));
+    m_host = std::make_unique<TextViewHost>();
+    return m_project->isReady();
 }
 
 void TestDocumentChangeTracker::editsMoveTheShownHighlights()
@@ -252,15 +266,25 @@ void TestDocumentChangeTracker::typedKeysAreTrackedAndUndone()
 void TestDocumentChangeTracker::formattingIsNoChange()
 {
     QVERIFY(openEditor());
+    const QStringList opening{"3:0-5", "1:6-10", "2:17-22"};
     m_view->setBold(0, 10);
     m_view->setUnderline(3, 12);
-    QVERIFY(!m_tracker->hasChanges());
-    // A same-length replacement is not tracked either.
+    // A same-length replacement moves nothing either.
     QTextCursor cursor(document());
     cursor.setPosition(0);
     cursor.setPosition(1, QTextCursor::KeepAnchor);
     cursor.insertText(QStringLiteral("A"));
-    QVERIFY(!m_tracker->hasChanges());
+    // Each is an undo step of the document, so each has its record, with the positions as they were.
+    const QList<DocumentChangeRecord> history = m_tracker->history();
+    QCOMPARE(history.size(), 3);
+    int undoSteps = 0;
+    for (const DocumentChangeRecord &record : history) {
+        QCOMPARE(spans(record.highlights), opening);
+        QVERIFY(!record.highlightsChanged);
+        QVERIFY(record.undoSteps > undoSteps);
+        undoSteps = record.undoSteps;
+    }
+    QCOMPARE(undoSteps, document()->availableUndoSteps());
 }
 
 void TestDocumentChangeTracker::saveChangesReplacesWhatMoved()
@@ -639,16 +663,11 @@ void TestDocumentChangeTracker::pasteMovesSpansAsTypingDoes()
     QStringList rows[2];
     QString texts[2];
     for (const Entry way : {Entry::Typed, entry}) {
-        m_tracker.reset();
-        m_host.reset();
-        m_project.reset();
-        m_project = std::make_unique<TextViewProject>(wrap(answer));
-        QVERIFY(m_project->isReady());
+        QVERIFY(reopenProject(answer));
         QVERIFY(TextViewProject::storeHighlight(10, 1, 0, 6));
         QVERIFY(TextViewProject::storeHighlight(11, 2, 18, 27));
         QVERIFY(SpanProjectFixture::store(SpanProjectFixture::memo(0, 6, QStringLiteral("first"), 20)));
         QVERIFY(SpanProjectFixture::store(SpanProjectFixture::memo(18, 9, QStringLiteral("second"), 21)));
-        m_host = std::make_unique<TextViewHost>();
         QVERIFY(openEditor());
 
         QTextCursor cursor(document());
@@ -760,6 +779,127 @@ void TestDocumentChangeTracker::emptyMemoMovesAsACaret()
         QCOMPARE(spans.size(), 1);
         QCOMPARE(words, QStringList{QStringLiteral("words %1-%2").arg(spans.first().start).arg(spans.first().end)});
     }
+}
+
+namespace {
+// One step of the editor's undo history, made as the user makes it: keys typed at a place or
+// over a selection, forward deletes, a paste over a selection, or bold set over a range
+// (the raw view shows no formatting: there the markup of it is pasted over the words).
+// Positions count in the shown text.
+struct EditorStep {
+    enum Kind { Type, Delete, Paste, Bold };
+    Kind kind = Type;
+    int from = 0;
+    int to = 0;
+    QString text;
+};
+} // namespace
+Q_DECLARE_METATYPE(EditorStep)
+
+void TestDocumentChangeTracker::undoAndRedoFindTheSpansOfTheirStep_data()
+{
+    // "We trusted them at first.": "trusted" coded, a memo over "them" and one over no
+    // characters before "first". "A " is typed at the start, then the step of the row, then
+    // "B " at the start; the editor's own undo ('u') and redo ('r') follow.
+    QTest::addColumn<EditorStep>("step");
+    QTest::addColumn<QString>("undoRedo");
+    QTest::addColumn<bool>("raw");
+
+    // Positions after "A ": "A We trusted them at first."
+    const QList<QPair<const char *, EditorStep>> steps{
+            {"typing", {EditorStep::Type, 13, 13, QStringLiteral("so ")}},
+            {"deleting", {EditorStep::Delete, 18, 21, QString()}},
+            {"a letter over a selected letter", {EditorStep::Type, 3, 4, QStringLiteral("x")}},
+            {"a word over itself", {EditorStep::Type, 21, 26, QStringLiteral("first")}},
+            {"a paste of the same text", {EditorStep::Paste, 13, 17, QStringLiteral("them")}},
+            {"a paste of other text", {EditorStep::Paste, 13, 17, QStringLiteral("those")}},
+            {"formatting", {EditorStep::Bold, 5, 17, QString()}}};
+    for (const bool raw : {false, true}) {
+        for (const auto &step : steps) {
+            for (const char *undoRedo : {"u", "uu", "uuurr", "urur"})
+                QTest::addRow("%s, %s, %s", step.first, undoRedo, raw ? "raw view" : "rich view")
+                        << step.second << QString::fromLatin1(undoRedo) << raw;
+        }
+    }
+}
+
+// After any undo and redo in the editor, the codings and memos stand where typing the text
+// that is left afresh puts them: each undo step finds the positions of its own state.
+void TestDocumentChangeTracker::undoAndRedoFindTheSpansOfTheirStep()
+{
+    QFETCH(EditorStep, step);
+    QFETCH(QString, undoRedo);
+    QFETCH(bool, raw);
+    const QString answer = QStringLiteral("We trusted them at first.");
+    const QList<EditorStep> steps{{EditorStep::Type, 0, 0, QStringLiteral("A ")}, step,
+                                  {EditorStep::Type, 0, 0, QStringLiteral("B ")}};
+    // The steps the undo and redo leave done.
+    const int done = steps.size() - undoRedo.count(QLatin1Char('u')) + undoRedo.count(QLatin1Char('r'));
+
+    QStringList rows[2];
+    QString texts[2];
+    for (const bool afresh : {false, true}) {
+        QVERIFY(reopenProject(answer));
+        QVERIFY(TextViewProject::storeHighlight(10, 1, 3, 10));
+        QVERIFY(SpanProjectFixture::store(SpanProjectFixture::memo(11, 4, QStringLiteral("them"), 20)));
+        QVERIFY(SpanProjectFixture::store(SpanProjectFixture::memo(19, 0, QStringLiteral("place"), 21)));
+        QVERIFY(openEditor(raw));
+        QQuickWindow *window = m_host->window();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        m_view->forceActiveFocus();
+        QVERIFY(m_view->hasActiveFocus());
+        const int offset = raw ? document()->toPlainText().indexOf(answer) : 0;
+
+        for (const EditorStep &edit : steps.mid(0, afresh ? done : steps.size())) {
+            switch (edit.kind) {
+            case EditorStep::Type:
+                m_view->select(offset + edit.from, offset + edit.to);
+                for (const QChar c : edit.text)
+                    QTest::keyClick(window, c.toLatin1());
+                break;
+            case EditorStep::Delete:
+                m_view->setCursorPosition(offset + edit.from);
+                for (int i = edit.from; i < edit.to; ++i)
+                    QTest::keyClick(window, Qt::Key_Delete);
+                break;
+            case EditorStep::Paste:
+                QGuiApplication::clipboard()->setText(edit.text);
+                m_view->select(offset + edit.from, offset + edit.to);
+                m_view->paste();
+                break;
+            case EditorStep::Bold:
+                if (raw) {
+                    const QString words = document()->toPlainText().mid(offset + edit.from, edit.to - edit.from);
+                    QGuiApplication::clipboard()->setText(QStringLiteral("<b>") + words + QStringLiteral("</b>"));
+                    m_view->select(offset + edit.from, offset + edit.to);
+                    m_view->paste();
+                } else {
+                    m_view->setBold(edit.from, edit.to);
+                }
+                break;
+            }
+        }
+        if (!afresh) {
+            for (const QChar c : undoRedo) {
+                if (c == QLatin1Char('u'))
+                    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+                else
+                    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            }
+        }
+        if (raw)
+            m_tracker->saveAnswer();
+        else
+            QVERIFY(m_tracker->saveChanges());
+        rows[afresh] = storedRows();
+        texts[afresh] = AnswerMarkupLoader::shownText(TextViewProject::storedAnswer());
+    }
+    QCOMPARE(texts[0], texts[1]);
+    QCOMPARE(rows[0], rows[1]);
+    QCOMPARE(rows[0].size(), 3);
+    // "trusted" is left alone by every step.
+    QVERIFY2(rows[0].first().startsWith(QStringLiteral("highlight 1: trusted [")), qPrintable(rows[0].first()));
 }
 
 QTEST_MAIN(TestDocumentChangeTracker)

@@ -67,16 +67,20 @@ QStringList SearchProject::describe(const QVariantList &results)
     QStringList texts;
     for (const QVariant &value : results) {
         const QuestionAnswer result = value.value<QuestionAnswer>();
-        QString unmarked = result.answer();
+        // A quote of a text stored in the plain form begins with that form's prefix.
+        const QString quote = result.isPlainText() ? result.answer().mid(QuestionAnswer::plainTextPrefix().size())
+                                                   : result.answer();
+        QString unmarked = quote;
         unmarked.remove(Search::AnswerText::markOpening()).remove(Search::AnswerText::markClosing());
-        QString shown = result.answer();
+        QString shown = quote;
         shown.replace(Search::AnswerText::markOpening(), QStringLiteral("["))
                 .replace(Search::AnswerText::markClosing(), QStringLiteral("]"));
         const QString whole = BZXFile::instance()
                                       ->questionAnswerMainModelAccess()
                                       ->answer(result.sourceId(), result.questionId())
                                       .answer();
-        const int prefix = whole.startsWith(QuestionAnswer::bodyPrefix()) ? QuestionAnswer::bodyPrefix().size() : 0;
+        const QString &wholePrefix = result.isPlainText() ? QuestionAnswer::plainTextPrefix() : QuestionAnswer::bodyPrefix();
+        const int prefix = whole.startsWith(wholePrefix) ? wholePrefix.size() : 0;
         texts << QStringLiteral("s%1q%2@%3 %4%5")
                          .arg(result.sourceId())
                          .arg(result.questionId())

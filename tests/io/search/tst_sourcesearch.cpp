@@ -1,7 +1,10 @@
+#include "answermarkup.h"
+#include "answermarkuploader.h"
 #include "answertext.h"
 #include "bzxfile.h"
 #include "contexthits.h"
 #include "recordmetatypes.h"
+#include "searchmark.h"
 #include "searchproject.h"
 #include "sourcesearch.h"
 #include "termpattern.h"
@@ -12,6 +15,9 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace Search;
 
@@ -76,6 +82,8 @@ private slots:
     void hits_data();
     void hits();
     void hitMarkupIsExact();
+    void quotesOfTagLikeTextReadAsTheView_data();
+    void quotesOfTagLikeTextReadAsTheView();
     void wordEndingsFindOnlyWordsOfTheTerm_data();
     void wordEndingsFindOnlyWordsOfTheTerm();
     void criteria_data();
@@ -233,7 +241,7 @@ void TestSourceSearch::hits_data()
     markupRow("tag name b", "b", 0, {});
     markupRow("tag name font", "font", 0, {});
     markupRow("word across a tag, marked outside it", "preview", 0, {"s1q1@0 [<b>pre</b>view] of style"});
-    markupRow("part in bold, mark around the bold", "pre", 0, {"s1q1@0 [<b>pre</b>]view of style\n"});
+    markupRow("part in bold, mark around the bold", "pre", 0, {"s1q1@0 [<b>pre</b>]view of style"});
 
     // Coded fragments: the text after "intro. " is coded with zelbi 1.
     const auto codedRow = [](const char *name, int distance, const QStringList &expected) {
@@ -274,6 +282,94 @@ void TestSourceSearch::hitMarkupIsExact()
     QCOMPARE(results.size(), 1);
     QCOMPARE(results.first().value<QuestionAnswer>().answer(),
              QStringLiteral("They <b><u><font color=\"orange\">WaLk</font></u></b> home."));
+}
+
+namespace {
+// A quote read as a view of search results reads it, the hit's characters put in [ ].
+QString readAsTheQuoteView(const QString &quote)
+{
+    QTextDocument document;
+    AnswerMarkupLoader::load(&document, quote, AnswerMarkupLoader::Marks::StoredTagsAndSearchMarks);
+    QString text;
+    bool inHit = false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            text += inHit ? QStringLiteral("]\n[") : QStringLiteral("\n");
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const bool hit = it.fragment().charFormat().hasProperty(SearchMark::formatProperty);
+            if (hit != inHit)
+                text += hit ? QLatin1Char('[') : QLatin1Char(']');
+            inHit = hit;
+            text += it.fragment().text();
+        }
+    }
+    return inHit ? text + QLatin1Char(']') : text;
+}
+} // namespace
+
+void TestSourceSearch::quotesOfTagLikeTextReadAsTheView_data()
+{
+    QTest::addColumn<QString>("storedAnswer");
+    QTest::addColumn<QString>("term");
+
+    // Texts with characters that read as tags, each with a word to find after them.
+    const QList<QPair<QString, QString>> texts{{QStringLiteral("we saw </body heat here"), QStringLiteral("heat")},
+                                               {QStringLiteral("<body> heat and temperature"), QStringLiteral("temperature")},
+                                               {QStringLiteral("<u></u>x and more"), QStringLiteral("more")},
+                                               {QStringLiteral("a <<b> c and d"), QStringLiteral("and")},
+                                               {QStringLiteral("so <i>quoted</i> words"), QStringLiteral("quoted")}};
+    for (const auto &text : texts) {
+        const QByteArray name = text.first.toUtf8();
+        // Today's form: the text in the body, each "<" that would begin a tag kept from it.
+        QTest::addRow("today's form: %s", name.constData()) << QuestionAnswer::storedPlainText(text.first) << text.second;
+        // Today's form beside formatting, as the answer editor writes it.
+        QTextDocument edited;
+        QTextCursor cursor(&edited);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.insertText(QStringLiteral("Bold"), bold);
+        cursor.insertText(QStringLiteral(" then ") + text.first, QTextCharFormat());
+        QTest::addRow("today's form beside bold: %s", name.constData()) << AnswerMarkup::storedForm(&edited) << text.second;
+        // Earlier builds: the text in the plain-text body, alone and after a bold word's tags
+        // taken for text.
+        QTest::addRow("earlier plain form: %s", name.constData())
+                << QuestionAnswer::plainTextPrefix() + text.first + QStringLiteral("\n</body>") << text.second;
+        QTest::addRow("earlier plain form beside formatting: %s", name.constData())
+                << QuestionAnswer::plainTextPrefix() + QStringLiteral("<b>Bold</b> then ") + text.first
+                        + QStringLiteral("\n</body>")
+                << text.second;
+    }
+}
+
+// A quote shows the characters the view shows at the quote's position, with only the hit
+// marked, in whatever form the answer is stored.
+void TestSourceSearch::quotesOfTagLikeTextReadAsTheView()
+{
+    QFETCH(QString, storedAnswer);
+    QFETCH(QString, term);
+    SearchProject project;
+    QVERIFY(project.open({{"1", "1", storedAnswer}}));
+    const QString view = AnswerMarkupLoader::shownText(storedAnswer);
+    QVERIFY(view.contains(term));
+
+    const QVariantList results = runSearch(args(term, WholeWords)).results;
+    QCOMPARE(results.size(), 1);
+    const QuestionAnswer quote = results.first().value<QuestionAnswer>();
+    const QString shown = readAsTheQuoteView(quote.answer());
+    const QString unmarked = QString(shown).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const QString marked = QLatin1Char('[') + term + QLatin1Char(']');
+    QVERIFY2(shown.contains(marked), qPrintable(shown));
+    QCOMPARE(shown, QString(unmarked).replace(term, marked));
+    // Where the quote is shown to start in the answer.
+    const int position = BZXFile::instance()->mapPositionToStyledAnswer(1, 1, quote.offset());
+    QCOMPARE(view.mid(position, unmarked.size()), unmarked);
+
+    // The whole answer as a wider piece reads as the view, the hit marked.
+    SourceSearch search(BZXFile::instance());
+    search.search(args(term, WholeWords));
+    const QuestionAnswer whole = search.extendedResult(1, 1, 0, view.size());
+    QCOMPARE(BZXFile::instance()->mapPositionToStyledAnswer(1, 1, whole.offset()), 0);
+    QCOMPARE(readAsTheQuoteView(whole.answer()), QString(view).replace(term, marked));
 }
 
 // A few sentences of an interview, read with alternative word endings: what each term
@@ -412,7 +508,7 @@ void TestSourceSearch::extendedResult()
     QCOMPARE(SearchProject::describe({QVariant::fromValue(search.extendedResult(1, 1, 4, 9))}),
              QStringList{"s1q1@4 <i>two</i> [apple]"});
     QCOMPARE(SearchProject::describe({QVariant::fromValue(search.extendedResult(1, 1, 14, INT_MAX))}),
-             QStringList{"s1q1@21 three\n"});
+             QStringList{"s1q1@21 three"});
     QVERIFY(!search.extendedResult(1, 1, 40, 5).isValid());
     QVERIFY(!search.extendedResult(1, 1, -1, 5).isValid());
     QVERIFY(!search.extendedResult(9, 1, 0, 5).isValid());
