@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <QTimer>
@@ -122,6 +123,13 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     case ProjectLock::Result::Taken:
     case ProjectLock::Result::Unavailable:
         break;
+    }
+    QString readers;
+    if (fileExists && !lock->keepReadersOff(&readers)) {
+        const QString error = readers.isEmpty()
+                ? tr("The project is open read-only in another window and cannot be replaced.")
+                : tr("The project is open read-only in Velkaro for %1 and cannot be replaced.").arg(readers);
+        return refuseOpen(error, error);
     }
     if (fileExists && !removeWithJournal(path)) {
         qDebug() << "failed to remove" << path;
@@ -271,6 +279,8 @@ bool BZXFile::openExisting(const QUrl &filePath, const QString &password)
 
 bool BZXFile::openReadOnly(const QString &path, const QString &password, const QString &reason)
 {
+    // Shown to every other program before the file is read: none replaces it meanwhile.
+    m_readingMark = std::make_unique<ReadingMark>(path);
     if (!m_connections->open(path, true)) {
         const QString error = targetNotOpenedError(m_connections->lastError());
         return refuseOpen(error, error);
@@ -445,8 +455,9 @@ void BZXFile::closeProject(bool keepPassword)
         m_openLockPath.clear();
     }
     m_connections->close();
-    // Given up only once this process can no longer write the project.
+    // Given up only once this process can no longer write the project, or show it.
     m_projectLock.reset();
+    m_readingMark.reset();
     setReadOnly(false, QString());
     if (!keepPassword)
         clearPassword();
@@ -505,36 +516,34 @@ bool BZXFile::saveAs(QString outputFile)
         return false;
     }
 
-    // The write lock keeps every other connection from being half-way through a change
-    // while the file is copied. A project open only for reading takes a read lock
-    // instead: it keeps another program from committing a change half-way through.
-    QSqlDatabase db = m_connections->connection();
-    bool copied = false;
+    // The system's reason for a file that cannot be made there, before SQLite words it.
+    const QString cannot = WriteTarget::cannotCreate(target);
+    if (!cannot.isEmpty()) {
+        m_lastWriteError = cannot;
+        m_lastOpenError = cannot;
+        return false;
+    }
+
+    // Copied through this window's own connection, in one read transaction: the copy is
+    // the project this window shows, whatever stands at its path by now (a window that
+    // only reads the file may be showing one that was replaced since), and no change is
+    // half-way through it.
     QString why;
     {
-        QSqlQuery begin(db);
-        const bool locked = m_readOnly
-                ? begin.exec(QStringLiteral("BEGIN")) && begin.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))
-                : begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (locked) {
-            QFile original(QFileInfo(current).absoluteFilePath());
-            copied = original.copy(target);
-            why = original.errorString();
-        } else {
-            why = tr("the project is busy with another change");
-        }
-        begin.finish();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        QSqlQuery vacuum(m_connections->connection());
+        vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
+        vacuum.addBindValue(target);
+        if (!vacuum.exec())
+            why = vacuum.lastError().text();
     }
-    if (!copied) {
+    if (!why.isEmpty()) {
         qDebug() << "Failed to copy opened BZX file to save as" << target << why;
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-journal"));
         m_lastOpenError = tr("Failed to save the project as \"%1\": %2").arg(QDir::toNativeSeparators(target), why);
         m_lastWriteError = m_lastOpenError;
         return false;
     }
-
-    // A copy of a read-only file is the user's own new file, to be written.
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::WriteUser);
 
     // The copy keeps the password rows of the file it was taken from, so the key stays.
     closeProject(true);

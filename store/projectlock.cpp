@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStringList>
 #include <QSysInfo>
 #include <QtDebug>
 
@@ -120,6 +121,8 @@ void ProjectLock::release()
         m_lock->unlock();
     WorkFilesPlatform::unlockFile(m_fileLock);
     m_fileLock = -1;
+    WorkFilesPlatform::unlockFile(m_readersLock);
+    m_readersLock = -1;
     m_takenOver = false;
 }
 
@@ -147,4 +150,41 @@ QString ProjectLock::holder() const
     if (!host.isEmpty())
         return QCoreApplication::translate("ProjectLock", "the computer %1").arg(host);
     return user;
+}
+
+bool ProjectLock::keepReadersOff(QString *readers)
+{
+    readers->clear();
+    if (m_readersLock >= 0)
+        return true;
+    bool shown = false;
+    m_readersLock = WorkFilesPlatform::keepReadersOff(m_projectPath, &shown);
+    if (!shown)
+        return true;
+    QStringList names;
+    const QString host = QSysInfo::machineHostName();
+    for (qint64 pid : WorkFilesPlatform::readersOf(m_projectPath)) {
+        const QString user = WorkFilesPlatform::processUser(pid);
+        const QString name = user.isEmpty()
+                ? QCoreApplication::translate("ProjectLock", "the computer %1").arg(host)
+                : QCoreApplication::translate("ProjectLock", "%1 on the computer %2").arg(user, host);
+        if (!names.contains(name))
+            names << name;
+    }
+    *readers = names.join(QStringLiteral(", "));
+    return false;
+}
+
+ReadingMark::ReadingMark(const QString &projectPath)
+    : m_handle(WorkFilesPlatform::markReading(QFileInfo(projectPath).absoluteFilePath()))
+{
+    if (m_handle < 0)
+        qDebug().noquote() << "The project is shown without a reading mark (a program is replacing it, or it "
+                              "cannot be locked):"
+                           << projectPath;
+}
+
+ReadingMark::~ReadingMark()
+{
+    WorkFilesPlatform::unlockFile(m_handle);
 }

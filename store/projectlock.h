@@ -54,6 +54,12 @@ public:
     // lock that tryTake() found held elsewhere.
     QString holder() const;
 
+    // Before the file at the path is replaced: false when programs show it read-only (see
+    // ReadingMark), and who they are in *readers ("alice on the computer lab-3", several
+    // joined; empty when that cannot be told). When true, no program starts showing it
+    // until release().
+    bool keepReadersOff(QString *readers);
+
 private:
     bool lockProjectFile(bool *busy);
 
@@ -61,6 +67,25 @@ private:
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
     int m_fileLock = -1;
+    int m_readersLock = -1;
     bool m_tookStale = false;
     bool m_takenOver = false;
+};
+
+// Held while a program shows a project without writing it (opened read-only): no other
+// program replaces the file under it (ProjectLock::keepReadersOff), while the program that
+// edits the project goes on writing it. A lock on the file itself, shared by every reader,
+// which ends with the program whatever way it ends.
+class ReadingMark
+{
+public:
+    explicit ReadingMark(const QString &projectPath);
+    ~ReadingMark();
+    ReadingMark(const ReadingMark &) = delete;
+    ReadingMark &operator=(const ReadingMark &) = delete;
+
+    bool isHeld() const { return m_handle >= 0; }
+
+private:
+    int m_handle = -1;
 };
