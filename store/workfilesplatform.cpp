@@ -170,26 +170,39 @@ bool WorkFilesPlatform::isPrivateGroup(unsigned group, unsigned user)
     struct passwd account;
     struct passwd *found = nullptr;
     std::vector<char> accountBuffer(16384);
-    if (::getpwuid_r(uid_t(user), &account, accountBuffer.data(), accountBuffer.size(), &found) != 0 || !found
-        || account.pw_gid != gid_t(group))
+    if (::getpwuid_r(uid_t(user), &account, accountBuffer.data(), accountBuffer.size(), &found) != 0 || !found)
+        return false;
+    if (account.pw_gid != gid_t(group))
         return false;
     struct group entry;
     struct group *groupFound = nullptr;
     std::vector<char> groupBuffer(1 << 16);
     if (::getgrgid_r(gid_t(group), &entry, groupBuffer.data(), groupBuffer.size(), &groupFound) != 0 || !groupFound)
         return false;
-    // No other member named, and the group of the user's own name that the system made
-    // with the account: another account with it as primary group would be unusual there.
-    for (char **member = entry.gr_mem; member && *member; ++member) {
-        if (std::strcmp(*member, account.pw_name) != 0)
-            return false;
-    }
-    return std::strcmp(entry.gr_name, account.pw_name) == 0;
+    QStringList members;
+    for (char **member = entry.gr_mem; member && *member; ++member)
+        members << QString::fromLocal8Bit(*member);
+    return isPrivateGroupEntry(QString::fromLocal8Bit(entry.gr_name), members, QString::fromLocal8Bit(account.pw_name),
+                               true);
 #else
     Q_UNUSED(group);
     Q_UNUSED(user);
     return false;
 #endif
+}
+
+bool WorkFilesPlatform::isPrivateGroupEntry(const QString &groupName, const QStringList &members,
+                                            const QString &userName, bool isPrimaryGroup)
+{
+    // The group the system made with the account, of the user's own name, that names no
+    // other member: another account with it as primary group would be unusual there.
+    if (!isPrimaryGroup || userName.isEmpty() || groupName != userName)
+        return false;
+    for (const QString &member : members) {
+        if (member != userName)
+            return false;
+    }
+    return true;
 }
 
 bool WorkFilesPlatform::isOwnFolderFacts(const FolderFacts &facts, unsigned user, const QString &path, QString *why)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The few calls of the operating system that the work files and the project lock need
 // and Qt does not offer: who owns a folder and who may write it, an entry looked at
@@ -31,6 +32,9 @@ struct FolderFacts {
 // member but the user (a group of the user's own name, as systems make them, or one whose
 // member list is empty or the user alone).
 bool isPrivateGroup(unsigned group, unsigned user);
+// The same on what the user and group databases say.
+bool isPrivateGroupEntry(const QString &groupName, const QStringList &members, const QString &userName,
+                         bool isPrimaryGroup);
 // The decision of isOwnFolder on given facts; why not in *why.
 bool isOwnFolderFacts(const FolderFacts &facts, unsigned user, const QString &path, QString *why);
 
