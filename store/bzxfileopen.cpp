@@ -39,12 +39,17 @@ bool sameFile(const QString &a, const QString &b)
 
 // A leftover rollback journal beside a file that is about to be created would be played
 // back into the new file by SQLite.
-bool removeWithJournal(const QString &path)
+// Why it failed, as the system says it, in *why.
+bool removeWithJournal(const QString &path, QString *why)
 {
     const QString journal = path + QStringLiteral("-journal");
     if (QFile::exists(journal))
         QFile::remove(journal);
-    return QFile::remove(path);
+    QFile file(path);
+    if (file.remove())
+        return true;
+    *why = file.errorString();
+    return false;
 }
 
 QString targetNotOpenedError(const QString &driverText)
@@ -131,11 +136,17 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
                 : tr("The project is open read-only in Velkaro for %1 and cannot be replaced.").arg(readers);
         return refuseOpen(error, error);
     }
-    if (fileExists && !removeWithJournal(path)) {
-        qDebug() << "failed to remove" << path;
-        const QString error = tr("Failed to overwrite existing file!");
+    QString why;
+    if (fileExists && !removeWithJournal(path, &why)) {
+        qDebug() << "failed to remove" << path << why;
+        const QString error = tr("Failed to overwrite existing file! %1 cannot be removed: %2.")
+                                      .arg(QDir::toNativeSeparators(path), why);
         return refuseOpen(error, error);
     }
+    // The system's reason for a file that cannot be made there, before SQLite words it.
+    const QString cannot = fileExists ? QString() : WriteTarget::cannotCreate(path);
+    if (!cannot.isEmpty())
+        return refuseOpen(cannot, cannot);
     {
         BZXFileOpenHelper helper(filePath, true);
         if (!helper.openOrRestore())

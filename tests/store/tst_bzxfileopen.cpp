@@ -1295,10 +1295,11 @@ void TestBZXFileOpen::writesIntoAnUnwritableFolderNameTheReason_data()
     QTest::newRow("structure export") << QByteArray("structure");
     QTest::newRow("sources export") << QByteArray("sources");
     QTest::newRow("save as") << QByteArray("saveas");
+    QTest::newRow("new project") << QByteArray("new");
 }
 
-// A copy into a folder the user may not write names the file and the system's reason. The
-// superuser may write anywhere, so the program then runs as an ordinary user.
+// A copy or a new project in a folder the user may not write names the file and the
+// system's reason. The superuser may write anywhere, so the program then runs as an ordinary user.
 void TestBZXFileOpen::writesIntoAnUnwritableFolderNameTheReason()
 {
     QFETCH(QByteArray, command);
