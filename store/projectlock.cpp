@@ -3,12 +3,14 @@
 #include "workfilesplatform.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStringList>
 #include <QSysInfo>
+#include <QThread>
 #include <QtDebug>
 
 namespace {
@@ -176,8 +178,14 @@ bool ProjectLock::keepReadersOff(QString *readers)
 }
 
 ReadingMark::ReadingMark(const QString &projectPath)
-    : m_handle(WorkFilesPlatform::markReading(QFileInfo(projectPath).absoluteFilePath()))
 {
+    // A program replacing the file right now is done within moments (a copy of the
+    // project); the file shown is the one standing there afterwards.
+    const QString path = QFileInfo(projectPath).absoluteFilePath();
+    QDeadlineTimer deadline(2000);
+    bool busy = false;
+    while ((m_handle = WorkFilesPlatform::markReading(path, &busy)) < 0 && busy && !deadline.hasExpired())
+        QThread::msleep(20);
     if (m_handle < 0)
         qDebug().noquote() << "The project is shown without a reading mark (a program is replacing it, or it "
                               "cannot be locked):"

@@ -316,13 +316,13 @@ bool WorkFilesPlatform::isLockedFileAt(int handle, const QString &path)
 #endif
 }
 
-int WorkFilesPlatform::markReading(const QString &path)
+int WorkFilesPlatform::markReading(const QString &path, bool *busy)
 {
 #ifdef Q_OS_UNIX
-    bool busy = false;
-    return openLocked(path, O_RDONLY, F_RDLCK, readersByte, &busy);
+    return openLocked(path, O_RDONLY, F_RDLCK, readersByte, busy);
 #else
     Q_UNUSED(path);
+    *busy = false;
     return -1;
 #endif
 }

@@ -56,8 +56,9 @@ void unlockFile(int handle);
 // A program that shows the file without writing it holds a shared lock on it, which a
 // program about to replace the file cannot take over: a reader of a file that is then
 // replaced would go on showing a file that is no longer there, and save a copy of another.
-// -1 when it cannot be taken (another program is replacing the file right now).
-int markReading(const QString &path);
+// -1 when it cannot be taken: *busy true when another program is replacing the file
+// right now.
+int markReading(const QString &path, bool *busy);
 // Taken before a file is replaced: held until unlockFile, so that no reader starts
 // meanwhile. -1 with *readers true when programs show the file; -1 with *readers false
 // when there is no file or no lock can be had on it (the write then goes on).
