@@ -1155,9 +1155,12 @@ void TestBZXFileOpen::failedWritesSayWhy_data()
     QTest::newRow("save as, a name without the extension") << "save as" << "standing" << exists;
     QTest::newRow("save as, the project itself") << "save as" << "own.bzx"
                                                  << "own.bzx is the open project itself: choose another name.";
-    QTest::newRow("save as, no such folder") << "save as" << "missing/copy.bzx" << QString();
+    // The file and the system's reason, never an internal name.
+    const QString noFolder = QStringLiteral("%1/missing/copy.bzx cannot be written: No such file or directory.");
+    QTest::newRow("save as, no such folder") << "save as" << "missing/copy.bzx" << noFolder;
     QTest::newRow("save as, nothing open") << "save as, closed" << "copy.bzx" << "No project is open.";
-    QTest::newRow("structure, no such folder") << "structure" << "missing/copy.bzx" << QString();
+    QTest::newRow("structure, no such folder") << "structure" << "missing/copy.bzx" << noFolder;
+    QTest::newRow("sources, no such folder") << "sources" << "missing/copy.bzx" << noFolder;
     QTest::newRow("sources, nothing open") << "sources, closed" << "copy.bzx" << "No project is open.";
 }
 
@@ -1186,7 +1189,7 @@ void TestBZXFileOpen::failedWritesSayWhy()
     const QString said = m_store->getLastWriteError();
     QVERIFY(!said.trimmed().isEmpty());
     if (!message.isEmpty())
-        QCOMPARE(said, message);
+        QCOMPARE(said, message.contains(QLatin1String("%1")) ? message.arg(QDir::toNativeSeparators(folder)) : message);
     QCOMPARE(fileBytes(folder + QStringLiteral("/standing.bzx")), QByteArray("the user's own file"));
     QCOMPARE(m_store->isOpened(), !write.endsWith(QLatin1String("closed")));
     m_store->close();
