@@ -13,6 +13,14 @@ class QLockFile;
 // get round. Unlike the "___db_open_lock" row in the file, the lock file tells a holder
 // that is still running from one that crashed: the lock of a process of this computer
 // that is gone counts as stale and is taken over.
+//
+// The lock on the file itself is an open-file-description lock on one byte far beyond
+// SQLite's own: the writer holds it exclusively. A program that shows the project
+// read-only holds a shared lock on the next byte (ReadingMark); a program about to
+// replace the file (a copy written over it, a new project in its place) takes that byte
+// exclusively first (keepReadersOff), so it finds the readers and refuses, and no reader
+// starts while it writes. Readers do not keep the writer from editing the project in
+// place. Both locks end with the program, however it ends.
 class ProjectLock
 {
 public:
