@@ -62,6 +62,9 @@ bool ProjectLock::lockProjectFile(bool *busy)
 
 void ProjectLock::relockFile()
 {
+    // The replacement the readers were kept off for is done.
+    WorkFilesPlatform::unlockFile(m_readersLock);
+    m_readersLock = -1;
     // Closing a handle of the file itself would also drop the locks SQLite holds on it in
     // this process: only a handle of a file that was replaced is closed.
     if (WorkFilesPlatform::isLockedFileAt(m_fileLock, m_projectPath))

@@ -45,6 +45,7 @@ public:
     Result tryTake();
     // Locks the file anew when another file now stands at the path: a new project's file
     // where the old one was removed, or an upgraded project put in place of the old file.
+    // Readers kept off for that replacement are let in again.
     void relockFile();
     // After Unverified: removes the lock file that cannot be checked and takes the lock.
     // A lock file that cannot be removed stays, and the lock on the file itself keeps the
