@@ -527,16 +527,18 @@ bool BZXFile::saveAs(QString outputFile)
         return false;
     }
 
-    // The system's reason for a file that cannot be made there, before SQLite words it.
-    const QString cannot = WriteTarget::cannotCreate(target);
+    // Made empty now, and this program's from here on: the system's reason for a file that
+    // cannot be made there comes before SQLite words it, and a failed copy removes only
+    // this file.
+    const QString cannot = WriteTarget::createEmpty(target);
     if (!cannot.isEmpty()) {
         m_lastWriteError = cannot;
         m_lastOpenError = cannot;
         return false;
     }
 
-    // Copied through this window's own connection, in one read transaction: the copy is
-    // the project this window shows, whatever stands at its path by now (a window that
+    // Copied through this window's own connection (into the empty file, which SQLite
+    // allows), in one read transaction: the copy is the project this window shows, whatever stands at its path by now (a window that
     // only reads the file may be showing one that was replaced since), and no change is
     // half-way through it.
     QString why;

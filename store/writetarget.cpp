@@ -56,13 +56,19 @@ QString WriteTarget::take(ProjectLock &lock)
     return QString();
 }
 
+QString WriteTarget::createEmpty(const QString &path, const QString &target)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return tr("%1 cannot be written: %2.")
+                .arg(QDir::toNativeSeparators(target.isEmpty() ? path : target), file.errorString());
+    return QString();
+}
+
 QString WriteTarget::cannotCreate(const QString &path, const QString &target)
 {
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return tr("%1 cannot be written: %2.")
-                .arg(QDir::toNativeSeparators(target.isEmpty() ? path : target), probe.errorString());
-    probe.close();
-    probe.remove();
-    return QString();
+    const QString why = createEmpty(path, target);
+    if (why.isEmpty())
+        QFile::remove(path);
+    return why;
 }

@@ -21,5 +21,7 @@ QString take(ProjectLock &lock);
 // when the file can be made. The path must not exist yet; the message names target (a work
 // file made beside it is tried for it) or, when that is empty, the path.
 QString cannotCreate(const QString &path, const QString &target = QString());
+// The same, keeping the empty file made: it is the caller's, to fill or remove.
+QString createEmpty(const QString &path, const QString &target = QString());
 
 } // namespace WriteTarget
