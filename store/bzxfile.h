@@ -39,6 +39,7 @@ class FieldCipher;
 class GroupModelAccess;
 class ProjectConnections;
 class ProjectLock;
+class ReadingMark;
 class QEventLoop;
 class QThreadPool;
 class QuestionAnswerModelAccess;
@@ -508,6 +509,7 @@ private:
     QThreadPool *m_projectTasks = nullptr;  // one thread: post-open and post-close tasks in order
     QString m_openLockPath;  // the file whose open lock this process wrote while m_holdsOpenLock
     std::unique_ptr<ProjectLock> m_projectLock;  // the operating-system lock while this process writes
+    std::unique_ptr<ReadingMark> m_readingMark;  // shown to other programs while this one only reads
     bool m_readOnly = false;
     QString m_readOnlyReason;
     QString m_openLockHolder;

@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <QTimer>
@@ -38,12 +39,17 @@ bool sameFile(const QString &a, const QString &b)
 
 // A leftover rollback journal beside a file that is about to be created would be played
 // back into the new file by SQLite.
-bool removeWithJournal(const QString &path)
+// Why it failed, as the system says it, in *why.
+bool removeWithJournal(const QString &path, QString *why)
 {
     const QString journal = path + QStringLiteral("-journal");
     if (QFile::exists(journal))
         QFile::remove(journal);
-    return QFile::remove(path);
+    QFile file(path);
+    if (file.remove())
+        return true;
+    *why = file.errorString();
+    return false;
 }
 
 QString targetNotOpenedError(const QString &driverText)
@@ -123,11 +129,24 @@ bool BZXFile::openFile(const QUrl &filePath, bool createNew, const QString &pass
     case ProjectLock::Result::Unavailable:
         break;
     }
-    if (fileExists && !removeWithJournal(path)) {
-        qDebug() << "failed to remove" << path;
-        const QString error = tr("Failed to overwrite existing file!");
+    QString readers;
+    if (fileExists && !lock->keepReadersOff(&readers)) {
+        const QString error = readers.isEmpty()
+                ? tr("The project is open read-only in another window and cannot be replaced.")
+                : tr("The project is open read-only in Velkaro for %1 and cannot be replaced.").arg(readers);
         return refuseOpen(error, error);
     }
+    QString why;
+    if (fileExists && !removeWithJournal(path, &why)) {
+        qDebug() << "failed to remove" << path << why;
+        const QString error = tr("Failed to overwrite existing file! %1 cannot be removed: %2.")
+                                      .arg(QDir::toNativeSeparators(path), why);
+        return refuseOpen(error, error);
+    }
+    // The system's reason for a file that cannot be made there, before SQLite words it.
+    const QString cannot = fileExists ? QString() : WriteTarget::cannotCreate(path);
+    if (!cannot.isEmpty())
+        return refuseOpen(cannot, cannot);
     {
         BZXFileOpenHelper helper(filePath, true);
         if (!helper.openOrRestore())
@@ -271,6 +290,8 @@ bool BZXFile::openExisting(const QUrl &filePath, const QString &password)
 
 bool BZXFile::openReadOnly(const QString &path, const QString &password, const QString &reason)
 {
+    // Shown to every other program before the file is read: none replaces it meanwhile.
+    m_readingMark = std::make_unique<ReadingMark>(path);
     if (!m_connections->open(path, true)) {
         const QString error = targetNotOpenedError(m_connections->lastError());
         return refuseOpen(error, error);
@@ -445,8 +466,9 @@ void BZXFile::closeProject(bool keepPassword)
         m_openLockPath.clear();
     }
     m_connections->close();
-    // Given up only once this process can no longer write the project.
+    // Given up only once this process can no longer write the project, or show it.
     m_projectLock.reset();
+    m_readingMark.reset();
     setReadOnly(false, QString());
     if (!keepPassword)
         clearPassword();
@@ -505,36 +527,36 @@ bool BZXFile::saveAs(QString outputFile)
         return false;
     }
 
-    // The write lock keeps every other connection from being half-way through a change
-    // while the file is copied. A project open only for reading takes a read lock
-    // instead: it keeps another program from committing a change half-way through.
-    QSqlDatabase db = m_connections->connection();
-    bool copied = false;
+    // Made empty now, and this program's from here on: the system's reason for a file that
+    // cannot be made there comes before SQLite words it, and a failed copy removes only
+    // this file.
+    const QString cannot = WriteTarget::createEmpty(target);
+    if (!cannot.isEmpty()) {
+        m_lastWriteError = cannot;
+        m_lastOpenError = cannot;
+        return false;
+    }
+
+    // Copied through this window's own connection (into the empty file, which SQLite
+    // allows), in one read transaction: the copy is the project this window shows, whatever stands at its path by now (a window that
+    // only reads the file may be showing one that was replaced since), and no change is
+    // half-way through it.
     QString why;
     {
-        QSqlQuery begin(db);
-        const bool locked = m_readOnly
-                ? begin.exec(QStringLiteral("BEGIN")) && begin.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))
-                : begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (locked) {
-            QFile original(QFileInfo(current).absoluteFilePath());
-            copied = original.copy(target);
-            why = original.errorString();
-        } else {
-            why = tr("the project is busy with another change");
-        }
-        begin.finish();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        QSqlQuery vacuum(m_connections->connection());
+        vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
+        vacuum.addBindValue(target);
+        if (!vacuum.exec())
+            why = vacuum.lastError().text();
     }
-    if (!copied) {
+    if (!why.isEmpty()) {
         qDebug() << "Failed to copy opened BZX file to save as" << target << why;
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-journal"));
         m_lastOpenError = tr("Failed to save the project as \"%1\": %2").arg(QDir::toNativeSeparators(target), why);
         m_lastWriteError = m_lastOpenError;
         return false;
     }
-
-    // A copy of a read-only file is the user's own new file, to be written.
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::WriteUser);
 
     // The copy keeps the password rows of the file it was taken from, so the key stays.
     closeProject(true);

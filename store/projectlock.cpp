@@ -3,11 +3,14 @@
 #include "workfilesplatform.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStringList>
 #include <QSysInfo>
+#include <QThread>
 #include <QtDebug>
 
 namespace {
@@ -59,6 +62,9 @@ bool ProjectLock::lockProjectFile(bool *busy)
 
 void ProjectLock::relockFile()
 {
+    // The replacement the readers were kept off for is done.
+    WorkFilesPlatform::unlockFile(m_readersLock);
+    m_readersLock = -1;
     // Closing a handle of the file itself would also drop the locks SQLite holds on it in
     // this process: only a handle of a file that was replaced is closed.
     if (WorkFilesPlatform::isLockedFileAt(m_fileLock, m_projectPath))
@@ -120,6 +126,8 @@ void ProjectLock::release()
         m_lock->unlock();
     WorkFilesPlatform::unlockFile(m_fileLock);
     m_fileLock = -1;
+    WorkFilesPlatform::unlockFile(m_readersLock);
+    m_readersLock = -1;
     m_takenOver = false;
 }
 
@@ -147,4 +155,47 @@ QString ProjectLock::holder() const
     if (!host.isEmpty())
         return QCoreApplication::translate("ProjectLock", "the computer %1").arg(host);
     return user;
+}
+
+bool ProjectLock::keepReadersOff(QString *readers)
+{
+    readers->clear();
+    if (m_readersLock >= 0)
+        return true;
+    bool shown = false;
+    m_readersLock = WorkFilesPlatform::keepReadersOff(m_projectPath, &shown);
+    if (!shown)
+        return true;
+    QStringList names;
+    const QString host = QSysInfo::machineHostName();
+    for (qint64 pid : WorkFilesPlatform::readersOf(m_projectPath)) {
+        const QString user = WorkFilesPlatform::processUser(pid);
+        const QString name = user.isEmpty()
+                ? QCoreApplication::translate("ProjectLock", "the computer %1").arg(host)
+                : QCoreApplication::translate("ProjectLock", "%1 on the computer %2").arg(user, host);
+        if (!names.contains(name))
+            names << name;
+    }
+    *readers = names.join(QStringLiteral(", "));
+    return false;
+}
+
+ReadingMark::ReadingMark(const QString &projectPath)
+{
+    // A program replacing the file right now is done within moments (a copy of the
+    // project); the file shown is the one standing there afterwards.
+    const QString path = QFileInfo(projectPath).absoluteFilePath();
+    QDeadlineTimer deadline(2000);
+    bool busy = false;
+    while ((m_handle = WorkFilesPlatform::markReading(path, &busy)) < 0 && busy && !deadline.hasExpired())
+        QThread::msleep(20);
+    if (m_handle < 0)
+        qDebug().noquote() << "The project is shown without a reading mark (a program is replacing it, or it "
+                              "cannot be locked):"
+                           << projectPath;
+}
+
+ReadingMark::~ReadingMark()
+{
+    WorkFilesPlatform::unlockFile(m_handle);
 }

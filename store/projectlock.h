@@ -13,6 +13,14 @@ class QLockFile;
 // get round. Unlike the "___db_open_lock" row in the file, the lock file tells a holder
 // that is still running from one that crashed: the lock of a process of this computer
 // that is gone counts as stale and is taken over.
+//
+// The lock on the file itself is an open-file-description lock on one byte far beyond
+// SQLite's own: the writer holds it exclusively. A program that shows the project
+// read-only holds a shared lock on the next byte (ReadingMark); a program about to
+// replace the file (a copy written over it, a new project in its place) takes that byte
+// exclusively first (keepReadersOff), so it finds the readers and refuses, and no reader
+// starts while it writes. Readers do not keep the writer from editing the project in
+// place. Both locks end with the program, however it ends.
 class ProjectLock
 {
 public:
@@ -37,6 +45,7 @@ public:
     Result tryTake();
     // Locks the file anew when another file now stands at the path: a new project's file
     // where the old one was removed, or an upgraded project put in place of the old file.
+    // Readers kept off for that replacement are let in again.
     void relockFile();
     // After Unverified: removes the lock file that cannot be checked and takes the lock.
     // A lock file that cannot be removed stays, and the lock on the file itself keeps the
@@ -54,6 +63,12 @@ public:
     // lock that tryTake() found held elsewhere.
     QString holder() const;
 
+    // Before the file at the path is replaced: false when programs show it read-only (see
+    // ReadingMark), and who they are in *readers ("alice on the computer lab-3", several
+    // joined; empty when that cannot be told). When true, no program starts showing it
+    // until release().
+    bool keepReadersOff(QString *readers);
+
 private:
     bool lockProjectFile(bool *busy);
 
@@ -61,6 +76,25 @@ private:
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
     int m_fileLock = -1;
+    int m_readersLock = -1;
     bool m_tookStale = false;
     bool m_takenOver = false;
+};
+
+// Held while a program shows a project without writing it (opened read-only): no other
+// program replaces the file under it (ProjectLock::keepReadersOff), while the program that
+// edits the project goes on writing it. A lock on the file itself, shared by every reader,
+// which ends with the program whatever way it ends.
+class ReadingMark
+{
+public:
+    explicit ReadingMark(const QString &projectPath);
+    ~ReadingMark();
+    ReadingMark(const ReadingMark &) = delete;
+    ReadingMark &operator=(const ReadingMark &) = delete;
+
+    bool isHeld() const { return m_handle >= 0; }
+
+private:
+    int m_handle = -1;
 };

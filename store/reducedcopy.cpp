@@ -9,7 +9,9 @@
 #include "replacefile.h"
 #include "writetarget.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -23,6 +25,11 @@ namespace {
 
 const QString extension = QStringLiteral(".bzx");
 const QString openLockKey = QStringLiteral("___db_open_lock");
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ReducedCopy", text);
+}
 
 bool fail(QString *errorText, const QString &text)
 {
@@ -171,19 +178,19 @@ bool ReducedCopy::exportTables(QSqlDatabase project, const QString &outputFile, 
 
     const QString target = withExtension(outputFile);
     const QFileInfo targetInfo(target);
+    const QString shown = QDir::toNativeSeparators(targetInfo.absoluteFilePath());
     if (targetInfo.exists()) {
         // Canonical paths, so that a link or a relative spelling of the project's own path is
         // recognised too.
         if (targetInfo.canonicalFilePath() == QFileInfo(project.databaseName()).canonicalFilePath())
             return fail(errorText, QStringLiteral("Attempted to overwrite itself! Aborting export."));
         if (!targetInfo.isFile())
-            return fail(errorText, QStringLiteral("%1 db: %2 is not a file and cannot be replaced!")
-                                       .arg(connectionName, target));
+            return fail(errorText, tr("%1 is not a file and cannot be replaced.").arg(shown));
     }
     // The names are fixed per kind of copy, so a second registration would take over the
     // connection of a copy still in progress.
     if (QSqlDatabase::contains(connectionName))
-        return fail(errorText, QStringLiteral("%1 db: an export is already running!").arg(connectionName));
+        return fail(errorText, tr("Another export of this kind is already running; %1 is not written.").arg(shown));
 
     // Held until the copy is in place: no program opens the target meanwhile.
     ProjectLock targetLock(targetInfo.absoluteFilePath());
@@ -192,28 +199,31 @@ bool ReducedCopy::exportTables(QSqlDatabase project, const QString &outputFile, 
         return fail(errorText, held);
 
     WorkFile work(freeWorkPath(targetInfo.absoluteFilePath()));
+    // The system's own reason (a folder the user may not write, a full disk) for the file
+    // the user chose, before SQLite turns it into one of its own.
+    const QString cannot = WriteTarget::cannotCreate(work.path(), targetInfo.absoluteFilePath());
+    if (!cannot.isEmpty())
+        return fail(errorText, cannot);
     {
         // Creates the file with every table and view of the current format. Its connection
         // must be gone before the file is moved.
         BZXFileOpenHelper helper(QUrl::fromLocalFile(work.path()), true);
         if (!helper.openOrRestore())
-            return fail(errorText,
-                        QStringLiteral("%1 output db failed to open! %2").arg(connectionName, helper.errorString()));
+            return fail(errorText, tr("The copy %1 cannot be made: %2").arg(shown, helper.errorString()));
     }
 
     {
         OutputConnection output(connectionName);
         if (!output.db().isValid())
-            return fail(errorText, QStringLiteral("Structure output db is invalid!"));
+            return fail(errorText, tr("The copy %1 cannot be made: the database driver is missing.").arg(shown));
         output.db().setDatabaseName(work.path());
         if (!output.db().open())
-            return fail(errorText, QStringLiteral("%1 output db failed to open! %2")
-                                       .arg(connectionName, output.db().lastError().driverText()));
+            return fail(errorText, tr("The copy %1 cannot be made: %2").arg(shown, output.db().lastError().text()));
 
         // One transaction: the work file is discarded on any failure anyway, and one commit
         // is far faster than one per row.
         if (!output.db().transaction())
-            return fail(errorText, QStringLiteral("%1 output db: no transaction!").arg(connectionName));
+            return fail(errorText, tr("The copy %1 cannot be made: %2").arg(shown, output.db().lastError().text()));
         const bool copied = copyTables(project, output.db(), tables, errorText)
                             && writePreferences(project, output.db(), errorText);
         if (!copied) {
@@ -221,16 +231,15 @@ bool ReducedCopy::exportTables(QSqlDatabase project, const QString &outputFile, 
             return false;
         }
         if (!output.db().commit()) {
-            const QString error = output.db().lastError().driverText();
+            const QString error = output.db().lastError().text();
             output.db().rollback();
-            return fail(errorText, QStringLiteral("%1 output db: commit failed! %2").arg(connectionName, error));
+            return fail(errorText, tr("The copy %1 cannot be written: %2").arg(shown, error));
         }
     }
 
     QString moveError;
     if (!replaceFile(work.path(), targetInfo.absoluteFilePath(), &moveError))
-        return fail(errorText, QStringLiteral("%1 db: file already exists and cannot be replaced! %2")
-                                   .arg(connectionName, moveError));
+        return fail(errorText, tr("%1 cannot be replaced: %2.").arg(shown, moveError));
     work.keep();
     return true;
 }

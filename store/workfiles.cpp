@@ -44,8 +44,9 @@ QString privateListFolder()
         host.prepend(QStringLiteral("host"));
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     const QString folder = QDir(cache).filePath(QStringLiteral("velkaro-work-") + host);
-    // The cache folder is made as the desktop makes it, when it is not there yet.
-    const bool usable = !cache.isEmpty() && QDir::isAbsolutePath(cache) && QDir().mkpath(cache)
+    // The cache folder, when it is not there yet, is made for this user alone, whatever the
+    // umask: made with the umask's group bits, it would be refused right after.
+    const bool usable = !cache.isEmpty() && QDir::isAbsolutePath(cache) && WorkFilesPlatform::makePrivateFolder(cache)
             && WorkFilesPlatform::isOwnFolder(cache, &why) && WorkFilesPlatform::makePrivateFolder(folder)
             && WorkFilesPlatform::isPrivateFolder(folder, &why);
 #else

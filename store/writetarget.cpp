@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -11,6 +12,12 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("WriteTarget", text);
+}
+
+// Why a file that another program shows is not written over it.
+QString openElsewhere(const QString &name, const QString &how)
+{
+    return tr("%1 is %2, so it is not replaced. Close it there first, or choose another name.").arg(name, how);
 }
 
 } // namespace
@@ -21,17 +28,19 @@ QString WriteTarget::take(ProjectLock &lock)
     const QString lockFile = QDir::toNativeSeparators(lock.path());
     switch (lock.tryTake()) {
     case ProjectLock::Result::Taken:
-    case ProjectLock::Result::Unavailable:
-        return QString();
+    case ProjectLock::Result::Unavailable: {
+        QString readers;
+        if (lock.keepReadersOff(&readers))
+            return QString();
+        return openElsewhere(name, readers.isEmpty() ? tr("open read-only in another Velkaro program (who has it "
+                                                          "open cannot be told)")
+                                                     : tr("open read-only in Velkaro for %1").arg(readers));
+    }
     case ProjectLock::Result::HeldElsewhere: {
         const QString holder = lock.holder();
-        if (!holder.isEmpty())
-            return tr("%1 is open in Velkaro for %2, so it is not replaced. Close it there first, or choose "
-                      "another name.")
-                    .arg(name, holder);
-        return tr("%1 is open in another Velkaro program (who has it open cannot be told), so it is not replaced. "
-                  "Close it there first, or choose another name.")
-                .arg(name);
+        return openElsewhere(name, holder.isEmpty() ? tr("open in another Velkaro program (who has it open cannot "
+                                                         "be told)")
+                                                    : tr("open in Velkaro for %1").arg(holder));
     }
     case ProjectLock::Result::Unverified: {
         const QString holder = lock.holder();
@@ -45,4 +54,21 @@ QString WriteTarget::take(ProjectLock &lock)
     }
     }
     return QString();
+}
+
+QString WriteTarget::createEmpty(const QString &path, const QString &target)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return tr("%1 cannot be written: %2.")
+                .arg(QDir::toNativeSeparators(target.isEmpty() ? path : target), file.errorString());
+    return QString();
+}
+
+QString WriteTarget::cannotCreate(const QString &path, const QString &target)
+{
+    const QString why = createEmpty(path, target);
+    if (why.isEmpty())
+        QFile::remove(path);
+    return why;
 }

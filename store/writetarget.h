@@ -16,4 +16,12 @@ namespace WriteTarget {
 // it open when the lock file tells.
 QString take(ProjectLock &lock);
 
+// Makes the file and removes it again, so that a folder the user may not write, or any
+// other reason the system gives, is named with the file before anything is written; empty
+// when the file can be made. The path must not exist yet; the message names target (a work
+// file made beside it is tried for it) or, when that is empty, the path.
+QString cannotCreate(const QString &path, const QString &target = QString());
+// The same, keeping the empty file made: it is the caller's, to fill or remove.
+QString createEmpty(const QString &path, const QString &target = QString());
+
 } // namespace WriteTarget

@@ -12,6 +12,7 @@
 #include "reportviewer.h"
 #include "wordcount.h"
 #include "workfiles.h"
+#include "workfilesplatform.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -109,7 +110,8 @@ bool ReportFolders::deleteFolder(const QString &path)
 bool ReportFolders::createPath(const QString &path)
 {
     const QString local = LocalPath::of(path);
-    return !local.isEmpty() && (QDir(local).exists() || QDir().mkpath(local));
+    // Inside the report's private folder; made private too, whatever the umask.
+    return !local.isEmpty() && (QDir(local).exists() || WorkFilesPlatform::makePrivateFolder(local));
 }
 
 bool ReportFolders::copyPage(const QString &page, const QList<QPair<QString, QString>> &copies)

@@ -2,6 +2,7 @@ import QtQuick 2.12
 import VelkaroDialogs 1.0
 import "../singletons"
 import "../Utils.js" as Utils
+import "../dialogs/OpenFile/RecentFiles.js" as RecentFiles
 
 // Saves a copy of the project: the whole project (which then becomes the open one), its
 // structure only, or its sources only.
@@ -33,8 +34,13 @@ VelkaroFileDialog {
             saved = bzxFile.saveAs(path)
             message = qsTr("An error occurred while making file copy.")
         }
-        if (saved)
+        if (saved) {
+            // The copy is the project now open: listed first, as an opened project is, so
+            // that the later work is found where it is.
+            if (mode === saveAs)
+                RecentFiles.remember(bzxFile.filePath, dialog)
             return true
+        }
         CentralManager.showStatusMessage(message, 10000)
         var reason = bzxFile.getLastWriteError()
         CentralManager.showAlert(mode === saveAs ? qsTr("Save Error") : qsTr("Export Error"),

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QTest>
 
@@ -15,6 +16,7 @@ private slots:
     void closingReleasesTheOpenLock();
     void openLockRowWithoutLockFileAsks();
     void lightThemeStaysAfterARestart();
+    void saveAsListsTheCopyFirst();
 
 private:
     // From the welcome panel: the recent project of that file name, opened.
@@ -155,6 +157,39 @@ void TestE2eProject::lightThemeStaysAfterARestart()
     const QImage again = session.grab(QStringLiteral("light-again"));
     QCOMPARE(again.pixelColor(emptyCanvasPoint(session).toPoint()), light);
     QCOMPARE(again.pixelColor(besideText()), QColor(Qt::white));
+}
+
+// After Save As the open dialog offers the copy first, the project that holds the later
+// work, and still does at the next start.
+void TestE2eProject::saveAsListsTheCopyFirst()
+{
+    E2eSession session(QStringLiteral("saveasrecent"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("before.bzx"));
+    QVERIFY2(session.addSource(QStringLiteral("kept in the copy")).isValid(), qPrintable(session.error()));
+    QVERIFY(session.chooseFromMenu(QStringLiteral("Project"), QStringLiteral("Save As...")));
+    const QJsonObject dialog = session.waitForDialog(QStringLiteral("file"), QStringLiteral("Save as..."));
+    QVERIFY2(!dialog.isEmpty(), qPrintable(session.error()));
+    QVERIFY(session.answer(dialog, {{"urls", QJsonArray{session.documents() + QStringLiteral("/after")}}}));
+    QVERIFY(session.waitForCentral(QStringLiteral("currentFile"), session.documents() + QStringLiteral("/after.bzx")));
+
+    // Each recent entry as the open dialog lists it, from the top.
+    const auto listed = [&session] {
+        const ShownItem after = session.waitFor({{"objectName", "recentName"}, {"text", "after.bzx"}});
+        const ShownItem before = session.waitFor({{"objectName", "recentName"}, {"text", "before.bzx"}});
+        return after.isValid() && before.isValid() && after.box.top() < before.box.top();
+    };
+    QVERIFY(session.chooseFromMenu(QStringLiteral("Project"), QStringLiteral("Open New or Existing")));
+    QVERIFY(session.waitForText(QStringLiteral("Welcome to Velkaro")).isValid());
+    QVERIFY2(listed(), qPrintable(session.error()));
+
+    int exitCode = -1;
+    QVERIFY(session.closeAndWait(&exitCode));
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
+    QVERIFY2(listed(), qPrintable(session.error()));
+    QVERIFY(openRecent(session, QStringLiteral("after.bzx")));
+    QVERIFY(session.waitForCentral(QStringLiteral("hasFileOpen"), true));
+    QVERIFY(session.waitFor({{"text", "kept in the copy"}, {"contains", true}}).isValid());
 }
 
 VELKARO_E2E_MAIN(TestE2eProject)

@@ -3,7 +3,9 @@
 // its standard output and keeps the project open until it is ended (killed, for a crash).
 // Asked whether to open a project held elsewhere, it opens it read-only. Each line
 // "add <count> <first id>" on its standard input adds that many zelbis more and says
-// "stored <how many were stored>".
+// "stored <how many were stored>". "structure <path>", "sources <path>" and "saveas <path>"
+// write that copy of the project, "new <path>" creates a project there (closing this one),
+// and each says "wrote", or "refused <why>" on one line.
 #include "bzxfile.h"
 #include "modelfixture.h"
 #include "recordmetatypes.h"
@@ -55,6 +57,11 @@ int main(int argc, char **argv)
         return 3;
     std::printf("open %s\n", store->isReadOnly() ? "read-only" : "writable");
     std::fflush(stdout);
+    // One line: "wrote", or why not.
+    const auto say = [](bool wrote, QString why) {
+        why.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::printf("%s\n", wrote ? "wrote" : qPrintable(QStringLiteral("refused ") + why));
+    };
     QByteArray input;
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&commands, &QSocketNotifier::activated, &app, [&] {
@@ -69,10 +76,19 @@ int main(int argc, char **argv)
             const int end = input.indexOf('\n');
             const QList<QByteArray> words = input.left(end).split(' ');
             input.remove(0, end + 1);
+            const QString target = QString::fromLocal8Bit(words.mid(1).join(' '));
             if (words.value(0) == "add") {
                 std::printf("stored %d\n", addZelbis(words.value(1).toInt(), words.value(2).toInt()));
-                std::fflush(stdout);
+            } else if (words.value(0) == "new") {
+                const bool made = store->openFile(target, true, QString(), false);
+                say(made, store->getLastOpenError());
+            } else if (words.value(0) == "structure" || words.value(0) == "sources" || words.value(0) == "saveas") {
+                const bool wrote = words.value(0) == "structure" ? store->exportBZXStructure(target)
+                                 : words.value(0) == "sources"   ? store->exportBZXSources(target)
+                                                                 : store->saveAs(target);
+                say(wrote, store->getLastWriteError());
             }
+            std::fflush(stdout);
         }
     });
     return app.exec();

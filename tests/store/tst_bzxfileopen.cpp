@@ -31,6 +31,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +39,8 @@
 #include <functional>
 #include <memory>
 
+#include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -272,6 +275,11 @@ private slots:
     void writesOntoAHeldProjectAreRefused();
     void failedWritesSayWhy_data();
     void failedWritesSayWhy();
+    void writesOntoAProjectShownReadOnlyAreRefused_data();
+    void writesOntoAProjectShownReadOnlyAreRefused();
+    void readOnlySaveAsCopiesWhatTheWindowShows();
+    void writesIntoAnUnwritableFolderNameTheReason_data();
+    void writesIntoAnUnwritableFolderNameTheReason();
     void lockQuestionNamesTheHolderTheLockFileShows_data();
     void lockQuestionNamesTheHolderTheLockFileShows();
     void openingRightAfterClosingKeepsTheNewProject();
@@ -1147,9 +1155,12 @@ void TestBZXFileOpen::failedWritesSayWhy_data()
     QTest::newRow("save as, a name without the extension") << "save as" << "standing" << exists;
     QTest::newRow("save as, the project itself") << "save as" << "own.bzx"
                                                  << "own.bzx is the open project itself: choose another name.";
-    QTest::newRow("save as, no such folder") << "save as" << "missing/copy.bzx" << QString();
+    // The file and the system's reason, never an internal name.
+    const QString noFolder = QStringLiteral("%1/missing/copy.bzx cannot be written: No such file or directory.");
+    QTest::newRow("save as, no such folder") << "save as" << "missing/copy.bzx" << noFolder;
     QTest::newRow("save as, nothing open") << "save as, closed" << "copy.bzx" << "No project is open.";
-    QTest::newRow("structure, no such folder") << "structure" << "missing/copy.bzx" << QString();
+    QTest::newRow("structure, no such folder") << "structure" << "missing/copy.bzx" << noFolder;
+    QTest::newRow("sources, no such folder") << "sources" << "missing/copy.bzx" << noFolder;
     QTest::newRow("sources, nothing open") << "sources, closed" << "copy.bzx" << "No project is open.";
 }
 
@@ -1178,13 +1189,172 @@ void TestBZXFileOpen::failedWritesSayWhy()
     const QString said = m_store->getLastWriteError();
     QVERIFY(!said.trimmed().isEmpty());
     if (!message.isEmpty())
-        QCOMPARE(said, message);
+        QCOMPARE(said, message.contains(QLatin1String("%1")) ? message.arg(QDir::toNativeSeparators(folder)) : message);
     QCOMPARE(fileBytes(folder + QStringLiteral("/standing.bzx")), QByteArray("the user's own file"));
     QCOMPARE(m_store->isOpened(), !write.endsWith(QLatin1String("closed")));
     m_store->close();
     // Nothing was left beside the files: no lock file, no work file.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
              (QStringList{QStringLiteral("own.bzx"), QStringLiteral("standing.bzx")}));
+}
+
+void TestBZXFileOpen::writesOntoAProjectShownReadOnlyAreRefused_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("structure export") << "structure";
+    QTest::newRow("sources export") << "sources";
+    QTest::newRow("save as") << "save as";
+    QTest::newRow("new project") << "new project";
+}
+
+// Another program shows the project read-only (this one had it open for writing): no copy
+// and no new project replaces it under that program, the refusal names who has it open,
+// and once that program has ended the same write goes through.
+void TestBZXFileOpen::writesOntoAProjectShownReadOnlyAreRefused()
+{
+    QFETCH(QString, write);
+    const QString tag = QString(write).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString shown = path(QStringLiteral("shown-%1.bzx").arg(tag));
+    const QString mine = path(QStringLiteral("shown-mine-%1.bzx").arg(tag));
+    createProject(shown, QString(), 2, 7);
+    QVERIFY(openAndSettle(shown));
+    auto reader = std::make_unique<HolderProcess>();
+    QVERIFY(reader->start({shown, QStringLiteral("0")}));
+    QCOMPARE(reader->said(), QByteArray("open read-only"));
+    // This program moves on to a copy; the other still shows the original.
+    QVERIFY(m_store->saveAs(mine));
+    const QByteArray before = fileBytes(shown);
+
+    const auto writeOnto = [&] {
+        if (write == QLatin1String("structure"))
+            return m_store->exportBZXStructure(shown);
+        if (write == QLatin1String("sources"))
+            return m_store->exportBZXSources(shown);
+        if (write == QLatin1String("save as"))
+            return m_store->saveAs(shown);
+        return m_store->openFile(shown, true, QString(), false);
+    };
+    QVERIFY(!writeOnto());
+    const QString who = WorkFilesPlatform::processUser(QCoreApplication::applicationPid())
+            + QStringLiteral(" on the computer ") + QSysInfo::machineHostName();
+    if (write == QLatin1String("new project"))
+        QCOMPARE(m_store->getLastOpenError(),
+                 QStringLiteral("The project is open read-only in Velkaro for %1 and cannot be replaced.").arg(who));
+    else
+        QCOMPARE(m_store->getLastWriteError(),
+                 QStringLiteral("shown-%1.bzx is open read-only in Velkaro for %2, so it is not replaced. Close it "
+                                "there first, or choose another name.")
+                         .arg(tag, who));
+    QCOMPARE(fileBytes(shown), before);
+    QVERIFY(!QFileInfo::exists(ProjectLock::lockPath(shown)));
+
+    // The reader ends: nothing keeps the write from going through (save as never replaces
+    // a file, so it writes beside it).
+    reader.reset();
+    if (write == QLatin1String("save as")) {
+        QVERIFY(m_store->saveAs(path(QStringLiteral("shown-later-%1.bzx").arg(tag))));
+    } else {
+        if (!m_store->isOpened())
+            QVERIFY(openAndSettle(mine));
+        QVERIFY2(writeOnto(), qPrintable(m_store->getLastWriteError() + m_store->getLastOpenError()));
+        QVERIFY(fileBytes(shown) != before);
+    }
+}
+
+// A window that only reads a project saves, as a copy, the project it shows: the file at
+// its path was replaced meanwhile (by a program that takes no lock), and the copy still
+// holds every row the window showed.
+void TestBZXFileOpen::readOnlySaveAsCopiesWhatTheWindowShows()
+{
+    const QString file = path(QStringLiteral("replaced-under-reader.bzx"));
+    const QString other = path(QStringLiteral("replacement.bzx"));
+    const QString copy = path(QStringLiteral("reader-copy.bzx"));
+    createProject(file, QString(), 3, 7);
+    createProject(other);
+    HolderProcess writer;
+    QVERIFY(writer.start({file, QStringLiteral("5"), QStringLiteral("100")}));
+    QCOMPARE(writer.said(), QByteArray("open writable"));
+    LockAnswerer answerer(m_store, true);
+    QVERIFY(openAndSettle(file));
+    QVERIFY(m_store->isReadOnly());
+    QCOMPARE(Zelbi::findAll().size(), 8);
+
+    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()) == 0);
+    QCOMPARE(RawFile(file).rows(QStringLiteral("SELECT zelbiId FROM tbl_zelbi")).size(), 0);
+
+    QVERIFY2(m_store->saveAs(copy), qPrintable(m_store->getLastWriteError()));
+    QVERIFY(!m_store->isReadOnly());
+    QCOMPARE(Zelbi::findAll().size(), 8);
+    m_store->close();
+    RawFile saved(copy);
+    QCOMPARE(saved.rows(QStringLiteral("SELECT zelbiId FROM tbl_zelbi")).size(), 8);
+    QCOMPARE(saved.rows(QStringLiteral("SELECT sourceId FROM tbl_source")).size(), 1);
+    QCOMPARE(saved.preference(lockKey).toString(), QStringLiteral("0"));
+}
+
+void TestBZXFileOpen::writesIntoAnUnwritableFolderNameTheReason_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::newRow("structure export") << QByteArray("structure");
+    QTest::newRow("sources export") << QByteArray("sources");
+    QTest::newRow("save as") << QByteArray("saveas");
+    QTest::newRow("new project") << QByteArray("new");
+}
+
+// A copy or a new project in a folder the user may not write names the file and the
+// system's reason. The superuser may write anywhere, so the program then runs as an ordinary user.
+void TestBZXFileOpen::writesIntoAnUnwritableFolderNameTheReason()
+{
+    QFETCH(QByteArray, command);
+    const bool superuser = ::geteuid() == 0;
+    if (superuser && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("The superuser needs setpriv to run the program as an ordinary user");
+    // Reachable by that user: the test's own folder is private.
+    QTemporaryDir base(QDir::tempPath() + QStringLiteral("/velkaro-unwritable-XXXXXX"));
+    QVERIFY(base.isValid());
+    const QString project = base.filePath(QStringLiteral("work/project.bzx"));
+    const QString closed = base.filePath(QStringLiteral("closed"));
+    QVERIFY(QDir().mkpath(base.filePath(QStringLiteral("work"))) && QDir().mkpath(closed));
+    QVERIFY(QDir().mkpath(base.filePath(QStringLiteral("cache"))));
+    createProject(project, QString(), 2, 7);
+    for (const QString &open : {base.path(), base.filePath(QStringLiteral("work")), base.filePath(QStringLiteral("cache"))})
+        QVERIFY(::chmod(QFile::encodeName(open).constData(), 0777) == 0);
+    QVERIFY(::chmod(QFile::encodeName(project).constData(), 0666) == 0);
+    QVERIFY(::chmod(QFile::encodeName(closed).constData(), 0555) == 0);
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), base.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), base.filePath(QStringLiteral("cache")));
+    program.setProcessEnvironment(environment);
+    QStringList arguments{project, QStringLiteral("0")};
+    if (superuser) {
+        arguments.prepend(QStringLiteral(VELKARO_PROJECT_HOLDER));
+        arguments = QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                QStringLiteral("--clear-groups")} + arguments;
+        program.start(QStringLiteral("setpriv"), arguments);
+    } else {
+        program.start(QStringLiteral(VELKARO_PROJECT_HOLDER), arguments);
+    }
+    QVERIFY(program.waitForStarted(30000));
+    const auto line = [&program] {
+        QByteArray said;
+        while (!said.contains('\n') && program.waitForReadyRead(60000))
+            said += program.readAllStandardOutput();
+        return said.trimmed();
+    };
+    const QByteArray opened = line();
+    if (opened.isEmpty())
+        QSKIP("The program cannot run as an ordinary user here (the build folder is out of its reach)");
+    QCOMPARE(opened, QByteArray("open writable"));
+    const QString target = closed + QStringLiteral("/copy.bzx");
+    program.write(command + ' ' + QFile::encodeName(target) + '\n');
+    QCOMPARE(QString::fromLocal8Bit(line()),
+             QStringLiteral("refused %1 cannot be written: Permission denied.").arg(QDir::toNativeSeparators(target)));
+    program.kill();
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(QDir(closed).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestBZXFileOpen::lockQuestionNamesTheHolderTheLockFileShows_data()

@@ -1,5 +1,7 @@
 #include "workfiles.h"
 
+#include "workfilesplatform.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +77,10 @@ private slots:
     void foldersOthersCanReachAreNotUsed_data();
     void foldersOthersCanReachAreNotUsed();
     void killedRunsReportFolderGoesAfterALogout();
+    void groupWritableUmaskStillGivesPrivateFolders_data();
+    void groupWritableUmaskStillGivesPrivateFolders();
+    void privateGroupIsTheUsersAlone_data();
+    void privateGroupIsTheUsersAlone();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -376,3 +383,111 @@ void TestWorkFiles::killedRunsReportFolderGoesAfterALogout()
 
 QTEST_GUILESS_MAIN(TestWorkFiles)
 #include "tst_workfiles.moc"
+
+void TestWorkFiles::groupWritableUmaskStillGivesPrivateFolders_data()
+{
+    QTest::addColumn<QString>("cacheFolder");
+    QTest::addColumn<QString>("standing");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no cache folder") << "cache" << "" << "";
+    QTest::newRow("two levels missing") << "missing/cache" << "" << "";
+    QTest::newRow("775 of the user's private group") << "cache" << "private group" << "";
+    QTest::newRow("775 of another group") << "cache" << "other group"
+                                          << "other users may write %1 (its group is not the user's own)";
+}
+
+// Under a umask that leaves the group's bits (usual where each user has a group of their
+// own), the folders the program makes are still private, and a cache folder the user's
+// private group may write is the user's; one another group may write is not.
+void TestWorkFiles::groupWritableUmaskStillGivesPrivateFolders()
+{
+    QFETCH(QString, cacheFolder);
+    QFETCH(QString, standing);
+    QFETCH(QString, why);
+    const QString base = path(QStringLiteral("umask-") + QString::fromLatin1(QTest::currentDataTag()).replace(
+                                      QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("-")));
+    const QString cache = base + QLatin1Char('/') + cacheFolder;
+    QVERIFY(QDir().mkpath(base + QStringLiteral("/tmp")));
+    if (!standing.isEmpty()) {
+        QVERIFY(QDir().mkpath(cache));
+        gid_t group = ::getegid();
+        if (standing == QLatin1String("private group")) {
+            if (!WorkFilesPlatform::isPrivateGroup(group, ::geteuid()))
+                QSKIP("The user running the tests has no private group of their own");
+        } else {
+            const struct group *other = ::getgrnam("nogroup");
+            if (!other || ::geteuid() != 0)
+                QSKIP("Only the superuser can give a folder to another group");
+            group = other->gr_gid;
+        }
+        QVERIFY(::chown(QFile::encodeName(cache).constData(), ::geteuid(), group) == 0);
+        QVERIFY(::chmod(QFile::encodeName(cache).constData(), 0775) == 0);
+    }
+
+    // The umask is the child's own, set by the shell that starts it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), base + QStringLiteral("/tmp"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    QProcess start;
+    start.setProcessEnvironment(environment);
+    start.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    start.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("umask 002; exec \"$0\" --clean"),
+                                            QStringLiteral(VELKARO_WORK_FILE_HOLDER)});
+    QVERIFY(start.waitForFinished(60000));
+    QCOMPARE(start.exitCode(), 0);
+    const QString said = QString::fromLocal8Bit(start.readAllStandardOutput());
+    const QString folder = cache + QStringLiteral("/velkaro-work-") + hostFolderName();
+    const auto mode = [](const QString &of) {
+        struct stat info;
+        return ::stat(QFile::encodeName(of).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    if (!why.isEmpty()) {
+        QVERIFY2(said.startsWith(QStringLiteral("removed 0\nproblem ")), qPrintable(said));
+        QVERIFY2(said.contains(why.arg(cache)), qPrintable(said));
+        QCOMPARE(mode(folder), -1);
+        return;
+    }
+    // No problem to tell the window about: the clean-up is on.
+    QCOMPARE(said, QStringLiteral("removed 0\n"));
+    QCOMPARE(mode(folder), 0700);
+    QCOMPARE(mode(cache), standing.isEmpty() ? 0700 : 0775);
+    if (cacheFolder.contains(QLatin1Char('/')))
+        QCOMPARE(mode(QFileInfo(cache).path()), 0700);
+}
+
+void TestWorkFiles::privateGroupIsTheUsersAlone_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("members");
+    QTest::addColumn<bool>("primary");
+    QTest::addColumn<bool>("isPrivate");
+    QTest::newRow("the user's own, no members") << "alice" << QStringList() << true << true;
+    QTest::newRow("the user's own, naming the user") << "alice" << QStringList{QStringLiteral("alice")} << true << true;
+    QTest::newRow("the user's name, another member") << "alice" << QStringList{QStringLiteral("alice"), QStringLiteral("bob")}
+                                                      << true << false;
+    QTest::newRow("a shared primary group") << "users" << QStringList() << true << false;
+    QTest::newRow("the user's name, not the primary group") << "alice" << QStringList() << false << false;
+}
+
+// Which group counts as the user's own, on what the user and group databases say.
+void TestWorkFiles::privateGroupIsTheUsersAlone()
+{
+    QFETCH(QString, group);
+    QFETCH(QStringList, members);
+    QFETCH(bool, primary);
+    QFETCH(bool, isPrivate);
+    QCOMPARE(WorkFilesPlatform::isPrivateGroupEntry(group, members, QStringLiteral("alice"), primary), isPrivate);
+    // A folder its group may write is the user's only with such a group; one everybody may
+    // write never is.
+    QString why;
+    WorkFilesPlatform::FolderFacts facts;
+    facts.isFolder = true;
+    facts.owner = ::geteuid();
+    facts.group = ::getegid();
+    facts.mode = 0775;
+    QCOMPARE(WorkFilesPlatform::isOwnFolderFacts(facts, ::geteuid(), QStringLiteral("/c"), &why),
+             WorkFilesPlatform::isPrivateGroup(::getegid(), ::geteuid()));
+    facts.mode = 0777;
+    QVERIFY(!WorkFilesPlatform::isOwnFolderFacts(facts, ::geteuid(), QStringLiteral("/c"), &why));
+    QCOMPARE(why, QStringLiteral("other users may write /c"));
+}

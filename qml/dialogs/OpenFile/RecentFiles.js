@@ -40,6 +40,18 @@ function added(list, path) {
     return [{ name: nameOf(path), path: path }].concat(rest.slice(0, maxRecentFiles - 1))
 }
 
+// Puts the path first in the list stored per user, read afresh from the settings store:
+// for the windows other than the open dialog (saving as), whose own copy of the list may
+// be older. The settings object writes its change when it goes.
+function remember(path, parent) {
+    if (typeof path !== "string" || path === "")
+        return
+    var store = Qt.createQmlObject("import Qt.labs.settings 1.0; Settings { property string recentFiles }",
+                                   parent, "RecentFilesStore")
+    store.recentFiles = JSON.stringify(added(parse(store.recentFiles), path))
+    store.destroy()
+}
+
 // The list without the entry; the project file itself is not touched.
 function removed(list, name, path) {
     return list.filter(function (entry) { return entry.name !== name || entry.path !== path })
