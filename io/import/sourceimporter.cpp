@@ -36,10 +36,12 @@ SourceImporter::SourceImporter(UndoManager *undoManager, BZXFile *file, QObject 
 {
 }
 
-QString SourceImporter::extractText(const QString &path, bool *readable)
+QString SourceImporter::extractText(const QString &path, bool *readable, bool *tooLong)
 {
     if (readable)
         *readable = true;
+    if (tooLong)
+        *tooLong = false;
     const QFileInfo info(path);
     const QString suffix = info.suffix().toLower();
     if (suffix == QLatin1String("rtf"))
@@ -48,8 +50,10 @@ QString SourceImporter::extractText(const QString &path, bool *readable)
         DOCXTextExtractor extractor(info.absoluteFilePath());
         const QString text = extractor.extract();
         // A package whose document is not XML is damaged, not merely empty.
-        if (readable && !extractor.refusalReason().isEmpty())
+        if (readable && !extractor.refusalReason().isEmpty() && !extractor.textTooLong())
             *readable = false;
+        if (tooLong)
+            *tooLong = extractor.textTooLong();
         return text;
     }
     if (suffix == QLatin1String("pdf"))
@@ -99,7 +103,7 @@ QVariantList SourceImporter::importQuestions(const QUrl &file, const QString &qu
     QString problem;
     const QVariantList pairs = importFile(file, questionMarker, answerMarker, &problem);
     const QFileInfo info(file.toLocalFile());
-    if (pairs.isEmpty() && isTooLargeTextFile(info))
+    if (pairs.isEmpty() && (isTooLargeTextFile(info) || problem == tooLongProblem()))
         return acceptedPairs({}, info.fileName(), true);
     return acceptedPairs(pairs, info.fileName());
 }
@@ -126,7 +130,12 @@ QVariantList SourceImporter::importFile(const QUrl &file, const QString &questio
         return {};
     }
     bool readable = true;
-    const QString text = extractText(path, &readable);
+    bool tooLong = false;
+    const QString text = extractText(path, &readable, &tooLong);
+    if (tooLong) {
+        *problem = tooLongProblem();
+        return {};
+    }
     if (!readable) {
         qCDebug(lcFileImport) << "Cannot read" << file;
         *problem = info.suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0
@@ -144,12 +153,17 @@ QVariantList SourceImporter::importFile(const QUrl &file, const QString &questio
     if (!pairs.isEmpty())
         return pairs;
     if (isTooLargeTextFile(info))
-        *problem = tr("is too long: %1").arg(tooLongReason({}, true));
+        *problem = tooLongProblem();
     else if (blank)
         *problem = tr("holds no text that could be read");
     else
         *problem = tr("holds no questions and answers with the given markers");
     return pairs;
+}
+
+QString SourceImporter::tooLongProblem()
+{
+    return tr("is too long: %1").arg(tooLongReason({}, true));
 }
 
 bool SourceImporter::isTooLargeTextFile(const QFileInfo &info)

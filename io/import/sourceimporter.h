@@ -45,8 +45,9 @@ public:
                              const QString &answerMarker, bool showInfo = true);
 
     // The file's text by its suffix: stored markup for RTF and DOCX, plain text otherwise;
-    // readable turns false when the file cannot be read or is a damaged Word package.
-    static QString extractText(const QString &path, bool *readable = nullptr);
+    // readable turns false when the file cannot be read or is a damaged Word package, tooLong
+    // turns true when a Word document was refused as its text passed what a source can hold.
+    static QString extractText(const QString &path, bool *readable = nullptr, bool *tooLong = nullptr);
     // What extractText gives for the file: stored markup for RTF and DOCX, plain text otherwise.
     static QuestionParser::TextKind textKind(const QString &path);
     // The source title of a file: its name up to the last ".".
@@ -68,6 +69,8 @@ private:
     QVariantList acceptedPairs(const QVariantList &pairs, const QString &origin, bool fileTooLarge = false);
     // What refusalOf says after the origin ("its text has ... characters ..."); empty when fine.
     static QString tooLongReason(const QVariantList &pairs, bool fileTooLarge = false);
+    // Why a file whose text is longer than a source's can be is not imported.
+    static QString tooLongProblem();
     // A plain-text file larger than any text a source can hold.
     static bool isTooLargeTextFile(const QFileInfo &info);
 

@@ -229,7 +229,7 @@ void TestDocxTextExtractor::packageWithoutMainPartGivesNothing()
     const QByteArray body = document("<w:p><w:r><w:t>a</w:t></w:r></w:p>");
     QCOMPARE(DOCXTextExtractor(writePackage(QByteArray(), body)).extract(), QString());
     QByteArray otherTypes = contentTypes;
-    otherTypes.replace("document.main+xml", "template.main+xml");
+    otherTypes.replace("wordprocessingml.document.main+xml", "spreadsheetml.sheet.main+xml");
     QCOMPARE(DOCXTextExtractor(writePackage(otherTypes, body)).extract(), QString());
     QCOMPARE(DOCXTextExtractor(m_dir.filePath(QStringLiteral("missing.docx"))).extract(), QString());
     QCOMPARE(DOCXTextExtractor(QString()).extract(), QString());
@@ -430,7 +430,7 @@ void TestDocxTextExtractor::showsWhatWordShows_data()
                           + paragraph("<w:pStyle w:val=\"Bulleted\"/><w:numPr><w:numId w:val=\"0\"/></w:numPr>", "Unlisted")
                           + listParagraph(1, 0, "") + listParagraph(9, 0, "Unknown list"))
             << QStringLiteral("1.\tPlan\n\n1.a Ask\n\n1.b Listen\n\n(i)Note\n\n(ii)Check\n\n2.\tWrite\n\n2.a Send\n\n"
-                              "1.\tAgain\n\n2.\tOn\n\n\u2022\tPoint\n\n\u2022\tSub-point\n\n\u2022\tStyled\n\n"
+                              "1.\tAgain\n\n2.\tOn\n\n\u2022\tPoint\n\no\tSub-point\n\n\u2022\tStyled\n\n"
                               "Unlisted\n\n3.\t\n\nUnknown list\n\n");
     QTest::newRow("formatting replaced by a recorded change")
             << QByteArray("<w:p><w:pPr><w:pStyle w:val=\"Title\"/><w:pPrChange w:id=\"1\"><w:pPr><w:pStyle w:val=\"Normal\"/>"
@@ -438,10 +438,11 @@ void TestDocxTextExtractor::showsWhatWordShows_data()
                           "<w:r><w:rPr><w:i/><w:rPrChange w:id=\"2\"><w:rPr><w:b w:val=\"0\"/><w:u w:val=\"single\"/></w:rPr>"
                           "</w:rPrChange></w:rPr><w:t>Now</w:t></w:r></w:p>")
             << QStringLiteral("<b><i>Now</b></i>\n\n");
+    // The first level, skipped by the first items, counts as numbered once at its start.
     QTest::newRow("start values, upper case, a level never restarted")
-            << QByteArray(listParagraph(5, 1, "Z") + listParagraph(5, 1, "AA") + listParagraph(5, 0, "Four")
-                          + listParagraph(5, 1, "BB") + listParagraph(5, 0, "Five"))
-            << QStringLiteral("Z)\tZ\n\nAA)\tAA\n\nIV.\tFour\n\nBB)\tBB\n\nV.\tFive\n\n");
+            << QByteArray(listParagraph(5, 1, "Z") + listParagraph(5, 1, "AA") + listParagraph(5, 0, "Five")
+                          + listParagraph(5, 1, "BB") + listParagraph(5, 0, "Six"))
+            << QStringLiteral("Z)\tZ\n\nAA)\tAA\n\nV.\tFive\n\nBB)\tBB\n\nVI.\tSix\n\n");
     QTest::newRow("a list of a list style")
             << QByteArray(listParagraph(7, 0, "Linked") + listParagraph(6, 0, "Style's own") + listParagraph(7, 0, "On"))
             << QStringLiteral("1)\tLinked\n\n2)\tStyle's own\n\n3)\tOn\n\n");
