@@ -112,7 +112,7 @@ QByteArray boundedPart(const QZipReader &zip, const QString &path, const QString
     QByteArray data;
     const BoundedZipEntry::Result result = entry->size > limit
             ? BoundedZipEntry::Result::TooLarge
-            : BoundedZipEntry::read(path, name, limit, &data);
+            : BoundedZipEntry::read(path, entry->filePath, limit, &data);
     if (result == BoundedZipEntry::Result::TooLarge)
         qCDebug(lcFileImport) << "Package part larger than" << limit << "bytes, not read:" << name;
     return result == BoundedZipEntry::Result::Ok ? data : QByteArray();
@@ -330,8 +330,11 @@ QString DOCXTextExtractor::mainPartName(const QZipReader &zip) const
             return name;
     }
     for (const QZipReader::FileInfo &entry : zip.fileInfoList()) {
-        if (entry.isFile && !types.overrides.contains(entry.filePath.toLower()) && isWordMainType(types.of(entry.filePath)))
-            return entry.filePath;
+        const QString name = partName(entry.filePath);
+        // The package's own entries are no parts, whatever their extension says.
+        if (entry.isFile && name != contentTypesEntry && !name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive)
+            && !types.overrides.contains(name.toLower()) && isWordMainType(types.of(name)))
+            return name;
     }
     return QString();
 }
