@@ -257,7 +257,7 @@ bool DOCXTextExtractor::parse(const QByteArray &part, Part kind)
     m_noteLead = false;
     m_skipDepth = 0;
     m_joinPending = false;
-    m_customMarkRun = -1;
+    m_customMarkPending = false;
     const int outputBefore = m_output.size();
     const int literalsBefore = m_literalOpenings.size();
     const qint64 shownBefore = m_shownLength;
@@ -528,7 +528,7 @@ void DOCXTextExtractor::markNote(const QString &kind, const QXmlAttributes &attr
         if (!m_noteMarks.contains(key)) {
             m_noteMarks.insert(key, {order, QString()});
             m_customMarkNote = key;
-            m_customMarkRun = m_runs.size();
+            m_customMarkPending = true;
         }
         return;
     }
@@ -553,8 +553,6 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
     if (localName == QLatin1String("rPr") && m_elements.value(m_elements.size() - 1) == QLatin1String("r")) {
         updateRunFormat();
     } else if (localName == QLatin1String("r")) {
-        if (m_customMarkRun == m_runs.size())
-            m_customMarkRun = -1;
         if (!m_runs.isEmpty())
             m_runs.removeLast();
     } else if (localName == QLatin1String("tc") || localName == QLatin1String("txbxContent")
@@ -565,6 +563,7 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
             beginParagraph();
         const Paragraph paragraph = m_paragraphs.takeLast();
         m_joinPending = paragraph.joins;
+        m_customMarkPending = false;
         if (!paragraph.joins) {
             // An empty list paragraph still shows its number.
             if (!paragraph.label.isEmpty() && !m_noteLead) {
@@ -588,10 +587,10 @@ bool DOCXTextExtractor::characters(const QString &text)
     if (m_skipDepth == 0 && m_elements.value(m_elements.size() - 1) == QLatin1String("t")
         && parent() == QLatin1String("r") && !runHidden()) {
         const QString shown = runText(text);
-        if (m_customMarkRun >= 0 && m_customMarkRun == m_runs.size()) {
+        if (m_customMarkPending) {
             // The note's own mark, shown where the note is marked and before the note's text.
             m_noteMarks[m_customMarkNote].label = shown.trimmed();
-            m_customMarkRun = -1;
+            m_customMarkPending = false;
         }
         writeContent(shown);
     }

@@ -164,9 +164,9 @@ private:
     // them that are numbered, after which the endnotes are numbered.
     int m_footnoteCount = 0;
     int m_footnoteNumberCount = 0;
-    // The note whose own mark is the text that follows in the run, and that run's depth.
+    // The note whose own mark is the text that follows it in its paragraph, until that text comes.
     QPair<int, QString> m_customMarkNote;
-    int m_customMarkRun = -1;
+    bool m_customMarkPending = false;
     // The notes read, by their place.
     QMap<int, Note> m_notes;
     // Where the note being read begins in m_output, -1 outside notes.

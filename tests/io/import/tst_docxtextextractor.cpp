@@ -618,9 +618,13 @@ void TestDocxTextExtractor::notesFollowTheBody_data()
         return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:footnoteReference w:customMarkFollows=\"1\" w:id=\""
                 + id + "\"/><w:t>" + mark + "</w:t></w:r>";
     };
+    // Some writers put the mark in a run of its own.
+    const auto ownMarkApart = [](const QByteArray &id, const QByteArray &mark) {
+        return "<w:r><w:footnoteReference w:customMarkFollows=\"true\" w:id=\"" + id + "\"/></w:r>" + run("<w:vertAlign w:val=\"superscript\"/>", mark);
+    };
     QTest::newRow("notes with their own marks")
             << QByteArray("<w:p>" + plainRun("A") + ownMark("5", "*") + plainRun(" B") + reference("footnote", "2")
-                          + plainRun(" C") + ownMark("6", "\xE2\x80\xA0") + reference("endnote", "1") + "</w:p>")
+                          + plainRun(" C") + ownMarkApart("6", "\xE2\x80\xA0") + reference("endnote", "1") + "</w:p>")
             << ownMarkNotes << endnotes
             << QStringLiteral("A* B[1] C\u2020[2]\n\n* Star note.\n\n[1] Numbered.\n\n\u2020 Dagger note.\n\n[2] Fin.\n\n");
     QTest::newRow("a hidden mark hides its note")
