@@ -260,15 +260,10 @@ QString DocxNumbering::shownCharacter(const Level &level, QChar c)
 {
     if (!SymbolFonts::isPrivateUse(c.unicode()))
         return QString(c);
-    // A symbol font's character is kept at that font's private-use code; a level that names no
-    // such font most often shows the Symbol font's bullet.
-    const SymbolFonts::Font font = SymbolFonts::named(level.font);
-    QString shown = SymbolFonts::character(font, c.unicode());
-    if (shown.isEmpty() && font == SymbolFonts::Font::None)
-        shown = SymbolFonts::character(SymbolFonts::Font::Symbol, c.unicode());
-    if (!shown.isEmpty())
-        return shown;
-    return QString(level.format == QLatin1String("bullet") ? QChar(0x2022) : QChar(QChar::ReplacementCharacter));
+    // A symbol font's character is kept at that font's private-use code.
+    if (level.format == QLatin1String("bullet"))
+        return SymbolFonts::shownBullet(level.font, c.unicode());
+    return SymbolFonts::shownCharacter(level.font, c.unicode());
 }
 
 QString DocxNumbering::nextLabel(int numId, int ilvl)

@@ -223,4 +223,15 @@ QString shownCharacter(const QString &fontName, uint code)
     return shownCharacter(named(fontName), code);
 }
 
+QString shownBullet(const QString &fontName, uint code)
+{
+    if (!isPrivateUse(code))
+        return shownCharacter(Font::None, code);
+    const Font font = named(fontName);
+    QString shown = character(font, code);
+    if (shown.isEmpty() && font == Font::None)
+        shown = character(Font::Symbol, code);
+    return shown.isEmpty() ? QString(QChar(0x2022)) : shown;
+}
+
 } // namespace SymbolFonts

@@ -42,5 +42,9 @@ QString shownCharacter(Font font, uint code);
 // The same for a font known by its name, as a document names it; the readers of every kind of
 // document map their symbol characters with this.
 QString shownCharacter(const QString &fontName, uint code);
+// What a list's bullet shows for a code in that font: the font's character; for a private-use
+// code in a font that is no symbol font, the Symbol font's (the usual bullet U+F0B7 is "•");
+// "•" where neither has one. Other codes are kept as they are.
+QString shownBullet(const QString &fontName, uint code);
 
 } // namespace SymbolFonts

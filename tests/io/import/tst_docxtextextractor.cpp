@@ -55,6 +55,8 @@ private slots:
     void numberFormatsAsWordShowsThem();
     void symbolFontsNeverGivePrivateUse_data();
     void symbolFontsNeverGivePrivateUse();
+    void bulletsShowTheirCharacters_data();
+    void bulletsShowTheirCharacters();
     void repeatedLabelTextIsBounded_data();
     void repeatedLabelTextIsBounded();
     void repeatedLabelTextStaysWithinMemory();
@@ -808,6 +810,28 @@ void TestDocxTextExtractor::symbolFontsNeverGivePrivateUse()
             QVERIFY2(!SymbolFonts::isPrivateUse(characters.first()), qPrintable(QStringLiteral("%1 %2").arg(name).arg(c, 0, 16)));
         }
     }
+}
+
+void TestDocxTextExtractor::bulletsShowTheirCharacters_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Symbol bullet") << QStringLiteral("Symbol") << 0xF0B7u << QStringLiteral("\u2022");
+    QTest::newRow("no font named") << QString() << 0xF0B7u << QStringLiteral("\u2022");
+    QTest::newRow("a letter of a plain font") << QStringLiteral("Courier New") << uint('o') << QStringLiteral("o");
+    QTest::newRow("Wingdings square") << QStringLiteral("Wingdings") << 0xF0A7u << QStringLiteral("\u25AA");
+    QTest::newRow("Wingdings 2 check") << QStringLiteral("Wingdings 2") << 0xF050u << QStringLiteral("\U0001F5F8");
+    QTest::newRow("nothing drawn") << QStringLiteral("Wingdings") << 0xF0FFu << QStringLiteral("\u2022");
+}
+
+// What the readers show for a list's bullet, which Word keeps at a symbol font's private-use code.
+void TestDocxTextExtractor::bulletsShowTheirCharacters()
+{
+    QFETCH(QString, font);
+    QFETCH(uint, code);
+    QFETCH(QString, shown);
+    QCOMPARE(SymbolFonts::shownBullet(font, code), shown);
 }
 
 void TestDocxTextExtractor::repeatedLabelTextIsBounded_data()
