@@ -181,7 +181,7 @@ void DocxNumbering::read(const QByteArray &part, const DocxStyles &styles)
             // A custom format comes with a standard one as the fallback, which is taken.
             level->format = value;
         } else if (level && name == QLatin1String("lvlText")) {
-            level->text = value;
+            level->text = value.left(maximumLevelTextLength);
         } else if (level && name == QLatin1String("suff")) {
             level->suffix = value;
         } else if (level && name == QLatin1String("lvlRestart")) {

@@ -25,6 +25,9 @@ public:
     // The longest label shown (without what follows it); a level's text may be far longer, and
     // labels are written for every paragraph of a list.
     static constexpr int maximumLabelLength = 256;
+    // The most of a level's text that is read: enough for any label shown, however its levels
+    // format their numbers (an empty number makes no label longer).
+    static constexpr int maximumLevelTextLength = 4 * maximumLabelLength;
 
     // Nothing numbered when the part is empty or not well-formed. A definition that stands for
     // a list style (numStyleLink) is the definition of the list that style puts paragraphs in.

@@ -838,8 +838,11 @@ void TestDocxTextExtractor::repeatedLabelTextIsBounded_data()
 {
     QTest::addColumn<int>("repeats");
     QTest::addColumn<int>("paragraphs");
-    QTest::newRow("small") << 1000 << 12;
-    QTest::newRow("large") << 1000000 << 2000;
+    QTest::addColumn<QByteArray>("unit");
+    QTest::newRow("small") << 1000 << 12 << QByteArray("%1");
+    QTest::newRow("large") << 1000000 << 2000 << QByteArray("%1");
+    // Numbers that show as nothing make no label longer, however many of them there are.
+    QTest::newRow("empty numbers") << 1000000 << 2000 << QByteArray("%2");
 }
 
 // A level's text of "%1" a million times, in a package of a few kilobytes: each label is cut
@@ -848,12 +851,16 @@ void TestDocxTextExtractor::repeatedLabelTextIsBounded()
 {
     QFETCH(int, repeats);
     QFETCH(int, paragraphs);
-    const QByteArray package = WordPackage::repeatedLabels(repeats, paragraphs);
+    QFETCH(QByteArray, unit);
+    const QByteArray package = WordPackage::repeatedLabels(repeats, paragraphs, unit);
     QVERIFY2(package.size() < 16 * 1024, QByteArray::number(package.size()));
     QString expected;
     for (int number = 1; number <= paragraphs; ++number) {
-        expected += QString::number(number).repeated(DocxNumbering::maximumLabelLength).left(DocxNumbering::maximumLabelLength)
-                + QStringLiteral("\tx\n\n");
+        if (unit == "%1") {
+            expected += QString::number(number).repeated(DocxNumbering::maximumLabelLength).left(DocxNumbering::maximumLabelLength)
+                    + QLatin1Char('\t');
+        }
+        expected += QStringLiteral("x\n\n");
     }
     DOCXTextExtractor extractor(writeBytes(package));
     QCOMPARE(extractor.extract(), AnswerMarkup::wrapInPreWrapBody(expected));
