@@ -663,8 +663,12 @@ void DOCXTextExtractor::endNote()
     switchFormat(QString(), QString());
     Note note;
     note.content = m_output.mid(m_noteStart);
-    while (!m_literalOpenings.isEmpty() && m_literalOpenings.last() >= m_noteStart)
-        note.literalOpenings.prepend(m_literalOpenings.takeLast() - m_noteStart);
+    // The note's "<" characters, moved with it; one pass, however many there are.
+    const auto first = std::lower_bound(m_literalOpenings.begin(), m_literalOpenings.end(), m_noteStart);
+    note.literalOpenings.reserve(int(m_literalOpenings.end() - first));
+    for (auto opening = first; opening != m_literalOpenings.end(); ++opening)
+        note.literalOpenings.append(*opening - m_noteStart);
+    m_literalOpenings.erase(first, m_literalOpenings.end());
     m_output.truncate(m_noteStart);
     if (!m_notes.contains(m_noteOrder))
         m_notes.insert(m_noteOrder, note);

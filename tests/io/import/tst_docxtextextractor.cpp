@@ -632,6 +632,14 @@ void TestDocxTextExtractor::notesFollowTheBody_data()
     QTest::newRow("a hidden mark hides its note")
             << QByteArray("<w:p>" + plainRun("Text") + "<w:r><w:rPr><w:vanish/></w:rPr><w:footnoteReference w:id=\"2\"/></w:r></w:p>")
             << footnotes << endnotes << QStringLiteral("Text\n\n");
+    QTest::newRow("a note of many characters kept as text")
+            << QByteArray("<w:p>" + plainRun("Text") + reference("footnote", "2") + "</w:p>")
+            << notes("footnote", note("footnote", "2", "<w:p>" + plainRun(QByteArray("&lt; ").repeated(200000)) + "</w:p>"))
+            << QByteArray() << QStringLiteral("Text[1]\n\n[1] ") + QStringLiteral("< ").repeated(200000) + QStringLiteral("\n\n");
+    QTest::newRow("a note's tag-like text beside formatting")
+            << QByteArray("<w:p>" + run("<w:b/>", "&lt;b&gt;") + reference("footnote", "2") + "</w:p>")
+            << notes("footnote", note("footnote", "2", "<w:p>" + run("<w:i/>", "I") + plainRun(" &lt;u&gt;x") + "</w:p>"))
+            << QByteArray() << QStringLiteral("<b><</b><b>b></b>[1]\n\n[1] <i>I</i> <<u></u>u>x\n\n");
     QTest::newRow("notes part missing")
             << QByteArray("<w:p>" + plainRun("Text") + reference("footnote", "2") + "</w:p>")
             << QByteArray() << QByteArray() << QStringLiteral("Text[1]\n\n");
