@@ -395,13 +395,17 @@ bool DOCXTextExtractor::skipsAlternate(const QString &namespaceURI, const QStrin
     return false;
 }
 
-QString DOCXTextExtractor::symbolCharacter(const QXmlAttributes &attributes)
+QString DOCXTextExtractor::symbolCharacter(const QXmlAttributes &attributes) const
 {
     bool ok = false;
     const uint code = attributeNamed(attributes, QStringLiteral("char")).toUInt(&ok, 16);
     if (!ok || code == 0)
         return QString();
-    return SymbolFonts::shownCharacter(SymbolFonts::named(attributeNamed(attributes, QStringLiteral("font"))), code);
+    // A symbol that names no font is drawn in its run's.
+    QString font = attributeNamed(attributes, QStringLiteral("font"));
+    if (font.trimmed().isEmpty() && !m_runs.isEmpty())
+        font = m_runs.last().format.font;
+    return SymbolFonts::shownCharacter(font, code);
 }
 
 QString DOCXTextExtractor::runText(const QString &text) const

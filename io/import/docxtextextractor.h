@@ -28,8 +28,8 @@ class QZipReader;
 // away runs on into the next one of its table cell, text box, note or body, as does a drop
 // cap (the last paragraph of a cell stays apart from the next cell); of alternate content only
 // the choice this reader understands is read, else the fallback; symbols (the pictures of the
-// Symbol, Wingdings and Webdings fonts too) and non-breaking hyphens become their characters,
-// and no private-use code point is kept for a symbol. A "<" of the text that the markup would read
+// symbol fonts too, SymbolFonts) and non-breaking hyphens become their characters, and no
+// private-use code point is kept for a symbol. A "<" of the text that the markup would read
 // as a tag is kept as text (AnswerMarkup::keepLiteral), so the formatting beside it stays; a
 // text with such characters and no formatting comes as plain text. The main part is the one the
 // package's relationships name (a document or a template, with or without macros). A text
@@ -131,7 +131,7 @@ private:
     // this reader does not understand, or anything after the one it reads.
     bool skipsAlternate(const QString &namespaceURI, const QString &localName, const QXmlAttributes &attributes);
     bool understands(const QString &requiredPrefixes) const;
-    static QString symbolCharacter(const QXmlAttributes &attributes);
+    QString symbolCharacter(const QXmlAttributes &attributes) const;
     // The run's text with a symbol font's private-use codes as the characters they draw.
     QString runText(const QString &text) const;
 

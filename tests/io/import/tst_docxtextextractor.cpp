@@ -222,9 +222,10 @@ void TestDocxTextExtractor::extractsRunsAndFormat_data()
             << QByteArray("<w:p><w:r><w:sym w:font=\"Wingdings 2\" w:char=\"F052\"/><w:sym w:font=\"Wingdings 3\" w:char=\"F070\"/>"
                           "<w:sym w:font=\"ZapfDingbats\" w:char=\"F033\"/><w:sym w:font=\"ITC Zapf Dingbats\" w:char=\"0048\"/>"
                           "<w:sym w:font=\"Marlett\" w:char=\"F072\"/><w:sym w:font=\"Bookshelf Symbol 7\" w:char=\"F041\"/></w:r>"
+                          "<w:r><w:rPr><w:rFonts w:ascii=\"Wingdings 3\"/></w:rPr><w:sym w:char=\"F071\"/></w:r>"
                           "<w:r><w:rPr><w:rFonts w:ascii=\"Wingdings 2\" w:hAnsi=\"Wingdings 2\"/></w:rPr>"
                           "<w:t>\xEF\x81\x94 T</w:t></w:r></w:p>")
-            << QStringLiteral("\u2611\u25B2\u2713\u2605\U0001F5D9\uFFFD\u2612 T\n\n");
+            << QStringLiteral("\u2611\u25B2\u2713\u2605\U0001F5D9\uFFFD\u25BC\u2612 T\n\n");
     QTest::newRow("markup characters kept")
             << QByteArray("<w:p><w:r><w:t xml:space=\"preserve\">1 &lt; 2 &amp; x </w:t></w:r></w:p>")
             << QStringLiteral("1 < 2 & x \n\n");
