@@ -25,6 +25,7 @@ private:
     // A REFI-QDA archive of forty thousand flat codes against the store writing the same zelbis.
     bool measureQdpxCodes();
     bool measureRtfTranscript();
+    bool measureDocxTranscript();
     bool openNewProject(const QString &name, bool singleQuestion);
     void closeProject();
     QString path(const QString &name) const;
