@@ -278,8 +278,8 @@ QString DocxNumbering::nextLabel(int numId, int ilvl)
         // A list that restarts its definition's numbering does so where it begins.
         m_listsBegun.insert(numId);
         for (auto override = list.startOverrides.cbegin(); override != list.startOverrides.cend(); ++override) {
-            if (override.key() >= 0 && override.key() < levelCount)
-                counter.used[override.key()] = false;
+            for (int restarted = std::max(override.key(), 0); restarted < levelCount; ++restarted)
+                counter.used[restarted] = false;
         }
     }
     // A level above that was skipped counts as numbered once, at its start.

@@ -450,7 +450,9 @@ const QByteArray numbering = WordPackage::part(
                   "<w:num w:numId=\"12\"><w:abstractNumId w:val=\"5\"/></w:num>"
                   "<w:num w:numId=\"13\"><w:abstractNumId w:val=\"6\"/></w:num>"
                   "<w:num w:numId=\"14\"><w:abstractNumId w:val=\"7\"/></w:num>"
-                  "<w:num w:numId=\"15\"><w:abstractNumId w:val=\"8\"/></w:num>");
+                  "<w:num w:numId=\"15\"><w:abstractNumId w:val=\"8\"/></w:num>"
+                  "<w:num w:numId=\"16\"><w:abstractNumId w:val=\"6\"/><w:lvlOverride w:ilvl=\"0\">"
+                  "<w:startOverride w:val=\"1\"/></w:lvlOverride></w:num>");
 
 const QByteArray styles = WordPackage::part(
         "w:styles",
@@ -526,6 +528,11 @@ void TestDocxTextExtractor::showsWhatWordShows_data()
             << QByteArray(listParagraph(13, 0, "One") + listParagraph(13, 0, "Two") + listParagraph(13, 2, "Deep")
                           + listParagraph(13, 1, "Next") + listParagraph(13, 2, "Under"))
             << QStringLiteral("1.\tOne\n\n2.\tTwo\n\n2.a.i\tDeep\n\n2.b\tNext\n\n2.b.i\tUnder\n\n");
+    // A list that starts its definition anew starts the levels below too.
+    QTest::newRow("a list started anew below its first level")
+            << QByteArray(listParagraph(13, 0, "One") + listParagraph(13, 1, "Sub") + listParagraph(16, 1, "Anew")
+                          + listParagraph(16, 0, "Next"))
+            << QStringLiteral("1.\tOne\n\n1.a\tSub\n\n1.a\tAnew\n\n2.\tNext\n\n");
     QTest::newRow("a skipped level whose label shows only itself")
             << QByteArray(listParagraph(14, 0, "One") + listParagraph(14, 2, "Deep") + listParagraph(14, 1, "Letter"))
             << QStringLiteral("1.\tOne\n\ni.\tDeep\n\nb.\tLetter\n\n");
