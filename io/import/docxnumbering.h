@@ -10,15 +10,14 @@ class DocxStyles;
 // The automatic list numbers and bullets of a Word document (numbering.xml), counted as Word
 // counts them: each list definition (abstractNum) keeps one counter per level, which every
 // list (num) that uses the definition continues, unless the list starts a level anew
-// (lvlOverride with startOverride, which also becomes the level's start within that list, and
-// starts the levels below anew too); a
-// number resets the levels below it, or those whose lvlRestart says so, and counts each level
-// above it not numbered since its last restart as numbered once at its start value (so a level
-// skipped under an item and used later goes on from there, "2.b" after "2.a.i"). Labels show
-// Word's number formats (decimal, roman, letters, ordinals, the English number words, enclosed
-// and full-width digits...) and a bullet as the character its font draws, and are cut at
-// maximumLabelLength characters, however long a level's text is. One object counts one
-// document, in paragraph order.
+// (lvlOverride with startOverride, which also becomes the level's start within that list and
+// starts the levels below anew too); a number resets the levels below it, or those whose
+// lvlRestart says so, and counts each level above it not numbered since its last restart as
+// numbered once at its start value (so a level skipped under an item and used later goes on
+// from there, "2.b" after "2.a.i"). Labels show Word's number formats (decimal, roman,
+// letters, ordinals, the English number words, enclosed and full-width digits...) and a bullet
+// as the character its font draws, and are cut at maximumLabelLength characters, however long
+// a level's text is. One object counts one document, in paragraph order.
 class DocxNumbering
 {
 public:
