@@ -30,6 +30,8 @@
 #include <QTextStream>
 #include <QThreadPool>
 
+#include <private/qzipwriter_p.h>
+
 #include <functional>
 
 namespace {
@@ -41,6 +43,9 @@ constexpr double rtfTranscriptTarget = 100.0;
 // Splitting markup reads its tags, builds the shown text and writes each answer's markup
 // with its formats; the plain split only copies.
 constexpr double structuredSplitTarget = 20.0;
+// Reading Word unpacks the package and parses its XML, where the plain read of the same words
+// takes under a millisecond: 74 to 92 ms for a megabyte, 60 to 120 times that read.
+constexpr double docxTranscriptTarget = 200.0;
 
 double timedMs(const std::function<bool()> &work, bool *ok)
 {
@@ -104,6 +109,7 @@ bool ImportBench::run()
     ok = measureQdpxCodes() && ok;
     ok = measureRtfTranscript() && ok;
     ok = measureStructuredSplit() && ok;
+    ok = measureDocxTranscript() && ok;
     DesktopServices::setInstance(nullptr);
     return ok;
 }
@@ -264,6 +270,72 @@ bool ImportBench::measureStructuredSplit()
     m_report.measured(QStringLiteral("import_structured_split"), splitMs, QStringLiteral("ms"), referenceMs);
     // Finding the shown text and cutting the markup cost a few passes over it.
     noteTarget(QStringLiteral("structured split of formatted text"), splitMs / referenceMs, structuredSplitTarget);
+// The same kind of transcript as a Word document: each line a paragraph of a numbered list,
+// the speaker in bold, and a footnote on every hundredth line.
+bool ImportBench::measureDocxTranscript()
+{
+    const int bytes = m_quick ? 64 * 1024 : 1024 * 1024;
+    const QString docxPath = path(QStringLiteral("transcript.docx"));
+    const QString textPath = path(QStringLiteral("transcript-docx.txt"));
+    const QByteArray wordNamespace("xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"");
+    QByteArray body;
+    QByteArray footnotes;
+    QByteArray textData;
+    for (int line = 0; body.size() < bytes; ++line) {
+        const QByteArray speaker = "Speaker " + QByteArray::number(line % 7) + ":";
+        const QByteArray said = ' ' + words(40 + line % 30, line).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8();
+        body += "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                "<w:r><w:rPr><w:b/></w:rPr><w:t>" + speaker + "</w:t></w:r><w:r><w:t xml:space=\"preserve\">"
+                + QString::fromUtf8(said).toHtmlEscaped().toUtf8() + "</w:t></w:r>";
+        if (line % 100 == 99) {
+            const QByteArray id = QByteArray::number(line);
+            body += "<w:r><w:footnoteReference w:id=\"" + id + "\"/></w:r>";
+            footnotes += "<w:footnote w:id=\"" + id + "\"><w:p><w:r><w:t>Note " + id + "</w:t></w:r></w:p></w:footnote>";
+        }
+        body += "</w:p>";
+        textData += speaker + said + '\n';
+    }
+    {
+        QFile text(textPath);
+        if (!text.open(QIODevice::WriteOnly) || text.write(textData) != textData.size())
+            return false;
+        QZipWriter zip(docxPath);
+        zip.addFile(QStringLiteral("[Content_Types].xml"),
+                    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                    "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override PartName=\"/word/document.xml\" "
+                    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
+        zip.addFile(QStringLiteral("_rels/.rels"),
+                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+                    "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                    "Target=\"word/document.xml\"/></Relationships>");
+        zip.addFile(QStringLiteral("word/_rels/document.xml.rels"),
+                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                    "numbering\" Target=\"numbering.xml\"/><Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/"
+                    "officeDocument/2006/relationships/footnotes\" Target=\"footnotes.xml\"/></Relationships>");
+        zip.addFile(QStringLiteral("word/document.xml"), "<w:document " + wordNamespace + "><w:body>" + body + "</w:body></w:document>");
+        zip.addFile(QStringLiteral("word/numbering.xml"),
+                    "<w:numbering " + wordNamespace + "><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start "
+                    "w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+                    "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>");
+        zip.addFile(QStringLiteral("word/footnotes.xml"), "<w:footnotes " + wordNamespace + ">" + footnotes + "</w:footnotes>");
+        zip.close();
+        if (zip.status() != QZipWriter::NoError)
+            return false;
+    }
+    bool ok = false;
+    const double referenceMs = timedMs([&] { return !SourceImporter::extractText(textPath).isEmpty(); }, &ok);
+    if (!ok)
+        return false;
+    const double docxMs = timedMs([&] { return !SourceImporter::extractText(docxPath).isEmpty(); }, &ok);
+    if (!ok)
+        return false;
+    m_report.measured(QStringLiteral("import_docx_transcript"), docxMs, QStringLiteral("ms"), referenceMs);
+    noteTarget(QStringLiteral("Word transcript import"), docxMs / referenceMs, docxTranscriptTarget);
+    if (!m_quick) {
+        m_report.measuredAgainst(QStringLiteral("import_docx_transcript_1mb"), docxMs, QStringLiteral("ms"), 2000.0,
+                                 QStringLiteral("under 2 s"));
+    }
     return true;
 }
 

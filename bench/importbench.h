@@ -28,6 +28,7 @@ private:
     bool measureRtfTranscript();
     // A formatted document's markup split at bold markers against its plain text split.
     bool measureStructuredSplit();
+    bool measureDocxTranscript();
     bool openNewProject(const QString &name, bool singleQuestion);
     void closeProject();
     QString path(const QString &name) const;

@@ -422,9 +422,11 @@ bool QuestionAnswer::opensTag(const QString &text, int at)
     const QStringRef rest = text.midRef(at + 1);
     if (rest.startsWith(QLatin1String("body")) || rest.startsWith(QLatin1String("/body")))
         return true;
-    return answerTagExpression()
-            .match(text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption)
-            .hasMatch();
+    // The six formatting tags, read from the "<" on: a match of the whole text at each "<" would
+    // look the whole text over each time, and a text of many "<" would take hours.
+    const QStringRef tag = rest.startsWith(QLatin1Char('/')) ? rest.mid(1) : rest;
+    return tag.size() >= 2 && tag.at(1) == QLatin1Char('>')
+            && (tag.at(0) == QLatin1Char('b') || tag.at(0) == QLatin1Char('i') || tag.at(0) == QLatin1Char('u'));
 }
 
 QString QuestionAnswer::emptyPair()

@@ -24,7 +24,8 @@ set(VELKARO_NPM_FILES
     bootstrap/dist/css/bootstrap.min.css
     wordcloud/src/wordcloud2.js
     docx/dist/index.iife.js
-    file-saver/dist/FileSaver.min.js)
+    file-saver/dist/FileSaver.min.js
+    dingbat-to-unicode/dist/dingbats.js)
 list(TRANSFORM VELKARO_NPM_FILES PREPEND "${VELKARO_NPM_MODULES}/" OUTPUT_VARIABLE _velkaro_npm_byproducts)
 
 set(VELKARO_LOGO "${CMAKE_BINARY_DIR}/pages/velkaro_logo.png")

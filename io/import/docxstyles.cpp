@@ -26,6 +26,14 @@ QString docxAttribute(const QXmlStreamAttributes &attributes, const QString &loc
     return QString();
 }
 
+QXmlStreamReader::TokenType docxNextToken(QXmlStreamReader &reader)
+{
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::DTD)
+        reader.raiseError(QStringLiteral("A document type declaration in a part of a Word package"));
+    return reader.tokenType();
+}
+
 void DocxRunFormat::read(const QString &localName, const QString &value, const QString &asciiFont,
                          const QString &otherFont)
 {
@@ -69,7 +77,7 @@ void DocxStyles::read(const QByteArray &part)
     bool inDefaults = false;
     bool inRunProperties = false;
     while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
+        const QXmlStreamReader::TokenType token = docxNextToken(reader);
         const QString name = reader.name().toString();
         if (token == QXmlStreamReader::EndElement) {
             if (name == QLatin1String("style"))

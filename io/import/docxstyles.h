@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QString>
 
-class QXmlStreamAttributes;
+#include <QXmlStreamReader>
 
 // The run properties of a Word document that decide what its text shows: bold, italic,
 // underline, hidden, and the font (for the symbol fonts). Each is set on, set off or not set,
@@ -30,6 +30,11 @@ struct DocxRunFormat
 
 // The attribute of that local name, whatever its namespace prefix.
 QString docxAttribute(const QXmlStreamAttributes &attributes, const QString &localName);
+
+// The reader's next token. A part of a Word package never has a document type declaration,
+// whose entities could make a few bytes into any amount of text: one is an error that ends
+// the reading.
+QXmlStreamReader::TokenType docxNextToken(QXmlStreamReader &reader);
 
 // The styles part of a Word document (styles.xml): the run properties and list numbering that
 // paragraph and character styles give, each style with the ones it is based on.

@@ -7,7 +7,8 @@
 #include "symbolfonts.h"
 
 #include <QDir>
-#include <QXmlQuery>
+#include <QLocale>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlSimpleReader>
 #include <QtDebug>
@@ -20,10 +21,77 @@ using VelkaroImport::lcFileImport;
 namespace {
 
 const QString contentTypesEntry = QStringLiteral("[Content_Types].xml");
-const QString mainPartQuery = QStringLiteral(
-        "declare namespace t = \"http://schemas.openxmlformats.org/package/2006/content-types\";\n"
-        "string(/t:Types/t:Override[@ContentType=\"application/vnd.openxmlformats-officedocument."
-        "wordprocessingml.document.main+xml\"]/@PartName)");
+const QString packageRelationshipsEntry = QStringLiteral("_rels/.rels");
+
+// The relationship from the package to its main part, in the transitional and the strict
+// vocabulary.
+const QStringList &officeDocumentTypes()
+{
+    static const QStringList types = {
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"),
+        QStringLiteral("http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument"),
+    };
+    return types;
+}
+
+// The content types of a Word main part: a document or a template, with or without macros.
+bool isWordMainType(const QString &contentType)
+{
+    static const QStringList types = {
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml"),
+        QStringLiteral("application/vnd.ms-word.document.macroEnabled.main+xml"),
+        QStringLiteral("application/vnd.ms-word.template.macroEnabledTemplate.main+xml"),
+    };
+    return types.contains(contentType.trimmed(), Qt::CaseInsensitive);
+}
+
+// A part name as the package keeps it: without the leading "/", "." and ".." resolved, escapes
+// decoded.
+QString partName(const QString &reference)
+{
+    QString name = QDir::cleanPath(QUrl::fromPercentEncoding(reference.trimmed().toUtf8()));
+    while (name.startsWith(QLatin1Char('/')))
+        name.remove(0, 1);
+    return name;
+}
+
+// The content types of the package's parts, by part name and by extension; names and
+// extensions are compared regardless of case, as the package format wants.
+struct ContentTypes
+{
+    QHash<QString, QString> overrides;
+    QHash<QString, QString> defaults;
+    // In the order the package lists them.
+    QStringList overriddenParts;
+
+    explicit ContentTypes(const QByteArray &xml)
+    {
+        QXmlStreamReader reader(xml);
+        while (!reader.atEnd()) {
+            if (docxNextToken(reader) != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            const QString type = docxAttribute(attributes, QStringLiteral("ContentType"));
+            if (reader.name() == QLatin1String("Override")) {
+                const QString name = partName(docxAttribute(attributes, QStringLiteral("PartName")));
+                overrides.insert(name.toLower(), type);
+                overriddenParts.append(name);
+            } else if (reader.name() == QLatin1String("Default")) {
+                defaults.insert(docxAttribute(attributes, QStringLiteral("Extension")).trimmed().toLower(), type);
+            }
+        }
+    }
+
+    QString of(const QString &name) const
+    {
+        const auto override = overrides.constFind(name.toLower());
+        if (override != overrides.cend())
+            return *override;
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        return dot < name.lastIndexOf(QLatin1Char('/')) + 1 ? QString() : defaults.value(name.mid(dot + 1).toLower());
+    }
+};
 
 // The part's bytes, or nothing when it is missing or larger than the limit, declared or
 // once inflated. The package's listing gives the declared size; the part itself is inflated
@@ -31,14 +99,20 @@ const QString mainPartQuery = QStringLiteral(
 QByteArray boundedPart(const QZipReader &zip, const QString &path, const QString &name, qint64 limit)
 {
     const QVector<QZipReader::FileInfo> entries = zip.fileInfoList();
-    const auto entry = std::find_if(entries.cbegin(), entries.cend(),
-                                    [&name](const QZipReader::FileInfo &info) { return info.filePath == name; });
+    auto entry = std::find_if(entries.cbegin(), entries.cend(),
+                              [&name](const QZipReader::FileInfo &info) { return info.filePath == name; });
+    // The package's part names are the same whatever their case.
+    if (entry == entries.cend()) {
+        entry = std::find_if(entries.cbegin(), entries.cend(), [&name](const QZipReader::FileInfo &info) {
+            return info.filePath.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    }
     if (entry == entries.cend())
         return QByteArray();
     QByteArray data;
     const BoundedZipEntry::Result result = entry->size > limit
             ? BoundedZipEntry::Result::TooLarge
-            : BoundedZipEntry::read(path, name, limit, &data);
+            : BoundedZipEntry::read(path, entry->filePath, limit, &data);
     if (result == BoundedZipEntry::Result::TooLarge)
         qCDebug(lcFileImport) << "Package part larger than" << limit << "bytes, not read:" << name;
     return result == BoundedZipEntry::Result::Ok ? data : QByteArray();
@@ -86,11 +160,12 @@ QString DOCXTextExtractor::extract()
 {
     m_output.clear();
     m_error.clear();
+    m_textTooLong = false;
     if (m_path.isEmpty())
         return QString();
 
     QZipReader zip(m_path, QIODevice::ReadOnly);
-    m_documentName = mainPartName(boundedPart(zip, m_path, contentTypesEntry, maximumPartSize));
+    m_documentName = mainPartName(zip);
     if (m_documentName.isEmpty())
         return QString();
     const QByteArray document = boundedPart(zip, m_path, m_documentName, maximumPartSize);
@@ -112,12 +187,15 @@ QString DOCXTextExtractor::extract()
     const QByteArray endnotes = related("endnotes");
     zip.close();
 
-    bool read = readDocument(document, footnotes, endnotes, numbering, 0);
+    bool read = readDocument(document, footnotes, endnotes, numbering, 0, 0);
     // The endnotes are numbered after all footnotes, which are counted once the body is read.
     if (read && m_endnotesMarked > 0 && m_footnotesMarked > 0)
-        read = readDocument(document, footnotes, endnotes, numbering, m_footnotesMarked);
+        read = readDocument(document, footnotes, endnotes, numbering, m_footnotesMarked, m_footnotesNumbered);
     if (!read) {
-        if (m_error.isEmpty())
+        if (m_textTooLong)
+            m_error = QStringLiteral("The document's text has more than the %1 characters a source's text can have")
+                              .arg(QLocale().toString(QuestionAnswer::maximumShownLength));
+        else if (m_error.isEmpty())
             m_error = QStringLiteral("The document is not well-formed XML");
         qCDebug(lcFileImport).noquote() << "Word document refused:" << m_path << m_error;
         m_output.clear();
@@ -136,16 +214,21 @@ QString DOCXTextExtractor::extract()
 }
 
 bool DOCXTextExtractor::readDocument(const QByteArray &body, const QByteArray &footnotes,
-                                     const QByteArray &endnotes, const QByteArray &numbering, int footnoteCount)
+                                     const QByteArray &endnotes, const QByteArray &numbering, int footnoteCount,
+                                     int footnotesNumbered)
 {
     m_output.clear();
     m_literalOpenings.clear();
     m_error.clear();
+    m_shownLength = 0;
     m_numbering.read(numbering, m_styles);
-    m_noteNumbers.clear();
+    m_noteMarks.clear();
     m_footnotesMarked = 0;
     m_endnotesMarked = 0;
+    m_footnotesNumbered = 0;
+    m_endnotesNumbered = 0;
     m_footnoteCount = footnoteCount;
+    m_footnoteNumberCount = footnotesNumbered;
     m_notes.clear();
     if (!parse(body, Part::Body))
         return false;
@@ -154,8 +237,10 @@ bool DOCXTextExtractor::readDocument(const QByteArray &body, const QByteArray &f
         m_error.clear();
     if (!endnotes.isEmpty() && m_endnotesMarked > 0 && !parse(endnotes, Part::Endnotes))
         m_error.clear();
+    if (m_textTooLong)
+        return false;
     appendNotes();
-    return true;
+    return !m_textTooLong;
 }
 
 bool DOCXTextExtractor::parse(const QByteArray &part, Part kind)
@@ -171,8 +256,11 @@ bool DOCXTextExtractor::parse(const QByteArray &part, Part kind)
     m_noteStart = -1;
     m_noteLead = false;
     m_skipDepth = 0;
+    m_joinPending = false;
+    m_customMarkPending = false;
     const int outputBefore = m_output.size();
     const int literalsBefore = m_literalOpenings.size();
+    const qint64 shownBefore = m_shownLength;
     const QMap<int, Note> notesBefore = m_notes;
 
     QXmlInputSource source;
@@ -180,40 +268,75 @@ bool DOCXTextExtractor::parse(const QByteArray &part, Part kind)
     QXmlSimpleReader reader;
     reader.setContentHandler(this);
     reader.setErrorHandler(this);
+    reader.setLexicalHandler(this);
     const bool parsed = reader.parse(&source);
+    if (parsed)
+        endJoinedParagraph();
     switchFormat(QString(), QString());
-    if (!parsed && kind != Part::Body) {
+    if (!parsed && kind != Part::Body && !m_textTooLong) {
         m_output.truncate(outputBefore);
         m_literalOpenings.resize(literalsBefore);
+        m_shownLength = shownBefore;
         m_notes = notesBefore;
     }
-    return parsed;
+    return parsed && !m_textTooLong;
 }
 
 void DOCXTextExtractor::appendNotes()
 {
+    QHash<int, QString> labels;
+    for (const NoteMark &mark : qAsConst(m_noteMarks))
+        labels.insert(mark.order, mark.label);
     for (auto note = m_notes.cbegin(); note != m_notes.cend(); ++note) {
-        m_output += QStringLiteral("[%1] ").arg(note.key());
+        // A note of its own mark most often begins with that mark already.
+        const QString label = labels.value(note.key());
+        if (!note->content.startsWith(label)) {
+            m_output += label + QLatin1Char(' ');
+            m_shownLength += label.size() + 1;
+        }
         for (const int opening : note->literalOpenings)
             m_literalOpenings.append(m_output.size() + opening);
         m_output += note->content;
     }
+    m_textTooLong = m_textTooLong || m_shownLength > QuestionAnswer::maximumShownLength;
 }
 
-QString DOCXTextExtractor::mainPartName(const QByteArray &contentTypes) const
+QString DOCXTextExtractor::mainPartName(const QZipReader &zip) const
 {
-    if (contentTypes.isEmpty())
+    const QByteArray contentTypesXml = boundedPart(zip, m_path, contentTypesEntry, maximumPartSize);
+    if (contentTypesXml.isEmpty())
         return QString();
-    QXmlQuery query;
-    query.setFocus(QString::fromUtf8(contentTypes));
-    query.setQuery(mainPartQuery);
-    QString name;
-    if (!query.isValid() || !query.evaluateTo(&name))
-        return QString();
-    name = name.trimmed();
-    if (name.startsWith(QLatin1Char('/')))
-        name.remove(0, 1);
-    return name;
+    const ContentTypes types(contentTypesXml);
+    // As Word finds it: the package's relationship to its main part, whatever kind of Word
+    // part it is; a part declared as anything else (a workbook, a presentation) is not read.
+    QXmlStreamReader relationships(boundedPart(zip, m_path, packageRelationshipsEntry, maximumPartSize));
+    while (!relationships.atEnd()) {
+        if (docxNextToken(relationships) != QXmlStreamReader::StartElement
+            || relationships.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes attributes = relationships.attributes();
+        if (!officeDocumentTypes().contains(docxAttribute(attributes, QStringLiteral("Type")).trimmed())
+            || docxAttribute(attributes, QStringLiteral("TargetMode")) == QLatin1String("External"))
+            continue;
+        const QString name = partName(docxAttribute(attributes, QStringLiteral("Target")));
+        const QString type = types.of(name);
+        if (!name.isEmpty() && (isWordMainType(type) || type.isEmpty() || type.endsWith(QLatin1String("/xml"))))
+            return name;
+    }
+    // A package without that relationship: the part its content types name a Word main part,
+    // by name or else by extension.
+    for (const QString &name : types.overriddenParts) {
+        if (isWordMainType(types.of(name)))
+            return name;
+    }
+    for (const QZipReader::FileInfo &entry : zip.fileInfoList()) {
+        const QString name = partName(entry.filePath);
+        // The package's own entries are no parts, whatever their extension says.
+        if (entry.isFile && name != contentTypesEntry && !name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive)
+            && !types.overrides.contains(name.toLower()) && isWordMainType(types.of(name)))
+            return name;
+    }
+    return QString();
 }
 
 QString DOCXTextExtractor::relatedPartName(const QByteArray &relationships, const QString &type) const
@@ -272,13 +395,17 @@ bool DOCXTextExtractor::skipsAlternate(const QString &namespaceURI, const QStrin
     return false;
 }
 
-QString DOCXTextExtractor::symbolCharacter(const QXmlAttributes &attributes)
+QString DOCXTextExtractor::symbolCharacter(const QXmlAttributes &attributes) const
 {
     bool ok = false;
     const uint code = attributeNamed(attributes, QStringLiteral("char")).toUInt(&ok, 16);
     if (!ok || code == 0)
         return QString();
-    return SymbolFonts::shownCharacter(SymbolFonts::named(attributeNamed(attributes, QStringLiteral("font"))), code);
+    // A symbol that names no font is drawn in its run's.
+    QString font = attributeNamed(attributes, QStringLiteral("font"));
+    if (font.trimmed().isEmpty() && !m_runs.isEmpty())
+        font = m_runs.last().format.font;
+    return SymbolFonts::shownCharacter(font, code);
 }
 
 QString DOCXTextExtractor::runText(const QString &text) const
@@ -337,7 +464,11 @@ bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString 
         beginParagraph();
     const QString value = attributeNamed(attributes, QStringLiteral("val"));
     const bool inRun = parent() == QLatin1String("r");
+    if (localName == QLatin1String("tbl"))
+        endJoinedParagraph();
     if (localName == QLatin1String("p")) {
+        // The paragraph before, whose mark is hidden, runs on into this one.
+        m_joinPending = false;
         Paragraph paragraph;
         paragraph.style = m_styles.defaultParagraphStyle();
         m_paragraphs.append(paragraph);
@@ -385,15 +516,31 @@ bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString 
     else if (localName == QLatin1String("sym"))
         writeContent(symbolCharacter(attributes));
     else if (m_part == Part::Body
-             && (localName == QLatin1String("footnoteReference") || localName == QLatin1String("endnoteReference"))) {
-        const bool footnote = localName == QLatin1String("footnoteReference");
-        const QPair<int, QString> key(footnote ? 0 : 1, attributeNamed(attributes, QStringLiteral("id")));
-        const int number = footnote ? ++m_footnotesMarked : m_footnoteCount + ++m_endnotesMarked;
-        if (!m_noteNumbers.contains(key))
-            m_noteNumbers.insert(key, number);
-        writeContent(QStringLiteral("[%1]").arg(number));
+             && (localName == QLatin1String("footnoteReference") || localName == QLatin1String("endnoteReference")))
+        markNote(localName, attributes);
+    return !m_textTooLong;
+}
+
+void DOCXTextExtractor::markNote(const QString &kind, const QXmlAttributes &attributes)
+{
+    const bool footnote = kind == QLatin1String("footnoteReference");
+    const QPair<int, QString> key(footnote ? 0 : 1, attributeNamed(attributes, QStringLiteral("id")));
+    const int order = footnote ? ++m_footnotesMarked : m_footnoteCount + ++m_endnotesMarked;
+    // A mark of the note's own follows in the run, and the note is left out of the numbering.
+    const QString customMark = attributeNamed(attributes, QStringLiteral("customMarkFollows")).trimmed().toLower();
+    if (customMark == QLatin1String("1") || customMark == QLatin1String("true") || customMark == QLatin1String("on")) {
+        if (!m_noteMarks.contains(key)) {
+            m_noteMarks.insert(key, {order, QString()});
+            m_customMarkNote = key;
+            m_customMarkPending = true;
+        }
+        return;
     }
-    return true;
+    const int number = footnote ? ++m_footnotesNumbered : m_footnoteNumberCount + ++m_endnotesNumbered;
+    const QString label = QStringLiteral("[%1]").arg(number);
+    if (!m_noteMarks.contains(key))
+        m_noteMarks.insert(key, {order, label});
+    writeContent(label);
 }
 
 bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &localName, const QString &)
@@ -412,10 +559,15 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
     } else if (localName == QLatin1String("r")) {
         if (!m_runs.isEmpty())
             m_runs.removeLast();
+    } else if (localName == QLatin1String("tc") || localName == QLatin1String("txbxContent")
+               || localName == QLatin1String("body")) {
+        endJoinedParagraph();
     } else if (localName == QLatin1String("p") && !m_paragraphs.isEmpty()) {
         if (!m_paragraphs.last().begun)
             beginParagraph();
         const Paragraph paragraph = m_paragraphs.takeLast();
+        m_joinPending = paragraph.joins;
+        m_customMarkPending = false;
         if (!paragraph.joins) {
             // An empty list paragraph still shows its number.
             if (!paragraph.label.isEmpty() && !m_noteLead) {
@@ -428,21 +580,38 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
                 append(QStringLiteral("\n\n"));
         }
     } else if (m_noteStart >= 0 && (localName == QLatin1String("footnote") || localName == QLatin1String("endnote"))) {
+        endJoinedParagraph();
         endNote();
     }
-    return true;
+    return !m_textTooLong;
 }
 
 bool DOCXTextExtractor::characters(const QString &text)
 {
     if (m_skipDepth == 0 && m_elements.value(m_elements.size() - 1) == QLatin1String("t")
-        && parent() == QLatin1String("r") && !runHidden())
-        writeContent(runText(text));
-    return true;
+        && parent() == QLatin1String("r") && !runHidden()) {
+        const QString shown = runText(text);
+        if (m_customMarkPending) {
+            // The note's own mark, shown where the note is marked and before the note's text.
+            m_noteMarks[m_customMarkNote].label = shown.trimmed();
+            m_customMarkPending = false;
+        }
+        writeContent(shown);
+    }
+    return !m_textTooLong;
+}
+
+bool DOCXTextExtractor::startDTD(const QString &, const QString &, const QString &)
+{
+    m_error = QStringLiteral("The document holds a document type declaration, which no Word document has");
+    return false;
 }
 
 bool DOCXTextExtractor::fatalError(const QXmlParseException &exception)
 {
+    // The reading was stopped on purpose, and the reason is known already.
+    if (m_textTooLong || !m_error.isEmpty())
+        return false;
     m_error = QStringLiteral("Parse error at line %1, column %2: %3")
                       .arg(exception.lineNumber())
                       .arg(exception.columnNumber())
@@ -482,13 +651,14 @@ void DOCXTextExtractor::startNote(NoteKind kind, const QXmlAttributes &attribute
 {
     const QPair<int, QString> key(kind == NoteKind::Footnote ? 0 : 1, attributeNamed(attributes, QStringLiteral("id")));
     // Separators and notes no mark of the body refers to are not shown.
-    if (!m_noteNumbers.contains(key) || (kind == NoteKind::Footnote) != (m_part == Part::Footnotes)) {
+    if (!m_noteMarks.contains(key) || (kind == NoteKind::Footnote) != (m_part == Part::Footnotes)) {
         ++m_skipDepth;
         return;
     }
     switchFormat(QString(), QString());
-    m_noteNumber = m_noteNumbers.value(key);
+    m_noteOrder = m_noteMarks.value(key).order;
     m_noteStart = m_output.size();
+    m_noteShownStart = m_shownLength;
     m_noteLead = true;
 }
 
@@ -497,11 +667,17 @@ void DOCXTextExtractor::endNote()
     switchFormat(QString(), QString());
     Note note;
     note.content = m_output.mid(m_noteStart);
-    while (!m_literalOpenings.isEmpty() && m_literalOpenings.last() >= m_noteStart)
-        note.literalOpenings.prepend(m_literalOpenings.takeLast() - m_noteStart);
+    // The note's "<" characters, moved with it; one pass, however many there are.
+    const auto first = std::lower_bound(m_literalOpenings.begin(), m_literalOpenings.end(), m_noteStart);
+    note.literalOpenings.reserve(int(m_literalOpenings.end() - first));
+    for (auto opening = first; opening != m_literalOpenings.end(); ++opening)
+        note.literalOpenings.append(*opening - m_noteStart);
+    m_literalOpenings.erase(first, m_literalOpenings.end());
     m_output.truncate(m_noteStart);
-    if (!m_notes.contains(m_noteNumber))
-        m_notes.insert(m_noteNumber, note);
+    if (!m_notes.contains(m_noteOrder))
+        m_notes.insert(m_noteOrder, note);
+    else
+        m_shownLength = m_noteShownStart;
     m_noteStart = -1;
     m_noteLead = false;
 }
@@ -563,4 +739,17 @@ void DOCXTextExtractor::append(const QString &text)
     for (int i = text.indexOf(QLatin1Char('<')); i >= 0; i = text.indexOf(QLatin1Char('<'), i + 1))
         m_literalOpenings.append(m_output.size() + i);
     m_output += text;
+    m_shownLength += text.size();
+    if (m_shownLength > QuestionAnswer::maximumShownLength)
+        m_textTooLong = true;
+}
+
+void DOCXTextExtractor::endJoinedParagraph()
+{
+    if (!m_joinPending)
+        return;
+    m_joinPending = false;
+    switchFormat(QString(), QString());
+    if (!m_noteLead)
+        append(QStringLiteral("\n\n"));
 }

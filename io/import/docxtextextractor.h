@@ -13,6 +13,8 @@
 #include <QMap>
 #include <QPair>
 
+class QZipReader;
+
 // The text of a Word document (.docx) in the stored answer markup, as Word shows it: the text
 // of its runs, their breaks and tabs, bold, italic and underline from each run's own
 // properties, its character style and its paragraph's style (with the styles they are based
@@ -20,14 +22,20 @@
 // paragraph. Neighbouring runs of the same format share one pair of tags, so no word is cut by
 // markup. Each footnote and endnote is marked "[1]", "[2]"... where it is anchored (footnotes
 // first, endnotes numbered on after them), and its text follows the body as a paragraph
-// opening with the same mark. Hidden, deleted and moved-away text, field codes, phonetic
-// guides (ruby) and headers and footers are left out, and a paragraph whose mark was hidden,
-// deleted or moved away runs on into the next, as does a drop cap; of alternate content only
+// opening with the same mark; a note with a mark of its own ("*") keeps that mark and is not
+// counted. Hidden, deleted and moved-away text, field codes, phonetic guides (ruby) and
+// headers and footers are left out, and a paragraph whose mark was hidden, deleted or moved
+// away runs on into the next one of its table cell, text box, note or body, as does a drop
+// cap (the last paragraph of a cell stays apart from the next cell); of alternate content only
 // the choice this reader understands is read, else the fallback; symbols (the pictures of the
-// Symbol, Wingdings and Webdings fonts too) and non-breaking hyphens become their characters,
-// and no private-use code point is kept for a symbol. A "<" of the text that the markup would read
+// symbol fonts too, SymbolFonts) and non-breaking hyphens become their characters, and no
+// private-use code point is kept for a symbol. A "<" of the text that the markup would read
 // as a tag is kept as text (AnswerMarkup::keepLiteral), so the formatting beside it stays; a
-// text with such characters and no formatting comes as plain text. One extractor serves one file.
+// text with such characters and no formatting comes as plain text. The main part is the one the
+// package's relationships name (a document or a template, with or without macros). A text
+// longer than a source's text can be (QuestionAnswer::maximumShownLength) is refused as soon as
+// its reading passes that length, and so is a part with a document type declaration, which no
+// Word package has. One extractor serves one file.
 class DOCXTextExtractor : public QXmlDefaultHandler
 {
 public:
@@ -37,10 +45,13 @@ public:
     explicit DOCXTextExtractor(const QString &path);
     ~DOCXTextExtractor() override;
 
-    // Empty when the package has no main document part or its main part is not well-formed
-    // XML; refusalReason() then says why.
+    // Empty when the package has no main document part, its main part is not well-formed
+    // XML or its text is too long; refusalReason() then says why.
     QString extract();
     QString refusalReason() const { return m_error; }
+    // Whether the document was refused because its text would be longer than a source's text
+    // can be.
+    bool textTooLong() const { return m_textTooLong; }
 
     bool startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const QXmlAttributes &attributes) override;
@@ -49,6 +60,7 @@ public:
     bool startPrefixMapping(const QString &prefix, const QString &uri) override;
     bool endPrefixMapping(const QString &prefix) override;
     bool fatalError(const QXmlParseException &exception) override;
+    bool startDTD(const QString &name, const QString &publicId, const QString &systemId) override;
 
 private:
     // A paragraph being read; paragraphs nest (a text box's inside a run of its paragraph).
@@ -79,16 +91,24 @@ private:
         QString content;
         QVector<int> literalOpenings;
     };
+    // Where a note is marked: its place among the notes, and the mark shown ("[2]", or the
+    // note's own mark).
+    struct NoteMark
+    {
+        int order = 0;
+        QString label;
+    };
     enum class Part { Body, Footnotes, Endnotes };
 
-    QString mainPartName(const QByteArray &contentTypes) const;
+    QString mainPartName(const QZipReader &zip) const;
     // The package's part that the main part refers to with a relationship of that type
     // ("styles", "numbering", "footnotes", "endnotes"); empty when there is none.
     QString relatedPartName(const QByteArray &relationships, const QString &type) const;
-    // Reads the body and then the notes its marks refer to, with the endnotes numbered on
-    // from the given count of footnotes; false when the body is not well-formed.
+    // Reads the body and then the notes its marks refer to, with the endnotes placed after the
+    // given count of footnote marks and numbered on from the given count of numbered ones;
+    // false when the body is not well-formed or too long.
     bool readDocument(const QByteArray &body, const QByteArray &footnotes, const QByteArray &endnotes,
-                      const QByteArray &numbering, int footnoteCount);
+                      const QByteArray &numbering, int footnoteCount, int footnotesNumbered);
     bool parse(const QByteArray &part, Part kind);
     void appendNotes();
     QString parent(int up = 1) const;
@@ -101,13 +121,17 @@ private:
     // Opens the tags of the format unless they are open already, closing other open ones.
     void switchFormat(const QString &openingTags, const QString &closingTags);
     void append(const QString &text);
+    // The paragraph break that a paragraph whose mark is hidden left out, where the paragraph
+    // cannot run on: at the end of its cell, text box, note or body, or before a table.
+    void endJoinedParagraph();
+    void markNote(const QString &kind, const QXmlAttributes &attributes);
     void startNote(NoteKind kind, const QXmlAttributes &attributes);
     void endNote();
     // Whether the element starts content that is not read: a choice of alternate content
     // this reader does not understand, or anything after the one it reads.
     bool skipsAlternate(const QString &namespaceURI, const QString &localName, const QXmlAttributes &attributes);
     bool understands(const QString &requiredPrefixes) const;
-    static QString symbolCharacter(const QXmlAttributes &attributes);
+    QString symbolCharacter(const QXmlAttributes &attributes) const;
     // The run's text with a symbol font's private-use codes as the characters they draw.
     QString runText(const QString &text) const;
 
@@ -130,19 +154,34 @@ private:
     QVector<bool> m_alternateRead;
     QVector<Paragraph> m_paragraphs;
     QVector<Run> m_runs;
-    // The number of each note marked in the body, by kind and the note's id.
-    QHash<QPair<int, QString>, int> m_noteNumbers;
+    // The mark of each note marked in the body, by kind and the note's id.
+    QHash<QPair<int, QString>, NoteMark> m_noteMarks;
     int m_footnotesMarked = 0;
     int m_endnotesMarked = 0;
-    // The footnotes of the whole body, after which the endnotes are numbered.
+    int m_footnotesNumbered = 0;
+    int m_endnotesNumbered = 0;
+    // The footnote marks of the whole body, after which the endnotes are placed, and those of
+    // them that are numbered, after which the endnotes are numbered.
     int m_footnoteCount = 0;
-    // The notes read, by number.
+    int m_footnoteNumberCount = 0;
+    // The note whose own mark is the text that follows it in its paragraph, until that text comes.
+    QPair<int, QString> m_customMarkNote;
+    bool m_customMarkPending = false;
+    // The notes read, by their place.
     QMap<int, Note> m_notes;
     // Where the note being read begins in m_output, -1 outside notes.
     int m_noteStart = -1;
-    int m_noteNumber = 0;
+    int m_noteOrder = 0;
+    // The shown characters written when the note began.
+    qint64 m_noteShownStart = 0;
     // Until the note's first text: the blank Word puts after a note's own mark is dropped.
     bool m_noteLead = false;
     // The depth of the element being skipped, counted from it; 0 when reading.
     int m_skipDepth = 0;
+    // A paragraph whose mark is hidden ended: the next paragraph of its container runs on.
+    bool m_joinPending = false;
+    // The characters of the output that are shown (not the tags), to stop a document whose
+    // text passes what a source can hold.
+    qint64 m_shownLength = 0;
+    bool m_textTooLong = false;
 };

@@ -82,11 +82,13 @@ void SourceImporter::replaceReader(const QString &suffix, const TextReader &read
         replacedReaders().remove(suffix);
 }
 
-QString SourceImporter::extractText(const QString &path, bool *readable)
+QString SourceImporter::extractText(const QString &path, bool *readable, bool *tooLong)
 {
     const Extraction extraction = extract(path);
     if (readable)
         *readable = extraction.readable && extraction.failure.isEmpty();
+    if (tooLong)
+        *tooLong = extraction.tooLong;
     return extraction.text;
 }
 
@@ -105,7 +107,8 @@ SourceImporter::Extraction SourceImporter::extract(const QString &path, PdfConve
             DOCXTextExtractor extractor(info.absoluteFilePath());
             extraction.text = extractor.extract();
             // A package whose document is not XML is damaged, not merely empty.
-            extraction.readable = extractor.refusalReason().isEmpty();
+            extraction.tooLong = extractor.textTooLong();
+            extraction.readable = extractor.refusalReason().isEmpty() || extraction.tooLong;
         } else if (suffix == QLatin1String("pdf")) {
             PdfConversions own;
             const PdfConversions::Result result =
@@ -164,13 +167,7 @@ QVariantList SourceImporter::importQuestions(const QUrl &file, const QString &qu
     bool readerFailed = false;
     const QVariantList pairs = importFile(file, questionMarker, answerMarker, nullptr, &problem, &readerFailed);
     const QFileInfo info(file.toLocalFile());
-    if (readerFailed) {
-        // The preview can only say that it found no text; the reason is the user's to know.
-        DesktopServices::instance()->message(QMessageBox::Warning, tr("Source Not Imported"),
-                                             tr("%1 %2. It was not imported.").arg(info.fileName(), problem));
-        return {};
-    }
-    if (pairs.isEmpty() && isTooLargeTextFile(info))
+    if (pairs.isEmpty() && (isTooLargeTextFile(info) || problem == tooLongProblem()))
         return acceptedPairs({}, info.fileName(), true);
     return acceptedPairs(pairs, info.fileName());
 }
@@ -220,6 +217,10 @@ QVariantList SourceImporter::readAndSplit(const QUrl &file, const QString &quest
         *readerFailed = true;
         return {};
     }
+    if (extraction.tooLong) {
+        *problem = tooLongProblem();
+        return {};
+    }
     const QString &text = extraction.text;
     if (!extraction.readable) {
         qCDebug(lcFileImport) << "Cannot read" << file;
@@ -238,12 +239,17 @@ QVariantList SourceImporter::readAndSplit(const QUrl &file, const QString &quest
     if (!pairs.isEmpty())
         return pairs;
     if (isTooLargeTextFile(info))
-        *problem = tr("is too long: %1").arg(tooLongReason({}, true));
+        *problem = tooLongProblem();
     else if (blank)
         *problem = tr("holds no text that could be read");
     else
         *problem = tr("holds no questions and answers with the given markers");
     return pairs;
+}
+
+QString SourceImporter::tooLongProblem()
+{
+    return tr("is too long: %1").arg(tooLongReason({}, true));
 }
 
 bool SourceImporter::isTooLargeTextFile(const QFileInfo &info)

@@ -56,13 +56,15 @@ public:
         // Why the file gave no text when its reader failed (an exception of any kind, also
         // running out of memory) or its PDF conversion did, after its name; else empty.
         QString failure;
+        // True when a Word document was refused as its text passed what a source can hold.
+        bool tooLong = false;
     };
     // The file's text by its suffix: stored markup for RTF and DOCX, plain text otherwise.
     // A PDF is converted within the limits of pdfs (its own when null). Never throws.
     static Extraction extract(const QString &path, PdfConversions *pdfs = nullptr);
     // extract()'s text; readable turns false when the file cannot be read or is a damaged
-    // Word package.
-    static QString extractText(const QString &path, bool *readable = nullptr);
+    // Word package, tooLong turns true when a Word document's text passed what a source can hold.
+    static QString extractText(const QString &path, bool *readable = nullptr, bool *tooLong = nullptr);
     // Reads a file's text; it may throw, the import catches what it throws.
     using TextReader = std::function<QString(const QString &path)>;
     // Replaces the reader of files with that suffix (lower case); an empty function restores
@@ -93,6 +95,8 @@ private:
     QVariantList acceptedPairs(const QVariantList &pairs, const QString &origin, bool fileTooLarge = false);
     // What refusalOf says after the origin ("its text has ... characters ..."); empty when fine.
     static QString tooLongReason(const QVariantList &pairs, bool fileTooLarge = false);
+    // Why a file whose text is longer than a source's can be is not imported.
+    static QString tooLongProblem();
     // A plain-text file larger than any text a source can hold.
     static bool isTooLargeTextFile(const QFileInfo &info);
 

@@ -1,5 +1,6 @@
 #include "symbolfonts.h"
 
+#include <QHash>
 
 namespace SymbolFonts {
 
@@ -102,18 +103,65 @@ const uint webdingsCharacters[224] = {
         0x1F66E, 0x1F66D, 0x1F66F, 0x1F5FA, 0x1F30D, 0x1F30F, 0x1F30E, 0x1F54A, // F8
 };
 
+// Wingdings 2 and Wingdings 3, from the build's tables.
+#include "symbolfonttables.inc"
+
+// Zapf Dingbats: its codes 0x21-0x7E are the Dingbats block in order, but for the pictures
+// that block left to older characters; the rest in runs.
+uint zapfDingbatsCharacter(uint code)
+{
+    static const QHash<uint, uint> moved = {{0x25, 0x260E}, {0x2A, 0x261B}, {0x2B, 0x261E}, {0x48, 0x2605},
+                                            {0x6C, 0x25CF}, {0x6E, 0x25A0}, {0x73, 0x25B2}, {0x74, 0x25BC},
+                                            {0x75, 0x25C6}, {0x77, 0x25D7}, {0xA8, 0x2663}, {0xA9, 0x2666},
+                                            {0xAA, 0x2665}, {0xAB, 0x2660}, {0xD5, 0x2192}, {0xD6, 0x2194},
+                                            {0xD7, 0x2195}};
+    static const struct {
+        uint first;
+        uint last;
+        uint unicode;
+    } runs[] = {{0x20, 0x20, 0x0020}, {0x21, 0x7E, 0x2701}, {0x80, 0x8D, 0x2768}, {0xA1, 0xA7, 0x2761},
+                {0xAC, 0xB5, 0x2460}, {0xB6, 0xBF, 0x2776}, {0xC0, 0xD4, 0x2780}, {0xD8, 0xEF, 0x2798},
+                {0xF1, 0xFE, 0x27B1}};
+    const auto found = moved.constFind(code);
+    if (found != moved.cend())
+        return *found;
+    for (const auto &run : runs) {
+        if (code >= run.first && code <= run.last)
+            return run.unicode + code - run.first;
+    }
+    return 0;
+}
+
+// Marlett, the font of the window buttons and scroll arrows: only its pictures that have a
+// character of their own.
+uint marlettCharacter(uint code)
+{
+    static const QHash<uint, uint> characters = {{0x20, 0x0020}, {0x30, 0x1F5D5}, {0x31, 0x1F5D6},
+                                                 {0x32, 0x1F5D7}, {0x33, 0x23F4},  {0x34, 0x23F5},
+                                                 {0x35, 0x23F6},  {0x36, 0x23F7},  {0x61, 0x2713},
+                                                 {0x72, 0x1F5D9}};
+    return characters.value(code);
+}
+
 } // namespace
 
 Font named(const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
-        return Font::Symbol;
-    if (trimmed.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0)
-        return Font::Wingdings;
-    if (trimmed.compare(QLatin1String("Webdings"), Qt::CaseInsensitive) == 0)
-        return Font::Webdings;
-    return Font::None;
+    static const QHash<QString, Font> fonts = {
+            {QStringLiteral("symbol"), Font::Symbol},
+            {QStringLiteral("wingdings"), Font::Wingdings},
+            {QStringLiteral("wingdings2"), Font::Wingdings2},
+            {QStringLiteral("wingdings3"), Font::Wingdings3},
+            {QStringLiteral("webdings"), Font::Webdings},
+            {QStringLiteral("zapfdingbats"), Font::ZapfDingbats},
+            {QStringLiteral("itczapfdingbats"), Font::ZapfDingbats},
+            {QStringLiteral("marlett"), Font::Marlett},
+            {QStringLiteral("bookshelfsymbol"), Font::BookshelfSymbol},
+            {QStringLiteral("bookshelfsymbol7"), Font::BookshelfSymbol},
+    };
+    QString normalized = name.toLower();
+    normalized.remove(QLatin1Char(' '));
+    return fonts.value(normalized, Font::None);
 }
 
 QString character(Font font, uint code)
@@ -123,12 +171,35 @@ QString character(Font font, uint code)
     if (code < 0x20 || code > 0xFF)
         return QString();
     uint unicode = 0;
-    if (font == Font::Symbol)
+    switch (font) {
+    case Font::Symbol:
         unicode = symbolCharacters[code - 0x20];
-    else if (font == Font::Wingdings)
+        break;
+    case Font::Wingdings:
         unicode = wingdingsCharacters[code - 0x20];
-    else if (font == Font::Webdings)
+        break;
+    case Font::Wingdings2:
+        unicode = wingdings2Characters[code - 0x20];
+        break;
+    case Font::Wingdings3:
+        unicode = wingdings3Characters[code - 0x20];
+        break;
+    case Font::Webdings:
         unicode = webdingsCharacters[code - 0x20];
+        break;
+    case Font::ZapfDingbats:
+        unicode = zapfDingbatsCharacter(code);
+        break;
+    case Font::Marlett:
+        unicode = marlettCharacter(code);
+        break;
+    case Font::BookshelfSymbol:
+        // None of its pictures has a character that could be told for sure; only its blank.
+        unicode = code == 0x20 ? 0x20 : 0;
+        break;
+    case Font::None:
+        break;
+    }
     return unicode ? QString::fromUcs4(&unicode, 1) : QString();
 }
 
@@ -145,6 +216,22 @@ QString shownCharacter(Font font, uint code)
     if (font != Font::None || isPrivateUse(code) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return QString(QChar(QChar::ReplacementCharacter));
     return QString::fromUcs4(&code, 1);
+}
+
+QString shownCharacter(const QString &fontName, uint code)
+{
+    return shownCharacter(named(fontName), code);
+}
+
+QString shownBullet(const QString &fontName, uint code)
+{
+    if (!isPrivateUse(code))
+        return shownCharacter(Font::None, code);
+    const Font font = named(fontName);
+    QString shown = character(font, code);
+    if (shown.isEmpty() && font == Font::None)
+        shown = character(Font::Symbol, code);
+    return shown.isEmpty() ? QString(QChar(0x2022)) : shown;
 }
 
 } // namespace SymbolFonts

@@ -1,12 +1,17 @@
 #include "answermarkup.h"
 #include "docxtextextractor.h"
 #include "questionanswer.h"
+#include "symbolfonts.h"
 #include "wordpackage.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <private/qzipwriter_p.h>
+
+#include <sys/resource.h>
 
 namespace {
 const QByteArray contentTypes(
@@ -44,6 +49,19 @@ private slots:
     void showsWhatWordShows();
     void notesFollowTheBody_data();
     void notesFollowTheBody();
+    void findsTheMainPartAsWordDoes_data();
+    void findsTheMainPartAsWordDoes();
+    void numberFormatsAsWordShowsThem_data();
+    void numberFormatsAsWordShowsThem();
+    void symbolFontsNeverGivePrivateUse_data();
+    void symbolFontsNeverGivePrivateUse();
+    void bulletsShowTheirCharacters_data();
+    void bulletsShowTheirCharacters();
+    void repeatedLabelTextIsBounded_data();
+    void repeatedLabelTextIsBounded();
+    void repeatedLabelTextStaysWithinMemory();
+    void textPastTheLimitIsRefused_data();
+    void textPastTheLimitIsRefused();
 
 private:
     QString writePackage(const QByteArray &types, const QByteArray &documentXml)
@@ -53,6 +71,16 @@ private:
         if (!types.isNull())
             zip.addFile(QStringLiteral("[Content_Types].xml"), types);
         zip.addFile(QStringLiteral("word/document.xml"), documentXml);
+        zip.close();
+        return path;
+    }
+
+    QString writeEntries(const QList<QPair<QString, QByteArray>> &entries)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("doc%1.docx").arg(++m_files));
+        QZipWriter zip(path);
+        for (const auto &entry : entries)
+            zip.addFile(entry.first, entry.second);
         zip.close();
         return path;
     }
@@ -169,6 +197,35 @@ void TestDocxTextExtractor::extractsRunsAndFormat_data()
                                             << QStringLiteral("During the interview <b>she</b> spoke.\n\n");
     QTest::newRow("frame without a drop cap")
             << QByteArray(dropCap).replace("%1", "none") << QStringLiteral("D\n\nuring the interview <b>she</b> spoke.\n\n");
+    // A hidden paragraph mark joins the paragraph to the next one of its cell, never to the
+    // next cell, and never into a table.
+    const QByteArray hidden("<w:p><w:pPr><w:rPr><w:vanish/></w:rPr></w:pPr><w:r><w:t xml:space=\"preserve\">%1</w:t></w:r></w:p>");
+    const auto hiddenMark = [&hidden](const char *text) { return QByteArray(hidden).replace("%1", text); };
+    const auto cell = [](const QByteArray &paragraphs) { return "<w:tc><w:tcPr/>" + paragraphs + "</w:tc>"; };
+    QTest::newRow("hidden mark at the end of a cell")
+            << QByteArray("<w:tbl><w:tr>" + cell(hiddenMark("5 rokov")) + cell("<w:p><w:r><w:t>Po\xC4\x8D" "et</w:t></w:r></w:p>")
+                          + "</w:tr><w:tr>" + cell(hiddenMark("a") + hiddenMark("b")) + "</w:tr></w:tbl>")
+            << QStringLiteral("5 rokov\n\nPo\u010Det\n\nab\n\n");
+    QTest::newRow("hidden mark inside a cell joins its paragraphs")
+            << QByteArray("<w:tbl><w:tr>" + cell(hiddenMark("one ") + "<w:p><w:r><w:t>two</w:t></w:r></w:p>") + "</w:tr></w:tbl>")
+            << QStringLiteral("one two\n\n");
+    QTest::newRow("hidden mark before a table and at the end")
+            << QByteArray(hiddenMark("Before") + "<w:tbl><w:tr>" + cell("<w:p><w:r><w:t>x</w:t></w:r></w:p>") + "</w:tr></w:tbl>"
+                          + hiddenMark("End"))
+            << QStringLiteral("Before\n\nx\n\nEnd\n\n");
+    QTest::newRow("hidden mark at the end of a text box")
+            << QByteArray("<w:p><w:r><w:t>Box:</w:t><w:pict><w:txbxContent>" + hiddenMark("inside")
+                          + "</w:txbxContent></w:pict></w:r>" + "<w:r><w:t>after</w:t></w:r></w:p>")
+            << QStringLiteral("Box:inside\n\nafter\n\n");
+    // Word's other symbol fonts, as symbols and as runs in those fonts.
+    QTest::newRow("the other symbol fonts")
+            << QByteArray("<w:p><w:r><w:sym w:font=\"Wingdings 2\" w:char=\"F052\"/><w:sym w:font=\"Wingdings 3\" w:char=\"F070\"/>"
+                          "<w:sym w:font=\"ZapfDingbats\" w:char=\"F033\"/><w:sym w:font=\"ITC Zapf Dingbats\" w:char=\"0048\"/>"
+                          "<w:sym w:font=\"Marlett\" w:char=\"F072\"/><w:sym w:font=\"Bookshelf Symbol 7\" w:char=\"F041\"/></w:r>"
+                          "<w:r><w:rPr><w:rFonts w:ascii=\"Wingdings 3\"/></w:rPr><w:sym w:char=\"F071\"/></w:r>"
+                          "<w:r><w:rPr><w:rFonts w:ascii=\"Wingdings 2\" w:hAnsi=\"Wingdings 2\"/></w:rPr>"
+                          "<w:t>\xEF\x81\x94 T</w:t></w:r></w:p>")
+            << QStringLiteral("\u2611\u25B2\u2713\u2605\U0001F5D9\uFFFD\u25BC\u2612 T\n\n");
     QTest::newRow("markup characters kept")
             << QByteArray("<w:p><w:r><w:t xml:space=\"preserve\">1 &lt; 2 &amp; x </w:t></w:r></w:p>")
             << QStringLiteral("1 < 2 & x \n\n");
@@ -229,7 +286,7 @@ void TestDocxTextExtractor::packageWithoutMainPartGivesNothing()
     const QByteArray body = document("<w:p><w:r><w:t>a</w:t></w:r></w:p>");
     QCOMPARE(DOCXTextExtractor(writePackage(QByteArray(), body)).extract(), QString());
     QByteArray otherTypes = contentTypes;
-    otherTypes.replace("document.main+xml", "template.main+xml");
+    otherTypes.replace("wordprocessingml.document.main+xml", "spreadsheetml.sheet.main+xml");
     QCOMPARE(DOCXTextExtractor(writePackage(otherTypes, body)).extract(), QString());
     QCOMPARE(DOCXTextExtractor(m_dir.filePath(QStringLiteral("missing.docx"))).extract(), QString());
     QCOMPARE(DOCXTextExtractor(QString()).extract(), QString());
@@ -328,9 +385,10 @@ QByteArray listParagraph(int numId, int level, const QByteArray &text)
                      text);
 }
 
-QByteArray level(int ilvl, const QByteArray &format, const QByteArray &text, const QByteArray &more = {})
+QByteArray level(int ilvl, const QByteArray &format, const QByteArray &text, const QByteArray &more = {}, int start = 1)
 {
-    return "<w:lvl w:ilvl=\"" + QByteArray::number(ilvl) + "\"><w:start w:val=\"1\"/><w:numFmt w:val=\"" + format
+    return "<w:lvl w:ilvl=\"" + QByteArray::number(ilvl) + "\"><w:start w:val=\"" + QByteArray::number(start)
+            + "\"/><w:numFmt w:val=\"" + format
             + "\"/>" + more + "<w:lvlText w:val=\"" + text + "\"/></w:lvl>";
 }
 
@@ -373,7 +431,28 @@ const QByteArray numbering = WordPackage::part(
                   "<w:abstractNum w:abstractNumId=\"4\"><w:styleLink w:val=\"Outline\"/>"
                 + level(0, "decimal", "%1)") + "</w:abstractNum>"
                   "<w:num w:numId=\"6\"><w:abstractNumId w:val=\"4\"/></w:num>"
-                  "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"3\"/></w:num>");
+                  "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"3\"/></w:num>"
+                  // Levels that refer to the levels above them, for the levels skipped.
+                  "<w:abstractNum w:abstractNumId=\"5\">" + level(0, "decimal", "%1.") + level(1, "decimal", "%1.%2")
+                + level(2, "lowerRoman", "%3.") + "</w:abstractNum>"
+                + "<w:abstractNum w:abstractNumId=\"6\">" + level(0, "decimal", "%1.") + level(1, "lowerLetter", "%1.%2")
+                + level(2, "lowerRoman", "%1.%2.%3") + "</w:abstractNum>"
+                + "<w:abstractNum w:abstractNumId=\"7\">" + level(0, "decimal", "%1.") + level(1, "lowerLetter", "%2.")
+                + level(2, "lowerRoman", "%3.") + "</w:abstractNum>"
+                  // One number format on each level, from a start that shows it.
+                + "<w:abstractNum w:abstractNumId=\"8\">" + level(0, "ordinal", "%1", {}, 21)
+                + level(1, "ordinalText", "%2", {}, 12) + level(2, "cardinalText", "%3", {}, 99)
+                + level(3, "upperRoman", "%4", {}, 1994) + level(4, "decimalZero", "%5", {}, 7)
+                + level(5, "chicago", "%6", {}, 5) + level(6, "decimalEnclosedCircle", "%7", {}, 3)
+                + level(7, "none", "%8")
+                + level(8, "bullet", "\xEF\x83\x98", "<w:rPr><w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\"/></w:rPr>")
+                + "</w:abstractNum>"
+                  "<w:num w:numId=\"12\"><w:abstractNumId w:val=\"5\"/></w:num>"
+                  "<w:num w:numId=\"13\"><w:abstractNumId w:val=\"6\"/></w:num>"
+                  "<w:num w:numId=\"14\"><w:abstractNumId w:val=\"7\"/></w:num>"
+                  "<w:num w:numId=\"15\"><w:abstractNumId w:val=\"8\"/></w:num>"
+                  "<w:num w:numId=\"16\"><w:abstractNumId w:val=\"6\"/><w:lvlOverride w:ilvl=\"0\">"
+                  "<w:startOverride w:val=\"1\"/></w:lvlOverride></w:num>");
 
 const QByteArray styles = WordPackage::part(
         "w:styles",
@@ -430,7 +509,7 @@ void TestDocxTextExtractor::showsWhatWordShows_data()
                           + paragraph("<w:pStyle w:val=\"Bulleted\"/><w:numPr><w:numId w:val=\"0\"/></w:numPr>", "Unlisted")
                           + listParagraph(1, 0, "") + listParagraph(9, 0, "Unknown list"))
             << QStringLiteral("1.\tPlan\n\n1.a Ask\n\n1.b Listen\n\n(i)Note\n\n(ii)Check\n\n2.\tWrite\n\n2.a Send\n\n"
-                              "1.\tAgain\n\n2.\tOn\n\n\u2022\tPoint\n\n\u2022\tSub-point\n\n\u2022\tStyled\n\n"
+                              "1.\tAgain\n\n2.\tOn\n\n\u2022\tPoint\n\no\tSub-point\n\n\u2022\tStyled\n\n"
                               "Unlisted\n\n3.\t\n\nUnknown list\n\n");
     QTest::newRow("formatting replaced by a recorded change")
             << QByteArray("<w:p><w:pPr><w:pStyle w:val=\"Title\"/><w:pPrChange w:id=\"1\"><w:pPr><w:pStyle w:val=\"Normal\"/>"
@@ -438,10 +517,35 @@ void TestDocxTextExtractor::showsWhatWordShows_data()
                           "<w:r><w:rPr><w:i/><w:rPrChange w:id=\"2\"><w:rPr><w:b w:val=\"0\"/><w:u w:val=\"single\"/></w:rPr>"
                           "</w:rPrChange></w:rPr><w:t>Now</w:t></w:r></w:p>")
             << QStringLiteral("<b><i>Now</b></i>\n\n");
+    // The first level, skipped by the first items, counts as numbered once at its start.
     QTest::newRow("start values, upper case, a level never restarted")
-            << QByteArray(listParagraph(5, 1, "Z") + listParagraph(5, 1, "AA") + listParagraph(5, 0, "Four")
-                          + listParagraph(5, 1, "BB") + listParagraph(5, 0, "Five"))
-            << QStringLiteral("Z)\tZ\n\nAA)\tAA\n\nIV.\tFour\n\nBB)\tBB\n\nV.\tFive\n\n");
+            << QByteArray(listParagraph(5, 1, "Z") + listParagraph(5, 1, "AA") + listParagraph(5, 0, "Five")
+                          + listParagraph(5, 1, "BB") + listParagraph(5, 0, "Six"))
+            << QStringLiteral("Z)\tZ\n\nAA)\tAA\n\nV.\tFive\n\nBB)\tBB\n\nVI.\tSix\n\n");
+    // A level skipped under an item counts as numbered once, at its start, when a lower level
+    // is numbered; the next item of that level goes on from there.
+    QTest::newRow("a level skipped under an item counts when used later")
+            << QByteArray(listParagraph(13, 0, "One") + listParagraph(13, 0, "Two") + listParagraph(13, 2, "Deep")
+                          + listParagraph(13, 1, "Next") + listParagraph(13, 2, "Under"))
+            << QStringLiteral("1.\tOne\n\n2.\tTwo\n\n2.a.i\tDeep\n\n2.b\tNext\n\n2.b.i\tUnder\n\n");
+    // A list that starts its definition anew starts the levels below too.
+    QTest::newRow("a list started anew below its first level")
+            << QByteArray(listParagraph(13, 0, "One") + listParagraph(13, 1, "Sub") + listParagraph(16, 1, "Anew")
+                          + listParagraph(16, 0, "Next"))
+            << QStringLiteral("1.\tOne\n\n1.a\tSub\n\n1.a\tAnew\n\n2.\tNext\n\n");
+    QTest::newRow("a skipped level whose label shows only itself")
+            << QByteArray(listParagraph(14, 0, "One") + listParagraph(14, 2, "Deep") + listParagraph(14, 1, "Letter"))
+            << QStringLiteral("1.\tOne\n\ni.\tDeep\n\nb.\tLetter\n\n");
+    QTest::newRow("a first level skipped before the first item")
+            << QByteArray(listParagraph(12, 1, "Before") + listParagraph(12, 0, "Head") + listParagraph(12, 1, "Sub"))
+            << QStringLiteral("1.1\tBefore\n\n2.\tHead\n\n2.1\tSub\n\n");
+    QTest::newRow("number formats and a bullet of a symbol font")
+            << QByteArray(listParagraph(15, 0, "A") + listParagraph(15, 1, "B") + listParagraph(15, 2, "C")
+                          + listParagraph(15, 3, "D") + listParagraph(15, 4, "E") + listParagraph(15, 5, "F")
+                          + listParagraph(15, 6, "G") + listParagraph(15, 7, "H") + listParagraph(15, 8, "I")
+                          + listParagraph(15, 0, "J"))
+            << QStringLiteral("21st\tA\n\nTwelfth\tB\n\nNinety-nine\tC\n\nMCMXCIV\tD\n\n07\tE\n\n**\tF\n\n"
+                              "\u2462\tG\n\nH\n\n\u27A2\tI\n\n22nd\tJ\n\n");
     QTest::newRow("a list of a list style")
             << QByteArray(listParagraph(7, 0, "Linked") + listParagraph(6, 0, "Style's own") + listParagraph(7, 0, "On"))
             << QStringLiteral("1)\tLinked\n\n2)\tStyle's own\n\n3)\tOn\n\n");
@@ -515,9 +619,35 @@ void TestDocxTextExtractor::notesFollowTheBody_data()
             << footnotes << endnotes
             << QStringLiteral("Ouch.[3] Joke[1]\n\nMore[2]\n\n[1] A tachyon <b>walks</b> into a bar.\n\n"
                               "[2] Second note, second paragraph.\n\n[3] Fin.\n\n");
+    // Notes with their own marks keep them, here and before their text, and are not numbered.
+    const QByteArray ownMarkNotes = notes("footnote", note("footnote", "2", "<w:p>" + plainRun("Numbered.") + "</w:p>")
+                                                        + note("footnote", "5", "<w:p>" + run("<w:vertAlign w:val=\"superscript\"/>", "*")
+                                                                                  + plainRun(" Star note.") + "</w:p>")
+                                                        + note("footnote", "6", "<w:p>" + plainRun("Dagger note.") + "</w:p>"));
+    const auto ownMark = [](const QByteArray &id, const QByteArray &mark) {
+        return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:footnoteReference w:customMarkFollows=\"1\" w:id=\""
+                + id + "\"/><w:t>" + mark + "</w:t></w:r>";
+    };
+    // Some writers put the mark in a run of its own.
+    const auto ownMarkApart = [](const QByteArray &id, const QByteArray &mark) {
+        return "<w:r><w:footnoteReference w:customMarkFollows=\"true\" w:id=\"" + id + "\"/></w:r>" + run("<w:vertAlign w:val=\"superscript\"/>", mark);
+    };
+    QTest::newRow("notes with their own marks")
+            << QByteArray("<w:p>" + plainRun("A") + ownMark("5", "*") + plainRun(" B") + reference("footnote", "2")
+                          + plainRun(" C") + ownMarkApart("6", "\xE2\x80\xA0") + reference("endnote", "1") + "</w:p>")
+            << ownMarkNotes << endnotes
+            << QStringLiteral("A* B[1] C\u2020[2]\n\n* Star note.\n\n[1] Numbered.\n\n\u2020 Dagger note.\n\n[2] Fin.\n\n");
     QTest::newRow("a hidden mark hides its note")
             << QByteArray("<w:p>" + plainRun("Text") + "<w:r><w:rPr><w:vanish/></w:rPr><w:footnoteReference w:id=\"2\"/></w:r></w:p>")
             << footnotes << endnotes << QStringLiteral("Text\n\n");
+    QTest::newRow("a note of many characters kept as text")
+            << QByteArray("<w:p>" + plainRun("Text") + reference("footnote", "2") + "</w:p>")
+            << notes("footnote", note("footnote", "2", "<w:p>" + plainRun(QByteArray("&lt; ").repeated(200000)) + "</w:p>"))
+            << QByteArray() << QStringLiteral("Text[1]\n\n[1] ") + QStringLiteral("< ").repeated(200000) + QStringLiteral("\n\n");
+    QTest::newRow("a note's tag-like text beside formatting")
+            << QByteArray("<w:p>" + run("<w:b/>", "&lt;b&gt;") + reference("footnote", "2") + "</w:p>")
+            << notes("footnote", note("footnote", "2", "<w:p>" + run("<w:i/>", "I") + plainRun(" &lt;u&gt;x") + "</w:p>"))
+            << QByteArray() << QStringLiteral("<b><</b><b>b></b>[1]\n\n[1] <i>I</i> <<u></u>u>x\n\n");
     QTest::newRow("notes part missing")
             << QByteArray("<w:p>" + plainRun("Text") + reference("footnote", "2") + "</w:p>")
             << QByteArray() << QByteArray() << QStringLiteral("Text[1]\n\n");
@@ -540,6 +670,263 @@ void TestDocxTextExtractor::notesFollowTheBody()
     DOCXTextExtractor extractor(writeBytes(WordPackage::package(WordPackage::document(body), parts)));
     QCOMPARE(extractor.extract(), AnswerMarkup::wrapInPreWrapBody(content));
     QVERIFY(extractor.refusalReason().isEmpty());
+}
+
+void TestDocxTextExtractor::findsTheMainPartAsWordDoes_data()
+{
+    QTest::addColumn<QByteArray>("types");
+    QTest::addColumn<QByteArray>("relationships");
+    QTest::addColumn<QString>("partName");
+    QTest::addColumn<QString>("content");
+
+    const QByteArray typesStart("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                                "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>");
+    const auto byDefault = [&typesStart](const QByteArray &type) {
+        return typesStart + "<Default Extension=\"xml\" ContentType=\"" + type + "\"/></Types>";
+    };
+    const auto byOverride = [&typesStart](const QByteArray &name, const QByteArray &type) {
+        return typesStart + "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override PartName=\"" + name
+                + "\" ContentType=\"" + type + "\"/></Types>";
+    };
+    const auto relationship = [](const QByteArray &type, const QByteArray &target, const QByteArray &more = {}) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+               "relationships\">" + more + "<Relationship Id=\"rId1\" Type=\"" + type + "\" Target=\"" + target
+                + "\"/></Relationships>";
+    };
+    const QByteArray main("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    const QByteArray officeDocument("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
+    const QString text = QStringLiteral("a\n\n");
+    const QString document = QStringLiteral("word/document.xml");
+
+    QTest::newRow("Default content type") << byDefault(main) << relationship(officeDocument, "word/document.xml")
+                                          << document << text;
+    QTest::newRow("template") << byOverride("/word/document.xml", "application/vnd.openxmlformats-officedocument."
+                                                                  "wordprocessingml.template.main+xml")
+                              << relationship(officeDocument, "word/document.xml") << document << text;
+    QTest::newRow("macro-enabled document")
+            << byOverride("/word/document.xml", "application/vnd.ms-word.document.macroEnabled.main+xml")
+            << relationship(officeDocument, "/word/document.xml") << document << text;
+    QTest::newRow("macro-enabled template")
+            << byOverride("/word/document.xml", "application/vnd.ms-word.template.macroEnabledTemplate.main+xml")
+            << relationship(officeDocument, "word/document.xml") << document << text;
+    QTest::newRow("strict relationship, another folder")
+            << byOverride("/content/Main Part.xml", main)
+            << relationship("http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument",
+                            "./content/Main%20Part.xml")
+            << QStringLiteral("content/Main Part.xml") << text;
+    QTest::newRow("relationship in another case than the part")
+            << byDefault(main) << relationship(officeDocument, "Word/Document.xml") << document << text;
+    QTest::newRow("external relationship passed over")
+            << byDefault(main)
+            << relationship(officeDocument, "word/document.xml",
+                            "<Relationship Id=\"rId9\" Type=\"" + officeDocument
+                                    + "\" Target=\"http://example.com/a.docx\" TargetMode=\"External\"/>")
+            << document << text;
+    QTest::newRow("a workbook is not read")
+            << byOverride("/word/document.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml")
+            << relationship(officeDocument, "word/document.xml") << document << QString();
+    // Without the package's relationships: the part its content types name.
+    QTest::newRow("no relationships, template by name")
+            << byOverride("/word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml")
+            << QByteArray() << document << text;
+    QTest::newRow("no relationships, by extension") << byDefault(main) << QByteArray() << document << text;
+    QTest::newRow("no content types") << QByteArray() << relationship(officeDocument, "word/document.xml") << document
+                                      << QString();
+}
+
+void TestDocxTextExtractor::findsTheMainPartAsWordDoes()
+{
+    QFETCH(QByteArray, types);
+    QFETCH(QByteArray, relationships);
+    QFETCH(QString, partName);
+    QFETCH(QString, content);
+    QList<QPair<QString, QByteArray>> entries;
+    if (!types.isEmpty())
+        entries.append({QStringLiteral("[Content_Types].xml"), types});
+    if (!relationships.isEmpty())
+        entries.append({QStringLiteral("_rels/.rels"), relationships});
+    entries.append({partName, document("<w:p><w:r><w:t>a</w:t></w:r></w:p>")});
+    DOCXTextExtractor extractor(writeEntries(entries));
+    QCOMPARE(extractor.extract(), content.isNull() ? QString() : AnswerMarkup::wrapInPreWrapBody(content));
+}
+
+void TestDocxTextExtractor::numberFormatsAsWordShowsThem_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("label");
+    const QList<std::tuple<const char *, int, QString>> cases = {
+            {"ordinal", 1, "1st"},       {"ordinal", 2, "2nd"},        {"ordinal", 3, "3rd"},
+            {"ordinal", 4, "4th"},       {"ordinal", 11, "11th"},      {"ordinal", 12, "12th"},
+            {"ordinal", 13, "13th"},     {"ordinal", 22, "22nd"},      {"ordinal", 101, "101st"},
+            {"ordinal", 111, "111th"},   {"ordinalText", 1, "First"},  {"ordinalText", 2, "Second"},
+            {"ordinalText", 3, "Third"}, {"ordinalText", 5, "Fifth"},  {"ordinalText", 9, "Ninth"},
+            {"ordinalText", 12, "Twelfth"}, {"ordinalText", 20, "Twentieth"}, {"ordinalText", 21, "Twenty-first"},
+            {"ordinalText", 100, "One hundredth"}, {"ordinalText", 108, "One hundred eighth"},
+            {"cardinalText", 0, "Zero"}, {"cardinalText", 1, "One"},   {"cardinalText", 15, "Fifteen"},
+            {"cardinalText", 40, "Forty"}, {"cardinalText", 99, "Ninety-nine"},
+            {"cardinalText", 1234, "One thousand two hundred thirty-four"},
+            {"upperRoman", 1994, "MCMXCIV"}, {"lowerRoman", 4, "iv"},  {"upperRoman", 0, "0"},
+            {"upperLetter", 27, "AA"},   {"lowerLetter", 53, "aaa"},  {"decimalZero", 7, "07"},
+            {"decimalZero", 12, "12"},   {"none", 3, ""},              {"chicago", 1, "*"},
+            {"chicago", 6, "\u2020\u2020"}, {"decimalEnclosedCircle", 3, "\u2462"}, {"decimalEnclosedCircle", 21, "\u3251"},
+            {"decimalEnclosedParen", 2, "\u2475"}, {"decimalEnclosedFullstop", 20, "\u249B"},
+            {"decimalFullWidth", 305, "\uFF13\uFF10\uFF15"}, {"ideographDigital", 10, "\u4E00\u3007"},
+            {"decimal", 42, "42"},       {"hebrew2", 5, "5"}};
+    for (const auto &c : cases) {
+        QTest::addRow("%s %d", std::get<0>(c), std::get<1>(c)) << QString::fromLatin1(std::get<0>(c)) << std::get<1>(c)
+                                                                << std::get<2>(c);
+    }
+}
+
+void TestDocxTextExtractor::numberFormatsAsWordShowsThem()
+{
+    QFETCH(QString, format);
+    QFETCH(int, value);
+    QFETCH(QString, label);
+    QCOMPARE(DocxNumbering::formatted(format, value), label);
+}
+
+void TestDocxTextExtractor::symbolFontsNeverGivePrivateUse_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Wingdings 2 ballot box with check") << QStringLiteral("Wingdings 2") << 0x52u << QStringLiteral("\u2611");
+    QTest::newRow("Wingdings 2 from the private-use area") << QStringLiteral("wingdings 2") << 0xF054u << QStringLiteral("\u2612");
+    QTest::newRow("Wingdings 3 triangle") << QStringLiteral("Wingdings 3") << 0xF075u << QStringLiteral("\u25B6");
+    QTest::newRow("Zapf Dingbats check mark") << QStringLiteral("ZapfDingbats") << 0x33u << QStringLiteral("\u2713");
+    QTest::newRow("Zapf Dingbats star") << QStringLiteral("ITC Zapf Dingbats") << 0x48u << QStringLiteral("\u2605");
+    QTest::newRow("Zapf Dingbats circled one") << QStringLiteral("Zapf Dingbats") << 0xF0ACu << QStringLiteral("\u2460");
+    QTest::newRow("Zapf Dingbats arrow") << QStringLiteral("Zapf Dingbats") << 0xD5u << QStringLiteral("\u2192");
+    QTest::newRow("Zapf Dingbats last arrow") << QStringLiteral("Zapf Dingbats") << 0xFEu << QStringLiteral("\u27BE");
+    QTest::newRow("Zapf Dingbats gap") << QStringLiteral("Zapf Dingbats") << 0xF0u << QStringLiteral("\uFFFD");
+    QTest::newRow("Marlett close") << QStringLiteral("Marlett") << 0x72u << QStringLiteral("\U0001F5D9");
+    QTest::newRow("Marlett without a character") << QStringLiteral("Marlett") << 0x7Au << QStringLiteral("\uFFFD");
+    QTest::newRow("Bookshelf Symbol") << QStringLiteral("Bookshelf Symbol 7") << 0xF041u << QStringLiteral("\uFFFD");
+    QTest::newRow("a plain font's private-use code") << QStringLiteral("Arial") << 0xF041u << QStringLiteral("\uFFFD");
+    QTest::newRow("a plain font's letter") << QStringLiteral("Arial") << 0x41u << QStringLiteral("A");
+}
+
+// What the readers of every kind of document call: a symbol font's code as its character, and
+// never, for any code of any of the fonts, a private-use code point.
+void TestDocxTextExtractor::symbolFontsNeverGivePrivateUse()
+{
+    QFETCH(QString, font);
+    QFETCH(uint, code);
+    QFETCH(QString, shown);
+    QCOMPARE(SymbolFonts::shownCharacter(font, code), shown);
+    for (const char *name : {"Symbol", "Wingdings", "Wingdings 2", "Wingdings 3", "Webdings", "Zapf Dingbats", "Marlett",
+                             "Bookshelf Symbol 7"}) {
+        QVERIFY2(SymbolFonts::named(QString::fromLatin1(name)) != SymbolFonts::Font::None, name);
+        for (uint c = 0x20; c <= 0xF0FF; c = c == 0xFF ? 0xF020 : c + 1) {
+            const QVector<uint> characters = SymbolFonts::shownCharacter(QString::fromLatin1(name), c).toUcs4();
+            QCOMPARE(characters.size(), 1);
+            QVERIFY2(!SymbolFonts::isPrivateUse(characters.first()), qPrintable(QStringLiteral("%1 %2").arg(name).arg(c, 0, 16)));
+        }
+    }
+}
+
+void TestDocxTextExtractor::bulletsShowTheirCharacters_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Symbol bullet") << QStringLiteral("Symbol") << 0xF0B7u << QStringLiteral("\u2022");
+    QTest::newRow("no font named") << QString() << 0xF0B7u << QStringLiteral("\u2022");
+    QTest::newRow("a letter of a plain font") << QStringLiteral("Courier New") << uint('o') << QStringLiteral("o");
+    QTest::newRow("Wingdings square") << QStringLiteral("Wingdings") << 0xF0A7u << QStringLiteral("\u25AA");
+    QTest::newRow("Wingdings 2 check") << QStringLiteral("Wingdings 2") << 0xF050u << QStringLiteral("\U0001F5F8");
+    QTest::newRow("nothing drawn") << QStringLiteral("Wingdings") << 0xF0FFu << QStringLiteral("\u2022");
+}
+
+// What the readers show for a list's bullet, which Word keeps at a symbol font's private-use code.
+void TestDocxTextExtractor::bulletsShowTheirCharacters()
+{
+    QFETCH(QString, font);
+    QFETCH(uint, code);
+    QFETCH(QString, shown);
+    QCOMPARE(SymbolFonts::shownBullet(font, code), shown);
+}
+
+void TestDocxTextExtractor::repeatedLabelTextIsBounded_data()
+{
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<QByteArray>("unit");
+    QTest::newRow("small") << 1000 << 12 << QByteArray("%1");
+    QTest::newRow("large") << 1000000 << 2000 << QByteArray("%1");
+    // Numbers that show as nothing make no label longer, however many of them there are.
+    QTest::newRow("empty numbers") << 1000000 << 2000 << QByteArray("%2");
+}
+
+// A level's text of "%1" a million times, in a package of a few kilobytes: each label is cut
+// at the longest label shown, so the text stays small.
+void TestDocxTextExtractor::repeatedLabelTextIsBounded()
+{
+    QFETCH(int, repeats);
+    QFETCH(int, paragraphs);
+    QFETCH(QByteArray, unit);
+    const QByteArray package = WordPackage::repeatedLabels(repeats, paragraphs, unit);
+    QVERIFY2(package.size() < 16 * 1024, QByteArray::number(package.size()));
+    QString expected;
+    for (int number = 1; number <= paragraphs; ++number) {
+        if (unit == "%1") {
+            expected += QString::number(number).repeated(DocxNumbering::maximumLabelLength).left(DocxNumbering::maximumLabelLength)
+                    + QLatin1Char('\t');
+        }
+        expected += QStringLiteral("x\n\n");
+    }
+    DOCXTextExtractor extractor(writeBytes(package));
+    QCOMPARE(extractor.extract(), AnswerMarkup::wrapInPreWrapBody(expected));
+    QVERIFY(extractor.refusalReason().isEmpty());
+}
+
+// The large case in a process of its own, whose peak memory the system counts.
+void TestDocxTextExtractor::repeatedLabelTextStaysWithinMemory()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("repeatedLabelTextIsBounded:large")});
+    QVERIFY(child.waitForStarted(30000));
+    if (!child.waitForFinished(300000)) {
+        child.kill();
+        child.waitForFinished(30000);
+        QFAIL("the reading did not end");
+    }
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    rusage usage {};
+    QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    // Kilobytes: the test process itself takes a few tens of megabytes.
+    QVERIFY2(usage.ru_maxrss < 300 * 1024, QByteArray::number(qlonglong(usage.ru_maxrss)));
+}
+
+void TestDocxTextExtractor::textPastTheLimitIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<QString>("reason");
+    const int paragraphs = QuestionAnswer::maximumShownLength / DocxNumbering::maximumLabelLength + 1;
+    QTest::newRow("labels") << WordPackage::repeatedLabels(1000, paragraphs)
+                            << QStringLiteral("The document's text has more than the %1 characters a source's text can have")
+                                       .arg(QLocale().toString(QuestionAnswer::maximumShownLength));
+    // Entities would make a few bytes into any amount of text; Word never writes them.
+    const QByteArray entities = "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY a \"" + QByteArray(4000, 'a')
+            + "\">]><w:document " + WordPackage::wordNamespace + "><w:body><w:p><w:r><w:t>"
+            + QByteArray("&a;").repeated(10000) + "</w:t></w:r></w:p></w:body></w:document>";
+    QTest::newRow("entities") << WordPackage::package(entities)
+                              << QStringLiteral("The document holds a document type declaration, which no Word document has");
+}
+
+void TestDocxTextExtractor::textPastTheLimitIsRefused()
+{
+    QFETCH(QByteArray, package);
+    QFETCH(QString, reason);
+    DOCXTextExtractor extractor(writeBytes(package));
+    QCOMPARE(extractor.extract(), QString());
+    QCOMPARE(extractor.refusalReason(), reason);
+    QCOMPARE(extractor.textTooLong(), reason.contains(QLocale().toString(QuestionAnswer::maximumShownLength)));
 }
 
 QTEST_MAIN(TestDocxTextExtractor)

@@ -960,4 +960,18 @@ void TestSourceImporter::textOverTheLimitIsRefusedWithTheMessage()
     QCOMPARE(desktop.messages.size(), 3);
     QVERIFY(desktop.messages.last().text.startsWith(QStringLiteral("1 Source(s) have successfully been imported.")));
     QVERIFY(desktop.messages.last().text.contains(QStringLiteral("Not imported:\nover.txt is too long: its text has")));
+
+    // A Word document of a few kilobytes whose list labels would pass the limit is refused as
+    // soon as its reading passes it, alone and in a batch.
+    const QString longDocument = project.write(
+            "labels.docx", WordPackage::repeatedLabels(1000, QuestionAnswer::maximumShownLength / 256 + 1));
+    QVERIFY(importer.importQuestions(QUrl::fromLocalFile(longDocument), {}, {}).isEmpty());
+    QCOMPARE(desktop.messages.size(), 4);
+    QCOMPARE(desktop.messages.last().text,
+             QStringLiteral("labels.docx was not imported: its text has more than the %1 characters a source's text "
+                            "can have.")
+                     .arg(limit));
+    QCOMPARE(importer.batchImportQuestions(urls({longDocument, project.path("short.txt")}), QString(), QString(), true), 1);
+    QVERIFY(desktop.messages.last().text.contains(
+            QStringLiteral("labels.docx is too long: its text has more than the %1 characters").arg(limit)));
 }

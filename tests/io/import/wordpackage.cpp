@@ -47,4 +47,18 @@ QByteArray part(const QByteArray &root, const QByteArray &content)
             + ">";
 }
 
+QByteArray repeatedLabels(int levelTextRepeats, int paragraphs, const QByteArray &unit)
+{
+    const QByteArray numbering = part("w:numbering", "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\">"
+                                                     "<w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\""
+                                                             + unit.repeated(levelTextRepeats)
+                                                             + "\"/></w:lvl><w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"none\"/>"
+                                                               "</w:lvl></w:abstractNum>"
+                                                               "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
+    const QByteArray body = QByteArray("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                                       "<w:r><w:t>x</w:t></w:r></w:p>")
+                                    .repeated(paragraphs);
+    return package(document(body), {{QStringLiteral("numbering"), numbering}});
+}
+
 } // namespace WordPackage

@@ -17,5 +17,9 @@ QByteArray package(const QByteArray &documentXml, const QMap<QString, QByteArray
 QByteArray document(const QByteArray &body);
 // A part of that root element ("w:styles", "w:numbering", "w:footnotes") around the content.
 QByteArray part(const QByteArray &root, const QByteArray &content);
+// A package of a few kilobytes whose first list level's text is the unit ("%1" by default, "%2"
+// for the second level, whose numbers show as nothing) that many times, with that many
+// paragraphs "x" in the list: the labels Word shows for it are far shorter than the text.
+QByteArray repeatedLabels(int levelTextRepeats, int paragraphs, const QByteArray &unit = "%1");
 
 } // namespace WordPackage
