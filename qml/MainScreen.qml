@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQml 2.14
 import QtQuick.Controls 1.4
 import QtQuick.Layouts 1.12
 import QtQuick.Window 2.12
@@ -21,40 +22,54 @@ Item {
     // What the sources column shows beside its text: the memo column (while the memos are
     // shown), the memo icons, the highlights column, the text's margins and the scroll bar.
     function __besideText(withMemos) {
-        return (withMemos ? CentralManager.memoColumnSize : 0) + Units.dp(25) + CentralManager.highlightsColumnWidth
+        return (withMemos ? CentralManager.memoColumnWidth : 0) + Units.dp(25) + CentralManager.highlightsColumnWidth
                 + Units.dp(16) + ApplicationStyle.scroll_bar_size
     }
-    // The source text keeps a third of the window before the canvas keeps its 540 dp: in a
-    // small window the canvas gives way. The canvas's minimum leaves room for the memo column
-    // too, so hiding the memos gives their width to the text rather than back to the canvas.
-    readonly property real __textMinimumWidth: Math.ceil(width / 3)
-    readonly property real sourcesMinimumWidth: Math.max(Units.dp(300), __besideText(__memosInMinimum)
-                                                                       + __textMinimumWidth)
+    // The canvas keeps its 540 dp at every window size the program allows, with the memos
+    // shown or hidden; the sources keep their 300 dp. Only a window smaller than both
+    // together (a dense screen) takes from the canvas.
+    readonly property real sourcesMinimumWidth: Units.dp(300)
     readonly property real canvasMinimumWidth: Math.max(0, Math.min(Units.dp(540),
-            width - Math.max(Units.dp(300), __besideText(true) + __textMinimumWidth) - Units.dp(4)))
+                                                                     width - sourcesMinimumWidth - Units.dp(4)))
+    // The memo column narrows in a narrow sources column, down to a third of what it and
+    // the text share (never below 60 dp), so the text keeps two thirds of it.
+    readonly property real memoColumnWidth: Math.min(CentralManager.memoColumnSize,
+            Math.max(Units.dp(60), Math.floor((rightColumn.width - __besideText(false)) / 3)))
 
-    // Whether the sources' minimum counts the memo column. It follows the memos panel in
-    // step with the column's width (followMemosPanel), not on its own: a minimum raised
-    // first would widen the column before it could tell whether it was to grow.
-    property bool __memosInMinimum: false
+    Binding {
+        target: CentralManager
+        property: "memoColumnWidth"
+        value: screen.memoColumnWidth
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+
     property bool __grownForMemos: false
+    // The sources' width as the user (or the memos' growth) last set it: a window narrowed
+    // and widened again gives it back, where the splitter alone would leave the sources as
+    // narrow as the smallest size on the way made them.
+    property real __sourcesWidth: 0
+
+    function __fitSources() {
+        rightColumn.width = Math.max(sourcesMinimumWidth,
+                                     Math.min(__sourcesWidth, width - canvasMinimumWidth - Units.dp(4)))
+    }
 
     // The sources take the memo column from the canvas while the memos panel is shown, as
     // long as the canvas keeps more than its 540 dp, and give it back when the panel is
-    // hidden. In a window too small for that the text keeps its third all the same, and a
-    // canvas already narrowed below its 540 dp leaves the memos' width to the text.
+    // hidden. Without that room the memo column takes its width from the text.
     function followMemosPanel() {
         var memos = CentralManager.memoColumnSize
         if (CentralManager.showMemosPanel) {
             if (!__grownForMemos && __columnsSized && leftColumn.width - Units.dp(540) > memos) {
-                rightColumn.width += memos
+                __sourcesWidth = rightColumn.width + memos
+                __fitSources()
                 __grownForMemos = true
             }
-            __memosInMinimum = true
         } else {
-            __memosInMinimum = false
-            if (__grownForMemos && leftColumn.width >= Units.dp(540))
-                rightColumn.width -= memos
+            if (__grownForMemos) {
+                __sourcesWidth -= memos
+                __fitSources()
+            }
             __grownForMemos = false
             // A memo's note that had the keys goes out of sight with the panel; once the
             // notes are hidden it must not keep them (Ctrl+Z would undo its typing unseen).
@@ -68,8 +83,6 @@ Item {
             screen.forceActiveFocus()
     }
 
-    Component.onCompleted: __memosInMinimum = CentralManager.showMemosPanel
-
     Connections {
         target: CentralManager
         function onShowMemosPanelChanged() { screen.followMemosPanel() }
@@ -77,15 +90,24 @@ Item {
 
     // The canvas fills what the sources leave. They start with their share of the screen
     // once it has its width; the splitter sets their width from then on, so no binding.
+    // A change of the window's width keeps the sources at that width as far as the canvas
+    // keeps its minimum.
     onWidthChanged: {
-        if (!__columnsSized && width > 0) {
+        if (width <= 0)
+            return
+        if (!__columnsSized) {
             __columnsSized = true
-            rightColumn.width = Math.max(Units.dp(300), width * 0.45)
+            __sourcesWidth = Math.max(Units.dp(300), width * 0.45)
         }
+        __fitSources()
     }
 
     SplitView {
         anchors.fill: parent
+        onResizingChanged: {
+            if (!resizing)
+                screen.__sourcesWidth = rightColumn.width
+        }
         anchors.topMargin: screen.actionHeight
         orientation: Qt.Horizontal
         handleDelegate: Item { width: Units.dp(4) }

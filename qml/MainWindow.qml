@@ -117,9 +117,9 @@ VelkaroWindow {
             documentProperties: ({ screens: stack })
             anchors.left: parent.left
             anchors.top: parent.top
-            // As wide as the canvas column, but never narrower than its buttons: in a small
-            // window the canvas gives way to the source text, and the bar then reaches over
-            // the empty room above the sources rather than piling its buttons up.
+            // As wide as the canvas column, but never narrower than its buttons: should the
+            // canvas be narrower than they need, the bar reaches over the empty room above
+            // the sources rather than piling its buttons up.
             width: Math.max(window.__canvasColumnWidth,
                             item ? item.buttons.width + item.rightButtons.width + Units.dp(24) : 0)
             height: item ? item.implicitHeight : 0

@@ -51,6 +51,31 @@
         return top < 50 ? 60 : top < 100 ? 40 : top < 200 ? 20 : 10;
     }
 
+    var cloudFont = 'Lato, serif';
+    // Longest wait for the page and its fonts before the first drawing goes ahead anyway.
+    var readyLimitMs = 10000;
+
+    // Resolves once the page has loaded everything and the cloud's font is ready to draw
+    // with. Drawn earlier, the words are measured and painted in a fallback font while the
+    // embedded one is still loading, and the same sources and settings give another cloud
+    // as soon as it has come. A page without the font, or a browser that cannot tell, draws
+    // when the limit is reached.
+    function pageReady() {
+        var loaded = new Promise(function (resolve) {
+            if (document.readyState === 'complete')
+                resolve();
+            else
+                window.addEventListener('load', function () { resolve(); });
+        });
+        var fonts = loaded.then(function () {
+            if (!document.fonts || !document.fonts.load)
+                return null;
+            return Promise.all([document.fonts.load('16px ' + cloudFont), document.fonts.ready]);
+        });
+        var limit = new Promise(function (resolve) { window.setTimeout(resolve, readyLimitMs); });
+        return Promise.race([fonts, limit]).catch(function () { return null; });
+    }
+
     var app = angular.module('app', []);
 
     app.controller('AppController', ['$scope', '$timeout', function ($scope, $timeout) {
@@ -107,7 +132,7 @@
             WordCloud(canvas, {
                 list: $scope.wordlist,
                 gridSize: 16,
-                fontFamily: 'Lato, serif',
+                fontFamily: cloudFont,
                 rotateRatio: 0.5,
                 rotationSteps: $scope.rotate ? 8 : 2,
                 backgroundColor: '#ffffff',
@@ -141,8 +166,9 @@
         $scope.wordlist = $scope.buildWordList();
         $scope.rebuildProjectWords();
         $scope.weight = initialWeight($scope.wordlist);
-        // Draw once the page has rendered.
-        $timeout(function () { $scope.draw(); });
+        // The first drawing waits for the page and its font; a change the user made before
+        // then has drawn already, with the same lists.
+        pageReady().then(function () { $timeout(function () { $scope.draw(); }); });
 
         window.velkaroWordCloudScope = $scope;
     }]);

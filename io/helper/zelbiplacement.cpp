@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <limits>
 
 ZelbiPlacement::ZelbiPlacement(const QList<QPoint> &occupied, QRandomGenerator *random)
     : m_occupied(occupied), m_random(random ? random : QRandomGenerator::global())
@@ -41,10 +42,32 @@ QPoint ZelbiPlacement::findFreePosition(int width, int height, int cellWidth, in
     if (freeCells.isEmpty())
         return allowFailure ? QPoint(-1, -1) : anyPoint(rangeX, rangeY);
 
-    const QRect cell = freeCells.at(below(freeCells.size()));
-    const int y = cell.top() + below(cellHeight);
-    const int x = cell.left() + below(cellWidth);
-    return QPoint(x, y);
+    const qint64 spacingSquared = qint64(circleSpacing) * circleSpacing;
+    QPoint best;
+    qint64 bestDistance = -1;
+    for (int attempt = 0; attempt < spacingAttempts && bestDistance < spacingSquared; ++attempt) {
+        const QRect cell = freeCells.at(below(freeCells.size()));
+        const int y = cell.top() + below(cellHeight);
+        const int x = cell.left() + below(cellWidth);
+        const QPoint point(x, y);
+        const qint64 distance = nearestSquared(point);
+        if (distance > bestDistance) {
+            best = point;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+qint64 ZelbiPlacement::nearestSquared(const QPoint &point) const
+{
+    qint64 nearest = std::numeric_limits<qint64>::max();
+    for (const QPoint &zelbi : m_occupied) {
+        const qint64 dx = point.x() - zelbi.x();
+        const qint64 dy = point.y() - zelbi.y();
+        nearest = std::min(nearest, dx * dx + dy * dy);
+    }
+    return nearest;
 }
 
 QPoint ZelbiPlacement::anyPoint(int rangeX, int rangeY) const

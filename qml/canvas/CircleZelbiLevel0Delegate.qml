@@ -21,6 +21,21 @@ Item {
 
     visible: dataSource !== null && (dataSource.visible || bzxFile.anyVisibleChildren(circle.zelbiId))
 
+    // Where the circle's centre is shown, in the content's coordinates: at its position,
+    // but never so near the canvas's edge that the circle is cut (a position near the
+    // canvas's left or top edge, or a canvas narrowed since the circle was placed). The
+    // canvas's margin around the content counts as room. A report's picture, without a
+    // live canvas, shows the positions as they are.
+    function __shown(position, extent) {
+        if (!slot.canvas)
+            return position
+        var room = slot.canvas.margin
+        var reach = circle.scaledR * circle.scale + circle.__border
+        return Math.max(reach - room, Math.min(extent + room - reach, position))
+    }
+    readonly property real __centreX: __shown(circle.__canvasX * circle.__scale, width)
+    readonly property real __centreY: __shown(circle.__canvasY * circle.__scale, height)
+
     CircleParentZelbi {
         id: circle
 
@@ -45,12 +60,12 @@ Item {
         // The circle follows its position unless the user holds it.
         Binding on x {
             when: !circle.isDragging && !circle.manualPosition
-            value: circle.__canvasX * circle.__scale - circle.scaledR
+            value: slot.__centreX - circle.scaledR
             restoreMode: Binding.RestoreNone
         }
         Binding on y {
             when: !circle.isDragging && !circle.manualPosition
-            value: circle.__canvasY * circle.__scale - circle.scaledR
+            value: slot.__centreY - circle.scaledR
             restoreMode: Binding.RestoreNone
         }
         Behavior on x {
@@ -72,8 +87,8 @@ Item {
     Loader {
         id: ringLoader
         active: circle.hasChildren
-        x: circle.__canvasX * circle.__scale - width / 2
-        y: circle.__canvasY * circle.__scale - height / 2
+        x: slot.__centreX - width / 2
+        y: slot.__centreY - height / 2
         z: -1
         sourceComponent: CirclePath {
             canvas: slot.canvas

@@ -49,7 +49,7 @@ Item {
     readonly property bool hasSelectedText: textView.selectedText !== ""
     readonly property bool allSelected: textView.length > 0 && textView.selectionStart === 0
                                         && textView.selectionEnd === textView.length
-    readonly property real textIndent: (CentralManager.showMemosPanel && !queryMode ? CentralManager.memoColumnSize : 0)
+    readonly property real textIndent: (CentralManager.showMemosPanel && !queryMode ? CentralManager.memoColumnWidth : 0)
                                        + Units.dp(25) + CentralManager.highlightsColumnWidth
 
     implicitHeight: column.implicitHeight

@@ -107,7 +107,7 @@ Rectangle {
         visible: !base.searching
 
         Rectangle {
-            width: CentralManager.showMemosPanel ? CentralManager.memoColumnSize : 0
+            width: CentralManager.showMemosPanel ? CentralManager.memoColumnWidth : 0
             height: parent.height
             color: ApplicationStyle.memo_background_color
         }

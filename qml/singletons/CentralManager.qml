@@ -67,6 +67,8 @@ Item {
     property int highlightsColumnWidth: Preferences.highlightsColumnWidth.defaultValue
     property int sourceFontSize: Preferences.sourceFontSize.defaultValue
     property int memoColumnSize: 150
+    // The memo column as shown: the main screen narrows it in a narrow sources column.
+    property real memoColumnWidth: memoColumnSize
     property bool showNumberOfCodingsInZelbis: false
     property bool generateOverlapViews: false
     property bool generateHierarchyViews: false

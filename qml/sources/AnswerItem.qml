@@ -252,7 +252,7 @@ Item {
         id: memosBar
         anchors.top: placeholder.bottom
         x: 0
-        width: item.inQuery ? 0 : Units.dp(25) + (CentralManager.showMemosPanel ? CentralManager.memoColumnSize : 0)
+        width: item.inQuery ? 0 : Units.dp(25) + (CentralManager.showMemosPanel ? CentralManager.memoColumnWidth : 0)
         height: Math.max(textView.height, Units.dp(40))
         visible: !item.inQuery
         notesShown: CentralManager.showMemosPanel && !item.inQuery

@@ -13,7 +13,7 @@ Item {
     property int memoId: -1
     property string content: ""
     property bool noteShown: CentralManager.showMemosPanel
-    property real noteWidth: CentralManager.memoColumnSize - 2
+    property real noteWidth: CentralManager.memoColumnWidth - 2
     readonly property bool isCurrent: CentralManager.currentMemoId === memoId
     readonly property alias editor: editor
     readonly property alias menu: menu

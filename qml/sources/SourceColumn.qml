@@ -75,7 +75,7 @@ Item {
             visible: height > 0
 
             Item {
-                width: CentralManager.showMemosPanel ? CentralManager.memoColumnSize : 0
+                width: CentralManager.showMemosPanel ? CentralManager.memoColumnWidth : 0
                 height: parent.height
             }
             TabBar {

@@ -147,7 +147,7 @@ Item {
         anchors.top: questionBar.bottom
         anchors.bottom: parent.bottom
         Rectangle {
-            width: CentralManager.showMemosPanel ? CentralManager.memoColumnSize : 0
+            width: CentralManager.showMemosPanel ? CentralManager.memoColumnWidth : 0
             height: parent.height
             color: ApplicationStyle.memo_background_color
         }

@@ -2,15 +2,18 @@
 #include "e2esession.h"
 #include "testwaits.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 // The main window's frame as a user meets it: the search panel's quote list from one
 // search to the next, the undo keys wherever the focus was left, the read-only strip and
-// the room the source text keeps in the smallest window.
+// the columns of the main screen at the window sizes of laptops.
 class TestE2eWindow : public QObject
 {
     Q_OBJECT
@@ -21,8 +24,7 @@ private slots:
     void undoKeysReachTheProjectAfterAMemo_data();
     void undoKeysReachTheProjectAfterAMemo();
     void readOnlyStripLeavesTheTabsReachable();
-    void sourceTextKeepsItsWidthInTheSmallestWindow_data();
-    void sourceTextKeepsItsWidthInTheSmallestWindow();
+    void canvasKeepsItsWidthAtEveryWindowSize();
 };
 
 namespace {
@@ -327,60 +329,99 @@ void TestE2eWindow::readOnlyStripLeavesTheTabsReachable()
     QVERIFY2(session.waitForPopupEntry(QStringLiteral("New Blank Source")).isValid(), qPrintable(session.error()));
 }
 
-void TestE2eWindow::sourceTextKeepsItsWidthInTheSmallestWindow_data()
+// Two circles overlap when their centres are nearer than their radii together.
+static bool overlap(const ShownItem &a, const ShownItem &b)
 {
-    QTest::addColumn<bool>("memosFirst");
-    QTest::newRow("memos shown in the smallest window") << false;
-    QTest::newRow("memos shown, then the window narrowed") << true;
+    const QPointF d = a.center() - b.center();
+    return std::hypot(d.x(), d.y()) < (a.box.width() + b.box.width()) / 2;
 }
 
-// At 980 x 680 with the memos shown the text keeps at least a third of the window, and
-// hiding the memos gives their width to the text.
-void TestE2eWindow::sourceTextKeepsItsWidthInTheSmallestWindow()
+// At 980 x 680, 1024 x 700 and 1280 x 800, with the memos shown and hidden: the canvas keeps
+// its 540 px, the circles the program placed lie whole inside it and apart, the zelbi name
+// field under the canvas stays, and the action bar's buttons stay in the window. The
+// screenshots are kept with the test's artifacts.
+void TestE2eWindow::canvasKeepsItsWidthAtEveryWindowSize()
 {
-    QFETCH(bool, memosFirst);
-    E2eSession session(QStringLiteral("textwidth"));
-    E2E_START_WITH_SOURCES(session, QStringLiteral("width.bzx"));
-    QVERIFY2(session.addSource(QStringLiteral("a source text to read")).isValid(), qPrintable(session.error()));
+    E2eSession session(QStringLiteral("layout"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("layout.bzx"));
+    QVERIFY2(session.addSource(QStringLiteral("a source text to read beside the memos")).isValid(),
+             qPrintable(session.error()));
+    const QStringList titles{"Trust", "Doubt", "Work", "Family", "Money", "Health"};
+    for (const QString &title : titles)
+        QVERIFY2(session.addZelbi(title).isValid(), qPrintable(session.error()));
     const ShownItem toggle = memosToggle(session);
     QVERIFY(toggle.isValid());
-    const auto textWidth = [&session] {
-        const ShownItem panel = session.waitFor({{"className", "SourcePanel"}});
-        return session.find({{"className", "VelkaroTextEdit"}, {"under", panel.handle}}).value(0).box.width();
-    };
-    if (memosFirst) {
-        QVERIFY(session.click(toggle));
-        QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), true));
-    }
-    QVERIFY2(session.resizeWindow(980, 680), qPrintable(session.error()));
-    // The window system applies the size after the window took it; the columns follow.
-    QTRY_VERIFY_WITH_TIMEOUT(session.grab(QStringLiteral("window")).size() == QSize(980, 680), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(session.waitFor({{"className", "SourcePanel"}}).box.right(), 980.0, 30000);
-    if (!memosFirst) {
-        QVERIFY(session.click(session.refresh(toggle)));
-        QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), true));
-    }
-    QTRY_VERIFY2_WITH_TIMEOUT(textWidth() >= 980 / 3.0, qPrintable(QString::number(textWidth())),
-                              TestWaits::generousMs);
-    const qreal withMemos = textWidth();
-    // The canvas gave way, not the action bar: its buttons are in the window, side by side.
-    QList<ShownItem> buttons = session.find({{"className", "VelkaroToolButton"}});
-    std::sort(buttons.begin(), buttons.end(),
-              [](const ShownItem &a, const ShownItem &b) { return a.box.left() < b.box.left(); });
-    QVERIFY(buttons.size() >= 10);
-    for (int i = 0; i < buttons.size(); ++i) {
-        QVERIFY2(QRectF(0, 0, 980, 680).contains(buttons[i].box), qPrintable(buttons[i].text));
-        if (i > 0)
-            QVERIFY2(buttons[i - 1].box.right() <= buttons[i].box.left(),
-                     qPrintable(buttons[i - 1].text + " runs into " + buttons[i].text));
-    }
 
-    QVERIFY(session.click(session.refresh(toggle)));
-    QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), false));
-    const qreal memoColumn = session.central(QStringLiteral("memoColumnSize")).toReal();
-    QTRY_VERIFY2_WITH_TIMEOUT(textWidth() >= withMemos + memoColumn,
-                              qPrintable(QStringLiteral("%1 with the memos, %2 without").arg(withMemos).arg(textWidth())),
-                              TestWaits::generousMs);
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {Size{1280, 800}, Size{1024, 700}, Size{980, 680}}) {
+        QVERIFY2(session.resizeWindow(size.width, size.height), qPrintable(session.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(session.grab(QStringLiteral("window")).size() == QSize(size.width, size.height),
+                                 30000);
+        for (const bool memos : {false, true}) {
+            if (session.central(QStringLiteral("showMemosPanel")).toBool() != memos) {
+                QVERIFY(session.click(session.refresh(toggle)));
+                QVERIFY(session.waitForCentral(QStringLiteral("showMemosPanel"), memos));
+            }
+            const QString name = QStringLiteral("%1x%2-memos-%3").arg(size.width).arg(size.height)
+                                         .arg(memos ? QStringLiteral("shown") : QStringLiteral("hidden"));
+            // The columns follow the window's size (the sources end at its right edge) and,
+            // at once, the memos panel.
+            QTRY_COMPARE_WITH_TIMEOUT(session.waitFor({{"className", "SourcePanel"}}).box.right(),
+                                      qreal(size.width), 30000);
+            const ShownItem canvas = session.waitFor({{"className", "CanvasColumn"}});
+            QVERIFY2(canvas.box.width() >= 540, qPrintable(name + ": " + QString::number(canvas.box.width())));
+
+            QList<ShownItem> circles;
+            QTRY_COMPARE_WITH_TIMEOUT((circles = session.find({{"className", "CircleParentZelbi"}})).size(),
+                                      titles.size(), 30000);
+            // Where they come to rest after any move.
+            QTRY_VERIFY_WITH_TIMEOUT([&] {
+                const QList<ShownItem> now = session.find({{"className", "CircleParentZelbi"}});
+                const bool still = now.size() == circles.size()
+                        && std::equal(now.begin(), now.end(), circles.begin(),
+                                      [](const ShownItem &a, const ShownItem &b) { return a.box == b.box; });
+                circles = now;
+                return still;
+            }(), 30000);
+            for (int i = 0; i < circles.size(); ++i) {
+                QVERIFY2(canvas.box.contains(circles[i].box),
+                         qPrintable(QStringLiteral("%1: a circle at %2,%3 (%4 wide) is cut by the canvas %5 to %6")
+                                            .arg(name).arg(circles[i].box.x()).arg(circles[i].box.y())
+                                            .arg(circles[i].box.width()).arg(canvas.box.left()).arg(canvas.box.right())));
+                for (int j = i + 1; j < circles.size(); ++j)
+                    QVERIFY2(!overlap(circles[i], circles[j]),
+                             qPrintable(QStringLiteral("%1: circles at %2,%3 and %4,%5 overlap").arg(name)
+                                                .arg(circles[i].center().x()).arg(circles[i].center().y())
+                                                .arg(circles[j].center().x()).arg(circles[j].center().y())));
+            }
+
+            const ShownItem statusBar = session.waitFor({{"className", "StatusBar"}});
+            const ShownItem nameField = session.find({{"className", "TextField"}, {"under", statusBar.handle}}).value(0);
+            QVERIFY2(nameField.isValid() && canvas.box.contains(nameField.center()), qPrintable(name));
+
+            QList<ShownItem> buttons = session.find({{"className", "VelkaroToolButton"}});
+            std::sort(buttons.begin(), buttons.end(),
+                      [](const ShownItem &a, const ShownItem &b) { return a.box.left() < b.box.left(); });
+            QVERIFY(buttons.size() >= 10);
+            for (int i = 0; i < buttons.size(); ++i) {
+                QVERIFY2(QRectF(0, 0, size.width, size.height).contains(buttons[i].box), qPrintable(buttons[i].text));
+                if (i > 0)
+                    QVERIFY2(buttons[i - 1].box.right() <= buttons[i].box.left(),
+                             qPrintable(buttons[i - 1].text + " runs into " + buttons[i].text));
+            }
+            QVERIFY(!session.grab(name).isNull());
+        }
+    }
+    // The screenshots stay with the test's artifacts, to be looked at.
+    const QString kept = QStringLiteral(VELKARO_E2E_ARTIFACTS "/layout/screenshots");
+    QDir(kept).removeRecursively();
+    QVERIFY(QDir().mkpath(kept));
+    const QDir folder(session.folder());
+    for (const QString &file : folder.entryList({QStringLiteral("*-memos-*.png")}, QDir::Files))
+        QVERIFY(QFile::copy(folder.filePath(file), kept + '/' + file));
 }
 
 VELKARO_E2E_MAIN(TestE2eWindow)

@@ -4,6 +4,9 @@
 #include <QRect>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 QList<QPoint> everyCell(int width, int height, int cellWidth, int cellHeight)
 {
@@ -25,6 +28,9 @@ private slots:
     void cellEdges_data();
     void cellEdges();
     void fullGridFailsOnlyWhenAllowed();
+    void newCircleKeepsApart_data();
+    void newCircleKeepsApart();
+    void crowdedCanvasTakesTheWidestGap();
 
 private:
     QRandomGenerator m_random{20261214};
@@ -89,6 +95,58 @@ void TestZelbiPlacement::fullGridFailsOnlyWhenAllowed()
     QCOMPARE(placement.findFreePosition(30, 20, 10, 10, true), QPoint(-1, -1));
     const QPoint anywhere = placement.findFreePosition(30, 20, 10, 10, false);
     QVERIFY(QRect(0, 0, 20, 10).contains(anywhere));
+}
+
+namespace {
+int nearest(const QPoint &point, const QList<QPoint> &zelbis)
+{
+    qreal distance = 1e9;
+    for (const QPoint &zelbi : zelbis)
+        distance = std::min(distance, std::hypot(qreal(point.x() - zelbi.x()), qreal(point.y() - zelbi.y())));
+    return int(distance);
+}
+} // namespace
+
+// The canvas as the new-zelbi button asks (650 x 475): each new circle lands at the
+// spacing from all the others, placed one after another as a user adds them.
+void TestZelbiPlacement::newCircleKeepsApart_data()
+{
+    QTest::addColumn<QList<QPoint>>("first");
+    QTest::addColumn<int>("added");
+    QTest::newRow("empty canvas, twelve added") << QList<QPoint>() << 12;
+    // Just across the cell borders from the free cells' corners.
+    QTest::newRow("zelbis on cell corners") << QList<QPoint>{QPoint(129, 58), QPoint(261, 119), QPoint(389, 176)} << 8;
+    QTest::newRow("one in the middle, twenty added") << QList<QPoint>{QPoint(325, 237)} << 20;
+}
+
+void TestZelbiPlacement::newCircleKeepsApart()
+{
+    QFETCH(QList<QPoint>, first);
+    QFETCH(int, added);
+    for (int run = 0; run < 20; ++run) {
+        QList<QPoint> zelbis = first;
+        for (int i = 0; i < added; ++i) {
+            const QPoint point = ZelbiPlacement(zelbis, &m_random).newZelbiPosition(650, 475);
+            if (!zelbis.isEmpty())
+                QVERIFY2(nearest(point, zelbis) >= ZelbiPlacement::circleSpacing,
+                         qPrintable(QStringLiteral("circle %1 at %2,%3 is %4 from the nearest")
+                                            .arg(i).arg(point.x()).arg(point.y()).arg(nearest(point, zelbis))));
+            zelbis << point;
+        }
+    }
+}
+
+// No point at the spacing anywhere: the new circle still goes into the free cell.
+void TestZelbiPlacement::crowdedCanvasTakesTheWidestGap()
+{
+    // Every cell of 10 x 10 but the last holds a zelbi; spacing is out of reach.
+    QList<QPoint> zelbis = everyCell(40, 10, 10, 10);
+    zelbis.removeLast();
+    const ZelbiPlacement placement(zelbis, &m_random);
+    for (int i = 0; i < 50; ++i) {
+        const QPoint point = placement.findFreePosition(50, 20, 10, 10, true);
+        QVERIFY2(QRect(30, 0, 10, 10).contains(point), qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestZelbiPlacement)

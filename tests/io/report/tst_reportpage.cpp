@@ -1,5 +1,7 @@
 #include "bzxfile.h"
+#include "answermarkup.h"
 #include "filemanipulationcommand.h"
+#include "queryproject.h"
 #include "reportfixture.h"
 #include "testwaits.h"
 #include "webpagetools.h"
@@ -10,6 +12,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 namespace {
 
@@ -18,6 +22,56 @@ QString jsList(const char *selector, const char *property = "textContent")
     return QStringLiteral("Array.prototype.map.call(document.querySelectorAll('%1'), function (e) { return e.%2; })")
             .arg(QLatin1String(selector), QLatin1String(property));
 }
+
+// Records every drawing of the word cloud from the page's creation on: whether the cloud's
+// font was ready when it began, the words it placed, and whether it has finished.
+const char *const drawingRecorder =
+        "window.velkaroDrawings = [];"
+        "window.addEventListener('wordcloudstart', function () { velkaroDrawings.push({fontReady: "
+        "document.fonts.check('16px Lato'), placed: [], finished: false}); }, true);"
+        "window.addEventListener('wordclouddrawn', function (e) { if (e.detail.drawn) "
+        "velkaroDrawings[velkaroDrawings.length - 1].placed.push(e.detail.item[0]); }, true);"
+        "window.addEventListener('wordcloudstop', function () { "
+        "velkaroDrawings[velkaroDrawings.length - 1].finished = true; }, true);";
+
+// Three sources of plain words, a few of them frequent and most of them rare, few enough
+// for every word to find its place on the canvas at any drawing.
+class ProseProject
+{
+public:
+    ProseProject()
+    {
+        static const QStringList words{"river", "stone", "garden", "bread", "window", "market", "winter",
+                                       "letter", "school", "harbour", "ladder", "candle", "forest", "mirror",
+                                       "pocket", "village", "engine", "blanket", "meadow", "kettle", "island",
+                                       "shadow", "basket", "bridge"};
+        QStringList texts{QString(), QString(), QString()};
+        for (int i = 0; i < words.size(); ++i) {
+            // 6, 5, 4, 3, then 2 and 1 for the many.
+            const int count = i < 4 ? 6 - i : (i < 10 ? 2 : 1);
+            for (int n = 0; n < count; ++n)
+                texts[(i + n) % 3] += words[i] + QLatin1Char(' ');
+        }
+        QString sql = QStringLiteral("INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, '', 1);\n"
+                                     "INSERT INTO tbl_source (sourceId, title, author, timestamp, icon) VALUES"
+                                     " (1, 'One', 'ann', 1600000000, ''), (2, 'Two', 'ann', 1600000000, ''),"
+                                     " (3, 'Three', 'ann', 1600000000, '');\n"
+                                     "INSERT INTO tbl_question_answer (answerId, sourceId, questionId, author, answer,"
+                                     " timestamp) VALUES ");
+        for (int i = 0; i < texts.size(); ++i) {
+            sql += QStringLiteral("%1(%2, %2, 1, 'ann', %3, 1700000000)")
+                           .arg(i ? QStringLiteral(", ") : QString())
+                           .arg(i + 1)
+                           .arg(sqlText(AnswerMarkup::wrapInPreWrapBody(texts[i].trimmed())));
+        }
+        m_ready = m_project.isReady() && m_project.exec(sql) && m_project.loadModels();
+    }
+    bool isReady() const { return m_ready; }
+
+private:
+    QueryProject m_project;
+    bool m_ready = false;
+};
 
 } // namespace
 
@@ -34,11 +88,14 @@ private slots:
     void singleQuestionHidesQuestionSection();
     void wordCloudDrawsWords();
     void wordCloudWithoutWords();
+    void wordCloudFirstDrawingEqualsRedraw();
 
 private:
     // Writes the report of the open project and loads its page; the folder path.
     QString openReport(bool hierarchy, bool overlaps);
     QString openWordCloud();
+    // How many drawings of the cloud have finished.
+    int finishedDrawings();
     QTemporaryDir m_temp;
     RecordingPage *m_page = nullptr;
 };
@@ -77,11 +134,19 @@ QString TestReportPage::openWordCloud()
     if (!folders.writeWordCloudData(folder))
         return QString();
     m_page = new RecordingPage;
+    QWebEngineScript recorder;
+    recorder.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    recorder.setWorldId(QWebEngineScript::MainWorld);
+    recorder.setSourceCode(QString::fromLatin1(drawingRecorder));
+    m_page->scripts().insert(recorder);
     if (!loadAndWait(m_page, QUrl::fromLocalFile(folder + "/wordcloud.html")))
         return QString();
-    // The cloud is drawn after the first rendering.
-    QTest::qWait(300);
     return folder;
+}
+
+int TestReportPage::finishedDrawings()
+{
+    return runScript(m_page, "velkaroDrawings.filter(function (d) { return d.finished; }).length").toInt();
 }
 
 void TestReportPage::reportShowsTheProject()
@@ -158,6 +223,7 @@ void TestReportPage::wordCloudDrawsWords()
     ReportProject project;
     QVERIFY(project.isReady());
     QVERIFY(!openWordCloud().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(finishedDrawings(), 1, TestWaits::generousMs);
     // "The" of one source and "the" of another would merge; here the long run of letters wins.
     const QVariantList top = runScript(m_page, "velkaroWordCloudScope.wordlist[0]").toList();
     QCOMPARE(top.value(0).toString(), QString::fromUtf8("àéîõü"));
@@ -194,6 +260,35 @@ void TestReportPage::wordCloudWithoutWords()
     QCOMPARE(runScript(m_page, "velkaroWordCloudScope.wordlist.length").toInt(), 0);
     runScript(m_page, "var s = velkaroWordCloudScope; s.$apply(function () { s.weight = 100; s.redraw(); });");
     QTest::qWait(200);
+}
+
+// The first drawing is the one the same sources and settings give later: it waits for the
+// page and the cloud's font, so it measures and paints the words as every later one does.
+void TestReportPage::wordCloudFirstDrawingEqualsRedraw()
+{
+    ProseProject project;
+    QVERIFY(project.isReady());
+    QVERIFY(!openWordCloud().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(finishedDrawings(), 1, TestWaits::generousMs);
+    const QVariantMap first = runScript(m_page, "velkaroDrawings[0]").toMap();
+    QVERIFY(first.value("fontReady").toBool());
+    const QStringList placedFirst = first.value("placed").toStringList();
+    QCOMPARE(placedFirst.size(), runScript(m_page, "velkaroWordCloudScope.wordlist.length").toInt());
+    QVERIFY2(placedFirst.size() >= 20, qPrintable(placedFirst.join(' ')));
+
+    // A source unticked and ticked again, as the user clicks it: the same sources once more.
+    runScript(m_page, "var box = document.querySelector('#opt-sources input'); box.click(); box.click();");
+    QTRY_COMPARE_WITH_TIMEOUT(finishedDrawings(), 2, TestWaits::generousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(runScript(m_page, "velkaroDrawings[velkaroDrawings.length - 1].finished").toBool(), true,
+                              TestWaits::generousMs);
+    const QVariantMap again = runScript(m_page, "velkaroDrawings[velkaroDrawings.length - 1]").toMap();
+    QVERIFY(again.value("fontReady").toBool());
+    QStringList placedAgain = again.value("placed").toStringList();
+    QCOMPARE(placedAgain.size(), placedFirst.size());
+    QStringList sortedFirst = placedFirst;
+    sortedFirst.sort();
+    placedAgain.sort();
+    QCOMPARE(placedAgain, sortedFirst);
 }
 
 VELKARO_WEBENGINE_TEST_MAIN(TestReportPage)

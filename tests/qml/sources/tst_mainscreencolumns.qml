@@ -27,41 +27,47 @@ TestCase {
     function test_memosPanelWidensTheColumn_data() {
         return [
             { tag: "room to spare", width: 1600, grows: true },
-            { tag: "canvas at its minimum", width: 900, grows: false }
+            { tag: "laptop window", width: 1280, grows: true },
+            { tag: "small window", width: 1024, grows: false },
+            { tag: "smallest window", width: 980, grows: false }
         ]
     }
 
     // The text's width in the column: what the memo column (while shown), the memo icons,
     // the highlights column, the text's margins and the scroll bar leave.
     function textWidth(column) {
-        return column.width - (CentralManager.showMemosPanel ? CentralManager.memoColumnSize : 0) - 25
+        return column.width - (CentralManager.showMemosPanel ? CentralManager.memoColumnWidth : 0) - 25
                 - CentralManager.highlightsColumnWidth - 16 - ApplicationStyle.scroll_bar_size
     }
 
     // With room to spare the memo column comes from the canvas and goes back to it. In a
-    // window too small for both, the text keeps a third of it before the canvas keeps its
-    // minimum, and hiding the memos gives their width to the text.
+    // window too small for both the canvas keeps its 540 all the same: the memo column
+    // narrows instead, leaving the text two thirds of what they share.
     function test_memosPanelWidensTheColumn(data) {
         var screen = createTemporaryObject(screenComponent, test, { width: data.width, height: 800 })
         var column = screen.rightColumn
         tryVerify(function () { return column.width > 0 && column.children[0].item !== null }, generousWait)
         var sources = column.children[0].item
         verify(column.width >= 300)
-        verify(textWidth(column) >= data.width / 3, textWidth(column))
+        verify(screen.leftColumnWidth >= 540, screen.leftColumnWidth)
         if (data.grows)
             compare(column.width, Math.round(data.width * 0.45))
         verify(sources.grip.visible)
         var before = column.width
         CentralManager.showMemosPanel = true
-        verify(textWidth(column) >= data.width / 3, textWidth(column))
-        if (data.grows)
+        verify(screen.leftColumnWidth >= 540, screen.leftColumnWidth)
+        if (data.grows) {
             compare(column.width, before + CentralManager.memoColumnSize)
-        else
-            verify(column.width > before)
-        var shown = column.width
+            compare(CentralManager.memoColumnWidth, CentralManager.memoColumnSize)
+        } else {
+            compare(column.width, before)
+            verify(CentralManager.memoColumnWidth < CentralManager.memoColumnSize, CentralManager.memoColumnWidth)
+            verify(CentralManager.memoColumnWidth >= 60, CentralManager.memoColumnWidth)
+        }
+        verify(textWidth(column) >= 2 * CentralManager.memoColumnWidth - 1, textWidth(column))
         compare(screen.leftColumnWidth + 4 + column.width, data.width)
         CentralManager.showMemosPanel = false
-        compare(column.width, data.grows ? before : shown)
+        compare(column.width, before)
         compare(screen.leftColumnWidth + 4 + column.width, data.width)
         // The grip makes way for the search panel, which disables the canvas under it.
         CentralManager.showSearchPanel = true
@@ -69,6 +75,22 @@ TestCase {
         verify(!screen.leftColumnEnabled)
         CentralManager.showSearchPanel = false
         verify(screen.leftColumnEnabled)
+    }
+
+    // Narrowing the window takes from the sources before the canvas goes below its 540.
+    function test_narrowingKeepsTheCanvas() {
+        var screen = createTemporaryObject(screenComponent, test, { width: 1600, height: 800 })
+        var column = screen.rightColumn
+        tryVerify(function () { return column.width > 0 }, generousWait)
+        CentralManager.showMemosPanel = true
+        var sizes = [1280, 1024, 980]
+        for (var i = 0; i < sizes.length; ++i) {
+            screen.width = sizes[i]
+            tryVerify(function () { return screen.leftColumnWidth + 4 + column.width === sizes[i] }, generousWait,
+                      String(sizes[i]))
+            verify(screen.leftColumnWidth >= 540, sizes[i] + ": " + screen.leftColumnWidth)
+            verify(column.width >= 300, sizes[i] + ": " + column.width)
+        }
     }
 
     // A press on the canvas column takes the keys from a text that had them (the canvas
