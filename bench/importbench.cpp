@@ -270,6 +270,9 @@ bool ImportBench::measureStructuredSplit()
     m_report.measured(QStringLiteral("import_structured_split"), splitMs, QStringLiteral("ms"), referenceMs);
     // Finding the shown text and cutting the markup cost a few passes over it.
     noteTarget(QStringLiteral("structured split of formatted text"), splitMs / referenceMs, structuredSplitTarget);
+    return true;
+}
+
 // The same kind of transcript as a Word document: each line a paragraph of a numbered list,
 // the speaker in bold, and a footnote on every hundredth line.
 bool ImportBench::measureDocxTranscript()
