@@ -167,6 +167,12 @@ QVariantList SourceImporter::importQuestions(const QUrl &file, const QString &qu
     bool readerFailed = false;
     const QVariantList pairs = importFile(file, questionMarker, answerMarker, nullptr, &problem, &readerFailed);
     const QFileInfo info(file.toLocalFile());
+    if (readerFailed) {
+        // The preview can only say that it found no text; the reason is the user's to know.
+        DesktopServices::instance()->message(QMessageBox::Warning, tr("Source Not Imported"),
+                                             tr("%1 %2. It was not imported.").arg(info.fileName(), problem));
+        return {};
+    }
     if (pairs.isEmpty() && (isTooLargeTextFile(info) || problem == tooLongProblem()))
         return acceptedPairs({}, info.fileName(), true);
     return acceptedPairs(pairs, info.fileName());
