@@ -60,7 +60,13 @@ void BenchReport::measured(const QString &name, double value, const QString &uni
 void BenchReport::measuredAgainst(const QString &name, double value, const QString &unit, double limit,
                                   const QString &target)
 {
-    print(name, value, unit, QVariant());
+    measuredAgainst(name, value, unit, limit, target, 0.0);
+}
+
+void BenchReport::measuredAgainst(const QString &name, double value, const QString &unit, double limit,
+                                  const QString &target, double reference)
+{
+    print(name, value, unit, reference > 0.0 ? QVariant(reference) : QVariant());
     if (value > limit)
         QTextStream(stderr) << name << " is " << rounded(value) << ' ' << unit << " (target " << target << ")\n";
 }

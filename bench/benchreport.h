@@ -25,6 +25,9 @@ public:
     // A measurement with an absolute target: over the limit, a note on standard error
     // names it with the target in words ("under 2 s").
     void measuredAgainst(const QString &name, double value, const QString &unit, double limit, const QString &target);
+    // The same with a reference measured in the same run, printed with the ratio to it.
+    void measuredAgainst(const QString &name, double value, const QString &unit, double limit, const QString &target,
+                         double reference);
     // Median and 99th percentile of the samples, as name_p50 and name_p99.
     void percentiles(const QString &name, QList<double> samples, const QString &unit);
 

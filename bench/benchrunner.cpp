@@ -407,20 +407,27 @@ bool BenchRunner::measureCsvExport(const QString &project)
     return true;
 }
 
-bool BenchRunner::measureReportData()
+double BenchRunner::timeReportData(const QString &keepDataAs)
 {
     UnshownReportFolders folders(m_store);
     const QString folder = folders.createReportFolder();
     if (folder.isEmpty())
-        return false;
+        return -1;
     bool written = false;
     const double ms = timedMs([&] { written = folders.writeReportData(folder, QVariantList(), true, true); });
-    // Kept beside the exports, so that two builds' data can be compared.
-    const QString data = path(m_profile.name + QStringLiteral("-report-data.js"));
-    QFile::remove(data);
-    QFile::copy(folder + QStringLiteral("/data/js/data.js"), data);
+    if (!keepDataAs.isEmpty()) {
+        QFile::remove(keepDataAs);
+        QFile::copy(folder + QStringLiteral("/data/js/data.js"), keepDataAs);
+    }
     ReportFolders::deleteFolder(folder);
-    if (!written) {
+    return written ? ms : -1;
+}
+
+bool BenchRunner::measureReportData()
+{
+    // Kept beside the exports, so that two builds' data can be compared.
+    const double ms = timeReportData(path(m_profile.name + QStringLiteral("-report-data.js")));
+    if (ms < 0) {
         QTextStream(stderr) << "the report data could not be written\n";
         return false;
     }

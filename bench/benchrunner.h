@@ -30,6 +30,10 @@ public:
     // milliseconds this took, or -1 when the open failed or did not settle. loadMs gets
     // the part after openFile returned.
     double openUntilModelsLoaded(const QString &project, const QString &password, double *loadMs);
+    // Writes the open project's report (data and page copies, not shown) with all views and
+    // no criteria; the milliseconds this took, or -1 when it failed. The data.js is copied to
+    // keepDataAs when that is given.
+    double timeReportData(const QString &keepDataAs = QString());
 
 private:
     // Writes the generated project and closes it; false without the sqlite3 tool.

@@ -29,10 +29,9 @@ constexpr double longestMemoryTargetMb = 1024;
 // A key typed into the answer editor, to the frame that shows it, at the 99th percentile.
 constexpr double editorKeyTargetMs = 100;
 constexpr int editorKeys = 60;
-// A report, from its request until the viewer shows it, by profile; the report of a large
-// project may take long, but never longer than this.
+// A report, from its request until the viewer has loaded its page, by profile.
 constexpr double smallReportTargetMs = 8000;
-constexpr double largeReportTargetMs = 60000;
+constexpr double largeReportTargetMs = 20000;
 constexpr int reportLimitMs = 600000;
 
 QJsonObject circleLabels()
@@ -69,11 +68,17 @@ bool UiRun::run()
     m_store->waitForProjectTasks();
 
     double loadMs = 0;
-    m_storeOpenMs = BenchRunner(m_store, m_profile, m_folder).openUntilModelsLoaded(m_project, QString(), &loadMs);
+    BenchRunner runner(m_store, m_profile, m_folder);
+    m_storeOpenMs = runner.openUntilModelsLoaded(m_project, QString(), &loadMs);
+    // The store's own part of a report, in this run: what the program's report is set against.
+    if (m_storeOpenMs >= 0)
+        m_storeReportMs = runner.timeReportData();
     m_store->close();
     m_store->waitForProjectTasks();
     if (m_storeOpenMs < 0)
         return fail(QStringLiteral("the store cannot open the project"));
+    if (m_storeReportMs < 0)
+        return fail(QStringLiteral("the store cannot write the project's report"));
 
     // The first run makes the project a recent one (and meets the introduction); the
     // second opens it from the list.
@@ -211,7 +216,7 @@ bool UiRun::measureReport(AutomationClient &client)
     const bool large = m_profile.name == QLatin1String("large");
     m_report.measuredAgainst(QStringLiteral("ui_create_report_to_viewer_loaded_ms"), loadedAt - at, QStringLiteral("ms"),
                              large ? largeReportTargetMs : smallReportTargetMs,
-                             large ? QStringLiteral("under 60 s") : QStringLiteral("under 8 s"));
+                             large ? QStringLiteral("under 20 s") : QStringLiteral("under 8 s"), m_storeReportMs);
     m_report.measured(QStringLiteral("ui_create_report_to_viewer_shown_ms"), shownAt - at, QStringLiteral("ms"));
     // The viewer closes itself once loaded (the automation's environment asks it to).
     return client.waitUntilGone({{"text", "Generating Report..."}}, startLimitMs);

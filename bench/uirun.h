@@ -59,5 +59,7 @@ private:
     QString m_project;
     int m_topLevelZelbis = 0;
     double m_storeOpenMs = 0;
+    // The store writing the same project's report data and page copies, not shown.
+    double m_storeReportMs = 0;
     BenchReport m_report;
 };

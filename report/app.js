@@ -13,12 +13,29 @@
             .replace(/"/g, '&quot;').replace(/'/g, '&#39;');
     }
 
-    // The stored quote as markup: everything escaped, then the format tags restored. A quote
+    // The stored quote as markup: everything escaped, then the format tags restored, each
+    // closed where the sanitizer of bound markup would close it (an end tag closes the
+    // tags opened after its own, one without an opening is dropped, the rest close at the
+    // end), so that markup written straight into the page equals the bound one. A quote
     // of a text stored as plain text has no format tags: its "<i>" is text.
     function quoteHtml(text, plainText) {
         if (text === undefined || text === null)
             return '';
-        return plainText ? escapeHtml(text) : escapeHtml(text).replace(/&lt;(\/?)([biu])&gt;/g, '<$1$2>');
+        if (plainText)
+            return escapeHtml(text);
+        var open = [];
+        function closing(tags) {
+            return tags.reverse().map(function (tag) { return '</' + tag + '>'; }).join('');
+        }
+        var html = escapeHtml(text).replace(/&lt;(\/?)([biu])&gt;/g, function (all, end, tag) {
+            if (!end) {
+                open.push(tag);
+                return '<' + tag + '>';
+            }
+            var at = open.lastIndexOf(tag);
+            return at < 0 ? '' : closing(open.splice(at));
+        });
+        return html + closing(open);
     }
 
     // A look-up of the list's elements by one of their keys, made once: the quotes of a large
@@ -124,14 +141,153 @@
         return quoteHtml;
     });
 
-    // The quote's markup, from its template in the page. As a directive's template it is compiled
-    // once with the list that repeats it; an include would compile it again for every quote.
-    app.directive('quoteBlock', function () {
+    // ---- The quote and memo sections -----------------------------------------------------
+    // A large project has tens of thousands of quotes: bound through repeated templates they
+    // took the page most of a minute to start (a scope, its watchers and a sanitizer pass per
+    // quote, each checked at every digest). These sections are written as markup instead, in
+    // one piece, and written again when an option they show changes. The markup is what the
+    // bound templates made, value for value.
+
+    // A value as the page's bindings show it: undefined and null as nothing.
+    function shown(value) {
+        return value === undefined || value === null ? '' : String(value);
+    }
+    function text(value) {
+        return escapeHtml(shown(value));
+    }
+    // A member of a value that may be missing, as a binding reads it.
+    function member(object, key) {
+        return object === undefined || object === null ? undefined : object[key];
+    }
+    // "+" as bindings compute it: an undefined operand is left out.
+    function plus() {
+        var result;
+        for (var i = 0; i < arguments.length; ++i) {
+            var value = arguments[i];
+            if (value !== undefined)
+                result = result === undefined ? value : result + value;
+        }
+        return result;
+    }
+    // A style attribute from a map of properties; a value that could leave its declaration
+    // (only a broken colour would) is left out, as the style object drops what it cannot parse.
+    function styleAttribute(styles) {
+        var declarations = [];
+        angular.forEach(styles, function (value, name) {
+            if (value === undefined || value === null || value !== value)
+                return;
+            value = String(value);
+            if (/^[#\w\s(),.%\/+-]*$/.test(value))
+                declarations.push(name + ': ' + value);
+        });
+        return declarations.length ? ' style="' + escapeHtml(declarations.join('; ')) + '"' : '';
+    }
+    function element(tag, className, content) {
+        return '<' + tag + (className ? ' class="' + className + '"' : '') + '>' + content + '</' + tag + '>';
+    }
+
+    function sectionWriter(scope, $filter) {
+        var orderBy = $filter('orderBy');
+        var date = $filter('date');
+        var hierarchy = $filter('hierarchy');
+        var defaultString = $filter('defaultString');
+        var dateFormat = 'MMM d, y h:mm:ss a';
+
+        function quoteBlock(quote, zelbi, withTheme) {
+            var footer = [];
+            if (withTheme && scope.show_theme_description) {
+                footer.push(element('div', 'quote-theme', text('Theme: ' + (member(zelbi, 'title') || '') + ' ['
+                    + defaultString(member(zelbi, 'description'), 'NO DESCRIPTION') + ']')));
+            }
+            footer.push(element('div', 'quote-source', text('Source: ' + (member(quote.source, 'title') || ''))));
+            if (scope.include_metadata_in_quotes && scope.selectedKeys().length > 0)
+                footer.push(element('div', 'quote-properties', text(scope.quoteProperties(quote.source))));
+            if (scope.show_coded_by) {
+                footer.push(element('div', 'quote-coded-by', text(plus('Coded by: ', quote.author, ' on ',
+                    date(quote.timestamp, dateFormat)))));
+            }
+            if (scope.show_coverage) {
+                footer.push(element('div', 'quote-coverage', text(plus('Coverage: ', quote.source_percentage,
+                    '% (source); ', quote.global_percentage, '% (global).'))));
+            }
+            if (scope.show_highlight_id)
+                footer.push(element('div', 'quote-id', text(plus('Highlight ID: #', quote.highlightId))));
+            return '<div><blockquote class="quote quote-style-' + text(scope.highlight_style) + '"'
+                + styleAttribute(scope.quoteStyle(zelbi)) + '><p class="quote-text"'
+                + styleAttribute(scope.quoteTextStyle(zelbi)) + '>' + quoteHtml(quote.answer, quote.plainText) + '</p>'
+                + element('footer', '', footer.join('')) + '</blockquote></div>';
+        }
+
+        function groups(list, write) {
+            return list.map(write).join('');
+        }
+
+        return {
+            code: function () {
+                return element('h2', '', 'Text Sorted by Theme') + groups(orderBy(scope.textSortedByCode,
+                    scope.codeGroupOrder()), function (group) {
+                    var zelbi = group.zelbi;
+                    var quotes = orderBy(group.quotes, scope.quoteOrder(scope.text_by_code__quote_sort_by));
+                    return '<div class="quote-group"' + styleAttribute({'margin-left': (member(zelbi, 'level') * 1.8) + 'em'})
+                        + '><h3>' + element('span', '', text(member(zelbi, 'title'))) + ' '
+                        + element('small', 'hierarchy', text(hierarchy(zelbi))) + '</h3>'
+                        + (scope.show_coverage ? element('p', 'coverage', text(plus('Coverage: ', group.global_percentage,
+                            '% of all sources; ', group.quotes_count, ' quote(s).'))) : '')
+                        + groups(quotes, function (quote) { return quoteBlock(quote, zelbi, false); }) + '</div>';
+                });
+            },
+            source: function () {
+                return element('h2', '', 'Text Sorted by Source') + groups(orderBy(scope.textSortedBySource,
+                    scope.sourceGroupOrder, scope.text_by_source__descending), function (group) {
+                    return '<div class="quote-group">' + element('h3', '', text(member(group.source, 'title')))
+                        + groups(group.quotes, function (quote) { return quoteBlock(quote, quote.zelbi, true); }) + '</div>';
+                });
+            },
+            question: function () {
+                return element('h2', '', 'Text Sorted by Question') + groups(scope.textSortedByQuestion, function (group) {
+                    var quotes = orderBy(group.quotes, scope.quoteOrder(scope.text_by_question__quote_sort_by),
+                        scope.text_by_question__descending);
+                    return '<div class="quote-group">' + element('h3', '', text(group.question))
+                        + groups(quotes, function (quote) { return quoteBlock(quote, quote.zelbi, false); }) + '</div>';
+                });
+            },
+            memos: function () {
+                return element('h2', '', 'Memos Sorted by Source') + groups(orderBy(scope.memosSortedBySource,
+                    scope.sourceGroupOrder, scope.text_by_source__descending), function (group) {
+                    return '<div class="memo-group">' + element('h3', '', text(member(group.source, 'title')))
+                        + '<table class="table table-condensed table-bordered"><thead><tr><th>Memo ID</th><th>Memo</th>'
+                        + '<th>Quote</th><th>Author</th><th>Date</th></tr></thead><tbody>'
+                        + groups(group.memos, function (memo) {
+                            return '<tr>' + element('td', '', text(memo.memoId)) + element('td', 'memo-text', text(memo.memo))
+                                + element('td', 'quote-text', quoteHtml(memo.answer, memo.plainText))
+                                + element('td', '', text(memo.author)) + element('td', '', text(date(memo.timestamp, dateFormat)))
+                                + '</tr>';
+                        }) + '</tbody></table></div>';
+                });
+            }
+        };
+    }
+
+    // The options a written section shows, as one value: the section is written again when it changes.
+    function sectionOptions(scope) {
+        return JSON.stringify([scope.highlight_style, scope.show_theme_description, scope.show_coded_by,
+            scope.show_coverage, scope.show_highlight_id, scope.include_metadata_in_quotes,
+            scope.selectedKeys().map(function (key) { return key.keyId; }), scope.text_by_code__code_sort_by,
+            scope.text_by_code__quote_sort_by, scope.text_by_source__sort_by, scope.text_by_source__descending,
+            scope.text_by_question__quote_sort_by, scope.text_by_question__descending]);
+    }
+
+    app.directive('writtenSection', ['$filter', function ($filter) {
         return {
             restrict: 'A',
-            template: function () { return document.getElementById('quote-block').text; }
+            link: function (scope, element, attributes) {
+                var write = sectionWriter(scope, $filter)[attributes.writtenSection];
+                scope.$watch(function () { return sectionOptions(scope); }, function () {
+                    element[0].innerHTML = write();
+                });
+            }
         };
-    });
+    }]);
 
     app.controller('AppController', ['$scope', function ($scope) {
         // Options bound from inside child scopes write through this reference.

@@ -68,6 +68,36 @@ ReportProject::ReportProject()
     m_ready = m_project.isReady() && m_project.exec(sql) && m_project.loadModels();
 }
 
+QString ManyQuotesProject::lineText(int line)
+{
+    return QStringLiteral("Line %1 of the long answer").arg(line, 5, 10, QLatin1Char('0'));
+}
+
+ManyQuotesProject::ManyQuotesProject(int quotes)
+{
+    QString answer;
+    QStringList highlights;
+    for (int i = 0; i < quotes; ++i) {
+        highlights.append(QStringLiteral("(%1, 1, 1, 1, %2, %3, 'ann', 1700000000)")
+                                  .arg(i + 1)
+                                  .arg(answer.length())
+                                  .arg(lineText(i).length()));
+        answer += lineText(i) + QLatin1Char('\n');
+    }
+    const QString sql = QStringLiteral("INSERT INTO tbl_source (sourceId, title, author, timestamp, icon) VALUES"
+                                       " (1, 'Long', 'ann', 1600000000, '');\n"
+                                       "INSERT INTO tbl_question (questionId, question, questionOrder) VALUES (1, 'Q', 1);\n"
+                                       "INSERT INTO tbl_question_answer (answerId, sourceId, questionId, author, answer, timestamp)"
+                                       " VALUES ")
+            + answerRow(1, 1, 1, answer)
+            + QStringLiteral(";\nINSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, description, author, timestamp,"
+                             " x, y) VALUES (1, -1, '#cc0000', 'Theme', '', 'ann', 1500000000, 0, 0);\n"
+                             "INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length, author,"
+                             " timestamp) VALUES ")
+            + highlights.join(QStringLiteral(", "));
+    m_ready = m_project.isReady() && m_project.exec(sql) && m_project.loadModels();
+}
+
 EmptyProject::EmptyProject()
 {
     m_ready = m_project.isReady()

@@ -30,6 +30,20 @@ private:
     bool m_ready = false;
 };
 
+// One source whose answer is many lines, each coded whole by one zelbi: a report longer than
+// any view. Line i reads lineText(i).
+class ManyQuotesProject
+{
+public:
+    explicit ManyQuotesProject(int quotes);
+    bool isReady() const { return m_ready; }
+    static QString lineText(int line);
+
+private:
+    QueryProject m_project;
+    bool m_ready = false;
+};
+
 // A project file with only the empty question, as a new project has.
 class EmptyProject
 {

@@ -9,7 +9,11 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineScript>
@@ -86,6 +90,10 @@ private slots:
     void cleanup();
     void reportShowsTheProject();
     void singleQuestionHidesQuestionSection();
+    void quoteMarkupAsSanitized_data();
+    void quoteMarkupAsSanitized();
+    void optionsRewriteQuoteSections();
+    void longReportPrintsEveryQuote();
     void wordCloudDrawsWords();
     void wordCloudWithoutWords();
     void wordCloudFirstDrawingEqualsRedraw();
@@ -216,6 +224,96 @@ void TestReportPage::singleQuestionHidesQuestionSection()
     QCOMPARE(runScript(m_page, "document.getElementById('opt-text-by-question') === null").toBool(), true);
     QCOMPARE(runScript(m_page, "document.getElementById('opt-include-hierarchy') === null").toBool(), true);
     QCOMPARE(runScript(m_page, "document.querySelectorAll('#zelbis-summary .zelbi-row').length").toInt(), 0);
+}
+
+void TestReportPage::quoteMarkupAsSanitized_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("plain") << "just text";
+    QTest::newRow("nested") << "a <b>b <i>bi</i></b> c";
+    QTest::newRow("crossed") << "<b>x<i>y</b>z</i>w";
+    QTest::newRow("unclosed") << "<u>open <b>to the end";
+    QTest::newRow("stray ends") << "</i>lead</b> and </u>";
+    QTest::newRow("repeated") << "<b><b>twice</b> once</b> none";
+    QTest::newRow("not a format tag") << "<B>upper</B> <script>x</script> <b class=c>";
+    QTest::newRow("entities and controls") << QStringLiteral("&amp; &lt;b&gt; \"'\r\n\r\0\u0001 end");
+    QTest::newRow("leading line feed") << "\n\nafter two";
+    QTest::newRow("outside the basic plane") << QString::fromUtf8("\xF0\x9F\x98\x80 <i>\xF0\x9F\x98\x80</i>");
+}
+
+// A quote written straight into the page gives what the sanitizer of bound markup gave for
+// the same stored text: the same elements and the same characters.
+void TestReportPage::quoteMarkupAsSanitized()
+{
+    QFETCH(QString, stored);
+    EmptyProject project;
+    QVERIFY(project.isReady());
+    QVERIFY(!openReport(false, false).isEmpty());
+    const QString script = QStringLiteral(
+            "(function (stored) { var injector = angular.element(document.body).injector();"
+            "var escaped = String(stored).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')"
+            ".replace(/\"/g, '&quot;').replace(/'/g, '&#39;').replace(/&lt;(\\/?)([biu])&gt;/g, '<$1$2>');"
+            "var bound = document.createElement('p'); bound.innerHTML = injector.get('$sanitize')(escaped);"
+            "var written = document.createElement('div');"
+            "written.innerHTML = '<p>' + injector.get('quoteHtmlFilter')(stored, false) + '</p>';"
+            "return [bound.innerHTML, written.firstChild.innerHTML, written.childNodes.length]; })(%1)")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{stored}).toJson(QJsonDocument::Compact)).chopped(1).mid(1));
+    const QStringList result = runScript(m_page, script).toStringList();
+    QCOMPARE(result.value(1), result.value(0));
+    QCOMPARE(result.value(2), QString("1"));
+}
+
+void TestReportPage::optionsRewriteQuoteSections()
+{
+    ReportProject project;
+    QVERIFY(project.isReady());
+    QVERIFY(!openReport(false, false).isEmpty());
+    const QString count = QStringLiteral("document.querySelectorAll('%1').length");
+    const int quotes = runScript(m_page, count.arg("#text-by-code blockquote")).toInt();
+    QCOMPARE(quotes, 6);
+    QCOMPARE(runScript(m_page, count.arg("#text-by-code .quote-coded-by")).toInt(), 0);
+
+    runScript(m_page, "var s = window.velkaroReportScope; s.$apply(function () { s.show_coded_by = true; "
+                      "s.show_highlight_id = true; s.highlight_style = 3; s.text_by_code__code_sort_by = 'count'; });");
+    QCOMPARE(runScript(m_page, count.arg("#text-by-code .quote-coded-by")).toInt(), quotes);
+    QCOMPARE(runScript(m_page, count.arg("#text-by-code blockquote.quote-style-3")).toInt(), quotes);
+    QCOMPARE(runScript(m_page, jsList("#text-by-code .quote-id")).toStringList().value(0), QString("Highlight ID: #1"));
+    // Zelbi 1 has three quotes, zelbi 2 two, the grandchild one: most quotes first.
+    QCOMPARE(runScript(m_page, jsList("#text-by-code h3 > span")).toStringList(),
+             (QStringList{"Rot \"quoted\" </script>", "Child", "Grandchild"}));
+    // Colour 3 colours the text, not the stripe.
+    QCOMPARE(runScript(m_page, "document.querySelector('#text-by-code .quote-text').style.color").toString(),
+             QString("rgb(204, 0, 0)"));
+
+    runScript(m_page, "var s = window.velkaroReportScope; s.$apply(function () { s.show_coded_by = false; "
+                      "s.show_text_by_code = false; });");
+    QCOMPARE(runScript(m_page, "document.getElementById('text-by-code') === null").toBool(), true);
+    runScript(m_page, "var s = window.velkaroReportScope; s.$apply(function () { s.show_text_by_code = true; });");
+    QCOMPARE(runScript(m_page, count.arg("#text-by-code blockquote")).toInt(), quotes);
+    QCOMPARE(runScript(m_page, count.arg("#text-by-code .quote-coded-by")).toInt(), 0);
+}
+
+// Quotes far below the view are laid out only when they come near; printing still has them all.
+void TestReportPage::longReportPrintsEveryQuote()
+{
+    const int quotes = 400;
+    ManyQuotesProject project(quotes);
+    QVERIFY(project.isReady());
+    const QString folder = openReport(false, false);
+    QVERIFY(!folder.isEmpty());
+    QCOMPARE(runScript(m_page, "document.querySelectorAll('#text-by-code blockquote').length").toInt(), quotes);
+
+    const QString pdf = folder + QStringLiteral("/printed.pdf");
+    QSignalSpy printed(m_page, &QWebEnginePage::pdfPrintingFinished);
+    m_page->printToPdf(pdf);
+    QVERIFY(printed.wait(TestWaits::generousMs));
+    QVERIFY(printed.first().value(1).toBool());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(TestWaits::generousMs));
+    const QString printedText = QString::fromUtf8(text.readAllStandardOutput());
+    for (int line : {0, quotes / 2, quotes - 1})
+        QVERIFY2(printedText.contains(ManyQuotesProject::lineText(line)), qPrintable(ManyQuotesProject::lineText(line)));
 }
 
 void TestReportPage::wordCloudDrawsWords()
