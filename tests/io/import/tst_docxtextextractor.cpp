@@ -199,9 +199,8 @@ void TestDocxTextExtractor::extractsRunsAndFormat_data()
             << QByteArray(dropCap).replace("%1", "none") << QStringLiteral("D\n\nuring the interview <b>she</b> spoke.\n\n");
     // A hidden paragraph mark joins the paragraph to the next one of its cell, never to the
     // next cell, and never into a table.
-    const QByteArray hidden("<w:p><w:pPr><w:rPr><w:vanish/></w:rPr></w:pPr><w:r><w:t xml:space=\"preserve\">%1</w:t></w:r></w:p>");
-    const auto hiddenMark = [&hidden](const char *text) { return QByteArray(hidden).replace("%1", text); };
-    const auto cell = [](const QByteArray &paragraphs) { return "<w:tc><w:tcPr/>" + paragraphs + "</w:tc>"; };
+    const auto hiddenMark = &WordPackage::hiddenMarkParagraph;
+    const auto cell = &WordPackage::tableCell;
     QTest::newRow("hidden mark at the end of a cell")
             << QByteArray("<w:tbl><w:tr>" + cell(hiddenMark("5 rokov")) + cell("<w:p><w:r><w:t>Po\xC4\x8D" "et</w:t></w:r></w:p>")
                           + "</w:tr><w:tr>" + cell(hiddenMark("a") + hiddenMark("b")) + "</w:tr></w:tbl>")
@@ -373,24 +372,12 @@ void TestDocxTextExtractor::oversizedPartIsNotRead()
 }
 
 namespace {
-QByteArray paragraph(const QByteArray &properties, const QByteArray &text)
-{
-    return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
-}
-
-QByteArray listParagraph(int numId, int level, const QByteArray &text)
-{
-    return paragraph("<w:numPr><w:ilvl w:val=\"" + QByteArray::number(level) + "\"/><w:numId w:val=\""
-                             + QByteArray::number(numId) + "\"/></w:numPr>",
-                     text);
-}
-
-QByteArray level(int ilvl, const QByteArray &format, const QByteArray &text, const QByteArray &more = {}, int start = 1)
-{
-    return "<w:lvl w:ilvl=\"" + QByteArray::number(ilvl) + "\"><w:start w:val=\"" + QByteArray::number(start)
-            + "\"/><w:numFmt w:val=\"" + format
-            + "\"/>" + more + "<w:lvlText w:val=\"" + text + "\"/></w:lvl>";
-}
+using WordPackage::level;
+using WordPackage::listParagraph;
+using WordPackage::note;
+using WordPackage::notes;
+using WordPackage::paragraph;
+using WordPackage::reference;
 
 QByteArray run(const QByteArray &properties, const QByteArray &text)
 {
@@ -468,30 +455,10 @@ const QByteArray styles = WordPackage::part(
                 + style("character", "Round", "<w:basedOn w:val=\"Round\"/><w:rPr><w:i/></w:rPr>")
                 + style("character", "Pictures", "<w:rPr><w:rFonts w:ascii=\"Webdings\" w:hAnsi=\"Webdings\"/></w:rPr>"));
 
-QByteArray notes(const QByteArray &kind, const QByteArray &content)
-{
-    return WordPackage::part("w:" + kind + "s",
-                             "<w:" + kind + " w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:"
-                                     + kind + "><w:" + kind
-                                     + " w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/>"
-                                       "</w:r></w:p></w:"
-                                     + kind + ">" + content);
-}
-
-QByteArray note(const QByteArray &kind, const QByteArray &id, const QByteArray &paragraphs)
-{
-    return "<w:" + kind + " w:id=\"" + id + "\">" + paragraphs + "</w:" + kind + ">";
-}
-
 QByteArray noteStart(const QByteArray &kind, const QByteArray &blank)
 {
     return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:" + kind + "Ref/></w:r><w:r>" + blank
             + "</w:r>";
-}
-
-QByteArray reference(const QByteArray &kind, const QByteArray &id)
-{
-    return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:" + kind + "Reference w:id=\"" + id + "\"/></w:r>";
 }
 } // namespace
 
@@ -624,10 +591,7 @@ void TestDocxTextExtractor::notesFollowTheBody_data()
                                                         + note("footnote", "5", "<w:p>" + run("<w:vertAlign w:val=\"superscript\"/>", "*")
                                                                                   + plainRun(" Star note.") + "</w:p>")
                                                         + note("footnote", "6", "<w:p>" + plainRun("Dagger note.") + "</w:p>"));
-    const auto ownMark = [](const QByteArray &id, const QByteArray &mark) {
-        return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:footnoteReference w:customMarkFollows=\"1\" w:id=\""
-                + id + "\"/><w:t>" + mark + "</w:t></w:r>";
-    };
+    const auto ownMark = &WordPackage::customMarkReference;
     // Some writers put the mark in a run of its own.
     const auto ownMarkApart = [](const QByteArray &id, const QByteArray &mark) {
         return "<w:r><w:footnoteReference w:customMarkFollows=\"true\" w:id=\"" + id + "\"/></w:r>" + run("<w:vertAlign w:val=\"superscript\"/>", mark);

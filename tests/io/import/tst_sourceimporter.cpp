@@ -323,6 +323,113 @@ QList<Kind> markerFormattingKinds()
 
 // ---- end of the formatting around the markers -----------------------------------------------
 
+// ---- Whole documents: main parts, code pages, cells, labels, marks and symbols -------------
+
+// One small document for each way a reader once lost, glued or garbled text that Word shows,
+// each with what Word shows.
+QList<Kind> wholeDocumentKinds()
+{
+    const QString prefix = QStringLiteral("Q: Topic? A: ");
+    const QByteArray topic = wordRun("", "Q: Topic? A: ");
+    const auto word = [&topic](const QByteArray &answer, const QByteArray &more = {},
+                               const QMap<QString, QByteArray> &parts = {},
+                               WordPackage::MainPart mainPart = WordPackage::MainPart::DocumentOverride) {
+        return WordPackage::package(WordPackage::document(wordParagraph(topic + answer) + more), parts, mainPart);
+    };
+    const QMap<QString, QByteArray> numbering{
+            {QStringLiteral("numbering"),
+             WordPackage::part("w:numbering",
+                               "<w:abstractNum w:abstractNumId=\"0\">" + WordPackage::level(0, "decimal", "%1.")
+                                       + WordPackage::level(1, "lowerLetter", "%1.%2")
+                                       + WordPackage::level(2, "lowerRoman", "%1.%2.%3")
+                                       + "</w:abstractNum><w:abstractNum w:abstractNumId=\"1\">"
+                                       + WordPackage::level(0, "ordinal", "%1")
+                                       + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+                                         "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>")}};
+    const QMap<QString, QByteArray> footnotes{
+            {QStringLiteral("footnotes"),
+             WordPackage::notes("footnote",
+                                WordPackage::note("footnote", "2", wordParagraph(wordRun("", "Numbered.")))
+                                        + WordPackage::note("footnote", "5",
+                                                            wordParagraph(wordRun("<w:vertAlign w:val=\"superscript\"/>", "*")
+                                                                          + wordRun("", " Star note."))))}};
+    const QByteArray cells = "<w:tbl><w:tr>" + WordPackage::tableCell(WordPackage::hiddenMarkParagraph("5 rokov"))
+            + WordPackage::tableCell(wordParagraph(wordRun("", "Po\xC4\x8D" "et"))) + "</w:tr></w:tbl>";
+
+    struct Row
+    {
+        const char *name;
+        QString fileName;
+        QByteArray bytes;
+        // The answer as stored, and as shown where that differs.
+        QString answer;
+        QString shown = QString();
+    };
+    const QList<Row> rows{
+            {"docx whose main part is declared by extension", "default.docx",
+             word(wordRun("", "by extension"), {}, {}, WordPackage::MainPart::DocumentByExtension),
+             "by extension"},
+            {"docx saved from a template", "template.docx",
+             word(wordRun("", "from a template"), {}, {}, WordPackage::MainPart::TemplateOverride),
+             "from a template"},
+            {"docx with a hidden mark at the end of a table cell", "cells.docx", word(wordRun("", "Age"), cells),
+             QStringLiteral("Age\n\n5 rokov\n\nPo\u010Det")},
+            {"docx with a list level skipped under an item", "skipped.docx",
+             word(wordRun("", "Steps"),
+                  WordPackage::listParagraph(1, 0, "One") + WordPackage::listParagraph(1, 0, "Two")
+                          + WordPackage::listParagraph(1, 2, "Deep") + WordPackage::listParagraph(1, 1, "Next"),
+                  numbering),
+             "Steps\n\n1.\tOne\n\n2.\tTwo\n\n2.a.i\tDeep\n\n2.b\tNext"},
+            {"docx with an ordinal list", "ordinal.docx",
+             word(wordRun("", "Order"), WordPackage::listParagraph(2, 0, "First") + WordPackage::listParagraph(2, 0, "Second"),
+                  numbering),
+             "Order\n\n1st\tFirst\n\n2nd\tSecond"},
+            {"docx with a footnote of its own mark", "mark.docx",
+             word(wordRun("", "A") + WordPackage::customMarkReference("5", "*") + wordRun("", " B")
+                          + WordPackage::reference("footnote", "2"),
+                  {}, footnotes),
+             "A* B[1]\n\n* Star note.\n\n[1] Numbered."},
+            {"docx with Wingdings 2 and Zapf Dingbats symbols", "dingbats.docx",
+             word("<w:r><w:sym w:font=\"Wingdings 2\" w:char=\"F052\"/><w:t xml:space=\"preserve\"> </w:t>"
+                  "<w:sym w:font=\"ZapfDingbats\" w:char=\"F033\"/></w:r>"),
+             QStringLiteral("\u2611 \u2713")},
+            {"rtf in a Mac Japanese font", "mac.rtf",
+             "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639{\\fonttbl\\f0\\fnil\\fcharset78 HiraKakuProN-W3;"
+             "\\f1\\fswiss\\fcharset0 Helvetica;}\\f1 Q: Topic? A: \\f0 \\'83V\\'83\\'93\\'83Z\\'83T\\'81[\\'83o\\'81[}",
+             QString::fromUtf8("\xE3\x82\xB7\xE3\x83\xB3\xE3\x82\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC")},
+            {"rtf in a Western font of a Japanese document", "cp932.rtf",
+             "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset128 MS Gothic;}}"
+             "Q: Topic? A: J\\'e4rvi \\f1 \\'93\\'fa\\'96\\'7b}",
+             QString::fromUtf8("J\xC3\xA4rvi \xE6\x97\xA5\xE6\x9C\xAC")},
+            {"rtf with a table in a table", "nested.rtf",
+             "{\\rtf1 \\trowd\\cellx5000\\pard\\intbl Q: Topic? A: Names\\par\\pard\\intbl\\itap2 Anna\\nestcell Bert\\nestcell"
+             "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}{\\nonesttables\\par Anna\\tab Bert\\par}"
+             "\\pard\\intbl\\itap1 after\\cell\\row\\pard end}",
+             "Names\nAnna\tBert\t\nafter\t\nend"},
+            {"rtf with a double underline", "double.rtf", "{\\rtf1 Q: Topic? A: plain \\uldb double\\ulnone  end}",
+             "plain <u>double</u> end", "plain double end"},
+            {"rtf with a list definition in its text", "stray.rtf",
+             "{\\rtf1 Q: Topic? A: kept{\\list\\listtemplateid7{\\listlevel{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+             "{\\listname List1382206859_1;}\\listid7} too}",
+             "kept too"},
+            {"rtf with a bullet by its private-use code", "bullet.rtf",
+             "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}Q: Topic? A: "
+             "{\\listtext\\pard\\plain\\u61623\\'b7\\tab}Item}",
+             QString::fromUtf8("\xE2\x80\xA2\tItem")},
+    };
+    QList<Kind> kinds;
+    for (const Row &row : rows) {
+        // A Word document's last paragraph ends as every paragraph does; the answer stops before.
+        const QString end = row.fileName.endsWith(QLatin1String(".docx")) ? QStringLiteral("\n\n") : QString();
+        const QString shown = row.shown.isNull() ? row.answer : row.shown;
+        kinds.append({row.name, row.fileName, row.bytes, QString(), wrap(prefix + row.answer + end), prefix + shown + end,
+                      wrap(row.answer), shown});
+    }
+    return kinds;
+}
+
+// ---- end of the whole documents -------------------------------------------------------------
+
 QList<QUrl> urls(const QStringList &paths)
 {
     QList<QUrl> list;
@@ -835,7 +942,7 @@ void TestSourceImporter::everyRouteStoresAndShowsTheDocument_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("refusal");
 
-    for (const Kind &kind : documentKinds() + wordDocumentKinds() + markerFormattingKinds()) {
+    for (const Kind &kind : documentKinds() + wordDocumentKinds() + markerFormattingKinds() + wholeDocumentKinds()) {
         for (const bool freeFlow : {true, false}) {
             for (const char *route : {"file dialog", "several files", "folder", "clipboard"}) {
                 const QString routeName = QString::fromLatin1(route);

@@ -7,8 +7,14 @@ namespace WordPackage {
 
 const char *const wordNamespace = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 
-QByteArray package(const QByteArray &documentXml, const QMap<QString, QByteArray> &parts)
+QByteArray package(const QByteArray &documentXml, const QMap<QString, QByteArray> &parts, MainPart mainPart)
 {
+    const QByteArray main = mainPart == MainPart::TemplateOverride ? "template.main+xml" : "document.main+xml";
+    const QByteArray wordType = "application/vnd.openxmlformats-officedocument.wordprocessingml." + main;
+    const QByteArray declaration = mainPart == MainPart::DocumentByExtension
+            ? "<Default Extension=\"xml\" ContentType=\"" + wordType + "\"/>"
+            : "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override PartName=\"/word/document.xml\" "
+              "ContentType=\"" + wordType + "\"/>";
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -16,9 +22,7 @@ QByteArray package(const QByteArray &documentXml, const QMap<QString, QByteArray
     zip.addFile(QStringLiteral("[Content_Types].xml"),
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                 "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
-                "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
+                        + declaration + "</Types>");
     zip.addFile(QStringLiteral("word/document.xml"), documentXml);
     if (!parts.isEmpty()) {
         QByteArray relationships("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
@@ -45,6 +49,61 @@ QByteArray part(const QByteArray &root, const QByteArray &content)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + root + " " + wordNamespace + ">" + content + "</" + root
             + ">";
+}
+
+QByteArray paragraph(const QByteArray &properties, const QByteArray &text)
+{
+    return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+QByteArray listParagraph(int numId, int level, const QByteArray &text)
+{
+    return paragraph("<w:numPr><w:ilvl w:val=\"" + QByteArray::number(level) + "\"/><w:numId w:val=\""
+                             + QByteArray::number(numId) + "\"/></w:numPr>",
+                     text);
+}
+
+QByteArray level(int ilvl, const QByteArray &format, const QByteArray &text, const QByteArray &more, int start)
+{
+    return "<w:lvl w:ilvl=\"" + QByteArray::number(ilvl) + "\"><w:start w:val=\"" + QByteArray::number(start)
+            + "\"/><w:numFmt w:val=\"" + format
+            + "\"/>" + more + "<w:lvlText w:val=\"" + text + "\"/></w:lvl>";
+}
+
+QByteArray hiddenMarkParagraph(const QByteArray &text)
+{
+    return paragraph("<w:rPr><w:vanish/></w:rPr>", text);
+}
+
+QByteArray tableCell(const QByteArray &paragraphs)
+{
+    return "<w:tc><w:tcPr/>" + paragraphs + "</w:tc>";
+}
+
+QByteArray notes(const QByteArray &kind, const QByteArray &content)
+{
+    return part("w:" + kind + "s",
+                "<w:" + kind + " w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:" + kind
+                        + "><w:" + kind
+                        + " w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/>"
+                          "</w:r></w:p></w:"
+                        + kind + ">" + content);
+}
+
+QByteArray note(const QByteArray &kind, const QByteArray &id, const QByteArray &paragraphs)
+{
+    return "<w:" + kind + " w:id=\"" + id + "\">" + paragraphs + "</w:" + kind + ">";
+}
+
+QByteArray reference(const QByteArray &kind, const QByteArray &id)
+{
+    return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:" + kind + "Reference w:id=\"" + id + "\"/></w:r>";
+}
+
+QByteArray customMarkReference(const QByteArray &id, const QByteArray &mark)
+{
+    return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:footnoteReference w:customMarkFollows=\"1\" "
+           "w:id=\"" + id + "\"/><w:t>" + mark + "</w:t></w:r>";
 }
 
 QByteArray repeatedLabels(int levelTextRepeats, int paragraphs, const QByteArray &unit)
