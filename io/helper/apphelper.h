@@ -127,6 +127,11 @@ public:
     Q_INVOKABLE bool writeReportData(const QString &reportFolder, const QVariantList &criteria,
                                      bool generateHierarchyViews, bool generateOverlapViews);
     Q_INVOKABLE bool writeWordCloudData(const QString &reportFolder);
+    // Begins writing the report's data on a worker while its pictures are drawn; see
+    // ReportFolders::startReportData. cancelReportData stops it and waits.
+    Q_INVOKABLE bool startReportData(const QString &reportFolder, const QVariantList &criteria,
+                                     bool generateHierarchyViews, bool generateOverlapViews);
+    Q_INVOKABLE void cancelReportData();
     Q_INVOKABLE void setCurrentAuthor(const QString &author);
     // The notices shown in the about box; empty when they cannot be read.
     Q_INVOKABLE QString aboutDialogContent() const;

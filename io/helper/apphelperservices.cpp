@@ -99,6 +99,17 @@ bool AppHelper::writeReportData(const QString &reportFolder, const QVariantList 
     return m_reportFolders->writeReportData(reportFolder, criteria, generateHierarchyViews, generateOverlapViews);
 }
 
+bool AppHelper::startReportData(const QString &reportFolder, const QVariantList &criteria,
+                                bool generateHierarchyViews, bool generateOverlapViews)
+{
+    return m_reportFolders->startReportData(reportFolder, criteria, generateHierarchyViews, generateOverlapViews);
+}
+
+void AppHelper::cancelReportData()
+{
+    m_reportFolders->cancelReportData();
+}
+
 bool AppHelper::writeWordCloudData(const QString &reportFolder)
 {
     return m_reportFolders->writeWordCloudData(reportFolder);
@@ -116,6 +127,8 @@ QString AppHelper::createWordCloudFolder() const
 
 bool AppHelper::deleteFolder(const QString &path) const
 {
+    // A data.js still being written would come back into the removed folder.
+    m_reportFolders->cancelReportData();
     return ReportFolders::deleteFolder(path);
 }
 

@@ -15,6 +15,7 @@
 #include "workfilesplatform.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -23,7 +24,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace {
@@ -57,12 +60,73 @@ QByteArray plainJson(const QVariantList &list)
 
 } // namespace
 
+// A data.js being written on a worker thread: what it was asked for, and its outcome
+// once done is released.
+struct ReportFolders::PendingReport {
+    QString folder;
+    QVariantList criteria;
+    bool hierarchy = false;
+    bool overlaps = false;
+    std::atomic<bool> cancelled{false};
+    QSemaphore done;
+    bool written = false;
+};
+
 ReportFolders::ReportFolders(BZXFile *file)
     : m_file(file)
 {
 }
 
-ReportFolders::~ReportFolders() = default;
+ReportFolders::~ReportFolders()
+{
+    // The worker uses this object; it stops at its next section.
+    if (m_pending) {
+        m_pending->cancelled = true;
+        m_pending->done.acquire();
+    }
+}
+
+bool ReportFolders::waitFor(PendingReport &job)
+{
+    // The worker never waits for this thread; the event loop runs meanwhile so that the
+    // progress display keeps painting, user input waits.
+    while (!job.done.tryAcquire(1, 10))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    job.done.release();
+    return job.written;
+}
+
+bool ReportFolders::startReportData(const QString &reportFolder, const QVariantList &criteria,
+                                    bool generateHierarchyViews, bool generateOverlapViews)
+{
+    cancelReportData();
+    const QString folder = LocalPath::of(reportFolder);
+    const QString scripts = folder + QStringLiteral("/data/js");
+    // Made here, before the pictures' writer makes "data" as well.
+    if (folder.isEmpty() || !createPath(scripts) || !createPath(folder + QStringLiteral("/data/css")))
+        return false;
+    auto job = std::make_shared<PendingReport>();
+    job->folder = folder;
+    job->criteria = criteria;
+    job->hierarchy = generateHierarchyViews;
+    job->overlaps = generateOverlapViews;
+    m_pending = job;
+    // The global pool: closing the project waits for it before the connections go.
+    QThreadPool::globalInstance()->start([this, job, path = scripts + QStringLiteral("/data.js")] {
+        job->written = writeReportScript(path, job->criteria, job->hierarchy, job->overlaps, &job->cancelled);
+        job->done.release();
+    });
+    return true;
+}
+
+void ReportFolders::cancelReportData()
+{
+    if (!m_pending)
+        return;
+    m_pending->cancelled = true;
+    waitFor(*m_pending);
+    m_pending.reset();
+}
 
 QString ReportFolders::createFolder(const QString &prefix)
 {
@@ -138,14 +202,17 @@ void ReportFolders::showViewer(const QString &page, const QString &folder, Viewe
 }
 
 bool ReportFolders::writeReportScript(const QString &path, const QVariantList &criteria, bool generateHierarchyViews,
-                                      bool generateOverlapViews)
+                                      bool generateOverlapViews, const std::atomic<bool> *cancelled)
 {
+    const auto stopped = [cancelled] { return cancelled && cancelled->load(); };
     DataScriptWriter script(path);
     if (!script.open()) {
         qDebug() << "Failed to open file for writing report data:" << path;
         return false;
     }
     ReportBuilder builder(m_file, criteria);
+    if (stopped())
+        return false;
     const int projectLength = builder.projectTextLength();
     BZXFile *file = m_file;
 
@@ -155,6 +222,8 @@ bool ReportFolders::writeReportScript(const QString &path, const QVariantList &c
                          zelbi.insert(QStringLiteral("textColor"),
                                       contrastColorName(zelbi.value(QStringLiteral("color")).toString()));
                      }));
+    if (stopped())
+        return false;
     script.writeJson(QStringLiteral("sources"), extendedJson(file->sources(), [file, &builder](QVariantMap &source) {
                          const QVariant sourceId = source.value(QStringLiteral("sourceId"));
                          source.insert(QStringLiteral("metadata"), file->metadataForReport(sourceId));
@@ -166,6 +235,8 @@ bool ReportFolders::writeReportScript(const QString &path, const QVariantList &c
                          key.insert(QStringLiteral("metadataOverview"),
                                     file->metadataOverviewForKeyId(key.value(QStringLiteral("keyId"))));
                      }));
+    if (stopped())
+        return false;
     script.writeJson(QStringLiteral("highlightsCoverageByAuthor"), plainJson(file->highlightsCoverageByAuthor(projectLength)));
     script.writeJson(QStringLiteral("highlightsCoverageByZelbi"), plainJson(file->highlightsCoverageByZelbi(projectLength)));
     script.writeJson(QStringLiteral("highlightsCoverageByZelbiAndAuthor"),
@@ -173,10 +244,20 @@ bool ReportFolders::writeReportScript(const QString &path, const QVariantList &c
     script.writeJson(QStringLiteral("questions"), plainJson(file->questions()));
     script.writeJson(QStringLiteral("zelbisWithOverlaps"), plainJson(file->zelbiIdsForZelbisWithOverlaps()));
     script.writeJson(QStringLiteral("zelbisWithHierarchy"), plainJson(file->zelbiIdsForZelbisWithChildren()));
+    if (stopped())
+        return false;
     script.writeJson(QStringLiteral("textSortedByCode"), builder.textSortedByCodeJson());
+    if (stopped())
+        return false;
     script.writeJson(QStringLiteral("textSortedBySource"), builder.textSortedBySourceJson());
+    if (stopped())
+        return false;
     script.writeJson(QStringLiteral("textSortedByQuestion"), builder.textSortedByQuestionJson());
+    if (stopped())
+        return false;
     script.writeJson(QStringLiteral("textSortedByCodeSummary"), builder.textSortedByCodeSummaryJson());
+    if (stopped())
+        return false;
     script.writeJson(QStringLiteral("memosSortedBySource"), ReportBuilder::toJson(builder.memosSortedBySource()));
     script.writeSignature(QStringLiteral("report"), FileManipulationCommand::currentAuthor(), file->fileName());
     return script.close();
@@ -227,7 +308,16 @@ bool ReportFolders::writeReportData(const QString &reportFolder, const QVariantL
     files.logos = QStringList{QStringLiteral("data/velkaro_logo.png"), QStringLiteral("velkaro_logo.png"),
                               QStringLiteral("data/js/velkaro_logo.png")};
     files.mode = ReportMode;
+    std::shared_ptr<PendingReport> started = std::move(m_pending);
+    if (started && (started->folder != LocalPath::of(reportFolder) || started->criteria != criteria
+                    || started->hierarchy != generateHierarchyViews || started->overlaps != generateOverlapViews)) {
+        // Asked for something else: written anew below, once the started one has stopped.
+        m_pending = std::move(started);
+        cancelReportData();
+    }
     return fillFolder(reportFolder, files, [&](const QString &path) {
+        if (started)
+            return waitFor(*started);
         return writeReportScript(path, criteria, generateHierarchyViews, generateOverlapViews);
     });
 }

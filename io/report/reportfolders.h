@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class BZXFile;
 
@@ -29,6 +31,17 @@ public:
     bool writeReportData(const QString &reportFolder, const QVariantList &criteria, bool generateHierarchyViews,
                          bool generateOverlapViews);
     bool writeWordCloudData(const QString &reportFolder);
+
+    // Starts writing the report's data.js into the folder on a worker thread and returns at
+    // once (false when its folders could not be made), so that the data is written while
+    // the report's pictures are drawn. writeReportData with the same folder and arguments
+    // then waits for it instead of writing again; any other call there writes anew. Only
+    // reads of the project happen on the worker, each on its thread's own connection.
+    bool startReportData(const QString &reportFolder, const QVariantList &criteria, bool generateHierarchyViews,
+                         bool generateOverlapViews);
+    // Stops a started writing at its next section and waits for its end; nothing when none
+    // runs. Called before the folder goes, and by the destructor.
+    void cancelReportData();
 
     // Removes a folder made by createReportFolder or createWordCloudFolder, given as a
     // path or a file URL. Anything else (another folder, a link, a relative or empty path)
@@ -62,9 +75,15 @@ private:
     // Removes the destinations, then copies ":/<page>/<name>" one after the other while
     // every copy succeeds; pairs of (resource name, destination path).
     static bool copyPage(const QString &page, const QList<QPair<QString, QString>> &copies);
+    // Stops between sections once *cancelled is set, with false.
     bool writeReportScript(const QString &path, const QVariantList &criteria, bool generateHierarchyViews,
-                           bool generateOverlapViews);
+                           bool generateOverlapViews, const std::atomic<bool> *cancelled = nullptr);
+    struct PendingReport;
+    // Waits for the job while the event loop runs (its progress display keeps painting);
+    // its outcome.
+    static bool waitFor(PendingReport &job);
     bool writeWordCloudScript(const QString &path);
 
     BZXFile *m_file;
+    std::shared_ptr<PendingReport> m_pending;
 };

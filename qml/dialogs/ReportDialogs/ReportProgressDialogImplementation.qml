@@ -16,6 +16,9 @@ FocusScope {
     anchors.fill: parent
 
     function __close() {
+        // A cancelled generation stops the data writing before its folder goes.
+        if (helper.cancelReportData)
+            helper.cancelReportData()
         CentralManager.reportCriteria = null
         if (dialogBase)
             dialogBase.close()
@@ -70,6 +73,11 @@ FocusScope {
 
     Component.onCompleted: {
         generator.outputFolder = reportFolder + "/data"
+        // The data is written on a worker while the pictures are drawn; __finish waits
+        // for it. A helper without the call writes it all in __finish.
+        if (helper.startReportData)
+            helper.startReportData(reportFolder, CentralManager.reportCriteria ? CentralManager.reportCriteria : [],
+                                   CentralManager.generateHierarchyViews, CentralManager.generateOverlapViews)
         startDelay.start()
     }
 }

@@ -61,6 +61,9 @@ private slots:
     void chunksKeepUtf8Whole_data();
     void chunksKeepUtf8Whole();
     void unwritableFolderFails();
+    void startedDataEqualsDataWrittenAlone_data();
+    void startedDataEqualsDataWrittenAlone();
+    void cancelledStartLeavesNothing();
     void deleteFolderRefuses_data();
     void deleteFolderRefuses();
     void deleteFolderRemovesOwnFolders_data();
@@ -376,6 +379,85 @@ void TestReportData::unwritableFolderFails()
     QVERIFY(!folders.writeReportData(blocker.fileName(), {}, false, false));
     QVERIFY(!folders.writeWordCloudData(blocker.fileName()));
     QVERIFY(folders.shown.isEmpty());
+}
+
+namespace {
+// A data.js without its time stamp, the one line that differs between two writings.
+QByteArray withoutTimestamp(const QString &folder)
+{
+    QFile file(folder + "/data/js/data.js");
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray bytes = file.readAll();
+    const QByteArray name("var reportTimestamp = ");
+    const int start = bytes.indexOf(name);
+    const int end = start < 0 ? -1 : bytes.indexOf('\n', start);
+    return end < 0 ? QByteArray() : bytes.remove(start, end - start);
+}
+} // namespace
+
+void TestReportData::startedDataEqualsDataWrittenAlone_data()
+{
+    QTest::addColumn<QVariantList>("started");
+    QTest::addColumn<bool>("startedHierarchy");
+    QTest::addColumn<QVariantList>("criteria");
+    QTest::addColumn<bool>("hierarchy");
+    const QVariantList some{QVariantMap{{"property", "HA"}, {"operator", "="}, {"value", "x"}}};
+    // The same arguments use the started writing; others make writeReportData write anew.
+    QTest::newRow("same arguments") << QVariantList() << true << QVariantList() << true;
+    QTest::newRow("same criteria") << some << false << some << false;
+    QTest::newRow("other flag") << QVariantList() << false << QVariantList() << true;
+    QTest::newRow("other criteria") << some << true << QVariantList() << true;
+}
+
+void TestReportData::startedDataEqualsDataWrittenAlone()
+{
+    QFETCH(QVariantList, started);
+    QFETCH(bool, startedHierarchy);
+    QFETCH(QVariantList, criteria);
+    QFETCH(bool, hierarchy);
+    ReportProject project;
+    QVERIFY(project.isReady());
+    BZXFile *store = BZXFile::instance();
+    RecordingFolders folders(store);
+    const QString alone = writeReport(folders, criteria, hierarchy, true);
+    QVERIFY(!alone.isEmpty());
+
+    const QString folder = folders.createReportFolder();
+    QVERIFY(folders.startReportData(folder, started, startedHierarchy, true));
+    // The GUI thread reads the project meanwhile, as the pictures' drawing does.
+    int reads = 0;
+    for (int i = 0; i < 50; ++i)
+        reads += store->zelbis().size() + store->sources().size() + store->highlights().size();
+    QVERIFY(reads > 0);
+    QVERIFY(folders.writeReportData(folder, criteria, hierarchy, true));
+
+    const QByteArray expected = withoutTimestamp(alone);
+    QVERIFY(expected.size() > 1000);
+    QCOMPARE(withoutTimestamp(folder), expected);
+    QCOMPARE(folders.shown.size(), 2);
+}
+
+void TestReportData::cancelledStartLeavesNothing()
+{
+    ReportProject project;
+    QVERIFY(project.isReady());
+    RecordingFolders folders(BZXFile::instance());
+    const QString folder = folders.createReportFolder();
+    QVERIFY(folders.startReportData(folder, {}, true, true));
+    folders.cancelReportData();
+    QVERIFY(ReportFolders::deleteFolder(folder));
+    QVERIFY(!QFileInfo::exists(folder));
+    // Nothing is left pending: a later report is written in full.
+    const QString later = writeReport(folders, {}, true, true);
+    QVERIFY(!later.isEmpty());
+    QCOMPARE(DataScript::read(later + "/data/js/data.js").names, reportGlobals);
+    // A start into a folder that cannot be made fails at once.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(!folders.startReportData(blocker.fileName(), {}, false, false));
 }
 
 void TestReportData::deleteFolderRefuses_data()

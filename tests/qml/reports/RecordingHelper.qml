@@ -55,6 +55,16 @@ QtObject {
         return appHelper.writeReportData(folder, criteria, hierarchy, overlap)
     }
 
+    function startReportData(folder, criteria, hierarchy, overlap) {
+        calls = calls.concat([{ name: "startReportData", folder: folder, criteria: criteria,
+                                hierarchy: hierarchy, overlap: overlap }])
+        return appHelper.startReportData(folder, criteria, hierarchy, overlap)
+    }
+
+    function cancelReportData() {
+        appHelper.cancelReportData()
+    }
+
     function writeWordCloudData(folder) {
         calls = calls.concat([{ name: "writeWordCloudData", folder: folder }])
         return appHelper.writeWordCloudData(folder)
