@@ -201,8 +201,14 @@ void TestE2eSources::mergeRefusesAStructuredProject()
     E2E_START_WITH_SOURCES(session, QStringLiteral("master.bzx"));
     // The structured one first: the merge is offered from a project with a source shown.
     for (const QString &name : {QStringLiteral("structured.bzx"), QStringLiteral("other.bzx")}) {
-        QVERIFY(session.chooseFromMenu(QStringLiteral("Project"), QStringLiteral("Open New or Existing")));
-        QVERIFY(session.waitForText(QStringLiteral("Welcome to Velkaro")).isValid());
+        // Right after a project opens on a busy machine, the main screen may still be taking
+        // its place and a menu chosen then is lost with it: the choice is made again.
+        bool welcomed = false;
+        for (int attempt = 0; attempt < 3 && !welcomed; ++attempt) {
+            welcomed = session.chooseFromMenu(QStringLiteral("Project"), QStringLiteral("Open New or Existing"))
+                    && session.waitForText(QStringLiteral("Welcome to Velkaro"), TestWaits::generousMs / 3).isValid();
+        }
+        QVERIFY(welcomed);
         QVERIFY(session.createProject(QStringLiteral("Ann"), name, QString(), name.startsWith(QLatin1String("structured"))));
         QTRY_VERIFY_WITH_TIMEOUT(session.request({{"cmd", "windows"}}).value("windows").toArray().first().toObject()
                                          .value("title").toString().endsWith(name), TestWaits::generousMs);
