@@ -15,6 +15,8 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
 #include <QQmlApplicationEngine>
@@ -116,6 +118,59 @@ void TestQmlFrame::licencesCreditEveryDependency()
                                "file-saver", "Lato", "SIL Open Font License", "Open Sans", "Apache License",
                                "WordNet", "pdftotext", "Poppler"})
         QVERIFY2(text.contains(QLatin1String(credit)), credit);
+
+    // Every package npm installs for the build: copied into the pages, bundled into one of
+    // them, or compiled into the program. Type declarations ship nothing.
+    QFile lock(QStringLiteral(VELKARO_PACKAGE_LOCK));
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    const QJsonObject packages = QJsonDocument::fromJson(lock.readAll()).object().value(QStringLiteral("packages")).toObject();
+    QVERIFY(packages.size() > 5);
+    for (auto it = packages.begin(); it != packages.end(); ++it) {
+        const QString name = it.key().section(QStringLiteral("node_modules/"), -1);
+        if (name.isEmpty() || it.value().toObject().value(QStringLiteral("dev")).toBool()
+            || name.startsWith(QLatin1String("@types/")) || name == QLatin1String("undici-types"))
+            continue;
+        QVERIFY2(text.contains(name, Qt::CaseInsensitive), qPrintable(name));
+    }
+
+    // Every Debian package the build takes is either credited (linked into the program, its
+    // content shipped, or run by it) or only builds and tests it: a package added to the
+    // list must be placed here.
+    const QMap<QString, QString> credited{
+        {"qtbase5-dev", "Qt 5.15"}, {"qtdeclarative5-dev", "Qt 5.15"}, {"qtwebengine5-dev", "Qt 5.15"},
+        {"libqt5xmlpatterns5-dev", "Qt 5.15"}, {"libqt5svg5-dev", "Qt 5.15"}, {"libqt5sql5-sqlite", "SQLite"},
+        {"libsqlite3-dev", "SQLite"}, {"libpoco-dev", "POCO C++ Libraries"}, {"zlib1g-dev", "zlib"},
+        {"poppler-utils", "pdftotext (Poppler)"}, {"wordnet-base", "WordNet 3.0"}, {"fonts-lato", "Lato"},
+        {"fonts-open-sans", "Open Sans"}};
+    const QStringList buildOnly{"build-essential", "cmake", "ninja-build", "ccache", "pkg-config", "sqlite3",
+                                "qtbase5-private-dev", "qtdeclarative5-private-dev", "qml-module-qtquick2",
+                                "qml-module-qtquick-controls", "qml-module-qtquick-dialogs",
+                                "qml-module-qtquick-layouts", "qml-module-qtquick-window2",
+                                "qml-module-qtquick-privatewidgets", "qml-module-qt-labs-settings",
+                                "qml-module-qt-labs-folderlistmodel", "qml-module-qttest", "xvfb", "xauth",
+                                "imagemagick", "unzip", "tzdata", "locales"};
+    QFile list(QStringLiteral(VELKARO_DEBIAN_PACKAGES));
+    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    int listed = 0;
+    while (!list.atEnd()) {
+        const QString package = QString::fromUtf8(list.readLine()).trimmed();
+        if (package.isEmpty() || package.startsWith(QLatin1Char('#')))
+            continue;
+        ++listed;
+        if (buildOnly.contains(package))
+            continue;
+        QVERIFY2(credited.contains(package), qPrintable(package + QStringLiteral(" is neither credited nor build-only")));
+        QVERIFY2(text.contains(credited.value(package)), qPrintable(package));
+    }
+    QVERIFY(listed > 20);
+
+    // The licences that ask for their text to travel with the program have it.
+    for (const char *licenceText : {"The MIT License", "The above copyright notice and this permission notice",
+                                    "BSD 2-Clause License", "Redistributions in binary form must reproduce",
+                                    "zlib License", "GNU LESSER GENERAL PUBLIC LICENSE", "GNU GENERAL PUBLIC LICENSE",
+                                    "TERMS AND CONDITIONS FOR USE, REPRODUCTION, AND DISTRIBUTION",
+                                    "Open Font License (OFL)", "WordNet 3.0 Copyright 2006 by Princeton University"})
+        QVERIFY2(text.contains(QLatin1String(licenceText)), licenceText);
 }
 
 void TestQmlFrame::bundledFontsAreLatoAndOpenSans()
