@@ -31,6 +31,15 @@ std::unique_ptr<QThread> startThread(std::function<void()> work)
     return thread;
 }
 
+// A zelbi saved through the record write rule on the calling thread's connection.
+bool save(int id, const QString &title)
+{
+    Zelbi zelbi;
+    zelbi.setZelbiId(id);
+    zelbi.setTitle(title);
+    return writeRecord(zelbi);
+}
+
 // What one worker saw; checked on the test's thread once the worker is done.
 struct WorkerReport {
     QString connectionName;
@@ -252,12 +261,6 @@ void TestProjectConnections::keptStatementsFollowTheOpenProject()
     QVERIFY(first.createTable(Zelbi::table()));
     ProjectConnections connections;
     QVERIFY(connections.open(first.path()));
-    const auto save = [](int id, const QString &title) {
-        Zelbi zelbi;
-        zelbi.setZelbiId(id);
-        zelbi.setTitle(title);
-        return writeRecord(zelbi);
-    };
     QVERIFY(save(1, QStringLiteral("a")));
     QVERIFY(save(2, QStringLiteral("b")));
     QVERIFY(connections.open(second.path()));
@@ -277,12 +280,6 @@ void TestProjectConnections::snapshotIsOneStateForItsThreadOnly()
     QVERIFY(file.createTable(Zelbi::table()));
     ProjectConnections connections;
     QVERIFY(connections.open(file.path()));
-    const auto save = [](int id, const QString &title) {
-        Zelbi zelbi;
-        zelbi.setZelbiId(id);
-        zelbi.setTitle(title);
-        return writeRecord(zelbi);
-    };
     const auto titles = [] {
         QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
         QStringList read;
