@@ -8,6 +8,7 @@
 #include "projectgenerator.h"
 #include "qdpxexporter.h"
 #include "qdpximporter.h"
+#include "projectsnapshot.h"
 #include "reportfolders.h"
 #include "searchbench.h"
 #include "sqlitetool.h"
@@ -432,6 +433,18 @@ bool BenchRunner::measureReportData()
         return false;
     }
     m_report.measured(m_profile.name + QStringLiteral("_report_data"), ms, QStringLiteral("ms"));
+    // The copy of the project the data is read from is part of that time; it is also how
+    // long an edit committed just then waits: as a ratio to the whole writing.
+    QList<double> copies;
+    for (int run = 0; run < 3; ++run) {
+        bool copied = false;
+        copies.append(timedMs([&] { copied = ProjectSnapshot(m_store->connections()).isValid(); }));
+        if (!copied) {
+            QTextStream(stderr) << "the project could not be copied for the report\n";
+            return false;
+        }
+    }
+    m_report.measured(m_profile.name + QStringLiteral("_report_data_copy"), median(copies), QStringLiteral("ms"), ms);
     // An absolute target: the report of a large project is ready within five seconds.
     noteTarget(QStringLiteral("report data"), ms / 5000.0, 1.0);
     return true;

@@ -35,19 +35,9 @@ int pollWhileBusy(void *, int attempt)
     return 1;
 }
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3 *const *>(handle.constData());
-    return nullptr;
-}
-
 void pollWhileBusy(QSqlDatabase &db)
 {
-    if (sqlite3 *connection = handleOf(db))
+    if (sqlite3 *connection = ProjectConnections::sqliteHandle(db))
         sqlite3_busy_handler(connection, pollWhileBusy, nullptr);
 }
 } // namespace
@@ -71,9 +61,19 @@ ProjectConnections::~ProjectConnections()
     close();
 }
 
+sqlite3 *ProjectConnections::sqliteHandle(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(handle.constData());
+    return nullptr;
+}
+
 bool ProjectConnections::inTransaction(const QSqlDatabase &db)
 {
-    sqlite3 *connection = handleOf(db);
+    sqlite3 *connection = sqliteHandle(db);
     return connection && sqlite3_get_autocommit(connection) == 0;
 }
 
@@ -103,6 +103,8 @@ void ProjectConnections::close()
     for (Entry &entry : m_connections)
         drop(entry);
     m_connections.clear();
+    // Their owners close them; a copy of this project must not answer for the next one.
+    m_readers.clear();
 }
 
 bool ProjectConnections::isOpen() const
@@ -129,10 +131,23 @@ QSqlDatabase ProjectConnections::connection()
     QMutexLocker locker(&m_mutex);
     if (!m_open)
         return QSqlDatabase();
+    const auto reader = m_readers.constFind(thread);
+    if (reader != m_readers.constEnd())
+        return *reader;
     const auto it = m_connections.constFind(thread);
     if (it != m_connections.constEnd())
         return it->db;
     return openFor(thread);
+}
+
+void ProjectConnections::readInPlaceOfProject(const QSqlDatabase &db)
+{
+    QThread *thread = QThread::currentThread();
+    QMutexLocker locker(&m_mutex);
+    if (!db.isValid())
+        m_readers.remove(thread);
+    else if (m_open)
+        m_readers.insert(thread, db);
 }
 
 int ProjectConnections::connectionCount() const

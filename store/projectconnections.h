@@ -9,6 +9,7 @@
 #include <QString>
 
 class QThread;
+struct sqlite3;
 
 // Hands every thread its own SQLite connection to the open project file: Qt lets a
 // connection be used only by the thread that created it, and the GUI thread, the model
@@ -49,9 +50,18 @@ public:
     QString lastError() const;
 
     // The calling thread's connection, opened on first use; invalid while no project is
-    // open or when it cannot be opened.
+    // open or when it cannot be opened. A thread that reads in place of the project (see
+    // readInPlaceOfProject) gets that connection instead.
     QSqlDatabase connection();
     int connectionCount() const;
+
+    // From now on the calling thread's record and store reads go to db (a private copy of
+    // the project taken by that thread) instead of its own project connection; an invalid
+    // db ends that. Only for the open project: a close or a new open ends it too, and the
+    // caller still owns db and closes it on its own thread.
+    void readInPlaceOfProject(const QSqlDatabase &db);
+    // The SQLite handle behind a connection; null for any other driver.
+    static sqlite3 *sqliteHandle(const QSqlDatabase &db);
 
 private:
     struct Entry {
@@ -65,6 +75,7 @@ private:
 
     mutable QMutex m_mutex;
     QHash<QThread *, Entry> m_connections;
+    QHash<QThread *, QSqlDatabase> m_readers;
     QString m_path;
     QString m_lastError;
     bool m_open = false;

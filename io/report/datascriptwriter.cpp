@@ -57,7 +57,16 @@ bool DataScriptWriter::close()
     m_stream.flush();
     const bool written = m_stream.status() == QTextStream::Ok && m_file.error() == QFileDevice::NoError;
     m_file.close();
-    if (!written)
+    if (!written) {
         qDebug() << "Failed to write" << m_file.fileName();
+        m_file.remove();
+    }
     return written;
+}
+
+void DataScriptWriter::discard()
+{
+    m_stream.flush();
+    m_file.close();
+    m_file.remove();
 }

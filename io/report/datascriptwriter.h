@@ -25,8 +25,11 @@ public:
     // The closing lines: "<prefix>Timestamp" (now, in milliseconds since 1970 UTC),
     // "<prefix>Author" and "<prefix>File".
     void writeSignature(const QString &prefix, const QString &author, const QString &fileName);
-    // Flushes and closes; false (and a debug line) when anything failed to be written.
+    // Flushes and closes; false (and a debug line) when anything failed to be written, and
+    // the file is then removed.
     bool close();
+    // Closes and removes the file: what was written is not to be read.
+    void discard();
 
 private:
     QFile m_file;

@@ -7,9 +7,11 @@
 #include "datascriptwriter.h"
 #include "filemanipulationcommand.h"
 #include "pageresources.h"
+#include "projectsnapshot.h"
 #include "reportbuilder.h"
 #include "reporttext.h"
 #include "reportviewer.h"
+#include "statementfailures.h"
 #include "wordcount.h"
 #include "workfiles.h"
 #include "workfilesplatform.h"
@@ -28,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -204,63 +208,93 @@ void ReportFolders::showViewer(const QString &page, const QString &folder, Viewe
 bool ReportFolders::writeReportScript(const QString &path, const QVariantList &criteria, bool generateHierarchyViews,
                                       bool generateOverlapViews, const std::atomic<bool> *cancelled)
 {
-    const auto stopped = [cancelled] { return cancelled && cancelled->load(); };
+    // Every section from one committed state of the project, however many edits commit
+    // while they are written: the page looks the ids of one section up in another.
+    std::optional<ProjectSnapshot> snapshot;
+    if (m_file->isOpened()) {
+        snapshot.emplace(m_file->connections());
+        if (!snapshot->isValid()) {
+            qWarning().noquote() << "The report data cannot be written, the project could not be copied to read it:"
+                                 << snapshot->errorString();
+            return false;
+        }
+    }
     DataScriptWriter script(path);
     if (!script.open()) {
         qDebug() << "Failed to open file for writing report data:" << path;
         return false;
     }
+    // A read that failed would leave its section empty beside full ones.
+    const quint64 failures = StatementFailures::count();
+    if (!writeReportSections(script, criteria, generateHierarchyViews, generateOverlapViews, cancelled)
+        || StatementFailures::count() != failures) {
+        // No partial data.js is left for a page to show.
+        script.discard();
+        return false;
+    }
+    return script.close();
+}
+
+bool ReportFolders::writeReportSections(DataScriptWriter &script, const QVariantList &criteria,
+                                        bool generateHierarchyViews, bool generateOverlapViews,
+                                        const std::atomic<bool> *cancelled)
+{
+    const auto going = [this, cancelled](const QString &name) {
+        sectionWritten(name);
+        return !cancelled || !cancelled->load();
+    };
+    const auto flag = [&](const QString &name, bool value) {
+        script.writeFlag(name, value);
+        return going(name);
+    };
+    const auto section = [&](const QString &name, const QByteArray &json) {
+        script.writeJson(name, json);
+        return going(name);
+    };
     ReportBuilder builder(m_file, criteria);
-    if (stopped())
+    if (!going(QString()))
         return false;
     const int projectLength = builder.projectTextLength();
     BZXFile *file = m_file;
 
-    script.writeFlag(QStringLiteral("generateHierarchyViews"), generateHierarchyViews);
-    script.writeFlag(QStringLiteral("generateOverlapViews"), generateOverlapViews);
-    script.writeJson(QStringLiteral("zelbis"), extendedJson(file->zelbis(), [](QVariantMap &zelbi) {
-                         zelbi.insert(QStringLiteral("textColor"),
-                                      contrastColorName(zelbi.value(QStringLiteral("color")).toString()));
-                     }));
-    if (stopped())
-        return false;
-    script.writeJson(QStringLiteral("sources"), extendedJson(file->sources(), [file, &builder](QVariantMap &source) {
-                         const QVariant sourceId = source.value(QStringLiteral("sourceId"));
-                         source.insert(QStringLiteral("metadata"), file->metadataForReport(sourceId));
-                         source.insert(QStringLiteral("highlightsCount"), builder.highlightsCount(sourceId.toInt()));
-                         source.insert(QStringLiteral("length"), builder.sourceTextLength(sourceId.toInt()));
-                     }));
-    script.writeJson(QStringLiteral("criteria"), plainJson(criteria));
-    script.writeJson(QStringLiteral("metadataKeys"), extendedJson(file->metadataKeys(1, 0), [file](QVariantMap &key) {
-                         key.insert(QStringLiteral("metadataOverview"),
-                                    file->metadataOverviewForKeyId(key.value(QStringLiteral("keyId"))));
-                     }));
-    if (stopped())
-        return false;
-    script.writeJson(QStringLiteral("highlightsCoverageByAuthor"), plainJson(file->highlightsCoverageByAuthor(projectLength)));
-    script.writeJson(QStringLiteral("highlightsCoverageByZelbi"), plainJson(file->highlightsCoverageByZelbi(projectLength)));
-    script.writeJson(QStringLiteral("highlightsCoverageByZelbiAndAuthor"),
-                     plainJson(file->highlightsCoverageByZelbiAndAuthor(projectLength)));
-    script.writeJson(QStringLiteral("questions"), plainJson(file->questions()));
-    script.writeJson(QStringLiteral("zelbisWithOverlaps"), plainJson(file->zelbiIdsForZelbisWithOverlaps()));
-    script.writeJson(QStringLiteral("zelbisWithHierarchy"), plainJson(file->zelbiIdsForZelbisWithChildren()));
-    if (stopped())
-        return false;
-    script.writeJson(QStringLiteral("textSortedByCode"), builder.textSortedByCodeJson());
-    if (stopped())
-        return false;
-    script.writeJson(QStringLiteral("textSortedBySource"), builder.textSortedBySourceJson());
-    if (stopped())
-        return false;
-    script.writeJson(QStringLiteral("textSortedByQuestion"), builder.textSortedByQuestionJson());
-    if (stopped())
-        return false;
-    script.writeJson(QStringLiteral("textSortedByCodeSummary"), builder.textSortedByCodeSummaryJson());
-    if (stopped())
-        return false;
-    script.writeJson(QStringLiteral("memosSortedBySource"), ReportBuilder::toJson(builder.memosSortedBySource()));
-    script.writeSignature(QStringLiteral("report"), FileManipulationCommand::currentAuthor(), file->fileName());
-    return script.close();
+    const bool written =
+            flag(QStringLiteral("generateHierarchyViews"), generateHierarchyViews)
+            && flag(QStringLiteral("generateOverlapViews"), generateOverlapViews)
+            && section(QStringLiteral("zelbis"), extendedJson(file->zelbis(), [](QVariantMap &zelbi) {
+                           zelbi.insert(QStringLiteral("textColor"),
+                                        contrastColorName(zelbi.value(QStringLiteral("color")).toString()));
+                       }))
+            && section(QStringLiteral("sources"), extendedJson(file->sources(), [file, &builder](QVariantMap &source) {
+                           const QVariant sourceId = source.value(QStringLiteral("sourceId"));
+                           source.insert(QStringLiteral("metadata"), file->metadataForReport(sourceId));
+                           source.insert(QStringLiteral("highlightsCount"), builder.highlightsCount(sourceId.toInt()));
+                           source.insert(QStringLiteral("length"), builder.sourceTextLength(sourceId.toInt()));
+                       }))
+            && section(QStringLiteral("criteria"), plainJson(criteria))
+            && section(QStringLiteral("metadataKeys"), extendedJson(file->metadataKeys(1, 0), [file](QVariantMap &key) {
+                           key.insert(QStringLiteral("metadataOverview"),
+                                      file->metadataOverviewForKeyId(key.value(QStringLiteral("keyId"))));
+                       }))
+            && section(QStringLiteral("highlightsCoverageByAuthor"),
+                       plainJson(file->highlightsCoverageByAuthor(projectLength)))
+            && section(QStringLiteral("highlightsCoverageByZelbi"), plainJson(file->highlightsCoverageByZelbi(projectLength)))
+            && section(QStringLiteral("highlightsCoverageByZelbiAndAuthor"),
+                       plainJson(file->highlightsCoverageByZelbiAndAuthor(projectLength)))
+            && section(QStringLiteral("questions"), plainJson(file->questions()))
+            && section(QStringLiteral("zelbisWithOverlaps"), plainJson(file->zelbiIdsForZelbisWithOverlaps()))
+            && section(QStringLiteral("zelbisWithHierarchy"), plainJson(file->zelbiIdsForZelbisWithChildren()))
+            && section(QStringLiteral("textSortedByCode"), builder.textSortedByCodeJson())
+            && section(QStringLiteral("textSortedBySource"), builder.textSortedBySourceJson())
+            && section(QStringLiteral("textSortedByQuestion"), builder.textSortedByQuestionJson())
+            && section(QStringLiteral("textSortedByCodeSummary"), builder.textSortedByCodeSummaryJson())
+            && section(QStringLiteral("memosSortedBySource"), ReportBuilder::toJson(builder.memosSortedBySource()));
+    if (written)
+        script.writeSignature(QStringLiteral("report"), FileManipulationCommand::currentAuthor(), file->fileName());
+    return written;
+}
+
+void ReportFolders::sectionWritten(const QString &)
+{
 }
 
 bool ReportFolders::fillFolder(const QString &reportFolder, const PageFiles &files,

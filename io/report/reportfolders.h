@@ -9,6 +9,7 @@
 #include <memory>
 
 class BZXFile;
+class DataScriptWriter;
 
 // The report and word-cloud folders: made under the temporary directory, filled with the
 // generated data.js and the page copied from the resources, shown in the report viewer
@@ -54,6 +55,10 @@ public:
 protected:
     // Runs the viewer modally; it deletes the folder when it closes.
     virtual void showViewer(const QString &page, const QString &folder, ViewerMode mode);
+    // Called on the thread writing a report's data.js (a worker for a started writing) once
+    // its project is read from one state (an empty name) and after each variable is
+    // written; nothing by default. Tests pause the writing here.
+    virtual void sectionWritten(const QString &name);
 
 private:
     // What a folder receives from the resources ":/<prefix>/": the scripts into data/js,
@@ -75,9 +80,12 @@ private:
     // Removes the destinations, then copies ":/<page>/<name>" one after the other while
     // every copy succeeds; pairs of (resource name, destination path).
     static bool copyPage(const QString &page, const QList<QPair<QString, QString>> &copies);
-    // Stops between sections once *cancelled is set, with false.
+    // Reads the whole project from a snapshot of it taken first; stops between sections
+    // once *cancelled is set, with false. A failed or stopped writing leaves no data.js.
     bool writeReportScript(const QString &path, const QVariantList &criteria, bool generateHierarchyViews,
                            bool generateOverlapViews, const std::atomic<bool> *cancelled = nullptr);
+    bool writeReportSections(DataScriptWriter &script, const QVariantList &criteria, bool generateHierarchyViews,
+                             bool generateOverlapViews, const std::atomic<bool> *cancelled);
     struct PendingReport;
     // Waits for the job while the event loop runs (its progress display keeps painting);
     // its outcome.

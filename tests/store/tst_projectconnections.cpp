@@ -1,4 +1,5 @@
 #include "projectconnections.h"
+#include "projectsnapshot.h"
 
 #include "recordconnection.h"
 #include "recordwriter.h"
@@ -6,6 +7,7 @@
 #include "zelbi.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSqlError>
@@ -27,6 +29,15 @@ std::unique_ptr<QThread> startThread(std::function<void()> work)
     std::unique_ptr<QThread> thread(QThread::create(std::move(work)));
     thread->start();
     return thread;
+}
+
+// A zelbi saved through the record write rule on the calling thread's connection.
+bool save(int id, const QString &title)
+{
+    Zelbi zelbi;
+    zelbi.setZelbiId(id);
+    zelbi.setTitle(title);
+    return writeRecord(zelbi);
 }
 
 // What one worker saw; checked on the test's thread once the worker is done.
@@ -51,6 +62,7 @@ private slots:
     void threadNotStartedByQtDropsItsConnection();
     void busyConnectionWaitsForTheLock();
     void keptStatementsFollowTheOpenProject();
+    void snapshotIsOneStateForItsThreadOnly();
 };
 
 void TestProjectConnections::openAndClose()
@@ -249,12 +261,6 @@ void TestProjectConnections::keptStatementsFollowTheOpenProject()
     QVERIFY(first.createTable(Zelbi::table()));
     ProjectConnections connections;
     QVERIFY(connections.open(first.path()));
-    const auto save = [](int id, const QString &title) {
-        Zelbi zelbi;
-        zelbi.setZelbiId(id);
-        zelbi.setTitle(title);
-        return writeRecord(zelbi);
-    };
     QVERIFY(save(1, QStringLiteral("a")));
     QVERIFY(save(2, QStringLiteral("b")));
     QVERIFY(connections.open(second.path()));
@@ -266,6 +272,56 @@ void TestProjectConnections::keptStatementsFollowTheOpenProject()
     connections.close();
     QCOMPARE(first.column(QStringLiteral("SELECT title FROM tbl_zelbi ORDER BY zelbiId")), (QVariantList{"a", "b", "d"}));
     QCOMPARE(second.column(QStringLiteral("SELECT title FROM tbl_zelbi ORDER BY zelbiId")), (QVariantList{"c"}));
+}
+
+void TestProjectConnections::snapshotIsOneStateForItsThreadOnly()
+{
+    TestDatabase file;
+    QVERIFY(file.createTable(Zelbi::table()));
+    ProjectConnections connections;
+    QVERIFY(connections.open(file.path()));
+    const auto titles = [] {
+        QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
+        QStringList read;
+        if (query.exec(QStringLiteral("SELECT title FROM tbl_zelbi ORDER BY zelbiId"))) {
+            while (query.next())
+                read.append(query.value(0).toString());
+        }
+        return read;
+    };
+    QVERIFY(save(1, QStringLiteral("a")));
+    QSqlQuery other(file.db());
+
+    QString copy;
+    {
+        ProjectSnapshot snapshot(&connections);
+        QVERIFY2(snapshot.isValid(), qPrintable(snapshot.errorString()));
+        copy = snapshot.path();
+        QVERIFY(QFileInfo::exists(copy));
+        // Another connection commits at once, and this thread does not see it.
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO tbl_zelbi (zelbiId, title) VALUES (2, 'b')")));
+        QCOMPARE(titles(), QStringList{QStringLiteral("a")});
+        // A write here fails instead of going into a copy that is thrown away.
+        QVERIFY(!save(3, QStringLiteral("lost")));
+        QStringList seenElsewhere;
+        startThread([&] { seenElsewhere = titles(); })->wait();
+        QCOMPARE(seenElsewhere, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    }
+    QVERIFY(!QFileInfo::exists(copy));
+    QCOMPARE(titles(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+    // A copy of one project never answers for the next one opened.
+    {
+        ProjectSnapshot snapshot(&connections);
+        QVERIFY(snapshot.isValid());
+        QVERIFY(connections.open(file.path()));
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO tbl_zelbi (zelbiId, title) VALUES (4, 'c')")));
+        QCOMPARE(titles().size(), 3);
+    }
+    connections.close();
+    ProjectSnapshot closed(&connections);
+    QVERIFY(!closed.isValid());
+    QVERIFY(!closed.errorString().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProjectConnections)

@@ -9,7 +9,11 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
+
+#include "testwaits.h"
 
 const QString ReportProject::htmlLikeText = QStringLiteral("<img src=x onerror=alert(1)>a<b c <b>bold</b> end");
 
@@ -156,4 +160,99 @@ void RecordingFolders::showViewer(const QString &page, const QString &folder, Vi
         files.append(QDir(folder).relativeFilePath(it.next()));
     files.sort();
     shown.append({page, folder, mode, files});
+}
+
+namespace {
+
+// Every value under the key, at any depth.
+void collect(const QJsonValue &value, const QString &key, QSet<QString> *found)
+{
+    if (value.isArray()) {
+        for (const QJsonValue &element : value.toArray())
+            collect(element, key, found);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it.key() == key)
+                found->insert(it.value().toVariant().toString());
+            collect(it.value(), key, found);
+        }
+    }
+}
+
+QSet<QString> valuesOf(const QJsonValue &value, const QString &key)
+{
+    QSet<QString> found;
+    collect(value, key, &found);
+    return found;
+}
+
+QStringList missing(const QString &what, const QString &section, const QSet<QString> &named, const QSet<QString> &listed)
+{
+    QStringList lines;
+    for (const QString &name : named) {
+        if (!listed.contains(name))
+            lines.append(QStringLiteral("%1 %2 of %3").arg(what, name, section));
+    }
+    return lines;
+}
+
+} // namespace
+
+QStringList danglingReferences(const DataScript &script)
+{
+    const QSet<QString> zelbis = valuesOf(script.json(QStringLiteral("zelbis")), QStringLiteral("zelbiId"));
+    const QSet<QString> sources = valuesOf(script.json(QStringLiteral("sources")), QStringLiteral("sourceId"));
+    QStringList lines;
+    for (const QString &name : script.names) {
+        if (name == QLatin1String("zelbis") || name == QLatin1String("sources"))
+            continue;
+        const QJsonValue value = script.json(name);
+        QSet<QString> zelbiIds = valuesOf(value, QStringLiteral("zelbiId"));
+        // Lists of zelbi ids only.
+        if (name.startsWith(QLatin1String("zelbisWith"))) {
+            for (const QJsonValue &id : value.toArray())
+                zelbiIds.insert(id.toVariant().toString());
+        }
+        lines += missing(QStringLiteral("zelbi"), name, zelbiIds, zelbis);
+        lines += missing(QStringLiteral("source"), name, valuesOf(value, QStringLiteral("sourceId")), sources);
+    }
+    lines += missing(QStringLiteral("author"), QStringLiteral("highlightsCoverageByZelbiAndAuthor"),
+                     valuesOf(script.json(QStringLiteral("highlightsCoverageByZelbiAndAuthor")), QStringLiteral("author")),
+                     valuesOf(script.json(QStringLiteral("highlightsCoverageByAuthor")), QStringLiteral("author")));
+    lines.sort();
+    return lines;
+}
+
+PausingFolders::~PausingFolders()
+{
+    m_armed = false;
+    m_resume.release();
+    cancelReportData();
+}
+
+void PausingFolders::pauseAfter(const QString &section)
+{
+    m_section = section;
+    m_armed = true;
+}
+
+bool PausingFolders::waitUntilPaused()
+{
+    return m_paused.tryAcquire(1, TestWaits::generousMs);
+}
+
+void PausingFolders::resume()
+{
+    m_resume.release();
+}
+
+void PausingFolders::sectionWritten(const QString &name)
+{
+    // m_section is set before the writing starts and read only here.
+    if (!m_armed || name != m_section)
+        return;
+    m_armed = false;
+    m_paused.release();
+    m_resume.tryAcquire(1, TestWaits::generousMs);
 }

@@ -6,8 +6,11 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonValue>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
 
 class QColor;
 
@@ -68,6 +71,11 @@ struct DataScript
     QJsonValue json(const QString &name) const;
 };
 
+// What the page would look up in vain: each zelbi id a section names that "zelbis" lacks,
+// each source id that "sources" lacks, each author of the coverage by zelbi and author that
+// the coverage by author lacks; one line each, empty when every reference holds.
+QStringList danglingReferences(const DataScript &script);
+
 // Writes a small PNG (a coloured square) for the pictures a report page shows.
 bool writePicture(const QString &path, const QColor &color);
 // A SQL text literal.
@@ -90,3 +98,29 @@ protected:
     void showViewer(const QString &page, const QString &folder, ViewerMode mode) override;
 };
 
+
+// Recorded folders whose writing of a report's data pauses on its own thread, after the
+// section chosen, until the test resumes it: the test acts at an exact point of the writing,
+// however busy the machine. A writing never waits longer than the tests' generous limit.
+class PausingFolders : public RecordingFolders
+{
+public:
+    using RecordingFolders::RecordingFolders;
+    // Lets a paused writing go on and stops it before the test's own part goes.
+    ~PausingFolders() override;
+
+    // The next writing pauses after this variable ("" : once the project is read from one state).
+    void pauseAfter(const QString &section);
+    // Waits until the writing has paused; false when it did not within the limit.
+    bool waitUntilPaused();
+    void resume();
+
+protected:
+    void sectionWritten(const QString &name) override;
+
+private:
+    QString m_section;
+    std::atomic<bool> m_armed{false};
+    QSemaphore m_paused;
+    QSemaphore m_resume;
+};

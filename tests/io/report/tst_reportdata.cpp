@@ -6,7 +6,10 @@
 #include "reportjson.h"
 #include "reporttext.h"
 #include "answermarkup.h"
+#include "projectconnections.h"
 #include "wordcount.h"
+#include "workfiles.h"
+#include "zelbi.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -16,9 +19,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -64,6 +69,12 @@ private slots:
     void startedDataEqualsDataWrittenAlone_data();
     void startedDataEqualsDataWrittenAlone();
     void cancelledStartLeavesNothing();
+    void editDuringWritingLeavesOneState_data();
+    void editDuringWritingLeavesOneState();
+    void storeEditsCommitWhileWriting();
+    void cancelledWhilePausedLeavesNothing();
+    void noCopyNoData_data();
+    void noCopyNoData();
     void deleteFolderRefuses_data();
     void deleteFolderRefuses();
     void deleteFolderRemovesOwnFolders_data();
@@ -583,6 +594,204 @@ void TestReportData::wordCloudFolder()
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(words, sorted);
     QCOMPARE(script.values.value("wordCountBySource").toUtf8() + '\n', ReportJson::getWordCountBySourceJSON(BZXFile::instance()));
+    QVERIFY(ReportFolders::deleteFolder(folder));
+}
+
+
+namespace {
+
+// The copies of the project being read, in the temporary folder.
+QStringList projectCopies()
+{
+    return QDir::temp().entryList({"velkaro-read-*"}, QDir::Files);
+}
+
+// One edit as an undo step makes it, on the program's own connection of the GUI thread:
+// a source with an answer, a zelbi coding it under another author, the first zelbi renamed.
+// The transaction stays open; the caller commits it.
+bool beginLateEdit(QSqlDatabase db, int highlightId)
+{
+    const QStringList statements{
+            "INSERT INTO tbl_source (sourceId, title, author, timestamp, icon) VALUES (2, 'Late source', 'late',"
+            " 1700000001, '')",
+            "INSERT INTO tbl_question_answer (answerId, sourceId, questionId, author, answer, timestamp) VALUES (2, 2, 1,"
+            " 'late', " + sqlText(AnswerMarkup::wrapInPreWrapBody("late answer")) + ", 1700000001)",
+            "INSERT INTO tbl_zelbi (zelbiId, parentZelbiId, color, title, description, author, timestamp, x, y) VALUES"
+            " (2, -1, '#00aa00', 'Late', '', 'late', 1700000001, 0, 0)",
+            QString("INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length, author,"
+                    " timestamp) VALUES (%1, 2, 2, 1, 0, 4, 'late', 1700000002)").arg(highlightId),
+            "UPDATE tbl_zelbi SET title='Theme renamed' WHERE zelbiId=1"};
+    if (!db.transaction())
+        return false;
+    QSqlQuery query(db);
+    for (const QString &statement : statements) {
+        if (!query.exec(statement))
+            return false;
+    }
+    return true;
+}
+
+QStringList zelbiTitles(const DataScript &script)
+{
+    QStringList titles;
+    for (const QJsonValue &zelbi : script.json("zelbis").toArray())
+        titles.append(zelbi.toObject().value("title").toString());
+    return titles;
+}
+
+} // namespace
+
+void TestReportData::editDuringWritingLeavesOneState_data()
+{
+    QTest::addColumn<QString>("pauseAfter");
+    QTest::addColumn<bool>("openAtStart");
+    // An undo step still being written when the report starts, committed once the copy is read.
+    QTest::newRow("edit open at start") << QString() << true;
+    QTest::newRow("project copied") << QString() << false;
+    for (const QString &name : reportGlobals.mid(0, 17))
+        QTest::newRow(qPrintable("after " + name)) << name << false;
+}
+
+void TestReportData::editDuringWritingLeavesOneState()
+{
+    QFETCH(QString, pauseAfter);
+    QFETCH(bool, openAtStart);
+    const int quotes = 2000;
+    ManyQuotesProject project(quotes);
+    QVERIFY(project.isReady());
+    BZXFile *store = BZXFile::instance();
+    PausingFolders folders(store);
+    const QString before = writeReport(folders, {}, true, true);
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(danglingReferences(DataScript::read(before + "/data/js/data.js")), QStringList());
+
+    QSqlDatabase db = store->connections()->connection();
+    if (openAtStart)
+        QVERIFY(beginLateEdit(db, quotes + 1));
+    const QString folder = folders.createReportFolder();
+    folders.pauseAfter(pauseAfter);
+    QVERIFY(folders.startReportData(folder, {}, true, true));
+    QVERIFY(folders.waitUntilPaused());
+
+    // What the writing reads meanwhile, checked once the edit is in.
+    const QStringList copies = projectCopies();
+    const QString copy = copies.isEmpty() ? QString() : QDir::temp().filePath(copies.first());
+    const bool listed = WorkFiles::listed().contains(copy);
+    const QFile::Permissions shared =
+            QFile::permissions(copy) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
+
+    // The edit commits while the writing is under way, without waiting for it.
+    if (!openAtStart)
+        QVERIFY(beginLateEdit(db, quotes + 1));
+    QVERIFY(db.commit());
+    folders.resume();
+    QVERIFY(folders.writeReportData(folder, {}, true, true));
+
+    // Wholly the state before the edit.
+    QCOMPARE(danglingReferences(DataScript::read(folder + "/data/js/data.js")), QStringList());
+    QCOMPARE(withoutTimestamp(folder), withoutTimestamp(before));
+    // A private, listed work file, gone with the writing.
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(listed);
+    QCOMPARE(shared, QFile::Permissions());
+    QVERIFY(projectCopies().isEmpty());
+    QVERIFY(!WorkFiles::listed().contains(copy));
+
+    // The edit was kept, and the next report shows all of it.
+    const QString after = writeReport(folders, {}, true, true);
+    QVERIFY(!after.isEmpty());
+    const DataScript edited = DataScript::read(after + "/data/js/data.js");
+    QCOMPARE(danglingReferences(edited), QStringList());
+    QCOMPARE(zelbiTitles(edited), (QStringList{"Theme renamed", "Late"}));
+    QCOMPARE(edited.json("sources").toArray().size(), 2);
+    QCOMPARE(edited.json("textSortedByCode").toArray().size(), 2);
+    for (const QString &written : {before, folder, after})
+        QVERIFY(ReportFolders::deleteFolder(written));
+}
+
+void TestReportData::storeEditsCommitWhileWriting()
+{
+    // The size of the project the fault was seen on; the pause stands for a writing as long
+    // as any, which an edit must never have to wait for.
+    const int quotes = 20000;
+    ManyQuotesProject project(quotes);
+    QVERIFY(project.isReady());
+    BZXFile *store = BZXFile::instance();
+    PausingFolders folders(store);
+    const QString folder = folders.createReportFolder();
+    folders.pauseAfter("textSortedByCode");
+    QVERIFY(folders.startReportData(folder, {}, true, true));
+    QVERIFY(folders.waitUntilPaused());
+
+    // Through the store's write rule, as an undo step writes.
+    QSqlDatabase db = store->connections()->connection();
+    QVERIFY(db.transaction());
+    Zelbi late = Zelbi(2, -1, QColor("#00aa00"), "Late", QString(), QDateTime::currentDateTime(), "late", 0, 0);
+    QVERIFY(BZXFile::saveModel(late, QSqlDatabase()));
+    Zelbi renamed = store->zelbi(1);
+    renamed.setTitle("Theme renamed");
+    QVERIFY(BZXFile::saveModel(renamed, QSqlDatabase()));
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QString("INSERT INTO tbl_highlight (highlightId, zelbiId, sourceId, questionId, start, length,"
+                               " author, timestamp) VALUES (%1, 2, 1, 1, 0, 4, 'late', 1700000002)")
+                               .arg(quotes + 1)));
+    QVERIFY(db.commit());
+    folders.resume();
+    QVERIFY(folders.writeReportData(folder, {}, true, true));
+
+    const DataScript written = DataScript::read(folder + "/data/js/data.js");
+    QCOMPARE(zelbiTitles(written), QStringList{"Theme"});
+    QCOMPARE(written.json("textSortedByCode").toArray().at(0).toObject().value("quotes").toArray().size(), quotes);
+    QVERIFY(query.exec("SELECT title FROM tbl_zelbi ORDER BY zelbiId"));
+    QStringList stored;
+    while (query.next())
+        stored.append(query.value(0).toString());
+    QCOMPARE(stored, (QStringList{"Theme renamed", "Late"}));
+    QVERIFY(query.exec("SELECT COUNT(*) FROM tbl_highlight") && query.next());
+    QCOMPARE(query.value(0).toInt(), quotes + 1);
+    QVERIFY(ReportFolders::deleteFolder(folder));
+}
+
+void TestReportData::cancelledWhilePausedLeavesNothing()
+{
+    ReportProject project;
+    QVERIFY(project.isReady());
+    PausingFolders folders(BZXFile::instance());
+    const QString folder = folders.createReportFolder();
+    folders.pauseAfter("zelbis");
+    QVERIFY(folders.startReportData(folder, {}, true, true));
+    QVERIFY(folders.waitUntilPaused());
+    // The writing goes on once the cancel has asked it to stop, and stops at the next section.
+    QTimer::singleShot(0, [&folders] { folders.resume(); });
+    folders.cancelReportData();
+    QVERIFY(!QFileInfo::exists(folder + "/data/js/data.js"));
+    QVERIFY(projectCopies().isEmpty());
+    QVERIFY(ReportFolders::deleteFolder(folder));
+}
+
+void TestReportData::noCopyNoData_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::newRow("started") << true;
+    QTest::newRow("written alone") << false;
+}
+
+void TestReportData::noCopyNoData()
+{
+    QFETCH(bool, started);
+    ReportProject project;
+    QVERIFY(project.isReady());
+    RecordingFolders folders(BZXFile::instance());
+    const QString folder = folders.createReportFolder();
+    QVERIFY(!folder.isEmpty());
+    // No temporary folder for the project's copy: the report fails whole.
+    qputenv("TMPDIR", QFile::encodeName(m_temp.filePath("missing")));
+    const bool written = (!started || folders.startReportData(folder, {}, true, true))
+            && folders.writeReportData(folder, {}, true, true);
+    qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+    QVERIFY(!written);
+    QVERIFY(!QFileInfo::exists(folder + "/data/js/data.js"));
+    QVERIFY(folders.shown.isEmpty());
     QVERIFY(ReportFolders::deleteFolder(folder));
 }
 
