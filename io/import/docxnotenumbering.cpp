@@ -60,11 +60,12 @@ void DocxNoteNumbering::read(const QByteArray &settings, const QByteArray &docum
         for (int kind = 0; kind < 2; ++kind) {
             Settings &into = (*pair)[kind];
             for (const auto &property : found[kind]) {
-                bool ok = false;
                 if (property.first == QLatin1String("numFmt") && property.second != QLatin1String("custom")) {
-                    // A custom format comes with a standard one as the fallback, which is taken.
+                    // A custom format (a pattern of its own) is not known here: the format
+                    // otherwise in force stays.
                     into.format = property.second;
                 } else if (property.first == QLatin1String("numStart")) {
+                    bool ok = false;
                     const int start = property.second.toInt(&ok);
                     if (ok && start >= 0)
                         into.start = start;
@@ -89,8 +90,10 @@ void DocxNoteNumbering::read(const QByteArray &settings, const QByteArray &docum
 
     // A section's properties stand at its end: in its last paragraph's properties, or at the
     // end of the body for the last section. Those of a recorded change are not the section's.
+    // The open elements, each only as what decides where a section's properties stand.
+    enum class Open : char { Body, Paragraph, ParagraphProperties, Other };
     QXmlStreamReader reader(document);
-    QVector<QString> open;
+    QVector<Open> open;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = docxNextToken(reader);
         if (token == QXmlStreamReader::EndElement) {
@@ -100,17 +103,25 @@ void DocxNoteNumbering::read(const QByteArray &settings, const QByteArray &docum
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
-        const QString parent = open.value(open.size() - 1);
-        if (reader.name() == QLatin1String("sectPr")
-            && ((parent == QLatin1String("pPr") && open.value(open.size() - 2) == QLatin1String("p"))
-                || parent == QLatin1String("body"))) {
+        const Open parent = open.value(open.size() - 1, Open::Other);
+        const QStringRef name = reader.name();
+        if (name == QLatin1String("sectPr")
+            && ((parent == Open::ParagraphProperties && open.value(open.size() - 2, Open::Other) == Open::Paragraph)
+                || parent == Open::Body)) {
             Found found;
             readNoteSettings(reader, &found);
             m_sections.append(Pair());
             take(found, &m_sections.last());
             continue;
         }
-        open.append(reader.name().toString());
+        if (name == QLatin1String("body"))
+            open.append(Open::Body);
+        else if (name == QLatin1String("p"))
+            open.append(Open::Paragraph);
+        else if (name == QLatin1String("pPr"))
+            open.append(Open::ParagraphProperties);
+        else
+            open.append(Open::Other);
     }
 }
 
