@@ -118,15 +118,39 @@ QByteArray boundedPart(const QZipReader &zip, const QString &path, const QString
     return result == BoundedZipEntry::Result::Ok ? data : QByteArray();
 }
 
-const QString compatibilityNamespace = QStringLiteral("http://schemas.openxmlformats.org/markup-compatibility/2006");
+// Whether the part's prologue holds a document type declaration, which can only come before
+// its first element; read no further than that.
+bool declaresDocumentType(const QByteArray &part)
+{
+    QXmlStreamReader reader(part);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD)
+            return true;
+        if (token == QXmlStreamReader::StartElement)
+            return false;
+    }
+    return false;
+}
 
-// The vocabularies whose text this reader takes: Word's own, its drawings, shapes, text
-// boxes, pictures, VML and math.
+const QString declarationRefusal()
+{
+    return QStringLiteral("The document holds a document type declaration, which no Word document has");
+}
+
+const QString compatibilityNamespace = QStringLiteral("http://schemas.openxmlformats.org/markup-compatibility/2006");
+// Before the local names of alternate content's elements among the open elements; no local
+// name holds a colon.
+const QString compatibilityPrefix = QStringLiteral("mc:");
+
+// The vocabularies whose text this reader takes: Word's own, its symbols (emoji), drawings,
+// shapes, text boxes, pictures, VML and math.
 const QStringList &understoodNamespaces()
 {
     static const QStringList namespaces = {
         QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main"),
         QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordml"),
+        QStringLiteral("http://schemas.microsoft.com/office/word/2015/wordml/symex"),
         QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape"),
         QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"),
         QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"),
@@ -161,37 +185,44 @@ QString DOCXTextExtractor::extract()
     m_output.clear();
     m_error.clear();
     m_textTooLong = false;
+    m_declaresType = false;
     if (m_path.isEmpty())
         return QString();
 
     QZipReader zip(m_path, QIODevice::ReadOnly);
     m_documentName = mainPartName(zip);
-    if (m_documentName.isEmpty())
-        return QString();
-    const QByteArray document = boundedPart(zip, m_path, m_documentName, maximumPartSize);
-    if (document.isEmpty())
-        return QString();
+    const QByteArray document = m_documentName.isEmpty() ? QByteArray() : readPart(zip, m_documentName);
     const QString folder = m_documentName.contains(QLatin1Char('/'))
             ? m_documentName.left(m_documentName.lastIndexOf(QLatin1Char('/')) + 1)
             : QString();
-    const QByteArray relationships = boundedPart(
-            zip, m_path, folder + QStringLiteral("_rels/") + m_documentName.mid(folder.size()) + QStringLiteral(".rels"),
-            maximumPartSize);
+    const QByteArray relationships = document.isEmpty()
+            ? QByteArray()
+            : readPart(zip, folder + QStringLiteral("_rels/") + m_documentName.mid(folder.size()) + QStringLiteral(".rels"));
     const auto related = [&](const char *type) {
         const QString name = relatedPartName(relationships, QString::fromLatin1(type));
-        return name.isEmpty() ? QByteArray() : boundedPart(zip, m_path, name, maximumPartSize);
+        return name.isEmpty() ? QByteArray() : readPart(zip, name);
     };
-    m_styles.read(related("styles"));
+    const QByteArray styles = related("styles");
     const QByteArray numbering = related("numbering");
+    const QByteArray settings = related("settings");
     const QByteArray footnotes = related("footnotes");
     const QByteArray endnotes = related("endnotes");
     zip.close();
+    // Word refuses such a document whichever part it is in; a part left out would change the
+    // text in silence.
+    if (m_declaresType) {
+        m_error = declarationRefusal();
+        qCDebug(lcFileImport).noquote() << "Word document refused:" << m_path << m_error;
+        return QString();
+    }
+    if (document.isEmpty())
+        return QString();
+    m_styles.read(styles);
+    m_numbering.read(numbering, m_styles);
+    // Only a document with notes needs its sections' note settings.
+    m_noteNumbering.read(settings, document.contains("noteReference") ? document : QByteArray());
 
-    bool read = readDocument(document, footnotes, endnotes, numbering, 0, 0);
-    // The endnotes are numbered after all footnotes, which are counted once the body is read.
-    if (read && m_endnotesMarked > 0 && m_footnotesMarked > 0)
-        read = readDocument(document, footnotes, endnotes, numbering, m_footnotesMarked, m_footnotesNumbered);
-    if (!read) {
+    if (!readDocument(document, footnotes, endnotes)) {
         if (m_textTooLong)
             m_error = QStringLiteral("The document's text has more than the %1 characters a source's text can have")
                               .arg(QLocale().toString(QuestionAnswer::maximumShownLength));
@@ -214,21 +245,16 @@ QString DOCXTextExtractor::extract()
 }
 
 bool DOCXTextExtractor::readDocument(const QByteArray &body, const QByteArray &footnotes,
-                                     const QByteArray &endnotes, const QByteArray &numbering, int footnoteCount,
-                                     int footnotesNumbered)
+                                     const QByteArray &endnotes)
 {
     m_output.clear();
     m_literalOpenings.clear();
     m_error.clear();
     m_shownLength = 0;
-    m_numbering.read(numbering, m_styles);
     m_noteMarks.clear();
     m_footnotesMarked = 0;
     m_endnotesMarked = 0;
-    m_footnotesNumbered = 0;
-    m_endnotesNumbered = 0;
-    m_footnoteCount = footnoteCount;
-    m_footnoteNumberCount = footnotesNumbered;
+    m_section = 0;
     m_notes.clear();
     if (!parse(body, Part::Body))
         return false;
@@ -261,7 +287,7 @@ bool DOCXTextExtractor::parse(const QByteArray &part, Part kind)
     const int outputBefore = m_output.size();
     const int literalsBefore = m_literalOpenings.size();
     const qint64 shownBefore = m_shownLength;
-    const QMap<int, Note> notesBefore = m_notes;
+    const QMap<QPair<int, int>, Note> notesBefore = m_notes;
 
     QXmlInputSource source;
     source.setData(QString::fromUtf8(part));
@@ -284,9 +310,9 @@ bool DOCXTextExtractor::parse(const QByteArray &part, Part kind)
 
 void DOCXTextExtractor::appendNotes()
 {
-    QHash<int, QString> labels;
-    for (const NoteMark &mark : qAsConst(m_noteMarks))
-        labels.insert(mark.order, mark.label);
+    QHash<QPair<int, int>, QString> labels;
+    for (auto mark = m_noteMarks.cbegin(); mark != m_noteMarks.cend(); ++mark)
+        labels.insert({mark.key().first, mark->order}, mark->label);
     for (auto note = m_notes.cbegin(); note != m_notes.cend(); ++note) {
         // A note of its own mark most often begins with that mark already.
         const QString label = labels.value(note.key());
@@ -301,15 +327,23 @@ void DOCXTextExtractor::appendNotes()
     m_textTooLong = m_textTooLong || m_shownLength > QuestionAnswer::maximumShownLength;
 }
 
-QString DOCXTextExtractor::mainPartName(const QZipReader &zip) const
+QByteArray DOCXTextExtractor::readPart(const QZipReader &zip, const QString &name)
 {
-    const QByteArray contentTypesXml = boundedPart(zip, m_path, contentTypesEntry, maximumPartSize);
+    const QByteArray part = boundedPart(zip, m_path, name, maximumPartSize);
+    if (declaresDocumentType(part))
+        m_declaresType = true;
+    return part;
+}
+
+QString DOCXTextExtractor::mainPartName(const QZipReader &zip)
+{
+    const QByteArray contentTypesXml = readPart(zip, contentTypesEntry);
     if (contentTypesXml.isEmpty())
         return QString();
     const ContentTypes types(contentTypesXml);
     // As Word finds it: the package's relationship to its main part, whatever kind of Word
     // part it is; a part declared as anything else (a workbook, a presentation) is not read.
-    QXmlStreamReader relationships(boundedPart(zip, m_path, packageRelationshipsEntry, maximumPartSize));
+    QXmlStreamReader relationships(readPart(zip, packageRelationshipsEntry));
     while (!relationships.atEnd()) {
         if (docxNextToken(relationships) != QXmlStreamReader::StartElement
             || relationships.name() != QLatin1String("Relationship"))
@@ -363,7 +397,13 @@ QString DOCXTextExtractor::relatedPartName(const QByteArray &relationships, cons
 
 QString DOCXTextExtractor::parent(int up) const
 {
-    return m_elements.value(m_elements.size() - 1 - up);
+    // Alternate content stands between a run or paragraph and what it holds: what the branch
+    // read holds belongs to the run or paragraph around it.
+    for (int i = m_elements.size() - 2; i >= 0; --i) {
+        if (!m_elements.at(i).startsWith(compatibilityPrefix) && --up == 0)
+            return m_elements.at(i);
+    }
+    return QString();
 }
 
 bool DOCXTextExtractor::understands(const QString &requiredPrefixes) const
@@ -384,7 +424,7 @@ bool DOCXTextExtractor::skipsAlternate(const QString &namespaceURI, const QStrin
         m_alternateRead.append(false);
         return false;
     }
-    if (m_alternateRead.isEmpty() || parent() != QLatin1String("AlternateContent"))
+    if (m_alternateRead.isEmpty() || m_elements.value(m_elements.size() - 2) != compatibilityPrefix + QLatin1String("AlternateContent"))
         return false;
     const bool choice = localName == QLatin1String("Choice");
     if (!choice && localName != QLatin1String("Fallback"))
@@ -439,7 +479,8 @@ bool DOCXTextExtractor::endPrefixMapping(const QString &prefix)
 bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString &localName, const QString &,
                                      const QXmlAttributes &attributes)
 {
-    m_elements.append(localName);
+    // The wrappers of alternate content are kept apart from the document's own elements.
+    m_elements.append(namespaceURI == compatibilityNamespace ? compatibilityPrefix + localName : localName);
     if (m_skipDepth > 0 || skipsAlternate(namespaceURI, localName, attributes)) {
         ++m_skipDepth;
         return true;
@@ -480,6 +521,8 @@ bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString 
         Paragraph &paragraph = m_paragraphs.last();
         if (localName == QLatin1String("pStyle")) {
             paragraph.style = value;
+        } else if (localName == QLatin1String("sectPr") && m_part == Part::Body && parent(2) == QLatin1String("p")) {
+            paragraph.endsSection = true;
         } else if (localName == QLatin1String("framePr")) {
             // A drop cap is a paragraph of its own, but its letter begins the next paragraph's word.
             const QString dropCap = attributeNamed(attributes, QStringLiteral("dropCap"));
@@ -513,7 +556,7 @@ bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString 
         writeContent(QStringLiteral("\t"));
     else if (localName == QLatin1String("noBreakHyphen"))
         writeContent(QString(QChar(0x2011)));
-    else if (localName == QLatin1String("sym"))
+    else if (localName == QLatin1String("sym") || localName == QLatin1String("symEx"))
         writeContent(symbolCharacter(attributes));
     else if (m_part == Part::Body
              && (localName == QLatin1String("footnoteReference") || localName == QLatin1String("endnoteReference")))
@@ -525,7 +568,7 @@ void DOCXTextExtractor::markNote(const QString &kind, const QXmlAttributes &attr
 {
     const bool footnote = kind == QLatin1String("footnoteReference");
     const QPair<int, QString> key(footnote ? 0 : 1, attributeNamed(attributes, QStringLiteral("id")));
-    const int order = footnote ? ++m_footnotesMarked : m_footnoteCount + ++m_endnotesMarked;
+    const int order = footnote ? ++m_footnotesMarked : ++m_endnotesMarked;
     // A mark of the note's own follows in the run, and the note is left out of the numbering.
     const QString customMark = attributeNamed(attributes, QStringLiteral("customMarkFollows")).trimmed().toLower();
     if (customMark == QLatin1String("1") || customMark == QLatin1String("true") || customMark == QLatin1String("on")) {
@@ -536,8 +579,8 @@ void DOCXTextExtractor::markNote(const QString &kind, const QXmlAttributes &attr
         }
         return;
     }
-    const int number = footnote ? ++m_footnotesNumbered : m_footnoteNumberCount + ++m_endnotesNumbered;
-    const QString label = QStringLiteral("[%1]").arg(number);
+    const QString label = QStringLiteral("[%1]").arg(m_noteNumbering.next(
+            footnote ? DocxNoteNumbering::Kind::Footnote : DocxNoteNumbering::Kind::Endnote, m_section));
     if (!m_noteMarks.contains(key))
         m_noteMarks.insert(key, {order, label});
     writeContent(label);
@@ -545,6 +588,7 @@ void DOCXTextExtractor::markNote(const QString &kind, const QXmlAttributes &attr
 
 bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &localName, const QString &)
 {
+    const QString enclosing = parent();
     if (!m_elements.isEmpty())
         m_elements.removeLast();
     if (m_skipDepth > 0) {
@@ -554,7 +598,7 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
     if (namespaceURI == compatibilityNamespace && localName == QLatin1String("AlternateContent")
         && !m_alternateRead.isEmpty())
         m_alternateRead.removeLast();
-    if (localName == QLatin1String("rPr") && m_elements.value(m_elements.size() - 1) == QLatin1String("r")) {
+    if (localName == QLatin1String("rPr") && enclosing == QLatin1String("r")) {
         updateRunFormat();
     } else if (localName == QLatin1String("r")) {
         if (!m_runs.isEmpty())
@@ -566,6 +610,8 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
         if (!m_paragraphs.last().begun)
             beginParagraph();
         const Paragraph paragraph = m_paragraphs.takeLast();
+        if (paragraph.endsSection)
+            ++m_section;
         m_joinPending = paragraph.joins;
         m_customMarkPending = false;
         if (!paragraph.joins) {
@@ -603,7 +649,7 @@ bool DOCXTextExtractor::characters(const QString &text)
 
 bool DOCXTextExtractor::startDTD(const QString &, const QString &, const QString &)
 {
-    m_error = QStringLiteral("The document holds a document type declaration, which no Word document has");
+    m_error = declarationRefusal();
     return false;
 }
 
@@ -656,7 +702,7 @@ void DOCXTextExtractor::startNote(NoteKind kind, const QXmlAttributes &attribute
         return;
     }
     switchFormat(QString(), QString());
-    m_noteOrder = m_noteMarks.value(key).order;
+    m_noteOrder = {key.first, m_noteMarks.value(key).order};
     m_noteStart = m_output.size();
     m_noteShownStart = m_shownLength;
     m_noteLead = true;

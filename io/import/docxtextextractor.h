@@ -6,6 +6,7 @@
 #include <QVector>
 #include <QXmlDefaultHandler>
 
+#include "docxnotenumbering.h"
 #include "docxnumbering.h"
 #include "docxstyles.h"
 #include "symbolfonts.h"
@@ -20,22 +21,25 @@ class QZipReader;
 // properties, its character style and its paragraph's style (with the styles they are based
 // on), each list paragraph's number or bullet before its text, and an empty line after each
 // paragraph. Neighbouring runs of the same format share one pair of tags, so no word is cut by
-// markup. Each footnote and endnote is marked "[1]", "[2]"... where it is anchored (footnotes
-// first, endnotes numbered on after them), and its text follows the body as a paragraph
-// opening with the same mark; a note with a mark of its own ("*") keeps that mark and is not
-// counted. Hidden, deleted and moved-away text, field codes, phonetic guides (ruby) and
+// markup. Each footnote and endnote is marked where it is anchored with its number as Word
+// shows it ("[1]", "[2]"... for footnotes, "[i]", "[ii]"... for endnotes, unless the document
+// or its section sets another format, DocxNoteNumbering), and its text follows the body as a
+// paragraph opening with the same mark, the footnotes before the endnotes; a note with a mark
+// of its own ("*") keeps that mark and is not counted. Hidden, deleted and moved-away text, field codes, phonetic guides (ruby) and
 // headers and footers are left out, and a paragraph whose mark was hidden, deleted or moved
 // away runs on into the next one of its table cell, text box, note or body, as does a drop
 // cap (the last paragraph of a cell stays apart from the next cell); of alternate content only
-// the choice this reader understands is read, else the fallback; symbols (the pictures of the
+// the first choice this reader understands is read, else the fallback, and what it holds belongs
+// to the run or paragraph around it (Word's emoji: a symbol choice, w16se:symEx, with the
+// character as text in the fallback); symbols (the pictures of the
 // symbol fonts too, SymbolFonts) and non-breaking hyphens become their characters, and no
 // private-use code point is kept for a symbol. A "<" of the text that the markup would read
 // as a tag is kept as text (AnswerMarkup::keepLiteral), so the formatting beside it stays; a
 // text with such characters and no formatting comes as plain text. The main part is the one the
 // package's relationships name (a document or a template, with or without macros). A text
 // longer than a source's text can be (QuestionAnswer::maximumShownLength) is refused as soon as
-// its reading passes that length, and so is a part with a document type declaration, which no
-// Word package has. One extractor serves one file.
+// its reading passes that length, and so is a document with a document type declaration, which
+// no Word package has, in any part this reader reads. One extractor serves one file.
 class DOCXTextExtractor : public QXmlDefaultHandler
 {
 public:
@@ -46,7 +50,8 @@ public:
     ~DOCXTextExtractor() override;
 
     // Empty when the package has no main document part, its main part is not well-formed
-    // XML or its text is too long; refusalReason() then says why.
+    // XML, a part it reads has a document type declaration or its text is too long;
+    // refusalReason() then says why.
     QString extract();
     QString refusalReason() const { return m_error; }
     // Whether the document was refused because its text would be longer than a source's text
@@ -77,6 +82,8 @@ private:
         DocxRunFormat format;
         // The list label still to be written before its first text.
         QString label;
+        // Its properties end a section of the document.
+        bool endsSection = false;
     };
     // A run being read; runs nest too (the base text of a phonetic guide).
     struct Run
@@ -91,8 +98,8 @@ private:
         QString content;
         QVector<int> literalOpenings;
     };
-    // Where a note is marked: its place among the notes, and the mark shown ("[2]", or the
-    // note's own mark).
+    // Where a note is marked: its place among the notes of its kind, and the mark shown
+    // ("[2]", or the note's own mark).
     struct NoteMark
     {
         int order = 0;
@@ -100,15 +107,15 @@ private:
     };
     enum class Part { Body, Footnotes, Endnotes };
 
-    QString mainPartName(const QZipReader &zip) const;
+    QString mainPartName(const QZipReader &zip);
+    // The part, bounded as boundedPart() bounds it; notes a document type declaration in it.
+    QByteArray readPart(const QZipReader &zip, const QString &name);
     // The package's part that the main part refers to with a relationship of that type
     // ("styles", "numbering", "footnotes", "endnotes"); empty when there is none.
     QString relatedPartName(const QByteArray &relationships, const QString &type) const;
-    // Reads the body and then the notes its marks refer to, with the endnotes placed after the
-    // given count of footnote marks and numbered on from the given count of numbered ones;
-    // false when the body is not well-formed or too long.
-    bool readDocument(const QByteArray &body, const QByteArray &footnotes, const QByteArray &endnotes,
-                      const QByteArray &numbering, int footnoteCount, int footnotesNumbered);
+    // Reads the body and then the notes its marks refer to; false when the body is not
+    // well-formed or too long.
+    bool readDocument(const QByteArray &body, const QByteArray &footnotes, const QByteArray &endnotes);
     bool parse(const QByteArray &part, Part kind);
     void appendNotes();
     QString parent(int up = 1) const;
@@ -140,6 +147,7 @@ private:
     QString m_documentName;
     DocxStyles m_styles;
     DocxNumbering m_numbering;
+    DocxNoteNumbering m_noteNumbering;
     Part m_part = Part::Body;
     // The tags open in the output, and what closes them.
     QString m_openTags;
@@ -148,6 +156,8 @@ private:
     // The positions in m_output of the text's "<" characters, ascending.
     QVector<int> m_literalOpenings;
     QString m_error;
+    // A part read holds a document type declaration.
+    bool m_declaresType = false;
     // Namespace prefix -> the namespaces it stands for, innermost last.
     QHash<QString, QStringList> m_prefixes;
     // One entry per open alternate-content element: whether one of its parts was read.
@@ -158,20 +168,16 @@ private:
     QHash<QPair<int, QString>, NoteMark> m_noteMarks;
     int m_footnotesMarked = 0;
     int m_endnotesMarked = 0;
-    int m_footnotesNumbered = 0;
-    int m_endnotesNumbered = 0;
-    // The footnote marks of the whole body, after which the endnotes are placed, and those of
-    // them that are numbered, after which the endnotes are numbered.
-    int m_footnoteCount = 0;
-    int m_footnoteNumberCount = 0;
+    // The section of the body being read, counted from 0.
+    int m_section = 0;
     // The note whose own mark is the text that follows it in its paragraph, until that text comes.
     QPair<int, QString> m_customMarkNote;
     bool m_customMarkPending = false;
-    // The notes read, by their place.
-    QMap<int, Note> m_notes;
+    // The notes read, by kind and place.
+    QMap<QPair<int, int>, Note> m_notes;
     // Where the note being read begins in m_output, -1 outside notes.
     int m_noteStart = -1;
-    int m_noteOrder = 0;
+    QPair<int, int> m_noteOrder;
     // The shown characters written when the note began.
     qint64 m_noteShownStart = 0;
     // Until the note's first text: the blank Word puts after a note's own mark is dropped.

@@ -49,6 +49,10 @@ private slots:
     void showsWhatWordShows();
     void notesFollowTheBody_data();
     void notesFollowTheBody();
+    void notesNumberedAsTheDocumentSays_data();
+    void notesNumberedAsTheDocumentSays();
+    void declarationInAnyPartRefusesTheDocument_data();
+    void declarationInAnyPartRefusesTheDocument();
     void findsTheMainPartAsWordDoes_data();
     void findsTheMainPartAsWordDoes();
     void numberFormatsAsWordShowsThem_data();
@@ -147,6 +151,27 @@ void TestDocxTextExtractor::extractsRunsAndFormat_data()
                                      + QByteArray(choice).replace("%1", "wps").replace("%2", "second")
                                      + QByteArray(choice).replace("%1", "wps").replace("%2", "third"))
             << QStringLiteral("second\n\n\n\n");
+    // Emoji as recent Word versions write them: the symbol's character, never also the
+    // fallback's; the fallback where the symbol is not understood.
+    const QByteArray cat("\xF0\x9F\x90\xB1");
+    QTest::newRow("emoji in a paragraph's text")
+            << QByteArray("<w:p><w:r><w:t xml:space=\"preserve\">Hello inline </w:t></w:r>" + WordPackage::emojiRun("1F431", cat)
+                          + "</w:p>")
+            << QStringLiteral("Hello inline \U0001F431\n\n");
+    QTest::newRow("emoji in a table cell")
+            << QByteArray("<w:tbl><w:tr>" + WordPackage::tableCell("<w:p>" + WordPackage::emojiRun("1F431", cat) + "</w:p>")
+                          + WordPackage::tableCell("<w:p><w:r><w:t>next</w:t></w:r></w:p>") + "</w:tr></w:tbl>")
+            << QStringLiteral("\U0001F431\n\nnext\n\n");
+    QTest::newRow("emoji in its run's format")
+            << QByteArray("<w:p><w:r><w:t>a</w:t></w:r>" + WordPackage::emojiRun("1F431", cat, "<w:b/>")
+                          + WordPackage::emojiRun("2764", "\xE2\x9D\xA4", "<w:b/>") + "<w:r><w:t>b</w:t></w:r></w:p>")
+            << QStringLiteral("a<b>\U0001F431\u2764</b>b\n\n");
+    QTest::newRow("the symbol's character, not the fallback's")
+            << QByteArray("<w:p>" + WordPackage::emojiRun("1F600", "?") + "</w:p>") << QStringLiteral("\U0001F600\n\n");
+    QTest::newRow("a symbol not understood gives the fallback's character")
+            << QByteArray("<w:p>" + WordPackage::emojiRun("1F600", cat).replace("2015/wordml/symex", "2099/wordml/unknown")
+                          + "</w:p>")
+            << QStringLiteral("\U0001F431\n\n");
     // A symbol font's character as Word keeps it, in the private-use area, becomes the
     // character the font draws; a code without one stays.
     QTest::newRow("symbol") << QByteArray("<w:p><w:r><w:t>a</w:t><w:sym w:font=\"Wingdings\" w:char=\"F04A\"/>"
@@ -579,13 +604,14 @@ void TestDocxTextExtractor::notesFollowTheBody_data()
                                                                    + "</w:p><w:p>" + plainRun("Second note, second paragraph.")
                                                                    + "</w:p>"));
     const QByteArray endnotes = notes("endnote", note("endnote", "1", "<w:p>" + noteStart("endnote", "<w:t xml:space=\"preserve\"> </w:t>") + plainRun("Fin.") + "</w:p>"));
-    // The endnote's mark comes first in the text, yet it is numbered after the footnotes.
+    // The endnote's mark comes first in the text, yet its note follows the footnotes; each kind
+    // is numbered on its own.
     QTest::newRow("footnotes first, then endnotes")
             << QByteArray("<w:p>" + plainRun("Ouch.") + reference("endnote", "1") + plainRun(" Joke") + reference("footnote", "2")
                           + "</w:p><w:p>" + plainRun("More") + reference("footnote", "4") + run("<w:vanish/>", "x") + "</w:p>")
             << footnotes << endnotes
-            << QStringLiteral("Ouch.[3] Joke[1]\n\nMore[2]\n\n[1] A tachyon <b>walks</b> into a bar.\n\n"
-                              "[2] Second note, second paragraph.\n\n[3] Fin.\n\n");
+            << QStringLiteral("Ouch.[i] Joke[1]\n\nMore[2]\n\n[1] A tachyon <b>walks</b> into a bar.\n\n"
+                              "[2] Second note, second paragraph.\n\n[i] Fin.\n\n");
     // Notes with their own marks keep them, here and before their text, and are not numbered.
     const QByteArray ownMarkNotes = notes("footnote", note("footnote", "2", "<w:p>" + plainRun("Numbered.") + "</w:p>")
                                                         + note("footnote", "5", "<w:p>" + run("<w:vertAlign w:val=\"superscript\"/>", "*")
@@ -600,7 +626,12 @@ void TestDocxTextExtractor::notesFollowTheBody_data()
             << QByteArray("<w:p>" + plainRun("A") + ownMark("5", "*") + plainRun(" B") + reference("footnote", "2")
                           + plainRun(" C") + ownMarkApart("6", "\xE2\x80\xA0") + reference("endnote", "1") + "</w:p>")
             << ownMarkNotes << endnotes
-            << QStringLiteral("A* B[1] C\u2020[2]\n\n* Star note.\n\n[1] Numbered.\n\n\u2020 Dagger note.\n\n[2] Fin.\n\n");
+            << QStringLiteral("A* B[1] C\u2020[i]\n\n* Star note.\n\n[1] Numbered.\n\n\u2020 Dagger note.\n\n[i] Fin.\n\n");
+    QTest::newRow("an emoji in a note")
+            << QByteArray("<w:p>" + plainRun("Text") + reference("footnote", "2") + "</w:p>")
+            << notes("footnote", note("footnote", "2", "<w:p>" + plainRun("Cat ") + WordPackage::emojiRun("1F431", "\xF0\x9F\x90\xB1")
+                                                       + plainRun(" here.") + "</w:p>"))
+            << QByteArray() << QStringLiteral("Text[1]\n\n[1] Cat \U0001F431 here.\n\n");
     QTest::newRow("a hidden mark hides its note")
             << QByteArray("<w:p>" + plainRun("Text") + "<w:r><w:rPr><w:vanish/></w:rPr><w:footnoteReference w:id=\"2\"/></w:r></w:p>")
             << footnotes << endnotes << QStringLiteral("Text\n\n");
@@ -634,6 +665,157 @@ void TestDocxTextExtractor::notesFollowTheBody()
     DOCXTextExtractor extractor(writeBytes(WordPackage::package(WordPackage::document(body), parts)));
     QCOMPARE(extractor.extract(), AnswerMarkup::wrapInPreWrapBody(content));
     QVERIFY(extractor.refusalReason().isEmpty());
+}
+
+namespace {
+// Three footnotes and three endnotes, marked in turn: "A" footnote, "B" endnote...; the first
+// paragraph's properties (a section's end) before its text.
+QByteArray threeOfEach(const QByteArray &firstProperties, const QByteArray &bodySection)
+{
+    QByteArray body = "<w:p><w:pPr>" + firstProperties + "</w:pPr>" + plainRun("A") + reference("footnote", "1")
+            + plainRun(" B") + reference("endnote", "1") + "</w:p><w:p>";
+    for (const char *id : {"2", "3"}) {
+        body += plainRun(" C") + reference("footnote", id) + plainRun(" D") + reference("endnote", id);
+    }
+    return body + "</w:p>" + bodySection;
+}
+
+QByteArray numberedNotes(const QByteArray &kind, const QByteArray &text)
+{
+    QByteArray content;
+    for (const char *id : {"1", "2", "3"})
+        content += note(kind, id, "<w:p>" + plainRun(text + " " + id) + "</w:p>");
+    return notes(kind, content);
+}
+
+QByteArray noteProperties(const QByteArray &kind, const QByteArray &format, const QByteArray &more = {})
+{
+    return "<w:" + kind + "Pr>" + (format.isEmpty() ? QByteArray() : "<w:numFmt w:val=\"" + format + "\"/>") + more
+            + "</w:" + kind + "Pr>";
+}
+
+QByteArray section(const QByteArray &properties)
+{
+    return "<w:sectPr>" + properties + "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
+}
+} // namespace
+
+void TestDocxTextExtractor::notesNumberedAsTheDocumentSays_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("footnoteMarks");
+    QTest::addColumn<QStringList>("endnoteMarks");
+
+    const QByteArray separators = "<w:footnote w:id=\"-1\"/><w:footnote w:id=\"0\"/>";
+    QTest::newRow("Word's defaults") << QByteArray() << threeOfEach({}, section({})) << QStringList{"1", "2", "3"}
+                                     << QStringList{"i", "ii", "iii"};
+    QTest::newRow("the document's formats and start")
+            << WordPackage::part("w:settings", "<w:zoom w:percent=\"100\"/>"
+                                                       + noteProperties("footnote", "upperLetter", separators)
+                                                       + noteProperties("endnote", "decimal", "<w:numStart w:val=\"5\"/>"))
+            << threeOfEach({}, section({})) << QStringList{"A", "B", "C"} << QStringList{"5", "6", "7"};
+    QTest::newRow("the section's settings over the document's")
+            << WordPackage::part("w:settings", noteProperties("footnote", "lowerLetter") + noteProperties("endnote", "upperRoman"))
+            << threeOfEach({}, section(noteProperties("footnote", {}, "<w:numStart w:val=\"3\"/>")
+                                       + noteProperties("endnote", "chicago")))
+            << QStringList{"c", "d", "e"} << QStringList{"*", "\u2020", "\u2021"};
+    // The first section ends with the first paragraph; the second restarts its footnotes.
+    QTest::newRow("sections of their own formats, one restarting")
+            << QByteArray()
+            << threeOfEach(section(noteProperties("footnote", "lowerLetter")),
+                           section(noteProperties("footnote", "decimal", "<w:numRestart w:val=\"eachSect\"/>")
+                                   + noteProperties("endnote", "upperLetter")))
+            << QStringList{"a", "1", "2"} << QStringList{"i", "B", "C"};
+    QTest::newRow("a recorded change's settings are not the section's")
+            << QByteArray()
+            << threeOfEach({}, "<w:sectPr><w:sectPrChange w:id=\"1\"><w:sectPr>" + noteProperties("footnote", "upperRoman")
+                                       + "</w:sectPr></w:sectPrChange></w:sectPr>")
+            << QStringList{"1", "2", "3"} << QStringList{"i", "ii", "iii"};
+}
+
+// The marks in the text and the notes after it agree, each kind counted apart.
+void TestDocxTextExtractor::notesNumberedAsTheDocumentSays()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, footnoteMarks);
+    QFETCH(QStringList, endnoteMarks);
+    QMap<QString, QByteArray> parts{{QStringLiteral("footnotes"), numberedNotes("footnote", "Footnote")},
+                                    {QStringLiteral("endnotes"), numberedNotes("endnote", "Endnote")}};
+    if (!settings.isEmpty())
+        parts.insert(QStringLiteral("settings"), settings);
+    const auto mark = [](const QStringList &marks, int i) { return QStringLiteral("[%1]").arg(marks.at(i)); };
+    QString expected = QStringLiteral("A%1 B%2\n\n").arg(mark(footnoteMarks, 0), mark(endnoteMarks, 0));
+    expected += QStringLiteral(" C%1 D%2 C%3 D%4\n\n")
+                        .arg(mark(footnoteMarks, 1), mark(endnoteMarks, 1), mark(footnoteMarks, 2), mark(endnoteMarks, 2));
+    for (int i = 0; i < 3; ++i)
+        expected += QStringLiteral("%1 Footnote %2\n\n").arg(mark(footnoteMarks, i)).arg(i + 1);
+    for (int i = 0; i < 3; ++i)
+        expected += QStringLiteral("%1 Endnote %2\n\n").arg(mark(endnoteMarks, i)).arg(i + 1);
+    DOCXTextExtractor extractor(writeBytes(WordPackage::package(WordPackage::document(body), parts)));
+    QCOMPARE(extractor.extract(), AnswerMarkup::wrapInPreWrapBody(expected));
+}
+
+void TestDocxTextExtractor::declarationInAnyPartRefusesTheDocument_data()
+{
+    QTest::addColumn<QString>("declaredIn");
+    QTest::newRow("none") << QString();
+    for (const char *part : {"footnotes", "endnotes", "numbering", "styles", "settings", "document", "document's relationships",
+                             "content types", "package relationships"})
+        QTest::newRow(part) << QString::fromLatin1(part);
+}
+
+// Word opens no document with a document type declaration, in whichever part it stands.
+void TestDocxTextExtractor::declarationInAnyPartRefusesTheDocument()
+{
+    QFETCH(QString, declaredIn);
+    const QByteArray numbering = WordPackage::part("w:numbering", "<w:abstractNum w:abstractNumId=\"0\">" + level(0, "decimal", "%1.")
+                                                                          + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
+    const QByteArray relationshipsStart("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                                        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">");
+    QByteArray documentRelationships = relationshipsStart;
+    QList<QPair<QString, QByteArray>> entries{
+            {QStringLiteral("content types"), contentTypes},
+            {QStringLiteral("package relationships"),
+             relationshipsStart + "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                  "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+            {QStringLiteral("document"),
+             WordPackage::document(listParagraph(1, 0, "Item") + "<w:p>" + run("<w:rStyle w:val=\"Strong\"/>", "Text")
+                                   + reference("footnote", "1") + reference("endnote", "1") + "</w:p>")},
+            {QStringLiteral("footnotes"), notes("footnote", note("footnote", "1", paragraph({}, "Footnote text")))},
+            {QStringLiteral("endnotes"), notes("endnote", note("endnote", "1", paragraph({}, "Endnote text")))},
+            {QStringLiteral("numbering"), numbering},
+            {QStringLiteral("styles"), WordPackage::part("w:styles", style("character", "Strong", "<w:rPr><w:b/></w:rPr>"))},
+            {QStringLiteral("settings"), WordPackage::part("w:settings", noteProperties("endnote", "upperLetter"))},
+    };
+    int id = 0;
+    for (const char *part : {"footnotes", "endnotes", "numbering", "styles", "settings"}) {
+        documentRelationships += "<Relationship Id=\"rId" + QByteArray::number(++id)
+                + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + part + "\" Target=\""
+                + part + ".xml\"/>";
+    }
+    entries.append({QStringLiteral("document's relationships"), documentRelationships + "</Relationships>"});
+    const QHash<QString, QString> entryNames{{QStringLiteral("content types"), QStringLiteral("[Content_Types].xml")},
+                                             {QStringLiteral("package relationships"), QStringLiteral("_rels/.rels")},
+                                             {QStringLiteral("document's relationships"), QStringLiteral("word/_rels/document.xml.rels")}};
+    for (auto &entry : entries) {
+        // After the XML declaration, where a declaration of the document's type stands.
+        if (entry.first == declaredIn)
+            entry.second.insert(entry.second.indexOf("?>") + 2, "<!DOCTYPE x [ ]>");
+        entry.first = entryNames.value(entry.first, QStringLiteral("word/%1.xml").arg(entry.first));
+    }
+    DOCXTextExtractor extractor(writeEntries(entries));
+    const QString text = extractor.extract();
+    if (declaredIn.isEmpty()) {
+        QCOMPARE(text, AnswerMarkup::wrapInPreWrapBody(
+                               QStringLiteral("1.\tItem\n\n<b>Text</b>[1][A]\n\n[1] Footnote text\n\n[A] Endnote text\n\n")));
+        QVERIFY(extractor.refusalReason().isEmpty());
+        return;
+    }
+    QCOMPARE(text, QString());
+    QCOMPARE(extractor.refusalReason(), QStringLiteral("The document holds a document type declaration, which no Word document has"));
+    QVERIFY(!extractor.textTooLong());
 }
 
 void TestDocxTextExtractor::findsTheMainPartAsWordDoes_data()

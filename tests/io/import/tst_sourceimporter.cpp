@@ -160,7 +160,42 @@ QList<Kind> wordDocumentKinds()
                           + wordRun("", " The end.") + "<w:r><w:endnoteReference w:id=\"1\"/></w:r>"),
             {{QStringLiteral("footnotes"), wordNote("footnote", "A tachyon walks into a bar.")},
              {QStringLiteral("endnotes"), wordNote("endnote", "Fin.")}});
-    const QString notesText = QStringLiteral("Ouch.[1] The end.[2]\n\n[1] A tachyon walks into a bar.\n\n[2] Fin.");
+    const QString notesText = QStringLiteral("Ouch.[1] The end.[i]\n\n[1] A tachyon walks into a bar.\n\n[i] Fin.");
+
+    // Three of each kind, each counted on its own: the footnotes in the document's format, the
+    // endnotes in their section's, from its start.
+    const auto threeNotes = [](const QByteArray &kind, const QByteArray &text) {
+        QByteArray content;
+        for (const char *id : {"1", "2", "3"})
+            content += WordPackage::note(kind, id, wordParagraph(wordRun("", text + " " + id)));
+        return WordPackage::notes(kind, content);
+    };
+    QByteArray marked;
+    for (const char *id : {"1", "2", "3"}) {
+        marked += wordRun("", " F") + WordPackage::reference("footnote", id) + wordRun("", " E")
+                + WordPackage::reference("endnote", id);
+    }
+    const QByteArray numberedNotes = wordWithParts(
+            wordParagraph(topic + wordRun("", "Notes:") + marked)
+                    + "<w:sectPr><w:endnotePr><w:numFmt w:val=\"decimal\"/><w:numStart w:val=\"5\"/></w:endnotePr></w:sectPr>",
+            {{QStringLiteral("footnotes"), threeNotes("footnote", "Footnote")},
+             {QStringLiteral("endnotes"), threeNotes("endnote", "Endnote")},
+             {QStringLiteral("settings"),
+              WordPackage::part("w:settings", "<w:footnotePr><w:numFmt w:val=\"upperLetter\"/></w:footnotePr>")}});
+    const QString numberedNotesText = QStringLiteral(
+            "Notes: F[A] E[5] F[B] E[6] F[C] E[7]\n\n[A] Footnote 1\n\n[B] Footnote 2\n\n[C] Footnote 3\n\n"
+            "[5] Endnote 1\n\n[6] Endnote 2\n\n[7] Endnote 3");
+
+    // Emoji as recent Word versions write them, in the text, a table cell and a footnote.
+    const QByteArray cat("\xF0\x9F\x90\xB1");
+    const QByteArray emoji = wordWithParts(
+            wordParagraph(topic + wordRun("", "Hello inline ") + WordPackage::emojiRun("1F431", cat)) + "<w:tbl><w:tr>"
+                    + WordPackage::tableCell(wordParagraph(WordPackage::emojiRun("1F431", cat) + wordRun("", " cell")))
+                    + "</w:tr></w:tbl>" + wordParagraph(wordRun("", "Note") + WordPackage::reference("footnote", "1")),
+            {{QStringLiteral("footnotes"),
+              WordPackage::notes("footnote", WordPackage::note("footnote", "1", wordParagraph(wordRun("", "Cat ")
+                                                                                               + WordPackage::emojiRun("1F431", cat))))}});
+    const QString emojiText = QStringLiteral("Hello inline \U0001F431\n\n\U0001F431 cell\n\nNote[1]\n\n[1] Cat \U0001F431");
 
     const QByteArray styles = wordWithParts(
             wordParagraph(topic + wordRun("<w:rStyle w:val=\"Strong\"/>", "strong") + wordRun("", " ")
@@ -203,6 +238,11 @@ QList<Kind> wordDocumentKinds()
              wrap(prefix + listText + "\n\n"), prefix + listText + "\n\n", wrap(listText), listText},
             {"docx with footnotes and endnotes", "notes.docx", notes, QString(), wrap(prefix + notesText + "\n\n"),
              prefix + notesText + "\n\n", wrap(notesText), notesText},
+            {"docx with three notes of each kind in the formats it sets", "numbered.docx", numberedNotes, QString(),
+             wrap(prefix + numberedNotesText + "\n\n"), prefix + numberedNotesText + "\n\n", wrap(numberedNotesText),
+             numberedNotesText},
+            {"docx with emoji as Word writes them", "emoji.docx", emoji, QString(), wrap(prefix + emojiText + "\n\n"),
+             prefix + emojiText + "\n\n", wrap(emojiText), emojiText},
             {"docx with character styles", "styles.docx", styles, QString(), wrap(prefix + stylesText + "\n\n"),
              prefix + "strong soft loud\n\n", wrap(stylesText), "strong soft loud"},
             {"docx with hidden text", "hidden.docx", hidden, QString(), wrap(prefix + "shown too\n\n"),
@@ -221,6 +261,39 @@ QList<Kind> wordDocumentKinds()
             {"empty rtf", "empty.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\par}", QString(), QString(),
              QString(), QString(), QString(), empty},
     };
+}
+
+// A Word document with a document type declaration in one of the parts besides its main one,
+// which Word refuses to open: refused as one declared in its main part is.
+QList<Kind> declaredTypeKinds()
+{
+    const QByteArray numbering = WordPackage::part(
+            "w:numbering", "<w:abstractNum w:abstractNumId=\"0\">" + WordPackage::level(0, "decimal", "%1.")
+                                   + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
+    const QByteArray body = WordPackage::listParagraph(1, 0, "Q: Topic? A: item")
+            + wordParagraph(wordRun("<w:rStyle w:val=\"Strong\"/>", "Text") + WordPackage::reference("footnote", "1")
+                            + WordPackage::reference("endnote", "1"));
+    const QMap<QString, QByteArray> parts{
+            {QStringLiteral("footnotes"), wordNote("footnote", "A footnote.")},
+            {QStringLiteral("endnotes"), wordNote("endnote", "An endnote.")},
+            {QStringLiteral("numbering"), numbering},
+            {QStringLiteral("styles"), WordPackage::part("w:styles", wordStyle("Strong", "<w:rPr><w:b/></w:rPr>"))}};
+    static const struct {
+        const char *name;
+        const char *part;
+    } declared[] = {{"docx with a declaration in its footnotes", "footnotes"},
+                    {"docx with a declaration in its endnotes", "endnotes"},
+                    {"docx with a declaration in its numbering", "numbering"},
+                    {"docx with a declaration in its styles", "styles"}};
+    QList<Kind> kinds;
+    for (const auto &entry : declared) {
+        QMap<QString, QByteArray> withDeclaration = parts;
+        QByteArray &part = withDeclaration[QString::fromLatin1(entry.part)];
+        part.insert(part.indexOf("?>") + 2, "<!DOCTYPE x [ ]>");
+        kinds.append({entry.name, QStringLiteral("declared.docx"), wordWithParts(body, withDeclaration), QString(),
+                      QString(), QString(), QString(), QString(), QStringLiteral("is a damaged Word document")});
+    }
+    return kinds;
 }
 
 // ---- end of the Word documents --------------------------------------------------------------
@@ -942,7 +1015,8 @@ void TestSourceImporter::everyRouteStoresAndShowsTheDocument_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("refusal");
 
-    for (const Kind &kind : documentKinds() + wordDocumentKinds() + markerFormattingKinds() + wholeDocumentKinds()) {
+    for (const Kind &kind : documentKinds() + wordDocumentKinds() + declaredTypeKinds() + markerFormattingKinds()
+                                    + wholeDocumentKinds()) {
         for (const bool freeFlow : {true, false}) {
             for (const char *route : {"file dialog", "several files", "folder", "clipboard"}) {
                 const QString routeName = QString::fromLatin1(route);

@@ -106,6 +106,17 @@ QByteArray customMarkReference(const QByteArray &id, const QByteArray &mark)
            "w:id=\"" + id + "\"/><w:t>" + mark + "</w:t></w:r>";
 }
 
+QByteArray emojiRun(const QByteArray &code, const QByteArray &character, const QByteArray &properties)
+{
+    return "<w:r><w:rPr><w:rFonts w:ascii=\"Segoe UI Emoji\" w:hAnsi=\"Segoe UI Emoji\" w:cs=\"Segoe UI Emoji\"/>"
+            + properties
+            + "</w:rPr><mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+              "xmlns:w16se=\"http://schemas.microsoft.com/office/word/2015/wordml/symex\"><mc:Choice Requires=\"w16se\">"
+              "<w16se:symEx w16se:font=\"Segoe UI Emoji\" w16se:char=\""
+            + code + "\"/></mc:Choice><mc:Fallback><w:t>" + character
+            + "</w:t></mc:Fallback></mc:AlternateContent></w:r>";
+}
+
 QByteArray repeatedLabels(int levelTextRepeats, int paragraphs, const QByteArray &unit)
 {
     const QByteArray numbering = part("w:numbering", "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\">"
