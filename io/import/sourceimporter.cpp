@@ -233,6 +233,8 @@ QVariantList SourceImporter::readAndSplit(const QUrl &file, const QString &quest
         *problem = info.suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0
                 ? tr("is a damaged Word document")
                 : tr("cannot be read");
+        // The import dialog's empty preview would not say why.
+        *readerFailed = true;
         return {};
     }
     // A file with nothing but blanks in it would make a source without text; a Word or RTF

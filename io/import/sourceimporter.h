@@ -85,7 +85,8 @@ private:
     // cannot show, or a file too large to hold a text that short. Empty when they can.
     static QString refusalOf(const QVariantList &pairs, const QString &origin, bool fileTooLarge = false);
     // The pairs of one file; when there are none, problem says why, and readerFailed whether
-    // the file's reader or converter failed (rather than its content being unsuitable).
+    // the file's reader or converter failed or found it damaged (rather than its content being
+    // unsuitable).
     // Never throws.
     QVariantList importFile(const QUrl &file, const QString &questionMarker, const QString &answerMarker,
                             PdfConversions *pdfs, QString *problem, bool *readerFailed);

@@ -1081,6 +1081,11 @@ void TestSourceImporter::everyRouteStoresAndShowsTheDocument()
             QCOMPARE(desktop.messages.first().text,
                      QStringLiteral("0 Source(s) have successfully been imported.\n\nNot imported:\n%1 %2.")
                              .arg(fileName, refusal));
+        } else if (refusal == QLatin1String("is a damaged Word document")) {
+            // The dialog's preview would only be empty: the reason comes in a message.
+            QCOMPARE(desktop.messages.size(), 1);
+            QCOMPARE(desktop.messages.first().title, QStringLiteral("Source Not Imported"));
+            QCOMPARE(desktop.messages.first().text, QStringLiteral("%1 %2. It was not imported.").arg(fileName, refusal));
         }
         return;
     }
