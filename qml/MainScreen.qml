@@ -29,8 +29,10 @@ Item {
     // shown or hidden; the sources keep their 300 dp. Only a window smaller than both
     // together (a dense screen) takes from the canvas.
     readonly property real sourcesMinimumWidth: Units.dp(300)
-    readonly property real canvasMinimumWidth: Math.max(0, Math.min(Units.dp(540),
-                                                                     width - sourcesMinimumWidth - Units.dp(4)))
+    readonly property real canvasMinimumWidth: __canvasMinimumAt(width)
+    function __canvasMinimumAt(screenWidth) {
+        return Math.max(0, Math.min(Units.dp(540), screenWidth - sourcesMinimumWidth - Units.dp(4)))
+    }
     // The memo column narrows in a narrow sources column, down to a third of what it and
     // the text share (never below 60 dp), so the text keeps two thirds of it.
     readonly property real memoColumnWidth: Math.min(CentralManager.memoColumnSize,
@@ -49,18 +51,25 @@ Item {
     // narrow as the smallest size on the way made them.
     property real __sourcesWidth: 0
 
+    // The sources' maximum is set here, before their width, and from the width itself: as a
+    // binding it would follow the window only after this handler, and the splitter would clamp
+    // the width given back to a widened window to the narrower window's maximum for good.
     function __fitSources() {
-        rightColumn.width = Math.max(sourcesMinimumWidth,
-                                     Math.min(__sourcesWidth, width - canvasMinimumWidth - Units.dp(4)))
+        var most = Math.max(sourcesMinimumWidth, width - __canvasMinimumAt(width) - Units.dp(4))
+        rightColumn.Layout.maximumWidth = most
+        rightColumn.width = Math.max(sourcesMinimumWidth, Math.min(__sourcesWidth, most))
     }
 
     // The sources take the memo column from the canvas while the memos panel is shown, as
     // long as the canvas keeps more than its 540 dp, and give it back when the panel is
-    // hidden. Without that room the memo column takes its width from the text.
+    // hidden. Without that room the memo column takes its width from the text, until a
+    // wider window brings the room. The canvas's width is reckoned from the window's: the
+    // splitter may not have laid the columns out for the new width yet.
     function followMemosPanel() {
         var memos = CentralManager.memoColumnSize
         if (CentralManager.showMemosPanel) {
-            if (!__grownForMemos && __columnsSized && leftColumn.width - Units.dp(540) > memos) {
+            var canvas = width - rightColumn.width - Units.dp(4)
+            if (!__grownForMemos && __columnsSized && canvas - Units.dp(540) > memos) {
                 __sourcesWidth = rightColumn.width + memos
                 __fitSources()
                 __grownForMemos = true
@@ -91,7 +100,7 @@ Item {
     // The canvas fills what the sources leave. They start with their share of the screen
     // once it has its width; the splitter sets their width from then on, so no binding.
     // A change of the window's width keeps the sources at that width as far as the canvas
-    // keeps its minimum.
+    // keeps its minimum, and gives it back when the window widens again.
     onWidthChanged: {
         if (width <= 0)
             return
@@ -100,6 +109,8 @@ Item {
             __sourcesWidth = Math.max(Units.dp(300), width * 0.45)
         }
         __fitSources()
+        if (CentralManager.showMemosPanel && !__grownForMemos)
+            followMemosPanel()
     }
 
     SplitView {
@@ -142,11 +153,9 @@ Item {
         Item {
             id: rightColumn
             Layout.minimumWidth: screen.sourcesMinimumWidth
-            // The canvas keeps its minimum when the window narrows: the splitter shrinks only
-            // the filling column, so the sources would otherwise run past the window's edge.
-            Layout.maximumWidth: screen.__columnsSized
-                                 ? Math.max(screen.sourcesMinimumWidth, screen.width - screen.canvasMinimumWidth - Units.dp(4))
-                                 : Number.POSITIVE_INFINITY
+            // Layout.maximumWidth keeps the canvas's minimum when the window narrows (the
+            // splitter shrinks only the filling column, so the sources would otherwise run past
+            // the window's edge); __fitSources sets it.
 
             DocumentLoader {
                 anchors.fill: parent

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 
@@ -25,6 +26,7 @@ private slots:
     void undoKeysReachTheProjectAfterAMemo();
     void readOnlyStripLeavesTheTabsReachable();
     void canvasKeepsItsWidthAtEveryWindowSize();
+    void textColumnComesBackWhenTheWindowWidens();
 };
 
 namespace {
@@ -421,6 +423,106 @@ void TestE2eWindow::canvasKeepsItsWidthAtEveryWindowSize()
     QVERIFY(QDir().mkpath(kept));
     const QDir folder(session.folder());
     for (const QString &file : folder.entryList({QStringLiteral("*-memos-*.png")}, QDir::Files))
+        QVERIFY(QFile::copy(folder.filePath(file), kept + '/' + file));
+}
+
+// A window narrowed to 1024 x 700 and 980 x 680 and widened to 1280 x 800 again gives the
+// text back the width it had, with the memos shown or hidden and after the user dragged the
+// splitter; the canvas keeps its 540 px on the way. One program start serves every case.
+void TestE2eWindow::textColumnComesBackWhenTheWindowWidens()
+{
+    E2eSession session(QStringLiteral("columns"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("columns.bzx"));
+    const QString sourceText = QStringLiteral("a source text to read while the window changes its size");
+    QVERIFY2(session.addSource(sourceText).isValid(), qPrintable(session.error()));
+    const ShownItem toggle = memosToggle(session);
+    QVERIFY(toggle.isValid());
+    const QJsonObject textQuery{{"className", "VelkaroTextEdit"}, {"text", sourceText}, {"contains", true}};
+
+    // Resizes the window, waits until the sources end at its right edge and checks the canvas.
+    const auto resize = [&](int width, int height, const QString &name) {
+        if (!session.resizeWindow(width, height))
+            return false;
+        if (!QTest::qWaitFor([&] { return session.waitFor({{"className", "SourcePanel"}}).box.right() == width; },
+                             TestWaits::generousMs)) {
+            qWarning("%s: the sources do not end at the window's edge at %d x %d", qPrintable(name), width, height);
+            return false;
+        }
+        const qreal canvas = session.waitFor({{"className", "CanvasColumn"}}).box.width();
+        if (canvas < 540)
+            qWarning("%s: the canvas is %g px wide at %d x %d", qPrintable(name), canvas, width, height);
+        return canvas >= 540;
+    };
+    const auto textWidth = [&] { return session.waitFor(textQuery).box.width(); };
+    const auto showMemos = [&](bool memos) {
+        if (session.central(QStringLiteral("showMemosPanel")).toBool() == memos)
+            return true;
+        return session.click(session.refresh(toggle))
+                && session.waitForCentral(QStringLiteral("showMemosPanel"), memos);
+    };
+
+    struct Case {
+        const char *name;
+        bool memos;
+        // The memos shown or hidden at 980 x 680. Widened again, the window gives the text the
+        // width an earlier case started with, with the memos so.
+        bool memosWhenNarrow;
+        // How far the user drags the splitter to the left at 1280 x 800 first (0: not at all).
+        int drag;
+    };
+    // The text's width at 1280 x 800 before the splitter was dragged, by whether the memos show.
+    QMap<bool, qreal> undragged;
+    for (const Case &step : {Case{"memos-shown", true, true, 0}, Case{"memos-hidden", false, false, 0},
+                             Case{"memos-shown-when-narrow", false, true, 0},
+                             Case{"memos-hidden-when-narrow", true, false, 0},
+                             Case{"dragged-memos-hidden", false, false, 150},
+                             Case{"dragged-memos-shown", true, true, 0}}) {
+        const QString name = QString::fromLatin1(step.name);
+        QVERIFY2(resize(1280, 800, name), qPrintable(session.error()));
+        QVERIFY2(showMemos(step.memos), qPrintable(session.error()));
+        if (step.drag != 0) {
+            const qreal before = textWidth();
+            const ShownItem canvas = session.waitFor({{"className", "CanvasColumn"}});
+            // The splitter's handle lies between the canvas and the sources.
+            const QPointF handle(canvas.box.right() + 2, canvas.box.center().y());
+            QVERIFY(session.drag(handle, handle - QPointF(step.drag, 0)));
+            // The first of the drag's steps only starts it.
+            QTRY_VERIFY2_WITH_TIMEOUT(textWidth() - before >= step.drag * 3 / 4,
+                                      qPrintable(QStringLiteral("%1: the text is %2 px wide, was %3 px")
+                                                         .arg(name).arg(textWidth()).arg(before)),
+                                      TestWaits::generousMs);
+        }
+        // The memos panel's growth settles before the width is taken.
+        qreal start = -1;
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            const qreal now = textWidth();
+            const bool still = now == start;
+            start = now;
+            return still;
+        }(), TestWaits::generousMs);
+        if (step.drag == 0 && !undragged.contains(step.memos))
+            undragged.insert(step.memos, start);
+        const qreal expected = step.memosWhenNarrow == step.memos ? start : undragged.value(step.memosWhenNarrow);
+        QVERIFY(expected > 0);
+        QVERIFY(session.grab(name + QStringLiteral("-1280x800-before")).width() == 1280);
+
+        QVERIFY2(resize(1024, 700, name) && resize(980, 680, name), qPrintable(session.error()));
+        QVERIFY2(showMemos(step.memosWhenNarrow), qPrintable(session.error()));
+        const qreal narrowest = textWidth();
+        QVERIFY2(session.grab(name + QStringLiteral("-980x680")).width() == 980, qPrintable(name));
+        QVERIFY2(resize(1280, 800, name), qPrintable(session.error()));
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(textWidth() - expected) <= 3,
+                                  qPrintable(QStringLiteral("%1: the text is %2 px wide, not %3 px (%4 px at 980 x 680)")
+                                                     .arg(name).arg(textWidth()).arg(expected).arg(narrowest)),
+                                  TestWaits::generousMs);
+        QVERIFY(session.grab(name + QStringLiteral("-1280x800-after")).width() == 1280);
+    }
+    const QString kept = QStringLiteral(VELKARO_E2E_ARTIFACTS "/columns/screenshots");
+    QDir(kept).removeRecursively();
+    QVERIFY(QDir().mkpath(kept));
+    const QDir folder(session.folder());
+    for (const QString &file : folder.entryList({QStringLiteral("*-1280x800-*.png"), QStringLiteral("*-980x680.png")},
+                                                QDir::Files))
         QVERIFY(QFile::copy(folder.filePath(file), kept + '/' + file));
 }
 

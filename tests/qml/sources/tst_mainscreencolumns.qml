@@ -93,6 +93,45 @@ TestCase {
         }
     }
 
+    function test_widenedWindowGivesTheSourcesBack_data() {
+        return [
+            { tag: "memos hidden", memos: false, narrowMemos: false, drag: 0 },
+            { tag: "memos shown", memos: true, narrowMemos: true, drag: 0 },
+            { tag: "memos shown in the narrow window", memos: false, narrowMemos: true, drag: 0 },
+            { tag: "memos hidden in the narrow window", memos: true, narrowMemos: false, drag: 0 },
+            { tag: "splitter dragged, memos hidden", memos: false, narrowMemos: false, drag: 150 },
+            { tag: "splitter dragged, memos shown", memos: true, narrowMemos: true, drag: -100 }
+        ]
+    }
+
+    // A window narrowed to 980 and widened to 1280 again gives the sources the width they had
+    // at 1280 with the memos as they are at the end: the starting share, or what the user
+    // dragged the splitter to (drag: how far the handle moves to the left).
+    function test_widenedWindowGivesTheSourcesBack(data) {
+        var screen = createTemporaryObject(screenComponent, test, { width: 1280, height: 800 })
+        var column = screen.rightColumn
+        tryVerify(function () { return column.width > 0 }, generousWait)
+        CentralManager.showMemosPanel = data.narrowMemos
+        var expected = column.width
+        CentralManager.showMemosPanel = data.memos
+        if (data.drag !== 0) {
+            var before = column.width
+            mouseDrag(screen, screen.leftColumnWidth + 2, 400, -data.drag, 0)
+            // Smoothed, the handle leaves out the part of the move that started the drag.
+            verify((column.width - before) / data.drag > 0.5, before + " -> " + column.width)
+            expected = column.width
+        }
+        var sizes = [1024, 980, 1280]
+        for (var i = 0; i < sizes.length; ++i) {
+            screen.width = sizes[i]
+            if (sizes[i] === 980)
+                CentralManager.showMemosPanel = data.narrowMemos
+            compare(screen.leftColumnWidth + 4 + column.width, sizes[i])
+            verify(screen.leftColumnWidth >= 540, sizes[i] + ": " + screen.leftColumnWidth)
+        }
+        compare(column.width, expected)
+    }
+
     // A press on the canvas column takes the keys from a text that had them (the canvas
     // takes no focus of its own), so Ctrl+Z and Ctrl+Y reach the project's undo again.
     function test_canvasPressEndsTyping() {
