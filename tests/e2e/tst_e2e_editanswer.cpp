@@ -53,6 +53,20 @@ QString storedText(E2eSession &session)
     return QString(stored).remove(QRegularExpression(answerTagPattern)).trimmed();
 }
 
+// Where a long stored text first differs from the one expected, and where the typed text
+// went: a comparison of two answers of 300,000 characters shows only their starts.
+QString whereTheyPart(const QString &stored, const QString &expected, const QString &typed)
+{
+    int at = 0;
+    while (at < stored.size() && at < expected.size() && stored.at(at) == expected.at(at))
+        ++at;
+    const auto around = [at](const QString &text) { return text.mid(qMax(0, at - 20), 80); };
+    return QStringLiteral("stored (%1 characters) and expected (%2) part at %3: stored \"%4\", expected \"%5\"; "
+                          "the typed text's start found in the stored text at %6")
+            .arg(stored.size()).arg(expected.size()).arg(at).arg(around(stored), around(expected))
+            .arg(stored.indexOf(typed.left(20)));
+}
+
 // The answer editor opened from the menu of the answer's view, once it takes keys.
 ShownItem openEditor(E2eSession &session, const ShownItem &view)
 {
@@ -109,8 +123,10 @@ void TestE2eEditAnswer::typingRightAfterOpeningLandsAtTheCaret()
     QVERIFY(session.waitForNoDialog());
 
     QVERIFY2(caret >= 0 && caret <= text.length(), qPrintable(QString::number(caret)));
-    QTRY_COMPARE_WITH_TIMEOUT(storedText(session), (text.left(caret) + typed + text.mid(caret)).trimmed(),
-                              TestWaits::generousMs);
+    const QString expected = (text.left(caret) + typed + text.mid(caret)).trimmed();
+    QString stored;
+    QTRY_VERIFY2_WITH_TIMEOUT((stored = storedText(session)) == expected,
+                              qPrintable(whereTheyPart(stored, expected, typed.trimmed())), TestWaits::generousMs);
 }
 
 void TestE2eEditAnswer::pasteKeepsTheCodingsAndMemosOnTheirWords_data()
