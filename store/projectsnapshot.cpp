@@ -3,11 +3,8 @@
 #include "projectconnections.h"
 #include "workfiles.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 #include <QtDebug>
 
 #include <sqlite3.h>
@@ -39,22 +36,8 @@ bool ProjectSnapshot::makeFile()
 {
     // The name of the copies of projects the program reads, which the clean-up at the
     // next start knows.
-    // Qt answers an empty path for a temporary folder that is not there, which would put
-    // the copy in the working folder.
-    const QString folder = QDir::tempPath();
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) {
-        m_error = QStringLiteral("the temporary folder is missing");
-        return false;
-    }
-    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("velkaro-read-XXXXXX.bzx")));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        m_error = QStringLiteral("no work file in %1: %2").arg(folder, file.errorString());
-        return false;
-    }
-    m_path = file.fileName();
-    WorkFiles::add(m_path);
-    return true;
+    m_path = WorkFiles::newFile(QStringLiteral("velkaro-read-XXXXXX.bzx"), &m_error);
+    return !m_path.isEmpty();
 }
 
 bool ProjectSnapshot::openCopy()

@@ -277,15 +277,39 @@ QStringList WorkFiles::listed()
     return registry().paths;
 }
 
+QString WorkFiles::newFile(const QString &nameTemplate, QString *error)
+{
+    // Qt answers an empty path for a temporary folder that is not there, which would put
+    // the file in the working folder, where no clean-up looks for it.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) {
+        if (error)
+            *error = QStringLiteral("the temporary folder is missing");
+        return QString();
+    }
+    QTemporaryFile file(QDir(folder).filePath(nameTemplate));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        if (error)
+            *error = QStringLiteral("no work file in %1: %2").arg(folder, file.errorString());
+        return QString();
+    }
+    add(file.fileName());
+    return file.fileName();
+}
+
 QString WorkFiles::copyOf(const QString &path, const QString &nameTemplate)
 {
-    QTemporaryFile copy(QDir::temp().filePath(nameTemplate));
-    copy.setAutoRemove(false);
     QFile original(path);
-    if (!copy.open() || !original.open(QIODevice::ReadOnly))
+    if (!original.open(QIODevice::ReadOnly))
         return QString();
-    const QString copyPath = copy.fileName();
-    add(copyPath);
+    const QString copyPath = newFile(nameTemplate);
+    QFile copy(copyPath);
+    if (copyPath.isEmpty() || !copy.open(QIODevice::WriteOnly)) {
+        if (!copyPath.isEmpty())
+            remove(copyPath);
+        return QString();
+    }
     bool copied = true;
     while (copied && !original.atEnd()) {
         const QByteArray chunk = original.read(1 << 20);

@@ -29,6 +29,10 @@ QString listFolder();
 QString problem();
 // This process's listed paths.
 QStringList listed();
+// A new empty file among the work files, in the temporary folder, readable by the user
+// alone, named after nameTemplate (its XXXXXX made unique); empty when it cannot be made,
+// and error then says why.
+QString newFile(const QString &nameTemplate, QString *error = nullptr);
 // A copy of a file among the work files (its rollback journal with it, so SQLite sees
 // the file as its writer left it); empty when it cannot be made.
 QString copyOf(const QString &path, const QString &nameTemplate);

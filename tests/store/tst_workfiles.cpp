@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +72,7 @@ class TestWorkFiles : public QObject
 private slots:
     void initTestCase();
     void removedOnTheNormalPathWhateverTheNames();
+    void newFilesArePrivateListedAndNeverInTheWorkingFolder();
     void listsKeepEachPathExactly();
     void killedProgramsFilesGoAtTheNextStart();
     void listsRemoveNothingButWorkFiles();
@@ -145,6 +147,40 @@ void TestWorkFiles::removedOnTheNormalPathWhateverTheNames()
     WorkFiles::add(folder);
     WorkFiles::remove(folder);
     QVERIFY(!present(QFile::encodeName(folder)));
+}
+
+// A work file and a copy are the user's alone and listed; without a temporary folder none is
+// made, where Qt's temporary path would otherwise be empty and name the working folder.
+void TestWorkFiles::newFilesArePrivateListedAndNeverInTheWorkingFolder()
+{
+    const QString made = WorkFiles::newFile(QStringLiteral("velkaro-read-XXXXXX.bzx"));
+    QVERIFY(made.startsWith(temporary(QStringLiteral("velkaro-read-"))));
+    QVERIFY(WorkFiles::listed().contains(made));
+    QCOMPARE(QFileInfo(made).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+    QFile original(path(QStringLiteral("original.bzx")));
+    QVERIFY(original.open(QIODevice::WriteOnly) && original.write("project bytes") == 13);
+    original.close();
+    const QString copy = WorkFiles::copyOf(original.fileName(), QStringLiteral("velkaro-read-XXXXXX.bzx"));
+    QVERIFY(WorkFiles::listed().contains(copy));
+    QFile copied(copy);
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), QByteArray("project bytes"));
+    WorkFiles::remove(made);
+    WorkFiles::remove(copy);
+
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(path(QString())));
+    qputenv("TMPDIR", QFile::encodeName(path(QStringLiteral("missing"))));
+    const auto restore = qScopeGuard([&] {
+        qputenv("TMPDIR", QFile::encodeName(path(QStringLiteral("tmp"))));
+        QDir::setCurrent(working);
+    });
+    QString error;
+    QCOMPARE(WorkFiles::newFile(QStringLiteral("velkaro-read-XXXXXX.bzx"), &error), QString());
+    QCOMPARE(error, QStringLiteral("the temporary folder is missing"));
+    QCOMPARE(WorkFiles::copyOf(original.fileName(), QStringLiteral("velkaro-read-XXXXXX.bzx")), QString());
+    QCOMPARE(QDir(path(QString())).entryList({QStringLiteral("velkaro-read-*")}, QDir::Files), QStringList());
 }
 
 // A name holding a line break or a per cent sign comes back from the list as it went in.
