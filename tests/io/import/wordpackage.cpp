@@ -102,19 +102,27 @@ QByteArray reference(const QByteArray &kind, const QByteArray &id)
 
 QByteArray customMarkReference(const QByteArray &id, const QByteArray &mark)
 {
-    return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:footnoteReference w:customMarkFollows=\"1\" "
-           "w:id=\"" + id + "\"/><w:t>" + mark + "</w:t></w:r>";
+    return ownMarkReference("footnote", id, "<w:t>" + mark + "</w:t>");
+}
+
+QByteArray ownMarkReference(const QByteArray &kind, const QByteArray &id, const QByteArray &following)
+{
+    return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:" + kind
+            + "Reference w:customMarkFollows=\"1\" w:id=\"" + id + "\"/>" + following + "</w:r>";
+}
+
+QByteArray emoji(const QByteArray &code, const QByteArray &character)
+{
+    return "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+           "xmlns:w16se=\"http://schemas.microsoft.com/office/word/2015/wordml/symex\"><mc:Choice Requires=\"w16se\">"
+           "<w16se:symEx w16se:font=\"Segoe UI Emoji\" w16se:char=\""
+            + code + "\"/></mc:Choice><mc:Fallback><w:t>" + character + "</w:t></mc:Fallback></mc:AlternateContent>";
 }
 
 QByteArray emojiRun(const QByteArray &code, const QByteArray &character, const QByteArray &properties)
 {
     return "<w:r><w:rPr><w:rFonts w:ascii=\"Segoe UI Emoji\" w:hAnsi=\"Segoe UI Emoji\" w:cs=\"Segoe UI Emoji\"/>"
-            + properties
-            + "</w:rPr><mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
-              "xmlns:w16se=\"http://schemas.microsoft.com/office/word/2015/wordml/symex\"><mc:Choice Requires=\"w16se\">"
-              "<w16se:symEx w16se:font=\"Segoe UI Emoji\" w16se:char=\""
-            + code + "\"/></mc:Choice><mc:Fallback><w:t>" + character
-            + "</w:t></mc:Fallback></mc:AlternateContent></w:r>";
+            + properties + "</w:rPr>" + emoji(code, character) + "</w:r>";
 }
 
 QByteArray repeatedLabels(int levelTextRepeats, int paragraphs, const QByteArray &unit)

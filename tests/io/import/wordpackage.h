@@ -35,8 +35,14 @@ QByteArray note(const QByteArray &kind, const QByteArray &id, const QByteArray &
 // A note's reference numbered by Word, and one that shows its own mark.
 QByteArray reference(const QByteArray &kind, const QByteArray &id);
 QByteArray customMarkReference(const QByteArray &id, const QByteArray &mark);
-// A run of one emoji as recent Word versions write it: alternate content whose choice is Word's
-// symbol (w16se:symEx, the code point in hexadecimal) and whose fallback is the character as text.
+// The reference of a note ("footnote", "endnote") that shows its own mark, with what follows it
+// in its run: the mark as text ("<w:t>*</w:t>"), as a symbol, or nothing when the mark has a run
+// of its own.
+QByteArray ownMarkReference(const QByteArray &kind, const QByteArray &id, const QByteArray &following);
+// One emoji as recent Word versions write it: alternate content whose choice is Word's symbol
+// (w16se:symEx, the code point in hexadecimal) and whose fallback is the character as text; and
+// a run of it.
+QByteArray emoji(const QByteArray &code, const QByteArray &character);
 QByteArray emojiRun(const QByteArray &code, const QByteArray &character, const QByteArray &properties = {});
 // A package of a few kilobytes whose first list level's text is the unit ("%1" by default, "%2"
 // for the second level, whose numbers show as nothing) that many times, with that many
