@@ -557,7 +557,7 @@ bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString 
     else if (localName == QLatin1String("noBreakHyphen"))
         writeContent(QString(QChar(0x2011)));
     else if (localName == QLatin1String("sym") || localName == QLatin1String("symEx"))
-        writeContent(symbolCharacter(attributes));
+        writeRunText(symbolCharacter(attributes));
     else if (m_part == Part::Body
              && (localName == QLatin1String("footnoteReference") || localName == QLatin1String("endnoteReference")))
         markNote(localName, attributes);
@@ -635,15 +635,8 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
 bool DOCXTextExtractor::characters(const QString &text)
 {
     if (m_skipDepth == 0 && m_elements.value(m_elements.size() - 1) == QLatin1String("t")
-        && parent() == QLatin1String("r") && !runHidden()) {
-        const QString shown = runText(text);
-        if (m_customMarkPending) {
-            // The note's own mark, shown where the note is marked and before the note's text.
-            m_noteMarks[m_customMarkNote].label = shown.trimmed();
-            m_customMarkPending = false;
-        }
-        writeContent(shown);
-    }
+        && parent() == QLatin1String("r") && !runHidden())
+        writeRunText(runText(text));
     return !m_textTooLong;
 }
 
@@ -757,6 +750,18 @@ void DOCXTextExtractor::writeContent(const QString &text)
     }
     switchFormat(opening, closing);
     append(content);
+}
+
+void DOCXTextExtractor::writeRunText(const QString &shown)
+{
+    // A symbol is as much the note's own mark as a text is; left waiting, the mark would take
+    // the body's next words, and the note would repeat them.
+    if (m_customMarkPending) {
+        // The note's own mark, shown where the note is marked and before the note's text.
+        m_noteMarks[m_customMarkNote].label = shown.trimmed();
+        m_customMarkPending = false;
+    }
+    writeContent(shown);
 }
 
 void DOCXTextExtractor::writeLabel()

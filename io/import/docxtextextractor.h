@@ -16,30 +16,31 @@
 
 class QZipReader;
 
-// The text of a Word document (.docx) in the stored answer markup, as Word shows it: the text
-// of its runs, their breaks and tabs, bold, italic and underline from each run's own
-// properties, its character style and its paragraph's style (with the styles they are based
-// on), each list paragraph's number or bullet before its text, and an empty line after each
-// paragraph. Neighbouring runs of the same format share one pair of tags, so no word is cut by
-// markup. Each footnote and endnote is marked where it is anchored with its number as Word
-// shows it ("[1]", "[2]"... for footnotes, "[i]", "[ii]"... for endnotes, unless the document
-// or its section sets another format, DocxNoteNumbering), and its text follows the body as a
-// paragraph opening with the same mark, the footnotes before the endnotes; a note with a mark
-// of its own ("*") keeps that mark and is not counted. Hidden, deleted and moved-away text, field codes, phonetic guides (ruby) and
-// headers and footers are left out, and a paragraph whose mark was hidden, deleted or moved
-// away runs on into the next one of its table cell, text box, note or body, as does a drop
-// cap (the last paragraph of a cell stays apart from the next cell); of alternate content only
-// the first choice this reader understands is read, else the fallback, and what it holds belongs
-// to the run or paragraph around it (Word's emoji: a symbol choice, w16se:symEx, with the
-// character as text in the fallback); symbols (the pictures of the
-// symbol fonts too, SymbolFonts) and non-breaking hyphens become their characters, and no
-// private-use code point is kept for a symbol. A "<" of the text that the markup would read
-// as a tag is kept as text (AnswerMarkup::keepLiteral), so the formatting beside it stays; a
-// text with such characters and no formatting comes as plain text. The main part is the one the
-// package's relationships name (a document or a template, with or without macros). A text
-// longer than a source's text can be (QuestionAnswer::maximumShownLength) is refused as soon as
-// its reading passes that length, and so is a document with a document type declaration, which
-// no Word package has, in any part this reader reads. One extractor serves one file.
+// The text of a Word document (.docx) in the stored answer markup, as Word shows it: the text of
+// its runs, their breaks and tabs, bold, italic and underline from each run's own properties, its
+// character style and its paragraph's style (with the styles they are based on), each list
+// paragraph's number or bullet before its text, and an empty line after each paragraph.
+// Neighbouring runs of the same format share one pair of tags, so no word is cut by markup. Each
+// footnote and endnote is marked where it is anchored with its number as Word shows it ("[1]",
+// "[2]"... for footnotes, "[i]", "[ii]"... for endnotes, unless the document or its section sets
+// another format, DocxNoteNumbering), and its text follows the body as a paragraph opening with
+// the same mark, the footnotes before the endnotes; a note with a mark of its own ("*", or a
+// symbol) keeps that mark and is not counted. Hidden, deleted and moved-away text, field codes,
+// phonetic guides (ruby) and headers and footers are left out, and a paragraph whose mark was
+// hidden, deleted or moved away runs on into the next one of its table cell, text box, note or
+// body, as does a drop cap (the last paragraph of a cell stays apart from the next cell); of
+// alternate content only the first choice this reader understands is read, else the fallback, and
+// what it holds belongs to the run or paragraph around it (Word's emoji: a symbol choice,
+// w16se:symEx, with the character as text in the fallback); symbols (the pictures of the symbol
+// fonts too, SymbolFonts) and non-breaking hyphens
+// become their characters, and no private-use code point is kept for a symbol. A "<" of the text
+// that the markup would read as a tag is kept as text (AnswerMarkup::keepLiteral), so the
+// formatting beside it stays; a text with such characters and no formatting comes as plain text.
+// The main part is the one the package's relationships name (a document or a template, with or
+// without macros). A text longer than a source's text can be (QuestionAnswer::maximumShownLength)
+// is refused as soon as its reading passes that length, and so is a document with a document type
+// declaration, which no Word package has, in any part this reader reads. One extractor serves one
+// file.
 class DOCXTextExtractor : public QXmlDefaultHandler
 {
 public:
@@ -124,6 +125,8 @@ private:
     bool runHidden() const;
     // The run's content, in the run's format and after its paragraph's label.
     void writeContent(const QString &text);
+    // A run's text or symbol, which is a note's own mark when one is awaited.
+    void writeRunText(const QString &shown);
     void writeLabel();
     // Opens the tags of the format unless they are open already, closing other open ones.
     void switchFormat(const QString &openingTags, const QString &closingTags);
@@ -170,7 +173,8 @@ private:
     int m_endnotesMarked = 0;
     // The section of the body being read, counted from 0.
     int m_section = 0;
-    // The note whose own mark is the text that follows it in its paragraph, until that text comes.
+    // The note whose own mark is the text or symbol that follows it in its paragraph, until that
+    // comes.
     QPair<int, QString> m_customMarkNote;
     bool m_customMarkPending = false;
     // The notes read, by kind and place.

@@ -627,6 +627,38 @@ void TestDocxTextExtractor::notesFollowTheBody_data()
                           + plainRun(" C") + ownMarkApart("6", "\xE2\x80\xA0") + reference("endnote", "1") + "</w:p>")
             << ownMarkNotes << endnotes
             << QStringLiteral("A* B[1] C\u2020[i]\n\n* Star note.\n\n[1] Numbered.\n\n\u2020 Dagger note.\n\n[i] Fin.\n\n");
+    // A note's own mark is the one text or symbol that follows its reference, in the reference's
+    // run or the next; the body's words after it are the body's alone.
+    const QByteArray symbol("<w:sym w:font=\"Symbol\" w:char=\"F0C5\"/>");
+    const QByteArray cat = WordPackage::emoji("1F431", "\xF0\x9F\x90\xB1");
+    const struct
+    {
+        const char *name;
+        QByteArray mark;
+        // In a run of its own after the reference's.
+        bool apart;
+        QString shown;
+    } ownMarks[] = {
+            {"a symbol in the reference's run", symbol, false, QStringLiteral("\u2295")},
+            {"a symbol in the next run", symbol, true, QStringLiteral("\u2295")},
+            {"a text in the reference's run", "<w:t>*</w:t>", false, QStringLiteral("*")},
+            {"a text in the next run", "<w:t>*</w:t>", true, QStringLiteral("*")},
+            {"an emoji in the reference's run", cat, false, QStringLiteral("\U0001F431")},
+            {"an emoji in the next run", cat, true, QStringLiteral("\U0001F431")},
+    };
+    for (const auto &mark : ownMarks) {
+        for (const QByteArray kind : {"footnote", "endnote"}) {
+            const QByteArray body = "<w:p>" + plainRun("Before")
+                    + WordPackage::ownMarkReference(kind, "7", mark.apart ? QByteArray() : mark.mark)
+                    + (mark.apart ? "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>" + mark.mark + "</w:r>" : QByteArray())
+                    + plainRun(" and then many more body words after it.") + "</w:p>";
+            const QByteArray ownNotes =
+                    notes(kind, note(kind, "7", "<w:p><w:r>" + mark.mark + "</w:r>" + plainRun(" The note text.") + "</w:p>"));
+            QTest::addRow("%s marked by %s", kind.constData(), mark.name)
+                    << body << (kind == "footnote" ? ownNotes : QByteArray()) << (kind == "endnote" ? ownNotes : QByteArray())
+                    << QStringLiteral("Before%1 and then many more body words after it.\n\n%1 The note text.\n\n").arg(mark.shown);
+        }
+    }
     QTest::newRow("an emoji in a note")
             << QByteArray("<w:p>" + plainRun("Text") + reference("footnote", "2") + "</w:p>")
             << notes("footnote", note("footnote", "2", "<w:p>" + plainRun("Cat ") + WordPackage::emojiRun("1F431", "\xF0\x9F\x90\xB1")

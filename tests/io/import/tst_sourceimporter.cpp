@@ -426,6 +426,16 @@ QList<Kind> wholeDocumentKinds()
                                         + WordPackage::note("footnote", "5",
                                                             wordParagraph(wordRun("<w:vertAlign w:val=\"superscript\"/>", "*")
                                                                           + wordRun("", " Star note."))))}};
+    // Notes whose own marks are a symbol in the reference's run and an emoji in the next run.
+    const QByteArray symbolMark("<w:sym w:font=\"Symbol\" w:char=\"F0C5\"/>");
+    const QByteArray cat("\xF0\x9F\x90\xB1");
+    const QMap<QString, QByteArray> symbolMarkedNotes{
+            {QStringLiteral("footnotes"),
+             WordPackage::notes("footnote", WordPackage::note("footnote", "5", wordParagraph("<w:r>" + symbolMark + "</w:r>"
+                                                                                            + wordRun("", " Symbol note."))))},
+            {QStringLiteral("endnotes"),
+             WordPackage::notes("endnote", WordPackage::note("endnote", "5", wordParagraph(WordPackage::emojiRun("1F431", cat)
+                                                                                          + wordRun("", " Emoji note."))))}};
     const QByteArray cells = "<w:tbl><w:tr>" + WordPackage::tableCell(WordPackage::hiddenMarkParagraph("5 rokov"))
             + WordPackage::tableCell(wordParagraph(wordRun("", "Po\xC4\x8D" "et"))) + "</w:tr></w:tbl>";
 
@@ -462,6 +472,12 @@ QList<Kind> wholeDocumentKinds()
                           + WordPackage::reference("footnote", "2"),
                   {}, footnotes),
              "A* B[1]\n\n* Star note.\n\n[1] Numbered."},
+            {"docx with notes marked by a symbol and an emoji of their own", "symbolmarks.docx",
+             word(wordRun("", "A") + WordPackage::ownMarkReference("footnote", "5", symbolMark)
+                          + wordRun("", " many body words B") + WordPackage::ownMarkReference("endnote", "5", {})
+                          + WordPackage::emojiRun("1F431", cat) + wordRun("", " end."),
+                  {}, symbolMarkedNotes),
+             QStringLiteral("A\u2295 many body words B\U0001F431 end.\n\n\u2295 Symbol note.\n\n\U0001F431 Emoji note.")},
             {"docx with Wingdings 2 and Zapf Dingbats symbols", "dingbats.docx",
              word("<w:r><w:sym w:font=\"Wingdings 2\" w:char=\"F052\"/><w:t xml:space=\"preserve\"> </w:t>"
                   "<w:sym w:font=\"ZapfDingbats\" w:char=\"F033\"/></w:r>"),
