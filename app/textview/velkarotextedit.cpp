@@ -8,7 +8,9 @@
 #include "questionanswer.h"
 #include "sharedmodelaccess.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QQuickTextDocument>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -342,6 +344,15 @@ void VelkaroTextEdit::setUnderline(int start, int end)
     QTextCharFormat off;
     off.setUnderlineStyle(QTextCharFormat::NoUnderline);
     toggleFormat(start, end, [](const QTextCharFormat &format) { return format.fontUnderline(); }, on, off);
+}
+
+void VelkaroTextEdit::replayKey(int key, int modifiers, const QString &text)
+{
+    // Sent to the item itself, as the window sends a key to the item with the keyboard.
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QCoreApplication::sendEvent(this, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text);
+    QCoreApplication::sendEvent(this, &release);
 }
 
 void VelkaroTextEdit::setHighlights(const QList<Highlight> &highlights)

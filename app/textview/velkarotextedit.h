@@ -67,6 +67,8 @@ public:
     Q_INVOKABLE void setBold(int start, int end);
     Q_INVOKABLE void setItalic(int start, int end);
     Q_INVOKABLE void setUnderline(int start, int end);
+    // Handles a key that was typed while the item could not yet take it, as if typed now.
+    Q_INVOKABLE void replayKey(int key, int modifiers, const QString &text);
 
     // For an editable view, whose highlights the change tracker keeps.
     void setHighlights(const QList<Highlight> &highlights);

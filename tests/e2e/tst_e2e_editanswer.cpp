@@ -84,22 +84,26 @@ ShownItem openEditor(E2eSession &session, const ShownItem &view)
 void TestE2eEditAnswer::typingRightAfterOpeningLandsAtTheCaret_data()
 {
     QTest::addColumn<int>("length");
-    QTest::newRow("short") << 2000;
+    QTest::addColumn<bool>("clickFirst");
+    QTest::newRow("short") << 2000 << true;
     // Several hundred kilobytes take the editor a while to lay out.
-    QTest::newRow("long") << 300000;
+    QTest::newRow("long") << 300000 << true;
+    // Nothing in the dialog clicked: the keys still go to the editor, not behind the dialog.
+    QTest::newRow("long, typed without a click") << 300000 << false;
 }
 
 void TestE2eEditAnswer::typingRightAfterOpeningLandsAtTheCaret()
 {
     QFETCH(int, length);
-    E2eSession session(QStringLiteral("editanswer%1").arg(length));
+    QFETCH(bool, clickFirst);
+    E2eSession session(QStringLiteral("editanswer%1%2").arg(length).arg(clickFirst ? "" : "-noclick"));
     E2E_START_WITH_SOURCES(session, QStringLiteral("edit.bzx"));
     const QString text = importedText(length);
     QVERIFY2(importText(session, text), qPrintable(session.error()));
     QTRY_COMPARE_WITH_TIMEOUT(storedText(session), text.trimmed(), TestWaits::generousMs);
 
-    // The menu of the text, opened on a character of its first line.
-    const ShownItem view = session.waitFor({{"className", "VelkaroTextEdit"}});
+    // The menu of the text, opened on a character of its first line once it shows that line.
+    const ShownItem view = session.waitFor({{"className", "VelkaroTextEdit"}, {"text", text.left(20)}, {"contains", true}});
     QVERIFY(view.isValid());
     const QRectF box = session.characterBox(view, 10);
     QVERIFY(session.clickAt(QPointF(box.left() + 1, box.center().y()), {}, QStringLiteral("right")));
@@ -110,7 +114,8 @@ void TestE2eEditAnswer::typingRightAfterOpeningLandsAtTheCaret()
     // that is typed goes in there.
     const ShownItem editor = session.waitForName(QStringLiteral("answerTextEdit"));
     QVERIFY(editor.isValid());
-    QVERIFY(session.click(editor));
+    if (clickFirst)
+        QVERIFY(session.click(editor));
     QVERIFY(session.waitForProperty(editor, QStringLiteral("readOnly"), false));
     const int caret = session.property(editor, QStringLiteral("cursorPosition")).toInt();
     QString typed;
@@ -119,6 +124,8 @@ void TestE2eEditAnswer::typingRightAfterOpeningLandsAtTheCaret()
         QVERIFY(session.type(keys));
         typed += keys;
     }
+    // What the editor showed when Save was pressed, kept should the test fail.
+    session.grab(QStringLiteral("before-save"));
     QVERIFY(session.click(session.waitFor({{"text", "Save"}, {"className", "DialogButton"}})));
     QVERIFY(session.waitForNoDialog());
 

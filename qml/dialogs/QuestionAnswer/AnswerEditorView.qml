@@ -10,6 +10,8 @@ Item {
 
     // Whether the text takes keys, drops and pastes (never in a project open only for reading).
     property bool accepting: true
+    // Whether the text may have the keyboard: a press on it gives it the keys only then.
+    property bool takesKeys: true
     readonly property alias textEdit: textEdit
     readonly property alias flickable: flickable
     readonly property int __columnWidth: Math.max(Units.dp(50), CentralManager.highlightsColumnWidth)
@@ -79,7 +81,8 @@ Item {
             readOnly: bzxFile.readOnly || !view.accepting
             selectByMouse: true
             persistentSelection: true
-            focus: true
+            focus: view.takesKeys
+            activeFocusOnPress: view.takesKeys
             color: ApplicationStyle.source_text_color
             selectionColor: ApplicationStyle.orrange_button_color
             font.family: ApplicationStyle.source_text_font_family

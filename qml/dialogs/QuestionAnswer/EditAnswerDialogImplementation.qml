@@ -14,10 +14,18 @@ FocusScope {
     property var dialogBase: null
     property int answerId: -1
     property int cursor: 0
-    // Until the stored text is in, keys and Save are refused: the load replaces whatever
-    // the editor holds, so typing into it before then would be lost or land out of place.
+    // Until the stored text is in, Save is refused and the editor takes no keys: the load
+    // replaces whatever the editor holds, so typing into it before then would be lost or
+    // land out of place.
     property bool __loaded: false
     property bool __saving: false
+    // The dialog holds the keyboard from the moment it opens, so that nothing typed goes to
+    // the screen behind it; the editor takes it once its text is in and the caret placed.
+    // Keys typed before that are kept and go to the editor then, in order, as typed.
+    property bool __takesKeys: false
+    property var __heldKeys: []
+    // Far more than anyone types while a text loads; what comes past it is refused.
+    readonly property int __maximumHeldKeys: 10000
     // Inside the tracker "undoManager" names its own property.
     readonly property QtObject __undoManager: undoManager
     readonly property bool __fullyShown: dialogBase ? dialogBase.opacity === 1 : true
@@ -37,6 +45,9 @@ FocusScope {
         // Nothing of the user's comes in before the caret is placed, all in this one call.
         __loaded = true
         editor.setAnswer(answer.questionId, answer.sourceId, answer.answer, 0, 0)
+        // Still in the same call, so no key can come between the text and the held keys.
+        if (changeTracker.trackChanges)
+            __takeKeys()
     }
 
     // A save that failed (the undo manager has told the user why) leaves the dialog open
@@ -56,9 +67,36 @@ FocusScope {
         apply(editor.selectionStart, editor.selectionEnd)
     }
 
+    function __holdKey(event) {
+        if (__takesKeys)
+            return
+        if (__heldKeys.length < __maximumHeldKeys)
+            __heldKeys.push({ key: event.key, modifiers: event.modifiers, text: event.text })
+        else
+            console.warn("A key typed while the answer loads was refused: too many were waiting")
+        event.accepted = true
+    }
+
+    // Once the text is in and the caret placed: the editor gets the keyboard and the keys
+    // held meanwhile, before any key that comes after them.
+    function __takeKeys() {
+        if (__takesKeys)
+            return
+        __takesKeys = true
+        editor.forceActiveFocus()
+        var held = __heldKeys
+        __heldKeys = []
+        for (var i = 0; i < held.length; ++i)
+            editor.replayKey(held[i].key, held[i].modifiers, held[i].text)
+    }
+
+    Keys.onPressed: __holdKey(event)
     onAnswerIdChanged: __load()
     on__FullyShownChanged: __load()
-    Component.onCompleted: __load()
+    Component.onCompleted: {
+        forceActiveFocus()
+        __load()
+    }
 
     DocumentChangeTracker {
         id: changeTracker
@@ -77,6 +115,8 @@ FocusScope {
             scrollTimer.restart()
         }
         function onAnswerLoaded() {
+            // A project open only for reading has no editable load: its text is in now.
+            dialog.__takeKeys()
             scrollTimer.restart()
         }
     }
@@ -108,6 +148,7 @@ FocusScope {
             AnswerEditorView {
                 id: editorView
                 accepting: dialog.__loaded
+                takesKeys: dialog.__takesKeys
                 Layout.fillWidth: true
                 Layout.preferredHeight: Units.dp(300)
             }

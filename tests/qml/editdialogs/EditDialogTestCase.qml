@@ -16,6 +16,8 @@ TestCase {
     property var base: null
     readonly property var dialog: base ? base.implementation : null
     property bool closed: false
+    // The window the dialogs are shown in, for what a test puts behind them.
+    readonly property alias shownWindow: dialogWindow
 
     Component {
         id: baseComponent

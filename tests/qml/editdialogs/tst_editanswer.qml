@@ -5,6 +5,7 @@ import "qrc:///qml/singletons"
 // The answer editor on the fixture's first answer, "We trusted them at first, ...", whose
 // first highlight (Trust) covers "trusted them a" from 3.
 EditDialogTestCase {
+    id: test
     name: "EditAnswer"
 
     readonly property var editor: dialog ? dialog.editor : null
@@ -32,6 +33,79 @@ EditDialogTestCase {
         editor.cursorPosition = position
         for (var i = 0; i < text.length; ++i)
             keyClick(text[i] === " " ? Qt.Key_Space : text[i])
+    }
+
+    // What had the keys before the dialog opened: the screen behind it (a source's text,
+    // whose letter keys code a selection by shortcut).
+    Component {
+        id: behindComponent
+        TextEdit { text: "" }
+    }
+
+    // A stand-in for the dialog base whose fade-in stops short of fully shown: the answer
+    // waits for it, so keys can come while the editor is not yet loaded.
+    Component {
+        id: heldFadeComponent
+        QtObject {
+            property real opacity: 0.5
+            function close() {}
+        }
+    }
+
+    function focusBehind() {
+        var behind = createTemporaryObject(behindComponent, test.shownWindow.contentItem)
+        behind.forceActiveFocus()
+        verify(behind.activeFocus)
+        return behind
+    }
+
+    function typeKeys(text) {
+        for (var i = 0; i < text.length; ++i)
+            keyClick(text[i] === " " ? Qt.Key_Space : text[i])
+    }
+
+    // Keys typed once the editor shows it takes them go in at the caret, though nothing in
+    // the dialog was clicked and the screen behind had the keyboard before it opened.
+    function test_keysGoToTheEditorNotBehindIt() {
+        var behind = focusBehind()
+        openEditor()
+        tryVerify(function () { return !editor.readOnly }, generousWait)
+        tryCompare(editor, "cursorPosition", 20, generousWait)
+        typeKeys("new ")
+        compare(editor.getText(20, 24), "new ")
+        compare(editor.cursorPosition, 24)
+        compare(behind.text, "", "the screen behind the dialog took none of the keys")
+    }
+
+    // Keys typed while the dialog fades in, before the answer is in, are neither lost nor
+    // given to the screen behind: they land at the caret, in order, once the text is in.
+    function test_keysTypedWhileTheAnswerLoadsLandAtTheCaretInOrder_data() {
+        return [
+            { tag: "nothing typed", keys: [], typed: "" },
+            { tag: "letters and a correction", keys: ["a", "b", Qt.Key_Backspace, "c", " "], typed: "ac " },
+            { tag: "many keys", keys: "word ".repeat(400).split(""), typed: "word ".repeat(400) }
+        ]
+    }
+
+    function test_keysTypedWhileTheAnswerLoadsLandAtTheCaretInOrder(data) {
+        var behind = focusBehind()
+        var fade = createTemporaryObject(heldFadeComponent, test)
+        showDialog("QuestionAnswer/EditAnswerDialogImplementation.qml", { answerId: 1, cursor: 20, dialogBase: fade })
+        verify(editor.readOnly, "not editable while it fades in")
+        for (var i = 0; i < data.keys.length; ++i)
+            keyClick(data.keys[i] === " " ? Qt.Key_Space : data.keys[i])
+        compare(editor.length, 0, "the answer waits for the dialog to be fully shown")
+        fade.opacity = 1
+        tryVerify(function () { return editor.getText(0, 10) === "We trusted" }, generousWait)
+        tryCompare(editor, "cursorPosition", 20 + data.typed.length, generousWait)
+        compare(editor.getText(20, 20 + data.typed.length), data.typed)
+        verify(editor.activeFocus, "the editor has the keyboard")
+        compare(behind.text, "")
+        // And what comes after them follows them.
+        typeKeys("z")
+        compare(editor.getText(20, 21 + data.typed.length), data.typed + "z")
+        click("saveButton")
+        verify(storedText().indexOf(data.typed + "z") >= 0, storedText())
     }
 
     function test_title() {
