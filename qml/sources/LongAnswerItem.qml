@@ -192,7 +192,11 @@ Column {
             readonly property bool isLast: index === pieced.pieces.length - 1
             property real knownHeight: pieced.estimatedHeight(piece)
             readonly property real topInContent: pieced.topInContent + y
-            readonly property bool nearView: pieced.flickable !== null
+            // Every piece stands at the column's top until the column has laid them out: a
+            // piece made then would be taken away again at once, with the text under the
+            // pointer (the first piece stands there and stays).
+            readonly property bool placed: index === 0 || y > 0
+            readonly property bool nearView: pieced.flickable !== null && placed
                     && topInContent + knownHeight > pieced.flickable.contentY - pieced.flickable.height
                     && topInContent < pieced.flickable.contentY + 2 * pieced.flickable.height
 
