@@ -165,6 +165,17 @@ const QStringList &understoodNamespaces()
     return namespaces;
 }
 
+// The character set of a font that draws symbols rather than letters, as a font table declares it.
+constexpr uint symbolCharset = 2;
+
+// A font's name as documents spell it, whatever its case and blanks.
+QString fontKey(const QString &name)
+{
+    QString key = name.toLower();
+    key.remove(QLatin1Char(' '));
+    return key;
+}
+
 QString attributeNamed(const QXmlAttributes &attributes, const QString &localName)
 {
     for (int i = 0; i < attributes.count(); ++i) {
@@ -207,6 +218,7 @@ QString DOCXTextExtractor::extract()
     const QByteArray settings = related("settings");
     const QByteArray footnotes = related("footnotes");
     const QByteArray endnotes = related("endnotes");
+    const QByteArray fontTable = related("fontTable");
     zip.close();
     // Word refuses such a document whichever part it is in; a part left out would change the
     // text in silence.
@@ -219,6 +231,7 @@ QString DOCXTextExtractor::extract()
         return QString();
     m_styles.read(styles);
     m_numbering.read(numbering, m_styles);
+    readFontTable(fontTable);
     // Only a document with notes needs its sections' note settings.
     m_noteNumbering.read(settings, document.contains("noteReference") ? document : QByteArray());
 
@@ -445,7 +458,27 @@ QString DOCXTextExtractor::symbolCharacter(const QXmlAttributes &attributes) con
     QString font = attributeNamed(attributes, QStringLiteral("font"));
     if (font.trimmed().isEmpty() && !m_runs.isEmpty())
         font = m_runs.last().format.font;
-    return SymbolFonts::shownCharacter(font, code);
+    // A symbol font not known here still draws pictures, not the letters at its codes.
+    if (m_declaredSymbolFonts.contains(fontKey(font)))
+        return SymbolFonts::shownCharacter(font, code);
+    return SymbolFonts::shownSymbol(font, code);
+}
+
+void DOCXTextExtractor::readFontTable(const QByteArray &fontTable)
+{
+    m_declaredSymbolFonts.clear();
+    QXmlStreamReader reader(fontTable);
+    QString font;
+    while (!reader.atEnd()) {
+        if (docxNextToken(reader) != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QLatin1String("font"))
+            font = docxAttribute(attributes, QStringLiteral("name"));
+        else if (reader.name() == QLatin1String("charset")
+                 && docxAttribute(attributes, QStringLiteral("val")).toUInt(nullptr, 16) == symbolCharset)
+            m_declaredSymbolFonts.insert(fontKey(font));
+    }
 }
 
 QString DOCXTextExtractor::runText(const QString &text) const

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 #include <QXmlDefaultHandler>
 
@@ -32,7 +33,7 @@ class QZipReader;
 // alternate content only the first choice this reader understands is read, else the fallback, and
 // what it holds belongs to the run or paragraph around it (Word's emoji: a symbol choice,
 // w16se:symEx, with the character as text in the fallback); symbols (the pictures of the symbol
-// fonts too, SymbolFonts) and non-breaking hyphens
+// fonts too, SymbolFonts; in a text font, that font's own character) and non-breaking hyphens
 // become their characters, and no private-use code point is kept for a symbol. A "<" of the text
 // that the markup would read as a tag is kept as text (AnswerMarkup::keepLiteral), so the
 // formatting beside it stays; a text with such characters and no formatting comes as plain text.
@@ -142,6 +143,8 @@ private:
     bool skipsAlternate(const QString &namespaceURI, const QString &localName, const QXmlAttributes &attributes);
     bool understands(const QString &requiredPrefixes) const;
     QString symbolCharacter(const QXmlAttributes &attributes) const;
+    // Notes the fonts the font table declares symbol fonts.
+    void readFontTable(const QByteArray &fontTable);
     // The run's text with a symbol font's private-use codes as the characters they draw.
     QString runText(const QString &text) const;
 
@@ -151,6 +154,9 @@ private:
     DocxStyles m_styles;
     DocxNumbering m_numbering;
     DocxNoteNumbering m_noteNumbering;
+    // The fonts the document's font table declares to draw symbols, in lower case without
+    // blanks; a symbol in any other font not known as a symbol font is the font's own character.
+    QSet<QString> m_declaredSymbolFonts;
     Part m_part = Part::Body;
     // The tags open in the output, and what closes them.
     QString m_openTags;

@@ -143,6 +143,21 @@ uint marlettCharacter(uint code)
     return characters.value(code);
 }
 
+// A byte of Windows' Western code page, 0x20-0xFF, as its character; 0 for the bytes that
+// stand for none (DEL and five gaps). Where it differs from Latin-1: 0x80-0x9F.
+uint westernCharacter(uint byte)
+{
+    static const ushort upper[32] = {
+            0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x0000, 0x017D, 0x0000, // 88
+            0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178, // 98
+    };
+    if (byte == 0x7F)
+        return 0;
+    return byte >= 0x80 && byte <= 0x9F ? upper[byte - 0x80] : byte;
+}
+
 } // namespace
 
 Font named(const QString &name)
@@ -221,6 +236,20 @@ QString shownCharacter(Font font, uint code)
 QString shownCharacter(const QString &fontName, uint code)
 {
     return shownCharacter(named(fontName), code);
+}
+
+QString shownSymbol(const QString &fontName, uint code)
+{
+    const Font font = named(fontName);
+    if (font != Font::None)
+        return shownCharacter(font, code);
+    if (code >= 0xF020 && code <= 0xF0FF) {
+        const uint western = westernCharacter(code & 0xFF);
+        return western ? QString::fromUcs4(&western, 1) : QString();
+    }
+    if (isPrivateUse(code) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return QString();
+    return QString::fromUcs4(&code, 1);
 }
 
 QString shownBullet(const QString &fontName, uint code)

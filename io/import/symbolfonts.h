@@ -40,8 +40,14 @@ bool isPrivateUse(uint code);
 // or a private-use code, that has no Unicode character; else the code's own character.
 QString shownCharacter(Font font, uint code);
 // The same for a font known by its name, as a document names it; the readers of every kind of
-// document map their symbol characters with this.
+// document map a symbol font's characters with this.
 QString shownCharacter(const QString &fontName, uint code);
+// What a document's symbol, a code placed in a named font (Word's w:sym), shows: a symbol
+// font's character as above; for any other font, the character the code stands for in that
+// font, whose 8-bit codes Word keeps moved into the private-use area (U+F020-U+F0FF), read in
+// the Western code page Word reads them in. Such a font has no picture to stand for, so a code
+// with no character there shows nothing rather than U+FFFD.
+QString shownSymbol(const QString &fontName, uint code);
 // What a list's bullet shows for a code in that font: the font's character; for a private-use
 // code in a font that is no symbol font, the Symbol font's (the usual bullet U+F0B7 is "•");
 // "•" where neither has one. Other codes are kept as they are.

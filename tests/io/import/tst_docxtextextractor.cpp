@@ -480,6 +480,13 @@ const QByteArray styles = WordPackage::part(
                 + style("character", "Round", "<w:basedOn w:val=\"Round\"/><w:rPr><w:i/></w:rPr>")
                 + style("character", "Pictures", "<w:rPr><w:rFonts w:ascii=\"Webdings\" w:hAnsi=\"Webdings\"/></w:rPr>"));
 
+// The font table as Word writes it: a text font, and symbol fonts known here and not, whose
+// symbols are pictures whether or not their characters are known.
+const QByteArray fonts = WordPackage::part(
+        "w:fonts", "<w:font w:name=\"Calibri\"><w:panose1 w:val=\"020F0502020204030204\"/><w:charset w:val=\"00\"/>"
+                   "<w:family w:val=\"swiss\"/></w:font><w:font w:name=\"Symbol\"><w:charset w:val=\"02\"/></w:font>"
+                   "<w:font w:name=\"Unknown Dings\"><w:charset w:val=\"02\"/><w:family w:val=\"decorative\"/></w:font>");
+
 QByteArray noteStart(const QByteArray &kind, const QByteArray &blank)
 {
     return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:" + kind + "Ref/></w:r><w:r>" + blank
@@ -576,6 +583,25 @@ void TestDocxTextExtractor::showsWhatWordShows_data()
                           + run("<w:rStyle w:val=\"Pictures\"/>", "\xEF\x81\xA1 ") + run("<w:rFonts w:ascii=\"Symbol\"/>", "\xEF\x80\x80")
                           + "</w:p>")
             << QStringLiteral("\U0001F577\U0001F5D9\uFFFD\U0001F589\uFFFD\u2714 \uFFFD\n\n");
+
+    // A text font draws no pictures: a symbol in it is the font's own character at the code,
+    // whose 8-bit codes Word keeps in the private-use area, read in the Western code page.
+    QTest::newRow("a text font's symbols are its own characters")
+            << QByteArray("<w:p>" + plainRun("70") + "<w:r><w:sym w:font=\"Calibri\" w:char=\"F0B0\"/><w:t>F</w:t>"
+                          "<w:sym w:font=\"Calibri\" w:char=\"F020\"/><w:sym w:font=\"Times New Roman\" w:char=\"F041\"/>"
+                          "<w:sym w:font=\"Arial\" w:char=\"F080\"/><w:sym w:font=\"Calibri\" w:char=\"00E9\"/></w:r></w:p>")
+            << QStringLiteral("70\u00B0F A\u20AC\u00E9\n\n");
+    QTest::newRow("a text font's symbol without a character shows nothing")
+            << QByteArray("<w:p>" + plainRun("a") + "<w:r><w:sym w:font=\"Calibri\" w:char=\"E000\"/>"
+                          "<w:sym w:font=\"Calibri\" w:char=\"F081\"/><w:sym w:font=\"Calibri\" w:char=\"F07F\"/>"
+                          "<w:sym w:font=\"Calibri\" w:char=\"F010\"/><w:sym w:font=\"Calibri\" w:char=\"D800\"/></w:r>"
+                          + plainRun("b") + "</w:p>")
+            << QStringLiteral("ab\n\n");
+    QTest::newRow("a symbol without a font is drawn in its run's")
+            << QByteArray("<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\"/></w:rPr><w:sym w:char=\"F0B0\"/>"
+                          "</w:r><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr><w:sym w:char=\"F0C5\"/>"
+                          "<w:sym w:font=\"Calibri\" w:char=\"F0C5\"/></w:r></w:p>")
+            << QStringLiteral("\u00B0\u2295\u00C5\n\n");
 }
 
 // Documents that only the tests can write: lists, styles, hidden text and symbols as Word
@@ -585,7 +611,8 @@ void TestDocxTextExtractor::showsWhatWordShows()
     QFETCH(QByteArray, body);
     QFETCH(QString, content);
     const QString path = writeBytes(WordPackage::package(
-            WordPackage::document(body), {{QStringLiteral("numbering"), numbering}, {QStringLiteral("styles"), styles}}));
+            WordPackage::document(body), {{QStringLiteral("numbering"), numbering}, {QStringLiteral("styles"), styles},
+                                          {QStringLiteral("fontTable"), fonts}}));
     QCOMPARE(DOCXTextExtractor(path).extract(), AnswerMarkup::wrapInPreWrapBody(content));
 }
 
@@ -793,8 +820,8 @@ void TestDocxTextExtractor::declarationInAnyPartRefusesTheDocument_data()
 {
     QTest::addColumn<QString>("declaredIn");
     QTest::newRow("none") << QString();
-    for (const char *part : {"footnotes", "endnotes", "numbering", "styles", "settings", "document", "document's relationships",
-                             "content types", "package relationships"})
+    for (const char *part : {"footnotes", "endnotes", "numbering", "styles", "settings", "fontTable", "document",
+                             "document's relationships", "content types", "package relationships"})
         QTest::newRow(part) << QString::fromLatin1(part);
 }
 
@@ -820,9 +847,10 @@ void TestDocxTextExtractor::declarationInAnyPartRefusesTheDocument()
             {QStringLiteral("numbering"), numbering},
             {QStringLiteral("styles"), WordPackage::part("w:styles", style("character", "Strong", "<w:rPr><w:b/></w:rPr>"))},
             {QStringLiteral("settings"), WordPackage::part("w:settings", noteProperties("endnote", "upperLetter"))},
+            {QStringLiteral("fontTable"), fonts},
     };
     int id = 0;
-    for (const char *part : {"footnotes", "endnotes", "numbering", "styles", "settings"}) {
+    for (const char *part : {"footnotes", "endnotes", "numbering", "styles", "settings", "fontTable"}) {
         documentRelationships += "<Relationship Id=\"rId" + QByteArray::number(++id)
                 + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + part + "\" Target=\""
                 + part + ".xml\"/>";

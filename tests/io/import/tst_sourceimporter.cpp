@@ -478,6 +478,14 @@ QList<Kind> wholeDocumentKinds()
                           + WordPackage::emojiRun("1F431", cat) + wordRun("", " end."),
                   {}, symbolMarkedNotes),
              QStringLiteral("A\u2295 many body words B\U0001F431 end.\n\n\u2295 Symbol note.\n\n\U0001F431 Emoji note.")},
+            {"docx with symbols in a text font", "textfont.docx",
+             word(wordRun("", "70") + "<w:r><w:sym w:font=\"Calibri\" w:char=\"F0B0\"/><w:t>F</w:t>"
+                                      "<w:sym w:font=\"Calibri\" w:char=\"F020\"/></w:r>" + wordRun("", "warm"),
+                  {},
+                  {{QStringLiteral("fontTable"),
+                    WordPackage::part("w:fonts", "<w:font w:name=\"Calibri\"><w:charset w:val=\"00\"/></w:font>"
+                                                 "<w:font w:name=\"Symbol\"><w:charset w:val=\"02\"/></w:font>")}}),
+             QStringLiteral("70\u00B0F warm")},
             {"docx with Wingdings 2 and Zapf Dingbats symbols", "dingbats.docx",
              word("<w:r><w:sym w:font=\"Wingdings 2\" w:char=\"F052\"/><w:t xml:space=\"preserve\"> </w:t>"
                   "<w:sym w:font=\"ZapfDingbats\" w:char=\"F033\"/></w:r>"),
