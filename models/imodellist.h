@@ -114,7 +114,9 @@ public:
             dropPatchesOfOtherGenerations(generation);
         }
         ++m_loadsRunning;
-        return m_patchSerial;
+        // A serial of its own orders the load among the row changes and among the other
+        // loads: a change counted after it is one its read may have missed.
+        return ++m_patchSerial;
     }
 
     void setLoadedList(const QList<T> &records, quint64 since) override
@@ -123,15 +125,23 @@ public:
             QList<T> list = records;
             {
                 QMutexLocker locker(&m_mutex);
+                // Rows arrive in the order their loads end, not the one they began in: a
+                // load begun after this one has already brought rows read no earlier than
+                // this one's, and a batch's writes, which patch no row, reach the list only
+                // through such a later load (see reloadNow).
+                const bool superseded = since < m_newestLoadDelivered;
+                m_newestLoadDelivered = qMax(m_newestLoadDelivered, since);
                 // Until the first rows arrive every change is kept and applied: one made just
                 // before this load began may be committed only after the load's read.
                 const bool firstRows = !isInitialDataSet();
                 for (const Patch &patch : qAsConst(m_patchesDuringLoads)) {
-                    if (patch.serial > since || firstRows)
+                    if (!superseded && (patch.serial > since || firstRows))
                         applyPatch(list, patch);
                 }
                 if (m_loadsRunning > 0 && --m_loadsRunning == 0)
                     m_patchesDuringLoads.clear();
+                if (superseded)
+                    return;
             }
             setList(list);
             // A load that found no rows has loaded all the same: an empty project's lists
@@ -274,6 +284,8 @@ private:
     quint64 m_exchangeGuidGeneration = 0;
     // Guarded by m_mutex: every row change counts up the serial, and is kept while a load runs.
     quint64 m_patchSerial = 0;
+    // The serial of the latest-begun load whose rows have been put in the list.
+    quint64 m_newestLoadDelivered = 0;
     int m_loadsRunning = 0;
     quint64 m_loadGeneration = 0;
     QList<Patch> m_patchesDuringLoads;

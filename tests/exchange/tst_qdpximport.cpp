@@ -5,6 +5,7 @@
 #include "pdffixtures.h"
 #include "filemanipulationcommand.h"
 #include "idmanager.h"
+#include "imodellistbase.h"
 #include "messagecapture.h"
 #include "qdpxexporter.h"
 #include "qdpxfixture.h"
@@ -230,6 +231,7 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void roundTripKeepsTheProject_data();
     void roundTripKeepsTheProject();
     void newRecordsFollowTheImportedIds();
     void projectWithRecordsIsRefused();
@@ -268,6 +270,8 @@ private:
     // (name, file in the sources folder), each with a coding of its first four characters.
     static QByteArray pdfSources(const QList<QPair<QString, QString>> &sources);
     bool openNew();
+    // Has every shared model read the open project on its workers, its rows not yet handed over.
+    bool readModelsWithoutDelivering();
     bool import(const QString &archive) { return QDPXImporter::importQDPX(QdpxFixture::store(), archive, QStringLiteral("Importer"), 800, 600); }
     bool import(const QString &archive, QString *report)
     {
@@ -324,9 +328,41 @@ bool TestQdpxImport::importInOwnTemporary(const QString &archive, QString *repor
     return imported;
 }
 
+void TestQdpxImport::roundTripKeepsTheProject_data()
+{
+    QTest::addColumn<bool>("loadsPending");
+    QTest::newRow("models settled") << false;
+    // A busy machine may let the models read the empty project just before the import and
+    // hand those rows over only after it has committed.
+    QTest::newRow("loads read before the import") << true;
+}
+
+bool TestQdpxImport::readModelsWithoutDelivering()
+{
+    BZXFile *store = QdpxFixture::store();
+    QList<QThreadPool *> pools{store->threadPool(), QThreadPool::globalInstance()};
+    for (QObject *model : {store->getZelbiModel(), store->getSourceModel(), store->getQuestionModel(),
+                           store->getQuestionAnswerMainModel(), store->getSourceMetadataKeyModel(),
+                           store->getSourceMetadataValueModel(), store->getSourceMetadataModel(),
+                           store->getGroupModel(), store->getZelbiGroupModel()}) {
+        auto *list = qobject_cast<IModelListBase *>(model);
+        if (!list)
+            return false;
+        list->fetchAsync();
+        pools.append(list->threadPool());
+    }
+    // Waiting on the pools runs no events, so every load's rows stay queued for this thread.
+    for (QThreadPool *pool : pools) {
+        if (!pool->waitForDone(TestWaits::generousMs))
+            return false;
+    }
+    return true;
+}
+
 void TestQdpxImport::roundTripKeepsTheProject()
 {
-    const QString name = QStringLiteral("roundtrip.bzx");
+    QFETCH(bool, loadsPending);
+    const QString name = QStringLiteral("roundtrip-%1.bzx").arg(int(loadsPending));
     QVERIFY(m_fixture->files().create(name, true));
     QVERIFY(m_fixture->files().exec(name, QString::fromUtf8(roundTripScript)));
     QVERIFY(m_fixture->open(name));
@@ -334,10 +370,12 @@ void TestQdpxImport::roundTripKeepsTheProject()
     QVERIFY(before.contains(QStringLiteral("highlight|First & <one>|mostly|Deep")));
     QVERIFY(before.contains(QStringLiteral("highlight|First & <one>|yes|Other")));
     QVERIFY(before.contains(QStringLiteral("memo|First & <one>|them|why <so>?")));
-    const QString target = m_fixture->path(QStringLiteral("roundtrip.qdpx"));
+    const QString target = m_fixture->path(QStringLiteral("roundtrip-%1.qdpx").arg(int(loadsPending)));
     QVERIFY(QDPXExporter::exportQDPX(QdpxFixture::store(), target));
 
     QVERIFY(openNew());
+    if (loadsPending)
+        QVERIFY(readModelsWithoutDelivering());
     QVERIFY(import(target));
     QVERIFY(QdpxFixture::waitForModels());
     QStringList after = projectFacts();
