@@ -6,6 +6,7 @@
 #include "recordconnection.h"
 #include "sqlsavepoint.h"
 #include "statementfailures.h"
+#include "writeturn.h"
 
 #include <QSqlQuery>
 
@@ -52,8 +53,10 @@ UndoStepTransaction::UndoStepTransaction()
     if (m_db.isValid() && m_db.isOpen()) {
         // Immediate: the write lock is taken now, so the step either has the file to itself
         // or fails here, waiting once rather than at each of its writes.
-        if (!ProjectConnections::inTransaction(m_db))
+        if (!ProjectConnections::inTransaction(m_db)) {
+            m_turn = std::make_unique<WriteTurn>(m_db);
             m_ownsTransaction = run(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+        }
         if (m_ownsTransaction || ProjectConnections::inTransaction(m_db))
             m_savepoint = std::make_unique<SqlSavepoint>(m_db);
     }
@@ -62,6 +65,8 @@ UndoStepTransaction::UndoStepTransaction()
         run(m_db, QStringLiteral("ROLLBACK"));
         m_ownsTransaction = false;
     }
+    if (!m_opened)
+        giveBackTurn();
     currentStep = this;
     // The store's announcements wait for the commit even when the step could not open:
     // rollback() then drops them along with the step, and nothing is announced of it.
@@ -95,6 +100,7 @@ bool UndoStepTransaction::commit()
     }
     if (m_savepoint->release() && (!m_ownsTransaction || run(m_db, QStringLiteral("COMMIT")))) {
         m_finished = true;
+        giveBackTurn();
         // Emitted only now, so receivers that read the file on their own connection find
         // the step's rows; within an enclosing step they wait for its commit instead.
         DeferredSignals::commitStep();
@@ -136,6 +142,13 @@ void UndoStepTransaction::rollback()
         if (m_ownsTransaction)
             run(m_db, QStringLiteral("ROLLBACK"));
     }
+    giveBackTurn();
+}
+
+void UndoStepTransaction::giveBackTurn()
+{
+    if (m_turn)
+        m_turn->release();
 }
 
 void UndoStepTransaction::noteFailure()

@@ -5,6 +5,7 @@
 #include <memory>
 
 class SqlSavepoint;
+class WriteTurn;
 
 // One undo step (a push, an undo or a redo of one stack entry) as one transaction on the
 // calling thread's project connection. Commands report failed store writes through
@@ -14,7 +15,8 @@ class SqlSavepoint;
 // that failed is not "no rows", and an edit built from it would write the wrong thing.
 // Steps nest per thread: a failure is noted in the innermost open step.
 // The outermost step takes the file's write lock when it begins, so that a file locked
-// by another program fails the step before anything is run.
+// by another program fails the step before anything is run; before that it waits for the
+// thread's turn to write (WriteTurn), which it keeps until it ends.
 // While a step is open, the store's signals on this thread are held back (DeferredSignals):
 // they are emitted after the outermost commit, in order, and dropped on rollback.
 class UndoStepTransaction
@@ -73,6 +75,9 @@ public:
 private:
     void keepOpenForUndo();
 
+    void giveBackTurn();
+
+    std::unique_ptr<WriteTurn> m_turn;
     QSqlDatabase m_db;
     std::unique_ptr<SqlSavepoint> m_savepoint;
     UndoStepTransaction *m_outer = nullptr;

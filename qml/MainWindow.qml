@@ -181,6 +181,14 @@ VelkaroWindow {
         }
     }
 
+    // A setting written after the edit it waited for could not be written.
+    Connections {
+        target: bzxFile
+        function onWriteFailed(message) {
+            CentralManager.showAlert(qsTr("Setting Not Saved"), message)
+        }
+    }
+
     VelkaroMessageDialog {
         id: alert
         standardButtons: StandardButton.Ok

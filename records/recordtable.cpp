@@ -3,6 +3,7 @@
 #include "debugquery.h"
 #include "recordconnection.h"
 #include "recordstatements.h"
+#include "writeturn.h"
 
 #include <QSqlRecord>
 
@@ -53,8 +54,10 @@ bool RecordTable::insert(QSqlDatabase db, const std::function<QVariant(int)> &va
 {
     const int n = m_persisted.size();
     const QString placeholders = QStringLiteral(",?").repeated(n).mid(1);
+    db = RecordConnection::resolve(db);
+    const WriteTurn turn(db);
     QSqlQuery query = RecordStatements::prepared(
-            RecordConnection::resolve(db), QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
+            db, QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
                                                    .arg(m_tableName, m_persistedColumns.join(QLatin1Char(',')), placeholders));
     int position = 0;
     for (auto it = m_persisted.cbegin(); it != m_persisted.cend(); ++it)
@@ -67,7 +70,9 @@ bool RecordTable::insert(QSqlDatabase db, const std::function<QVariant(int)> &va
 
 bool RecordTable::deleteByKey(QSqlDatabase db, const QVariant &key) const
 {
-    QSqlQuery query = RecordStatements::prepared(RecordConnection::resolve(db),
+    db = RecordConnection::resolve(db);
+    const WriteTurn turn(db);
+    QSqlQuery query = RecordStatements::prepared(db,
                                                  QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_tableName, keyColumn()));
     query.bindValue(0, key);
     const bool ok = query.exec();

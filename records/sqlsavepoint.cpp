@@ -1,6 +1,7 @@
 #include "sqlsavepoint.h"
 
 #include "debugquery.h"
+#include "writeturn.h"
 
 #include <QAtomicInteger>
 #include <QSqlQuery>
@@ -18,10 +19,13 @@ bool run(QSqlDatabase db, const QString &statement)
 } // namespace
 
 SqlSavepoint::SqlSavepoint(QSqlDatabase db)
-    : m_db(db)
+    : m_turn(std::make_unique<WriteTurn>(db))
+    , m_db(db)
     , m_name(QStringLiteral("velkaro_sp_%1").arg(savepointCounter.fetchAndAddRelaxed(1)))
 {
     m_active = run(m_db, QStringLiteral("SAVEPOINT %1").arg(m_name));
+    if (!m_active)
+        m_turn->release();
 }
 
 SqlSavepoint::~SqlSavepoint()
@@ -35,7 +39,9 @@ bool SqlSavepoint::release()
     if (!m_active)
         return false;
     m_active = false;
-    return run(m_db, QStringLiteral("RELEASE %1").arg(m_name));
+    const bool released = run(m_db, QStringLiteral("RELEASE %1").arg(m_name));
+    m_turn->release();
+    return released;
 }
 
 void SqlSavepoint::rollback()
@@ -45,4 +51,5 @@ void SqlSavepoint::rollback()
     m_active = false;
     run(m_db, QStringLiteral("ROLLBACK TO %1").arg(m_name));
     run(m_db, QStringLiteral("RELEASE %1").arg(m_name));
+    m_turn->release();
 }

@@ -3,8 +3,13 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
+class WriteTurn;
+
 // A SAVEPOINT on a connection: released on success, rolled back when the scope ends
-// without release(). Works inside or outside an open transaction.
+// without release(). Works inside or outside an open transaction; outside one, the
+// thread waits for its turn to write first (see WriteTurn).
 class SqlSavepoint
 {
 public:
@@ -18,6 +23,7 @@ public:
     void rollback();
 
 private:
+    std::unique_ptr<WriteTurn> m_turn;
     QSqlDatabase m_db;
     QString m_name;
     bool m_active = false;

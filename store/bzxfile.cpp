@@ -4,6 +4,7 @@
 #include "fieldcipher.h"
 #include "localtimezone.h"
 #include "preference.h"
+#include "preferencewrites.h"
 #include "projectconnections.h"
 #include "projectlock.h"
 #include "sharedmodelaccess.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThread>
 #include <QThreadPool>
 
 namespace {
@@ -36,12 +38,14 @@ BZXFile::BZXFile(QObject *parent)
     : QObject(parent),
       m_threadPool(new QThreadPool(this)),
       m_connections(new ProjectConnections(this)),
+      m_preferenceWrites(new PreferenceWrites(m_connections, this)),
       m_cipher(new FieldCipher),
       m_answerCache(100),
       m_operationManager(new BatchOperationManager(this))
 {
     m_threadPool->setMaxThreadCount(1);
     connect(this, &BZXFile::isOpenedChanged, this, &BZXFile::handleFileOpenChanged);
+    connect(m_preferenceWrites, &PreferenceWrites::failed, this, &BZXFile::writeFailed);
     AnswerContext::setCurrent(this);
     // Made on start-up, before any worker: every record read converts its timestamps.
     LocalTimeZone::pin();
@@ -223,10 +227,17 @@ QVariant BZXFile::getPreference(const QString &key, const QVariant &defaultValue
 
 bool BZXFile::savePreference(const QString &key, const QVariant &value)
 {
-    return savePreference(key, value, QSqlDatabase());
+    if (QThread::currentThread() != thread() || !isOpened())
+        return savePreference(key, value, QSqlDatabase());
+    return m_preferenceWrites->save(key, value);
 }
 
 QVariant BZXFile::getPreference(const QString &key, const QVariant &defaultValue)
 {
+    if (QThread::currentThread() == thread() && m_preferenceWrites->hasWaiting()) {
+        const QVariant waiting = m_preferenceWrites->waiting(key);
+        if (waiting.isValid())
+            return waiting;
+    }
     return getPreference(key, defaultValue, QSqlDatabase());
 }

@@ -38,6 +38,7 @@ class BatchOperationManager;
 class FieldCipher;
 class GroupModelAccess;
 class ProjectConnections;
+class PreferenceWrites;
 class ProjectLock;
 class ReadingMark;
 class QEventLoop;
@@ -200,6 +201,9 @@ public:
     // and when the read fails, defaultValue.
     static QVariant getPreference(const QString &key, const QVariant &defaultValue, QSqlDatabase db);
 
+    // On the GUI thread while an edit of another thread is being written, the value is
+    // written once that edit has committed, and read back meanwhile; a write that then fails
+    // is told by writeFailed.
     Q_INVOKABLE bool savePreference(const QString &key, const QVariant &value);
     Q_INVOKABLE QVariant getPreference(const QString &key, const QVariant &defaultValue);
 
@@ -470,6 +474,8 @@ signals:
     void highlightDeleted(Highlight highlight);
     void memoSaved(Memo memo);
     void memoDeleted(Memo memo);
+    // A write that nothing waited for failed; message says so in plain words.
+    void writeFailed(const QString &message);
 
 public slots:
     void handleFileOpenChanged();
@@ -477,6 +483,7 @@ public slots:
 private:
     QThreadPool *m_threadPool = nullptr;
     ProjectConnections *m_connections = nullptr;
+    PreferenceWrites *m_preferenceWrites = nullptr;
     QString m_lastOpenError;
     QString m_lastWriteError;
     // Read by the wrappers on any thread; changed only while a project is being opened,

@@ -5,6 +5,7 @@
 #include "idmanager.h"
 #include "openlock.h"
 #include "openproblem.h"
+#include "preferencewrites.h"
 #include "projectaccess.h"
 #include "projectconnections.h"
 #include "projectlock.h"
@@ -457,6 +458,7 @@ void BZXFile::closeProject(bool keepPassword)
     finishEdits();
     // Their connections go with the provider's close.
     waitForProjectWorkers();
+    m_preferenceWrites->writeWaiting();
     if (m_holdsOpenLock) {
         m_holdsOpenLock = false;
         if (isOpened())

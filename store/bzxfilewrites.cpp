@@ -6,6 +6,7 @@
 #include "modelthread.h"
 #include "sharedmodelaccess.h"
 #include "sqlsavepoint.h"
+#include "writeturn.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -353,7 +354,9 @@ bool BZXFile::saveQuestionsOrder(QVariantList orderedQuestionIds)
 
 bool BZXFile::setZelbiForShortcutKey(QString shortcutKey, QVariant zelbiId)
 {
-    QSqlQuery query(projectConnection());
+    const QSqlDatabase db = projectConnection();
+    const WriteTurn turn(db);
+    QSqlQuery query(db);
     const bool ok = query.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES(:key, :Zelbi)")
                                           .arg(ZelbiShortcutKey::tableName(),
                                                ZelbiShortcutKey::columnName(int(ZelbiShortcutKeyField::ShortcutKey)),

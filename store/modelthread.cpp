@@ -1,5 +1,7 @@
 #include "modelthread.h"
 
+#include "writeturn.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -17,5 +19,15 @@ bool ModelThread::patch(QObject *model, const std::function<void()> &change)
     // wait for ever.
     if (!owner || !owner->isRunning())
         return false;
-    return QMetaObject::invokeMethod(model, change, Qt::BlockingQueuedConnection);
+    if (!WriteTurn::isHeldByCallingThread())
+        return QMetaObject::invokeMethod(model, change, Qt::BlockingQueuedConnection);
+    // This thread holds the file's write lock while the model's thread applies the patch:
+    // a write asked for there must not wait for this thread's turn.
+    return QMetaObject::invokeMethod(
+            model,
+            [&change] {
+                const WriteTurn::ServingWriter serving;
+                change();
+            },
+            Qt::BlockingQueuedConnection);
 }

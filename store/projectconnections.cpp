@@ -3,6 +3,7 @@
 #include "recordconnection.h"
 #include "recordstatements.h"
 #include "statementfailures.h"
+#include "writeturn.h"
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 namespace {
+const char connectionPrefix[] = "velkaro-project-";
 QMutex installedMutex;
 ProjectConnections *installed = nullptr;
 
@@ -47,6 +49,12 @@ ProjectConnections::ProjectConnections(QObject *parent) : QObject(parent)
     QMutexLocker locker(&installedMutex);
     installed = this;
     RecordConnection::setProvider([this] { return connection(); });
+    // Only the open project's connections: the files that exports and copies write are
+    // written by one thread each.
+    WriteTurn::setWorkerWaitLimit(busyTimeoutMs);
+    WriteTurn::setGate([](const QSqlDatabase &db) {
+        return db.connectionName().startsWith(QLatin1String(connectionPrefix)) && !inTransaction(db);
+    });
 }
 
 ProjectConnections::~ProjectConnections()
@@ -55,6 +63,7 @@ ProjectConnections::~ProjectConnections()
         QMutexLocker locker(&installedMutex);
         if (installed == this) {
             RecordConnection::setProvider({});
+            WriteTurn::setGate({});
             installed = nullptr;
         }
     }
@@ -159,7 +168,7 @@ int ProjectConnections::connectionCount() const
 // Called with m_mutex held, on the thread that will own the connection.
 QSqlDatabase ProjectConnections::openFor(QThread *thread)
 {
-    const QString name = QStringLiteral("velkaro-project-%1-%2")
+    const QString name = QLatin1String(connectionPrefix) + QStringLiteral("%1-%2")
                              .arg(m_generation.loadAcquire())
                              .arg(quintptr(thread), 0, 16);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
