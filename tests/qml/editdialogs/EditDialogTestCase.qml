@@ -51,6 +51,8 @@ TestCase {
     }
 
     function cleanup() {
+        // A creation the test held finishes before the dialog goes.
+        incubation.release()
         resetState()
         if (base)
             base.destroy()
@@ -69,6 +71,36 @@ TestCase {
         base.closed.connect(function () { test.closed = true })
         tryVerify(function () { return base.implementation !== null }, generousWait, document + " is loaded")
         tryCompare(base, "opacity", 1, generousWait)
+        return base.implementation
+    }
+
+    // Creates the dialog document in the background, as the window's first host does, with
+    // every step of the creation held until the test runs it (incubation.step()): the
+    // incubator of the dialog base, whose object is the base once its status is Ready.
+    function createInTheBackground(document, properties) {
+        // Keys typed between the steps go to the window with the keyboard.
+        dialogWindow.requestActivate()
+        // (Its focus item is set once it has: "active" holds already while the test's own
+        // window has it.)
+        tryVerify(function () { return dialogWindow.activeFocusItem !== null }, generousWait, "the dialogs' window has the keyboard")
+        verify(incubation.hold(test))
+        var creation = baseComponent.incubateObject(dialogWindow.contentItem, {
+            document: "qrc:///qml/dialogs/" + document,
+            documentProperties: properties || {}
+        }, Qt.Asynchronous)
+        verify(creation)
+        verify(creation.status !== Component.Ready, "the creation waits for the test's steps")
+        return creation
+    }
+
+    // Runs the held creation to its end; the dialog base it made is the test's from then on.
+    function finishInTheBackground(creation) {
+        while (incubation.step() > 0) {}
+        incubation.release()
+        compare(creation.status, Component.Ready)
+        base = creation.object
+        base.closed.connect(function () { test.closed = true })
+        tryVerify(function () { return base.implementation !== null }, generousWait, "the dialog document is loaded")
         return base.implementation
     }
 
