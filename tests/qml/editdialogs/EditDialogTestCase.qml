@@ -16,6 +16,7 @@ TestCase {
     property var base: null
     readonly property var dialog: base ? base.implementation : null
     property bool closed: false
+    property var __creation: null
     // The window the dialogs are shown in, for what a test puts behind them.
     readonly property alias shownWindow: dialogWindow
 
@@ -51,8 +52,12 @@ TestCase {
     }
 
     function cleanup() {
-        // A creation the test held finishes before the dialog goes.
+        // A creation the test held finishes before the dialog goes, also when the test
+        // failed before it took the dialog.
         incubation.release()
+        if (__creation && __creation.object && __creation.object !== base)
+            __creation.object.destroy()
+        __creation = null
         resetState()
         if (base)
             base.destroy()
@@ -89,6 +94,7 @@ TestCase {
             documentProperties: properties || {}
         }, Qt.Asynchronous)
         verify(creation)
+        __creation = creation
         verify(creation.status !== Component.Ready, "the creation waits for the test's steps")
         return creation
     }
