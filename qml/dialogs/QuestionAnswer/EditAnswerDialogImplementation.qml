@@ -90,6 +90,10 @@ FocusScope {
             editor.replayKey(held[i].key, held[i].modifiers, held[i].text)
     }
 
+    // A shortcut of the window (its undo, its redo) would take its key before the key
+    // reaches the dialog: while keys are held, every key is the editor's, as it is once the
+    // editor has them (the editor claims its own editing shortcuts).
+    Keys.onShortcutOverride: event.accepted = !__takesKeys
     Keys.onPressed: __holdKey(event)
     onAnswerIdChanged: __load()
     on__FullyShownChanged: __load()

@@ -15,6 +15,11 @@ FocusScope {
     readonly property int zelbiId: CentralManager.showPreferencesDialogForZelbi
     property color color: "white"
     property var __zelbi: null
+    // The zelbi the fields were filled from. The dialog hears of its zelbi twice as it is
+    // created (the id's first value, then its completion), and when the window creates it
+    // in the background the user may type between the two: each zelbi fills the fields
+    // once, so that a key typed into them is never replaced by the same zelbi's record.
+    property int __loadedZelbiId: -1
     property var __associatedGroups: []
     readonly property alias titleField: titleField
     readonly property alias descriptionField: descriptionField
@@ -23,8 +28,9 @@ FocusScope {
     focus: true
 
     function load(id) {
-        if (id <= 0)
+        if (id <= 0 || id === __loadedZelbiId)
             return
+        __loadedZelbiId = id
         __zelbi = bzxFile.zelbi(id)
         color = __zelbi.color
         titleField.text = __zelbi.title

@@ -16,6 +16,7 @@ TestCase {
     property var base: null
     readonly property var dialog: base ? base.implementation : null
     property bool closed: false
+    property var __creation: null
     // The window the dialogs are shown in, for what a test puts behind them.
     readonly property alias shownWindow: dialogWindow
 
@@ -51,6 +52,12 @@ TestCase {
     }
 
     function cleanup() {
+        // A creation the test held finishes before the dialog goes, also when the test
+        // failed before it took the dialog.
+        incubation.release()
+        if (__creation && __creation.object && __creation.object !== base)
+            __creation.object.destroy()
+        __creation = null
         resetState()
         if (base)
             base.destroy()
@@ -69,6 +76,37 @@ TestCase {
         base.closed.connect(function () { test.closed = true })
         tryVerify(function () { return base.implementation !== null }, generousWait, document + " is loaded")
         tryCompare(base, "opacity", 1, generousWait)
+        return base.implementation
+    }
+
+    // Creates the dialog document in the background, as the window's first host does, with
+    // every step of the creation held until the test runs it (incubation.step()): the
+    // incubator of the dialog base, whose object is the base once its status is Ready.
+    function createInTheBackground(document, properties) {
+        // Keys typed between the steps go to the window with the keyboard.
+        dialogWindow.requestActivate()
+        // (Its focus item is set once it has: "active" holds already while the test's own
+        // window has it.)
+        tryVerify(function () { return dialogWindow.activeFocusItem !== null }, generousWait, "the dialogs' window has the keyboard")
+        verify(incubation.hold(test))
+        var creation = baseComponent.incubateObject(dialogWindow.contentItem, {
+            document: "qrc:///qml/dialogs/" + document,
+            documentProperties: properties || {}
+        }, Qt.Asynchronous)
+        verify(creation)
+        __creation = creation
+        verify(creation.status !== Component.Ready, "the creation waits for the test's steps")
+        return creation
+    }
+
+    // Runs the held creation to its end; the dialog base it made is the test's from then on.
+    function finishInTheBackground(creation) {
+        while (incubation.step() > 0) {}
+        incubation.release()
+        compare(creation.status, Component.Ready)
+        base = creation.object
+        base.closed.connect(function () { test.closed = true })
+        tryVerify(function () { return base.implementation !== null }, generousWait, "the dialog document is loaded")
         return base.implementation
     }
 

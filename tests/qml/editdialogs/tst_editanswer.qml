@@ -52,6 +52,35 @@ EditDialogTestCase {
         }
     }
 
+    // The window's own undo and redo (the action bar's), which must not take a key meant
+    // for the editor.
+    Component {
+        id: windowShortcutsComponent
+        Item {
+            id: shortcuts
+            property int taken: 0
+            Shortcut {
+                sequence: "Ctrl+Z"
+                onActivated: shortcuts.taken += 1
+            }
+            Shortcut {
+                sequence: "Ctrl+Y"
+                onActivated: shortcuts.taken += 1
+            }
+        }
+    }
+
+    readonly property var undoKey: ({ key: Qt.Key_Z, modifiers: Qt.ControlModifier })
+    readonly property var redoKey: ({ key: Qt.Key_Y, modifiers: Qt.ControlModifier })
+
+    // A character, a key, or a key with modifiers, as the user types it.
+    function press(entry) {
+        if (typeof entry === "object")
+            keyClick(entry.key, entry.modifiers)
+        else
+            keyClick(entry === " " ? Qt.Key_Space : entry)
+    }
+
     function focusBehind() {
         var behind = createTemporaryObject(behindComponent, test.shownWindow.contentItem)
         behind.forceActiveFocus()
@@ -77,30 +106,64 @@ EditDialogTestCase {
         compare(behind.text, "", "the screen behind the dialog took none of the keys")
     }
 
-    // Keys typed while the dialog fades in, before the answer is in, are neither lost nor
-    // given to the screen behind: they land at the caret, in order, once the text is in.
-    function test_keysTypedWhileTheAnswerLoadsLandAtTheCaretInOrder_data() {
+    // Keys typed at the caret, and the text the editor makes of them there. An editing
+    // shortcut is the editor's own (its undo takes back the typing before it as one step).
+    function keyRows() {
         return [
             { tag: "nothing typed", keys: [], typed: "" },
             { tag: "letters and a correction", keys: ["a", "b", Qt.Key_Backspace, "c", " "], typed: "ac " },
-            { tag: "many keys", keys: "word ".repeat(400).split(""), typed: "word ".repeat(400) }
+            { tag: "many keys", keys: "word ".repeat(400).split(""), typed: "word ".repeat(400) },
+            { tag: "an undo with nothing typed", keys: [undoKey], typed: "" },
+            { tag: "an undo of the letters before it", keys: ["a", "b", undoKey], typed: "" },
+            { tag: "an undo and a redo", keys: ["a", "b", undoKey, redoKey], typed: "ab" },
+            { tag: "letters after an undo", keys: ["a", "b", undoKey, "c"], typed: "c" }
         ]
+    }
+
+    // The rows' texts are what the editor does with the keys once its text is in, and no
+    // shortcut of the window takes one of them.
+    function test_keysTypedOnceTheAnswerIsLoaded_data() {
+        return keyRows()
+    }
+
+    function test_keysTypedOnceTheAnswerIsLoaded(data) {
+        var shortcuts = createTemporaryObject(windowShortcutsComponent, test.shownWindow.contentItem)
+        var answer = storedText()
+        openEditor()
+        tryCompare(editor, "cursorPosition", 20, generousWait)
+        verify(editor.activeFocus, "the editor has the keyboard")
+        for (var i = 0; i < data.keys.length; ++i)
+            press(data.keys[i])
+        compare(editor.getText(0, editor.length), answer.slice(0, 20) + data.typed + answer.slice(20))
+        compare(editor.cursorPosition, 20 + data.typed.length)
+        compare(shortcuts.taken, 0, "the window's shortcuts took no key")
+    }
+
+    // Keys typed while the dialog fades in, before the answer is in, are neither lost nor
+    // given to the screen behind or the window's shortcuts: they land at the caret, in
+    // order, once the text is in, and the editor makes of them what it makes of them then.
+    function test_keysTypedWhileTheAnswerLoadsLandAtTheCaretInOrder_data() {
+        return keyRows()
     }
 
     function test_keysTypedWhileTheAnswerLoadsLandAtTheCaretInOrder(data) {
         var behind = focusBehind()
+        var shortcuts = createTemporaryObject(windowShortcutsComponent, test.shownWindow.contentItem)
+        var answer = storedText()
         var fade = createTemporaryObject(heldFadeComponent, test)
         showDialog("QuestionAnswer/EditAnswerDialogImplementation.qml", { answerId: 1, cursor: 20, dialogBase: fade })
         verify(editor.readOnly, "not editable while it fades in")
         for (var i = 0; i < data.keys.length; ++i)
-            keyClick(data.keys[i] === " " ? Qt.Key_Space : data.keys[i])
+            press(data.keys[i])
         compare(editor.length, 0, "the answer waits for the dialog to be fully shown")
         fade.opacity = 1
         tryVerify(function () { return editor.getText(0, 10) === "We trusted" }, generousWait)
-        tryCompare(editor, "cursorPosition", 20 + data.typed.length, generousWait)
-        compare(editor.getText(20, 20 + data.typed.length), data.typed)
+        // The held keys went in with the text, in the same call.
+        compare(editor.getText(0, editor.length), answer.slice(0, 20) + data.typed + answer.slice(20))
+        compare(editor.cursorPosition, 20 + data.typed.length)
         verify(editor.activeFocus, "the editor has the keyboard")
         compare(behind.text, "")
+        compare(shortcuts.taken, 0, "the window's shortcuts took no key")
         // And what comes after them follows them.
         typeKeys("z")
         compare(editor.getText(20, 21 + data.typed.length), data.typed + "z")

@@ -5,6 +5,7 @@ import "qrc:///qml/singletons"
 
 // The properties of the fixture's zelbis: Trust (1) and Doubt (2).
 EditDialogTestCase {
+    id: test
     name: "ZelbiPreferences"
 
     function resetState() {
@@ -40,6 +41,50 @@ EditDialogTestCase {
         compare(field.selectedText, data.selected ? data.title : "")
         if (data.selected)
             verify(field.activeFocus)
+    }
+
+    function titleHasTheKeyboard() {
+        var item = test.shownWindow.activeFocusItem
+        while (item && item.objectName !== "titleField")
+            item = item.parent
+        return item !== null
+    }
+
+    function typeKeys(text) {
+        for (var i = 0; i < text.length; ++i)
+            keyClick(text[i])
+    }
+
+    // A new zelbi's dialog created in the background, as the window creates it: on a busy
+    // machine the steps of the creation are frames apart, and the user types into the
+    // title as soon as it has the keyboard. No key typed then is lost to the rest of the
+    // creation, whatever comes after.
+    function test_keysTypedWhileTheDialogIsCreatedAreKept_data() {
+        return [
+            { tag: "the first key", during: "T", after: "rust" },
+            { tag: "every key", during: "Trust", after: "" }
+        ]
+    }
+
+    function test_keysTypedWhileTheDialogIsCreatedAreKept(data) {
+        var zelbiId = Number(bzxFile.nextZelbiId())
+        undoManager.addZelbi({ x: 100, y: 100, title: "Untitled" })
+        tryVerify(function () { return bzxFile.zelbi(zelbiId).title === "Untitled" }, generousWait)
+        CentralManager.showPreferencesDialogForZelbi = zelbiId
+        var creation = createInTheBackground("ZelbiDialogs/ZelbiPreferencesDialogImplementation.qml")
+        var waiting = 1
+        while (!titleHasTheKeyboard() && waiting > 0)
+            waiting = incubation.step()
+        verify(titleHasTheKeyboard(), "the placeholder title takes the keyboard")
+        verify(waiting > 0, "keys come while the dialog is still being created")
+        typeKeys(data.during)
+        finishInTheBackground(creation)
+        tryCompare(base, "opacity", 1, generousWait)
+        typeKeys(data.after)
+        compare(part("titleField").text, "Trust")
+        click("saveButton")
+        waitClosed()
+        compare(bzxFile.zelbi(zelbiId).title, "Trust")
     }
 
     function test_saveStoresTrimmedFieldsAndColour() {

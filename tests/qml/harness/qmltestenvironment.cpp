@@ -9,6 +9,7 @@
 #include "fixtureproject.h"
 #include "qmlwarninglog.h"
 #include "startup.h"
+#include "steppedincubation.h"
 #include "testwaits.h"
 #include "velkaroapplication.h"
 
@@ -33,6 +34,7 @@ QmlTestEnvironment::QmlTestEnvironment()
 
 QmlTestEnvironment::~QmlTestEnvironment()
 {
+    m_incubation.reset();
     m_warnings.reset();
     m_drag.reset();
     m_helper.reset();
@@ -71,6 +73,7 @@ bool QmlTestEnvironment::start()
     m_documents = std::make_unique<TestDocuments>();
     m_drag = std::make_unique<DesktopDrag>();
     m_warnings = std::make_unique<QmlWarningLog>();
+    m_incubation = std::make_unique<SteppedIncubation>();
     return true;
 }
 
@@ -83,6 +86,7 @@ bool QmlTestEnvironment::prepare(QQmlEngine *engine)
     engine->rootContext()->setContextProperty(QStringLiteral("documents"), m_documents.get());
     engine->rootContext()->setContextProperty(QStringLiteral("desktopDrag"), m_drag.get());
     engine->rootContext()->setContextProperty(QStringLiteral("qmlWarnings"), m_warnings.get());
+    engine->rootContext()->setContextProperty(QStringLiteral("incubation"), m_incubation.get());
     // The limit of every tryCompare, tryVerify and SignalSpy wait: their own default of 5 s
     // runs out on a busy machine.
     engine->rootContext()->setContextProperty(QStringLiteral("generousWait"), TestWaits::generousMs);

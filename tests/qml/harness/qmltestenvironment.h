@@ -11,13 +11,15 @@ class FixtureHelper;
 class FixtureProject;
 class QQmlEngine;
 class QmlWarningLog;
+class SteppedIncubation;
 class TestDocuments;
 class VelkaroApplication;
 
 // Everything a QML test needs around its engine, set up as the program sets itself up:
 // per-user settings in a temporary folder, the application object, the start-up
 // registration, the fixture project, the context objects, the stand-in dialogs first on
-// the import path, and the log of the documents' warnings.
+// the import path, the log of the documents' warnings, and background creations a test
+// can step.
 class QmlTestEnvironment
 {
 public:
@@ -49,4 +51,5 @@ private:
     std::unique_ptr<TestDocuments> m_documents;
     std::unique_ptr<DesktopDrag> m_drag;
     std::unique_ptr<QmlWarningLog> m_warnings;
+    std::unique_ptr<SteppedIncubation> m_incubation;
 };
