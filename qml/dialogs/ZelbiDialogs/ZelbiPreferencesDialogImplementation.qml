@@ -28,7 +28,12 @@ FocusScope {
     focus: true
 
     function load(id) {
-        if (id <= 0 || id === __loadedZelbiId)
+        if (id <= 0) {
+            // Shown again later, even for the same zelbi, the dialog reads its record anew.
+            __loadedZelbiId = -1
+            return
+        }
+        if (id === __loadedZelbiId)
             return
         __loadedZelbiId = id
         __zelbi = bzxFile.zelbi(id)
