@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
@@ -19,6 +20,7 @@ class TestE2eSources : public QObject
 
 private slots:
     void newBlankSourceGetsItsText();
+    void newBlankSourceAnswersAtOnceAndKeepsItsTab();
     void textDraggedOntoAZelbiIsCoded();
     void codingCountsIncludeTheChildren();
     void queryCountsTheHighlights();
@@ -64,6 +66,28 @@ void TestE2eSources::newBlankSourceGetsItsText()
     QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
     QVERIFY(session.waitFor({{"text", "-- This source does not have any text yet. You can edit it by clicking on this placeholder. --"}})
                     .isValid());
+}
+
+// The tab list saves itself as the sources list grows, which happens while the new source's
+// edit still holds the file: the window must answer without waiting for the file, and the
+// list must reach the file all the same.
+void TestE2eSources::newBlankSourceAnswersAtOnceAndKeepsItsTab()
+{
+    E2eSession session(QStringLiteral("blanksourcetab"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("sources.bzx"));
+    QVERIFY2(session.clickText(QStringLiteral("Click to Add Source >")), qPrintable(session.error()));
+    QVERIFY2(session.waitForPopupEntry(QStringLiteral("New Blank Source")).isValid(), qPrintable(session.error()));
+    QElapsedTimer answered;
+    answered.start();
+    QVERIFY2(session.clickText(QStringLiteral("New Blank Source")), qPrintable(session.error()));
+    QVERIFY2(session.waitFor({{"text", "This source does not have any text yet"}, {"contains", true}}).isValid(),
+             qPrintable(session.error()));
+    // Read off the log of a quiet run; a busy machine only makes it larger.
+    qInfo("New Blank Source answered after %lld ms", answered.elapsed());
+
+    const QString tabs = QStringLiteral("SELECT value FROM tbl_preference WHERE key='SourcesList.CurrentIds'");
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), tabs), QStringLiteral("[1]"), TestWaits::generousMs);
+    QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT sourceId FROM tbl_source")), QStringLiteral("1"));
 }
 
 void TestE2eSources::textDraggedOntoAZelbiIsCoded()
