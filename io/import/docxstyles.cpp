@@ -34,6 +34,21 @@ QXmlStreamReader::TokenType docxNextToken(QXmlStreamReader &reader)
     return reader.tokenType();
 }
 
+void DocxFonts::read(const QString &asciiFont, const QString &otherFont)
+{
+    // A later rFonts often names only another script's font (w:cs, w:eastAsia): the Latin
+    // fonts named before stay.
+    if (!asciiFont.isEmpty())
+        ascii = asciiFont;
+    if (!otherFont.isEmpty())
+        otherLatin = otherFont;
+}
+
+DocxFonts DocxFonts::over(const DocxFonts &base) const
+{
+    return {ascii.isEmpty() ? base.ascii : ascii, otherLatin.isEmpty() ? base.otherLatin : otherLatin};
+}
+
 void DocxRunFormat::read(const QString &localName, const QString &value, const QString &asciiFont,
                          const QString &otherFont)
 {
@@ -47,7 +62,7 @@ void DocxRunFormat::read(const QString &localName, const QString &value, const Q
     else if (localName == QLatin1String("vanish"))
         property = &DocxRunFormat::hidden;
     else if (localName == QLatin1String("rFonts"))
-        font = asciiFont.isEmpty() ? otherFont : asciiFont;
+        fonts.read(asciiFont, otherFont);
     if (property)
         this->*property = switchedOn(localName, value) ? State::On : State::Off;
 }
@@ -60,8 +75,7 @@ DocxRunFormat DocxRunFormat::over(const DocxRunFormat &base) const
         if (this->*property != State::Unset)
             result.*property = this->*property;
     }
-    if (!font.isEmpty())
-        result.font = font;
+    result.fonts = fonts.over(base.fonts);
     return result;
 }
 

@@ -457,7 +457,7 @@ QString DOCXTextExtractor::symbolCharacter(const QXmlAttributes &attributes) con
     // A symbol that names no font is drawn in its run's.
     QString font = attributeNamed(attributes, QStringLiteral("font"));
     if (font.trimmed().isEmpty() && !m_runs.isEmpty())
-        font = m_runs.last().format.font;
+        font = m_runs.last().format.font();
     // A symbol font not known here still draws pictures, not the letters at its codes.
     if (m_declaredSymbolFonts.contains(fontKey(font)))
         return SymbolFonts::shownCharacter(font, code);
@@ -483,7 +483,7 @@ void DOCXTextExtractor::readFontTable(const QByteArray &fontTable)
 
 QString DOCXTextExtractor::runText(const QString &text) const
 {
-    const SymbolFonts::Font font = m_runs.isEmpty() ? SymbolFonts::Font::None : SymbolFonts::named(m_runs.last().format.font);
+    const SymbolFonts::Font font = m_runs.isEmpty() ? SymbolFonts::Font::None : SymbolFonts::named(m_runs.last().format.font());
     if (font == SymbolFonts::Font::None)
         return text;
     // Word keeps what a symbol font draws in the private-use area; plain letters in such a

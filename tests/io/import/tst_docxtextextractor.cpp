@@ -464,7 +464,15 @@ const QByteArray numbering = WordPackage::part(
                   "<w:num w:numId=\"14\"><w:abstractNumId w:val=\"7\"/></w:num>"
                   "<w:num w:numId=\"15\"><w:abstractNumId w:val=\"8\"/></w:num>"
                   "<w:num w:numId=\"16\"><w:abstractNumId w:val=\"6\"/><w:lvlOverride w:ilvl=\"0\">"
-                  "<w:startOverride w:val=\"1\"/></w:lvlOverride></w:num>");
+                  "<w:startOverride w:val=\"1\"/></w:lvlOverride></w:num>"
+                  // Bullets of Wingdings whose properties name a font twice; the later one names
+                  // another script's font, or the other Latin characters'.
+                + "<w:abstractNum w:abstractNumId=\"9\">"
+                + level(0, "bullet", "\xEF\x81\xAC", "<w:rPr><w:rFonts w:ascii=\"Wingdings\"/><w:rFonts w:cs=\"OpenSymbol\"/></w:rPr>")
+                + level(1, "bullet", "\xEF\x81\xAE", "<w:rPr><w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\" "
+                                                       "w:hint=\"default\"/><w:rFonts w:cs=\"OpenSymbol\"/></w:rPr>")
+                + level(2, "bullet", "\xEF\x81\xB5", "<w:rPr><w:rFonts w:ascii=\"Wingdings\"/><w:rFonts w:hAnsi=\"Symbol\"/></w:rPr>")
+                + "</w:abstractNum><w:num w:numId=\"17\"><w:abstractNumId w:val=\"9\"/></w:num>");
 
 const QByteArray styles = WordPackage::part(
         "w:styles",
@@ -478,7 +486,8 @@ const QByteArray styles = WordPackage::part(
                 + style("paragraph", "Bulleted", "<w:pPr><w:numPr><w:numId w:val=\"4\"/></w:numPr></w:pPr>")
                 + style("numbering", "Outline", "<w:pPr><w:numPr><w:numId w:val=\"6\"/></w:numPr></w:pPr>")
                 + style("character", "Round", "<w:basedOn w:val=\"Round\"/><w:rPr><w:i/></w:rPr>")
-                + style("character", "Pictures", "<w:rPr><w:rFonts w:ascii=\"Webdings\" w:hAnsi=\"Webdings\"/></w:rPr>"));
+                + style("character", "Pictures", "<w:rPr><w:rFonts w:ascii=\"Webdings\" w:hAnsi=\"Webdings\"/></w:rPr>")
+                + style("character", "Dings", "<w:rPr><w:rFonts w:ascii=\"Wingdings\"/><w:rFonts w:cs=\"OpenSymbol\"/></w:rPr>"));
 
 // The font table as Word writes it: a text font, and symbol fonts known here and not, whose
 // symbols are pictures whether or not their characters are known.
@@ -545,6 +554,15 @@ void TestDocxTextExtractor::showsWhatWordShows_data()
                           + listParagraph(15, 0, "J"))
             << QStringLiteral("21st\tA\n\nTwelfth\tB\n\nNinety-nine\tC\n\nMCMXCIV\tD\n\n07\tE\n\n**\tF\n\n"
                               "\u2462\tG\n\nH\n\n\u27A2\tI\n\n22nd\tJ\n\n");
+    // Two fonts in one level's, run's or style's properties: the later sets only the fonts it names.
+    const QByteArray twoFonts("<w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\"/><w:rFonts w:cs=\"OpenSymbol\"/>");
+    QTest::newRow("two fonts in one level's properties")
+            << QByteArray(listParagraph(17, 0, "Round") + listParagraph(17, 1, "Square") + listParagraph(17, 2, "Diamond"))
+            << QStringLiteral("\u25CF\tRound\n\n\u25A0\tSquare\n\n\u25C6\tDiamond\n\n");
+    QTest::newRow("two fonts in one run's or style's properties")
+            << QByteArray("<w:p>" + run(twoFonts, "\xEF\x81\xAC") + "<w:r><w:rPr>" + twoFonts + "</w:rPr><w:sym w:char=\"F06E\"/></w:r>"
+                          + run("<w:rStyle w:val=\"Dings\"/>", "\xEF\x81\xB5") + "</w:p>")
+            << QStringLiteral("\u25CF\u25A0\u25C6\n\n");
     QTest::newRow("a list of a list style")
             << QByteArray(listParagraph(7, 0, "Linked") + listParagraph(6, 0, "Style's own") + listParagraph(7, 0, "On"))
             << QStringLiteral("1)\tLinked\n\n2)\tStyle's own\n\n3)\tOn\n\n");
