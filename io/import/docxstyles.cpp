@@ -61,6 +61,8 @@ void DocxRunFormat::read(const QString &localName, const QString &value, const Q
         property = &DocxRunFormat::underline;
     else if (localName == QLatin1String("vanish"))
         property = &DocxRunFormat::hidden;
+    else if (localName == QLatin1String("vertAlign"))
+        raised = value.trimmed() == QLatin1String("superscript") ? State::On : State::Off;
     else if (localName == QLatin1String("rFonts"))
         fonts.read(asciiFont, otherFont);
     if (property)
@@ -70,8 +72,8 @@ void DocxRunFormat::read(const QString &localName, const QString &value, const Q
 DocxRunFormat DocxRunFormat::over(const DocxRunFormat &base) const
 {
     DocxRunFormat result = base;
-    for (State DocxRunFormat::*property :
-         {&DocxRunFormat::bold, &DocxRunFormat::italic, &DocxRunFormat::underline, &DocxRunFormat::hidden}) {
+    for (State DocxRunFormat::*property : {&DocxRunFormat::bold, &DocxRunFormat::italic, &DocxRunFormat::underline,
+                                           &DocxRunFormat::hidden, &DocxRunFormat::raised}) {
         if (this->*property != State::Unset)
             result.*property = this->*property;
     }

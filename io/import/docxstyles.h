@@ -23,9 +23,9 @@ struct DocxFonts
 };
 
 // The run properties of a Word document that decide what its text shows: bold, italic,
-// underline, hidden, and the fonts (for the symbol fonts). Each is set on, set off or not set,
-// so that a run's own properties, its character style, its paragraph's style and the
-// document's defaults can be laid over one another.
+// underline, hidden, raised (superscript), and the fonts (for the symbol fonts). Each is set
+// on, set off or not set, so that a run's own properties, its character style, its paragraph's
+// style and the document's defaults can be laid over one another.
 struct DocxRunFormat
 {
     enum class State : signed char { Unset, Off, On };
@@ -34,10 +34,11 @@ struct DocxRunFormat
     State italic = State::Unset;
     State underline = State::Unset;
     State hidden = State::Unset;
+    State raised = State::Unset;
     DocxFonts fonts;
 
-    // Takes the property element of that local name (b, i, u, vanish, rFonts) with its
-    // attribute values; other elements change nothing.
+    // Takes the property element of that local name (b, i, u, vanish, vertAlign, rFonts) with
+    // its attribute values; other elements change nothing.
     void read(const QString &localName, const QString &value, const QString &asciiFont, const QString &otherFont);
     // These properties where set, the base's elsewhere.
     DocxRunFormat over(const DocxRunFormat &base) const;

@@ -672,37 +672,51 @@ void TestDocxTextExtractor::notesFollowTheBody_data()
                           + plainRun(" C") + ownMarkApart("6", "\xE2\x80\xA0") + reference("endnote", "1") + "</w:p>")
             << ownMarkNotes << endnotes
             << QStringLiteral("A* B[1] C\u2020[i]\n\n* Star note.\n\n[1] Numbered.\n\n\u2020 Dagger note.\n\n[i] Fin.\n\n");
-    // A note's own mark is the one text or symbol that follows its reference, in the reference's
-    // run or the next; the body's words after it are the body's alone.
+    // A note's own mark is the one text or symbol that follows its reference in the reference's run
+    // (or is held inside the reference, as some writers put it), or a raised run of its own right
+    // after; the body's words after it are the body's alone.
     const QByteArray symbol("<w:sym w:font=\"Symbol\" w:char=\"F0C5\"/>");
     const QByteArray cat = WordPackage::emoji("1F431", "\xF0\x9F\x90\xB1");
+    enum class Placed { InRun, Apart, Inside };
     const struct
     {
         const char *name;
         QByteArray mark;
-        // In a run of its own after the reference's.
-        bool apart;
         QString shown;
     } ownMarks[] = {
-            {"a symbol in the reference's run", symbol, false, QStringLiteral("\u2295")},
-            {"a symbol in the next run", symbol, true, QStringLiteral("\u2295")},
-            {"a text in the reference's run", "<w:t>*</w:t>", false, QStringLiteral("*")},
-            {"a text in the next run", "<w:t>*</w:t>", true, QStringLiteral("*")},
-            {"an emoji in the reference's run", cat, false, QStringLiteral("\U0001F431")},
-            {"an emoji in the next run", cat, true, QStringLiteral("\U0001F431")},
+            {"a symbol", symbol, QStringLiteral("\u2295")},
+            {"a text", "<w:t>*</w:t>", QStringLiteral("*")},
+            {"an emoji", cat, QStringLiteral("\U0001F431")},
     };
+    const QPair<Placed, const char *> placements[] = {{Placed::InRun, "in the reference's run"},
+                                                      {Placed::Apart, "in the next run"},
+                                                      {Placed::Inside, "inside the reference"}};
+    const QByteArray after = plainRun(" and then many more body words after it.");
+    const QByteArray raised("<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>");
     for (const auto &mark : ownMarks) {
-        for (const QByteArray kind : {"footnote", "endnote"}) {
-            const QByteArray body = "<w:p>" + plainRun("Before")
-                    + WordPackage::ownMarkReference(kind, "7", mark.apart ? QByteArray() : mark.mark)
-                    + (mark.apart ? "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>" + mark.mark + "</w:r>" : QByteArray())
-                    + plainRun(" and then many more body words after it.") + "</w:p>";
-            const QByteArray ownNotes =
-                    notes(kind, note(kind, "7", "<w:p><w:r>" + mark.mark + "</w:r>" + plainRun(" The note text.") + "</w:p>"));
-            QTest::addRow("%s marked by %s", kind.constData(), mark.name)
-                    << body << (kind == "footnote" ? ownNotes : QByteArray()) << (kind == "endnote" ? ownNotes : QByteArray())
-                    << QStringLiteral("Before%1 and then many more body words after it.\n\n%1 The note text.\n\n").arg(mark.shown);
+        for (const auto &placed : placements) {
+            for (const QByteArray kind : {"footnote", "endnote"}) {
+                const QByteArray body = "<w:p>" + plainRun("Before")
+                        + WordPackage::ownMarkReference(kind, "7", placed.first == Placed::InRun ? mark.mark : QByteArray(),
+                                                        placed.first == Placed::Inside ? mark.mark : QByteArray())
+                        + (placed.first == Placed::Apart ? raised + mark.mark + "</w:r>" : QByteArray())
+                        + after + "</w:p>";
+                const QByteArray ownNotes =
+                        notes(kind, note(kind, "7", "<w:p><w:r>" + mark.mark + "</w:r>" + plainRun(" The note text.") + "</w:p>"));
+                QTest::addRow("%s marked by %s %s", kind.constData(), mark.name, placed.second)
+                        << body << (kind == "footnote" ? ownNotes : QByteArray()) << (kind == "endnote" ? ownNotes : QByteArray())
+                        << QStringLiteral("Before%1 and then many more body words after it.\n\n%1 The note text.\n\n").arg(mark.shown);
+            }
         }
+    }
+    // A reference that awaits its own mark and gets none shows nothing, and its note no label:
+    // the body's next run is no mark.
+    for (const QByteArray kind : {"footnote", "endnote"}) {
+        const QByteArray unmarked = notes(kind, note(kind, "7", "<w:p>" + plainRun("The note text.") + "</w:p>"));
+        QTest::addRow("%s of its own mark given none", kind.constData())
+                << QByteArray("<w:p>" + plainRun("Before") + WordPackage::ownMarkReference(kind, "7", {}) + after + "</w:p>")
+                << (kind == "footnote" ? unmarked : QByteArray()) << (kind == "endnote" ? unmarked : QByteArray())
+                << QStringLiteral("Before and then many more body words after it.\n\nThe note text.\n\n");
     }
     QTest::newRow("an emoji in a note")
             << QByteArray("<w:p>" + plainRun("Text") + reference("footnote", "2") + "</w:p>")
