@@ -187,8 +187,8 @@ void DocxNumbering::read(const QByteArray &part, const DocxStyles &styles)
         } else if (level && name == QLatin1String("lvlRestart")) {
             level->restartAfter = value.toInt();
         } else if (level && name == QLatin1String("rFonts")) {
-            const QString ascii = docxAttribute(attributes, QStringLiteral("ascii"));
-            level->font = ascii.isEmpty() ? docxAttribute(attributes, QStringLiteral("hAnsi")) : ascii;
+            level->fonts.read(docxAttribute(attributes, QStringLiteral("ascii")),
+                              docxAttribute(attributes, QStringLiteral("hAnsi")));
         } else if (level && name == QLatin1String("isLgl")) {
             level->legal = value.isEmpty() || (value != QLatin1String("0") && value != QLatin1String("false"));
         }
@@ -262,8 +262,8 @@ QString DocxNumbering::shownCharacter(const Level &level, QChar c)
         return QString(c);
     // A symbol font's character is kept at that font's private-use code.
     if (level.format == QLatin1String("bullet"))
-        return SymbolFonts::shownBullet(level.font, c.unicode());
-    return SymbolFonts::shownCharacter(level.font, c.unicode());
+        return SymbolFonts::shownBullet(level.fonts.shown(), c.unicode());
+    return SymbolFonts::shownCharacter(level.fonts.shown(), c.unicode());
 }
 
 QString DocxNumbering::nextLabel(int numId, int ilvl)

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVector>
 
-class DocxStyles;
+#include "docxstyles.h"
 
 // The automatic list numbers and bullets of a Word document (numbering.xml), counted as Word
 // counts them: each list definition (abstractNum) keeps one counter per level, which every
@@ -53,8 +53,8 @@ private:
         // The level whose number restarts this one (1-based); -1 for any level above, 0 for none.
         int restartAfter = -1;
         bool legal = false;
-        // The font of the label, which decides what a bullet's character shows.
-        QString font;
+        // The fonts of the label, which decide what a bullet's character shows.
+        DocxFonts fonts;
     };
     struct Definition
     {

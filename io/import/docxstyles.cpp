@@ -34,6 +34,21 @@ QXmlStreamReader::TokenType docxNextToken(QXmlStreamReader &reader)
     return reader.tokenType();
 }
 
+void DocxFonts::read(const QString &asciiFont, const QString &otherFont)
+{
+    // A later rFonts often names only another script's font (w:cs, w:eastAsia): the Latin
+    // fonts named before stay.
+    if (!asciiFont.isEmpty())
+        ascii = asciiFont;
+    if (!otherFont.isEmpty())
+        otherLatin = otherFont;
+}
+
+DocxFonts DocxFonts::over(const DocxFonts &base) const
+{
+    return {ascii.isEmpty() ? base.ascii : ascii, otherLatin.isEmpty() ? base.otherLatin : otherLatin};
+}
+
 void DocxRunFormat::read(const QString &localName, const QString &value, const QString &asciiFont,
                          const QString &otherFont)
 {
@@ -46,8 +61,10 @@ void DocxRunFormat::read(const QString &localName, const QString &value, const Q
         property = &DocxRunFormat::underline;
     else if (localName == QLatin1String("vanish"))
         property = &DocxRunFormat::hidden;
+    else if (localName == QLatin1String("vertAlign"))
+        raised = value.trimmed() == QLatin1String("superscript") ? State::On : State::Off;
     else if (localName == QLatin1String("rFonts"))
-        font = asciiFont.isEmpty() ? otherFont : asciiFont;
+        fonts.read(asciiFont, otherFont);
     if (property)
         this->*property = switchedOn(localName, value) ? State::On : State::Off;
 }
@@ -55,13 +72,12 @@ void DocxRunFormat::read(const QString &localName, const QString &value, const Q
 DocxRunFormat DocxRunFormat::over(const DocxRunFormat &base) const
 {
     DocxRunFormat result = base;
-    for (State DocxRunFormat::*property :
-         {&DocxRunFormat::bold, &DocxRunFormat::italic, &DocxRunFormat::underline, &DocxRunFormat::hidden}) {
+    for (State DocxRunFormat::*property : {&DocxRunFormat::bold, &DocxRunFormat::italic, &DocxRunFormat::underline,
+                                           &DocxRunFormat::hidden, &DocxRunFormat::raised}) {
         if (this->*property != State::Unset)
             result.*property = this->*property;
     }
-    if (!font.isEmpty())
-        result.font = font;
+    result.fonts = fonts.over(base.fonts);
     return result;
 }
 

@@ -296,7 +296,8 @@ bool DOCXTextExtractor::parse(const QByteArray &part, Part kind)
     m_noteLead = false;
     m_skipDepth = 0;
     m_joinPending = false;
-    m_customMarkPending = false;
+    m_awaitedMark = AwaitedMark::None;
+    m_inOwnMarkReference = false;
     const int outputBefore = m_output.size();
     const int literalsBefore = m_literalOpenings.size();
     const qint64 shownBefore = m_shownLength;
@@ -457,7 +458,7 @@ QString DOCXTextExtractor::symbolCharacter(const QXmlAttributes &attributes) con
     // A symbol that names no font is drawn in its run's.
     QString font = attributeNamed(attributes, QStringLiteral("font"));
     if (font.trimmed().isEmpty() && !m_runs.isEmpty())
-        font = m_runs.last().format.font;
+        font = m_runs.last().format.font();
     // A symbol font not known here still draws pictures, not the letters at its codes.
     if (m_declaredSymbolFonts.contains(fontKey(font)))
         return SymbolFonts::shownCharacter(font, code);
@@ -483,7 +484,7 @@ void DOCXTextExtractor::readFontTable(const QByteArray &fontTable)
 
 QString DOCXTextExtractor::runText(const QString &text) const
 {
-    const SymbolFonts::Font font = m_runs.isEmpty() ? SymbolFonts::Font::None : SymbolFonts::named(m_runs.last().format.font);
+    const SymbolFonts::Font font = m_runs.isEmpty() ? SymbolFonts::Font::None : SymbolFonts::named(m_runs.last().format.font());
     if (font == SymbolFonts::Font::None)
         return text;
     // Word keeps what a symbol font draws in the private-use area; plain letters in such a
@@ -537,7 +538,6 @@ bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString 
         && !m_paragraphs.last().begun)
         beginParagraph();
     const QString value = attributeNamed(attributes, QStringLiteral("val"));
-    const bool inRun = parent() == QLatin1String("r");
     if (localName == QLatin1String("tbl"))
         endJoinedParagraph();
     if (localName == QLatin1String("p")) {
@@ -581,7 +581,7 @@ bool DOCXTextExtractor::startElement(const QString &namespaceURI, const QString 
             run.direct.read(localName, value, attributeNamed(attributes, QStringLiteral("ascii")),
                             attributeNamed(attributes, QStringLiteral("hAnsi")));
     }
-    if (!inRun || runHidden())
+    if (!inRunContent() || runHidden())
         return true;
     if (localName == QLatin1String("cr") || localName == QLatin1String("br"))
         writeContent(QStringLiteral("\n"));
@@ -605,13 +605,17 @@ void DOCXTextExtractor::markNote(const QString &kind, const QXmlAttributes &attr
     // A mark of the note's own follows in the run, and the note is left out of the numbering.
     const QString customMark = attributeNamed(attributes, QStringLiteral("customMarkFollows")).trimmed().toLower();
     if (customMark == QLatin1String("1") || customMark == QLatin1String("true") || customMark == QLatin1String("on")) {
+        m_inOwnMarkReference = true;
         if (!m_noteMarks.contains(key)) {
             m_noteMarks.insert(key, {order, QString()});
             m_customMarkNote = key;
-            m_customMarkPending = true;
+            m_awaitedMark = AwaitedMark::InReferenceRun;
+            m_markRunDepth = m_runs.size();
         }
         return;
     }
+    // A raised run after another note's number is no longer the mark awaited.
+    m_awaitedMark = AwaitedMark::None;
     const QString label = QStringLiteral("[%1]").arg(m_noteNumbering.next(
             footnote ? DocxNoteNumbering::Kind::Footnote : DocxNoteNumbering::Kind::Endnote, m_section));
     if (!m_noteMarks.contains(key))
@@ -634,8 +638,12 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
     if (localName == QLatin1String("rPr") && enclosing == QLatin1String("r")) {
         updateRunFormat();
     } else if (localName == QLatin1String("r")) {
+        if (m_awaitedMark == AwaitedMark::InReferenceRun && m_runs.size() == m_markRunDepth)
+            m_awaitedMark = AwaitedMark::Apart;
         if (!m_runs.isEmpty())
             m_runs.removeLast();
+    } else if (localName == QLatin1String("footnoteReference") || localName == QLatin1String("endnoteReference")) {
+        m_inOwnMarkReference = false;
     } else if (localName == QLatin1String("tc") || localName == QLatin1String("txbxContent")
                || localName == QLatin1String("body")) {
         endJoinedParagraph();
@@ -646,7 +654,7 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
         if (paragraph.endsSection)
             ++m_section;
         m_joinPending = paragraph.joins;
-        m_customMarkPending = false;
+        m_awaitedMark = AwaitedMark::None;
         if (!paragraph.joins) {
             // An empty list paragraph still shows its number.
             if (!paragraph.label.isEmpty() && !m_noteLead) {
@@ -667,8 +675,8 @@ bool DOCXTextExtractor::endElement(const QString &namespaceURI, const QString &l
 
 bool DOCXTextExtractor::characters(const QString &text)
 {
-    if (m_skipDepth == 0 && m_elements.value(m_elements.size() - 1) == QLatin1String("t")
-        && parent() == QLatin1String("r") && !runHidden())
+    if (m_skipDepth == 0 && m_elements.value(m_elements.size() - 1) == QLatin1String("t") && inRunContent()
+        && !runHidden())
         writeRunText(runText(text));
     return !m_textTooLong;
 }
@@ -719,6 +727,15 @@ bool DOCXTextExtractor::runHidden() const
     return !m_runs.isEmpty() && m_runs.last().format.isOn(&DocxRunFormat::hidden);
 }
 
+bool DOCXTextExtractor::inRunContent() const
+{
+    const QString container = parent();
+    if (container == QLatin1String("r"))
+        return true;
+    return m_inOwnMarkReference && parent(2) == QLatin1String("r")
+            && (container == QLatin1String("footnoteReference") || container == QLatin1String("endnoteReference"));
+}
+
 void DOCXTextExtractor::startNote(NoteKind kind, const QXmlAttributes &attributes)
 {
     const QPair<int, QString> key(kind == NoteKind::Footnote ? 0 : 1, attributeNamed(attributes, QStringLiteral("id")));
@@ -766,6 +783,9 @@ void DOCXTextExtractor::writeContent(const QString &text)
     }
     if (content.isEmpty())
         return;
+    // Whatever a later run shows first ends the wait for a mark apart.
+    if (m_awaitedMark == AwaitedMark::Apart)
+        m_awaitedMark = AwaitedMark::None;
     m_noteLead = false;
     writeLabel();
     QString opening;
@@ -787,12 +807,15 @@ void DOCXTextExtractor::writeContent(const QString &text)
 
 void DOCXTextExtractor::writeRunText(const QString &shown)
 {
-    // A symbol is as much the note's own mark as a text is; left waiting, the mark would take
-    // the body's next words, and the note would repeat them.
-    if (m_customMarkPending) {
-        // The note's own mark, shown where the note is marked and before the note's text.
-        m_noteMarks[m_customMarkNote].label = shown.trimmed();
-        m_customMarkPending = false;
+    // A symbol is as much the note's own mark as a text is. Past the reference's run, only a
+    // raised run, drawn as marks are, holds the mark: an unraised one is the body's.
+    if (m_awaitedMark != AwaitedMark::None) {
+        if (m_awaitedMark == AwaitedMark::InReferenceRun
+            || (!m_runs.isEmpty() && m_runs.last().format.isOn(&DocxRunFormat::raised))) {
+            // The note's own mark, shown where the note is marked and before the note's text.
+            m_noteMarks[m_customMarkNote].label = shown.trimmed();
+        }
+        m_awaitedMark = AwaitedMark::None;
     }
     writeContent(shown);
 }

@@ -24,11 +24,12 @@ class QZipReader;
 // Neighbouring runs of the same format share one pair of tags, so no word is cut by markup. Each
 // footnote and endnote is marked where it is anchored with its number as Word shows it ("[1]",
 // "[2]"... for footnotes, "[i]", "[ii]"... for endnotes, unless the document or its section sets
-// another format, DocxNoteNumbering), and its text follows the body as a paragraph opening with
-// the same mark, the footnotes before the endnotes; a note with a mark of its own ("*", or a
-// symbol) keeps that mark and is not counted. Hidden, deleted and moved-away text, field codes,
-// phonetic guides (ruby) and headers and footers are left out, and a paragraph whose mark was
-// hidden, deleted or moved away runs on into the next one of its table cell, text box, note or
+// another format, DocxNoteNumbering), and its text follows the body as a paragraph opening with the
+// same mark, the footnotes before the endnotes; a note with a mark of its own ("*", or a symbol:
+// what its reference holds or its run holds after it, else a raised run right after, never the
+// body's next words) keeps that mark and is not counted. Hidden, deleted and moved-away text, field
+// codes, phonetic guides (ruby) and headers and footers are left out, and a paragraph whose mark
+// was hidden, deleted or moved away runs on into the next one of its table cell, text box, note or
 // body, as does a drop cap (the last paragraph of a cell stays apart from the next cell); of
 // alternate content only the first choice this reader understands is read, else the fallback, and
 // what it holds belongs to the run or paragraph around it (Word's emoji: a symbol choice,
@@ -124,6 +125,9 @@ private:
     void beginParagraph();
     void updateRunFormat();
     bool runHidden() const;
+    // Whether the element being read is the content of a run (its text, symbols, breaks), also
+    // inside a reference that shows its own mark, where some writers put that mark.
+    bool inRunContent() const;
     // The run's content, in the run's format and after its paragraph's label.
     void writeContent(const QString &text);
     // A run's text or symbol, which is a note's own mark when one is awaited.
@@ -179,10 +183,16 @@ private:
     int m_endnotesMarked = 0;
     // The section of the body being read, counted from 0.
     int m_section = 0;
-    // The note whose own mark is the text or symbol that follows it in its paragraph, until that
-    // comes.
+    // Where the own mark of m_customMarkNote is awaited: in its reference and the rest of the
+    // reference's run, then in a raised run of its own right after. The body's next words are no
+    // mark: taken for one, the note would repeat them.
+    enum class AwaitedMark { None, InReferenceRun, Apart };
     QPair<int, QString> m_customMarkNote;
-    bool m_customMarkPending = false;
+    AwaitedMark m_awaitedMark = AwaitedMark::None;
+    // The depth in m_runs of the run whose reference awaits its mark.
+    int m_markRunDepth = 0;
+    // A reference that shows its own mark is open: what it holds is read as the run's.
+    bool m_inOwnMarkReference = false;
     // The notes read, by kind and place.
     QMap<QPair<int, int>, Note> m_notes;
     // Where the note being read begins in m_output, -1 outside notes.

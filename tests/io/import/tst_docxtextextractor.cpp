@@ -464,7 +464,15 @@ const QByteArray numbering = WordPackage::part(
                   "<w:num w:numId=\"14\"><w:abstractNumId w:val=\"7\"/></w:num>"
                   "<w:num w:numId=\"15\"><w:abstractNumId w:val=\"8\"/></w:num>"
                   "<w:num w:numId=\"16\"><w:abstractNumId w:val=\"6\"/><w:lvlOverride w:ilvl=\"0\">"
-                  "<w:startOverride w:val=\"1\"/></w:lvlOverride></w:num>");
+                  "<w:startOverride w:val=\"1\"/></w:lvlOverride></w:num>"
+                  // Bullets of Wingdings whose properties name a font twice; the later one names
+                  // another script's font, or the other Latin characters'.
+                + "<w:abstractNum w:abstractNumId=\"9\">"
+                + level(0, "bullet", "\xEF\x81\xAC", "<w:rPr><w:rFonts w:ascii=\"Wingdings\"/><w:rFonts w:cs=\"OpenSymbol\"/></w:rPr>")
+                + level(1, "bullet", "\xEF\x81\xAE", "<w:rPr><w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\" "
+                                                       "w:hint=\"default\"/><w:rFonts w:cs=\"OpenSymbol\"/></w:rPr>")
+                + level(2, "bullet", "\xEF\x81\xB5", "<w:rPr><w:rFonts w:ascii=\"Wingdings\"/><w:rFonts w:hAnsi=\"Symbol\"/></w:rPr>")
+                + "</w:abstractNum><w:num w:numId=\"17\"><w:abstractNumId w:val=\"9\"/></w:num>");
 
 const QByteArray styles = WordPackage::part(
         "w:styles",
@@ -478,7 +486,8 @@ const QByteArray styles = WordPackage::part(
                 + style("paragraph", "Bulleted", "<w:pPr><w:numPr><w:numId w:val=\"4\"/></w:numPr></w:pPr>")
                 + style("numbering", "Outline", "<w:pPr><w:numPr><w:numId w:val=\"6\"/></w:numPr></w:pPr>")
                 + style("character", "Round", "<w:basedOn w:val=\"Round\"/><w:rPr><w:i/></w:rPr>")
-                + style("character", "Pictures", "<w:rPr><w:rFonts w:ascii=\"Webdings\" w:hAnsi=\"Webdings\"/></w:rPr>"));
+                + style("character", "Pictures", "<w:rPr><w:rFonts w:ascii=\"Webdings\" w:hAnsi=\"Webdings\"/></w:rPr>")
+                + style("character", "Dings", "<w:rPr><w:rFonts w:ascii=\"Wingdings\"/><w:rFonts w:cs=\"OpenSymbol\"/></w:rPr>"));
 
 // The font table as Word writes it: a text font, and symbol fonts known here and not, whose
 // symbols are pictures whether or not their characters are known.
@@ -545,6 +554,15 @@ void TestDocxTextExtractor::showsWhatWordShows_data()
                           + listParagraph(15, 0, "J"))
             << QStringLiteral("21st\tA\n\nTwelfth\tB\n\nNinety-nine\tC\n\nMCMXCIV\tD\n\n07\tE\n\n**\tF\n\n"
                               "\u2462\tG\n\nH\n\n\u27A2\tI\n\n22nd\tJ\n\n");
+    // Two fonts in one level's, run's or style's properties: the later sets only the fonts it names.
+    const QByteArray twoFonts("<w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\"/><w:rFonts w:cs=\"OpenSymbol\"/>");
+    QTest::newRow("two fonts in one level's properties")
+            << QByteArray(listParagraph(17, 0, "Round") + listParagraph(17, 1, "Square") + listParagraph(17, 2, "Diamond"))
+            << QStringLiteral("\u25CF\tRound\n\n\u25A0\tSquare\n\n\u25C6\tDiamond\n\n");
+    QTest::newRow("two fonts in one run's or style's properties")
+            << QByteArray("<w:p>" + run(twoFonts, "\xEF\x81\xAC") + "<w:r><w:rPr>" + twoFonts + "</w:rPr><w:sym w:char=\"F06E\"/></w:r>"
+                          + run("<w:rStyle w:val=\"Dings\"/>", "\xEF\x81\xB5") + "</w:p>")
+            << QStringLiteral("\u25CF\u25A0\u25C6\n\n");
     QTest::newRow("a list of a list style")
             << QByteArray(listParagraph(7, 0, "Linked") + listParagraph(6, 0, "Style's own") + listParagraph(7, 0, "On"))
             << QStringLiteral("1)\tLinked\n\n2)\tStyle's own\n\n3)\tOn\n\n");
@@ -654,37 +672,51 @@ void TestDocxTextExtractor::notesFollowTheBody_data()
                           + plainRun(" C") + ownMarkApart("6", "\xE2\x80\xA0") + reference("endnote", "1") + "</w:p>")
             << ownMarkNotes << endnotes
             << QStringLiteral("A* B[1] C\u2020[i]\n\n* Star note.\n\n[1] Numbered.\n\n\u2020 Dagger note.\n\n[i] Fin.\n\n");
-    // A note's own mark is the one text or symbol that follows its reference, in the reference's
-    // run or the next; the body's words after it are the body's alone.
+    // A note's own mark is the one text or symbol that follows its reference in the reference's run
+    // (or is held inside the reference, as some writers put it), or a raised run of its own right
+    // after; the body's words after it are the body's alone.
     const QByteArray symbol("<w:sym w:font=\"Symbol\" w:char=\"F0C5\"/>");
     const QByteArray cat = WordPackage::emoji("1F431", "\xF0\x9F\x90\xB1");
+    enum class Placed { InRun, Apart, Inside };
     const struct
     {
         const char *name;
         QByteArray mark;
-        // In a run of its own after the reference's.
-        bool apart;
         QString shown;
     } ownMarks[] = {
-            {"a symbol in the reference's run", symbol, false, QStringLiteral("\u2295")},
-            {"a symbol in the next run", symbol, true, QStringLiteral("\u2295")},
-            {"a text in the reference's run", "<w:t>*</w:t>", false, QStringLiteral("*")},
-            {"a text in the next run", "<w:t>*</w:t>", true, QStringLiteral("*")},
-            {"an emoji in the reference's run", cat, false, QStringLiteral("\U0001F431")},
-            {"an emoji in the next run", cat, true, QStringLiteral("\U0001F431")},
+            {"a symbol", symbol, QStringLiteral("\u2295")},
+            {"a text", "<w:t>*</w:t>", QStringLiteral("*")},
+            {"an emoji", cat, QStringLiteral("\U0001F431")},
     };
+    const QPair<Placed, const char *> placements[] = {{Placed::InRun, "in the reference's run"},
+                                                      {Placed::Apart, "in the next run"},
+                                                      {Placed::Inside, "inside the reference"}};
+    const QByteArray after = plainRun(" and then many more body words after it.");
+    const QByteArray raised("<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>");
     for (const auto &mark : ownMarks) {
-        for (const QByteArray kind : {"footnote", "endnote"}) {
-            const QByteArray body = "<w:p>" + plainRun("Before")
-                    + WordPackage::ownMarkReference(kind, "7", mark.apart ? QByteArray() : mark.mark)
-                    + (mark.apart ? "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>" + mark.mark + "</w:r>" : QByteArray())
-                    + plainRun(" and then many more body words after it.") + "</w:p>";
-            const QByteArray ownNotes =
-                    notes(kind, note(kind, "7", "<w:p><w:r>" + mark.mark + "</w:r>" + plainRun(" The note text.") + "</w:p>"));
-            QTest::addRow("%s marked by %s", kind.constData(), mark.name)
-                    << body << (kind == "footnote" ? ownNotes : QByteArray()) << (kind == "endnote" ? ownNotes : QByteArray())
-                    << QStringLiteral("Before%1 and then many more body words after it.\n\n%1 The note text.\n\n").arg(mark.shown);
+        for (const auto &placed : placements) {
+            for (const QByteArray kind : {"footnote", "endnote"}) {
+                const QByteArray body = "<w:p>" + plainRun("Before")
+                        + WordPackage::ownMarkReference(kind, "7", placed.first == Placed::InRun ? mark.mark : QByteArray(),
+                                                        placed.first == Placed::Inside ? mark.mark : QByteArray())
+                        + (placed.first == Placed::Apart ? raised + mark.mark + "</w:r>" : QByteArray())
+                        + after + "</w:p>";
+                const QByteArray ownNotes =
+                        notes(kind, note(kind, "7", "<w:p><w:r>" + mark.mark + "</w:r>" + plainRun(" The note text.") + "</w:p>"));
+                QTest::addRow("%s marked by %s %s", kind.constData(), mark.name, placed.second)
+                        << body << (kind == "footnote" ? ownNotes : QByteArray()) << (kind == "endnote" ? ownNotes : QByteArray())
+                        << QStringLiteral("Before%1 and then many more body words after it.\n\n%1 The note text.\n\n").arg(mark.shown);
+            }
         }
+    }
+    // A reference that awaits its own mark and gets none shows nothing, and its note no label:
+    // the body's next run is no mark.
+    for (const QByteArray kind : {"footnote", "endnote"}) {
+        const QByteArray unmarked = notes(kind, note(kind, "7", "<w:p>" + plainRun("The note text.") + "</w:p>"));
+        QTest::addRow("%s of its own mark given none", kind.constData())
+                << QByteArray("<w:p>" + plainRun("Before") + WordPackage::ownMarkReference(kind, "7", {}) + after + "</w:p>")
+                << (kind == "footnote" ? unmarked : QByteArray()) << (kind == "endnote" ? unmarked : QByteArray())
+                << QStringLiteral("Before and then many more body words after it.\n\nThe note text.\n\n");
     }
     QTest::newRow("an emoji in a note")
             << QByteArray("<w:p>" + plainRun("Text") + reference("footnote", "2") + "</w:p>")

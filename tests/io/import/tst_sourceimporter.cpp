@@ -436,6 +436,22 @@ QList<Kind> wholeDocumentKinds()
             {QStringLiteral("endnotes"),
              WordPackage::notes("endnote", WordPackage::note("endnote", "5", wordParagraph(WordPackage::emojiRun("1F431", cat)
                                                                                           + wordRun("", " Emoji note."))))}};
+    // Notes whose own marks some writers put inside their references, and one that gets no mark.
+    const QMap<QString, QByteArray> insideMarkedNotes{
+            {QStringLiteral("footnotes"),
+             WordPackage::notes("footnote", WordPackage::note("footnote", "2", wordParagraph("<w:r>" + symbolMark + "</w:r>"
+                                                                                            + wordRun("", " Symbol note.")))
+                                                    + WordPackage::note("footnote", "3", wordParagraph(wordRun("", "Unmarked note."))))},
+            {QStringLiteral("endnotes"),
+             WordPackage::notes("endnote", WordPackage::note("endnote", "2", wordParagraph(wordRun("", "* Star note."))))}};
+    // Wingdings bullets and a run of Wingdings whose properties name a second font for another script.
+    const QByteArray twoFonts("<w:rPr><w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\"/><w:rFonts w:cs=\"OpenSymbol\"/></w:rPr>");
+    const QMap<QString, QByteArray> dingsList{
+            {QStringLiteral("numbering"),
+             WordPackage::part("w:numbering", "<w:abstractNum w:abstractNumId=\"0\">"
+                                                      + WordPackage::level(0, "bullet", "\xEF\x81\xAC", twoFonts)
+                                                      + WordPackage::level(1, "bullet", "\xEF\x81\xAE", twoFonts)
+                                                      + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>")}};
     const QByteArray cells = "<w:tbl><w:tr>" + WordPackage::tableCell(WordPackage::hiddenMarkParagraph("5 rokov"))
             + WordPackage::tableCell(wordParagraph(wordRun("", "Po\xC4\x8D" "et"))) + "</w:tr></w:tbl>";
 
@@ -478,6 +494,16 @@ QList<Kind> wholeDocumentKinds()
                           + WordPackage::emojiRun("1F431", cat) + wordRun("", " end."),
                   {}, symbolMarkedNotes),
              QStringLiteral("A\u2295 many body words B\U0001F431 end.\n\n\u2295 Symbol note.\n\n\U0001F431 Emoji note.")},
+            {"docx with marks inside their references and a reference given no mark", "insidemarks.docx",
+             word(wordRun("", "A") + WordPackage::ownMarkReference("footnote", "2", {}, symbolMark)
+                          + wordRun("", " body words once B") + WordPackage::ownMarkReference("endnote", "2", {}, "<w:t>*</w:t>")
+                          + wordRun("", " C") + WordPackage::ownMarkReference("footnote", "3", {}) + wordRun("", " end."),
+                  {}, insideMarkedNotes),
+             QStringLiteral("A\u2295 body words once B* C end.\n\n\u2295 Symbol note.\n\nUnmarked note.\n\n* Star note.")},
+            {"docx with Wingdings whose properties name two fonts", "twofonts.docx",
+             word("<w:r>" + twoFonts + "<w:t>\xEF\x81\xB5</w:t></w:r>",
+                  wordParagraph(wordRun("", "Round"), 1, 0) + wordParagraph(wordRun("", "Square"), 1, 1), dingsList),
+             QStringLiteral("\u25C6\n\n\u25CF\tRound\n\n\u25A0\tSquare")},
             {"docx with symbols in a text font", "textfont.docx",
              word(wordRun("", "70") + "<w:r><w:sym w:font=\"Calibri\" w:char=\"F0B0\"/><w:t>F</w:t>"
                                       "<w:sym w:font=\"Calibri\" w:char=\"F020\"/></w:r>" + wordRun("", "warm"),

@@ -105,10 +105,13 @@ QByteArray customMarkReference(const QByteArray &id, const QByteArray &mark)
     return ownMarkReference("footnote", id, "<w:t>" + mark + "</w:t>");
 }
 
-QByteArray ownMarkReference(const QByteArray &kind, const QByteArray &id, const QByteArray &following)
+QByteArray ownMarkReference(const QByteArray &kind, const QByteArray &id, const QByteArray &following,
+                            const QByteArray &inside)
 {
-    return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:" + kind
-            + "Reference w:customMarkFollows=\"1\" w:id=\"" + id + "\"/>" + following + "</w:r>";
+    const QByteArray reference = "<w:" + kind + "Reference w:customMarkFollows=\"1\" w:id=\"" + id + "\"";
+    return "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>"
+            + (inside.isEmpty() ? reference + "/>" : reference + ">" + inside + "</w:" + kind + "Reference>") + following
+            + "</w:r>";
 }
 
 QByteArray emoji(const QByteArray &code, const QByteArray &character)

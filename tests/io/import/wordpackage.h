@@ -37,8 +37,9 @@ QByteArray reference(const QByteArray &kind, const QByteArray &id);
 QByteArray customMarkReference(const QByteArray &id, const QByteArray &mark);
 // The reference of a note ("footnote", "endnote") that shows its own mark, with what follows it
 // in its run: the mark as text ("<w:t>*</w:t>"), as a symbol, or nothing when the mark has a run
-// of its own.
-QByteArray ownMarkReference(const QByteArray &kind, const QByteArray &id, const QByteArray &following);
+// of its own or none; and what the reference element holds, where some writers put the mark.
+QByteArray ownMarkReference(const QByteArray &kind, const QByteArray &id, const QByteArray &following,
+                            const QByteArray &inside = {});
 // One emoji as recent Word versions write it: alternate content whose choice is Word's symbol
 // (w16se:symEx, the code point in hexadecimal) and whose fallback is the character as text; and
 // a run of it.
