@@ -7,9 +7,47 @@
 #include <QQuickWindow>
 #include <QRectF>
 #include <QUrl>
+#include <private/qquickbehavior_p.h>
+#include <private/qquickitem_p.h>
 #include <private/qquicktextedit_p.h>
 #include <private/qquicktextinput_p.h>
 #include <private/qquickwindow_p.h>
+
+#include <atomic>
+
+namespace {
+
+// The frames one window has synchronised with its items, counted from the first time a test
+// asked. The render thread counts, while the GUI thread waits for it; the GUI thread reads.
+// A synchronisation is what hands the items' state to the screen: the frame it begins is
+// drawn, or, when nothing changed since the last, the screen shows that state already.
+class FrameCounter : public QObject
+{
+public:
+    explicit FrameCounter(QQuickWindow *window)
+        : QObject(window)
+    {
+        setObjectName(QStringLiteral("velkaroAutomationFrameCounter"));
+        connect(window, &QQuickWindow::afterSynchronizing, this, [this] { ++synced; }, Qt::DirectConnection);
+    }
+
+    std::atomic<qint64> synced{0};
+};
+
+// Numbers compare by value, whatever their type, with room for the rounding of a property
+// that stores a float.
+bool sameValue(const QVariant &one, const QVariant &other)
+{
+    bool oneIsNumber = false;
+    bool otherIsNumber = false;
+    const double first = one.toDouble(&oneIsNumber);
+    const double second = other.toDouble(&otherIsNumber);
+    if (oneIsNumber && otherIsNumber && one.type() != QVariant::String && other.type() != QVariant::String)
+        return qAbs(first - second) <= 1e-6 * qMax(1.0, qAbs(first));
+    return one == other;
+}
+
+} // namespace
 
 QList<QQuickWindow *> AutomationItems::windows()
 {
@@ -112,22 +150,86 @@ QQuickItem *AutomationItems::item(int handle) const
     return m_items.value(handle).data();
 }
 
-QJsonObject AutomationItems::describe(QQuickItem *item)
+QJsonObject AutomationItems::describe(QQuickItem *item, bool settle)
 {
     if (item->window())
         QQuickWindowPrivate::get(item->window())->polishItems();
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    return QJsonObject{{"handle", handleOf(item)},
-                       {"objectName", item->objectName()},
-                       {"className", QString::fromLatin1(item->metaObject()->className())},
-                       {"text", shownText(item)},
-                       {"x", box.x()},
-                       {"y", box.y()},
-                       {"width", box.width()},
-                       {"height", box.height()},
-                       {"visible", isShown(item)},
-                       {"enabled", item->isEnabled()},
-                       {"window", windowIndex(item->window())}};
+    QJsonObject description{{"handle", handleOf(item)},
+                            {"objectName", item->objectName()},
+                            {"className", QString::fromLatin1(item->metaObject()->className())},
+                            {"text", shownText(item)},
+                            {"x", box.x()},
+                            {"y", box.y()},
+                            {"width", box.width()},
+                            {"height", box.height()},
+                            {"visible", isShown(item)},
+                            {"enabled", item->isEnabled()},
+                            {"window", windowIndex(item->window())}};
+    if (settle) {
+        const QString unsettled = unsettledBy(item);
+        description.insert("settled", unsettled.isEmpty());
+        if (!unsettled.isEmpty())
+            description.insert("unsettledBy", unsettled);
+        if (QQuickWindow *window = item->window()) {
+            description.insert("frames", framesOf(window));
+            window->update();
+        }
+    }
+    return description;
+}
+
+double AutomationItems::framesOf(QQuickWindow *window)
+{
+    // Found by its name: the counter's class is known to this file only.
+    auto *counter = static_cast<FrameCounter *>(
+            window->findChild<QObject *>(QStringLiteral("velkaroAutomationFrameCounter"), Qt::FindDirectChildrenOnly));
+    if (!counter)
+        counter = new FrameCounter(window);
+    return double(counter->synced.load());
+}
+
+bool AutomationItems::isMoving(QObject *item)
+{
+    const QObjectList children = item->children();
+    for (QObject *child : children) {
+        if (auto *behavior = qobject_cast<QQuickBehavior *>(child)) {
+            // A Behavior's animation runs from the property's value towards the one last
+            // written; once there it stops.
+            const QVariant target = behavior->targetValue();
+            const QQmlProperty property = behavior->targetProperty();
+            if (behavior->enabled() && target.isValid() && property.isValid() && !sameValue(property.read(), target))
+                return true;
+        } else if (child->inherits("QQuickAbstractAnimation")) {
+            // One declared on the item or beside it ("NumberAnimation on opacity", a
+            // scroll); one that never ends (its loops below zero) is part of how the item
+            // looks, not a movement.
+            if (child->property("running").toBool() && child->property("loops").toInt() >= 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString AutomationItems::unsettledBy(QQuickItem *item)
+{
+    if (!isShown(item))
+        return QStringLiteral("hidden");
+    for (QQuickItem *up = item; up; up = up->parentItem()) {
+        // An item made in the background is in the scene, shown, from its first part on;
+        // its bindings and layouts hold their final values only once it is complete.
+        if (!QQuickItemPrivate::get(up)->componentComplete)
+            return QStringLiteral("building");
+    }
+    if (item->width() <= 0 || item->height() <= 0)
+        return QStringLiteral("unsized");
+    for (QQuickItem *up = item; up; up = up->parentItem()) {
+        if (isMoving(up))
+            return QStringLiteral("moving");
+    }
+    if (!item->window() || !item->window()->isExposed())
+        return QStringLiteral("unexposed");
+    return QString();
 }
 
 void AutomationItems::collect(QQuickItem *item, const Query &query, QJsonArray &found)
@@ -144,7 +246,7 @@ void AutomationItems::collect(QQuickItem *item, const Query &query, QJsonArray &
         matches = query.textContains ? text.contains(query.text) : text == query.text;
     }
     if (matches)
-        found.append(describe(item));
+        found.append(describe(item, query.settle));
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children)
         collect(child, query, found);

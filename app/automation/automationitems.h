@@ -24,6 +24,8 @@ public:
         bool includeHidden = false;
         // Only items under this one; 0 for every window.
         int under = 0;
+        // Whether each item is settled (see describe).
+        bool settle = false;
     };
 
     // The visible windows, topmost (the most recently shown) last.
@@ -35,7 +37,18 @@ public:
 
     QJsonArray find(const Query &query);
     QQuickItem *item(int handle) const;
-    QJsonObject describe(QQuickItem *item);
+    // With settle, also whether a user would take the item as it stands for what it is
+    // about to be: "settled", else "unsettledBy" says why not (see unsettledBy), and
+    // "frames", how many frames its window has synchronised with its items. Its window is
+    // asked for another frame, so that a test can tell that a frame was handed to the screen
+    // between two looks and that the item kept its place between them.
+    QJsonObject describe(QQuickItem *item, bool settle = false);
+    // Why a user would not act on the item yet, or empty: "hidden"; "building" (it or an
+    // item it lies in is still being made, as a dialog loaded in the background is, part
+    // by part, while its first parts already show); "unsized" (no width or no height);
+    // "moving" (a Behavior or an animation is taking it or an item it lies in somewhere:
+    // a dialog fading in, a column growing); "unexposed" (its window is not on the screen).
+    static QString unsettledBy(QQuickItem *item);
 
     // The item's shown text: the text of a text item or a control, else empty.
     static QString shownText(const QQuickItem *item);
@@ -52,6 +65,8 @@ public:
     static QString plainText(QQuickItem *item);
 
 private:
+    static bool isMoving(QObject *item);
+    static double framesOf(QQuickWindow *window);
     int handleOf(QQuickItem *item);
     void collect(QQuickItem *item, const Query &query, QJsonArray &found);
 

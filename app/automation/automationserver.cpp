@@ -156,28 +156,33 @@ void AutomationServer::handlePending()
         const QByteArray line = m_client->readLine();
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-        m_replyOwed.append(true);
+        const QJsonValue id = document.object().value(requestIdKey);
+        m_replyOwed.append({id, true});
         const QJsonObject reply = document.isObject() ? handle(document.object())
                                                       : failure(QStringLiteral("not a JSON object: ") + error.errorString());
-        if (m_replyOwed.takeLast())
-            send(reply);
+        if (m_replyOwed.takeLast().owed)
+            send(reply, id);
     }
 }
 
-void AutomationServer::send(const QJsonObject &reply)
+void AutomationServer::send(QJsonObject reply, const QJsonValue &id)
 {
     if (!m_client)
         return;
+    // The client matches each reply to its request by this alone: a reply may come after
+    // the client gave up on it, or before the reply to a request that began earlier.
+    if (!id.isUndefined())
+        reply.insert(requestIdKey, id);
     m_client->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
     m_client->flush();
 }
 
 void AutomationServer::replyEarly()
 {
-    for (bool &owed : m_replyOwed) {
-        if (owed) {
-            owed = false;
-            send(success({{"waiting", true}}));
+    for (OwedReply &reply : m_replyOwed) {
+        if (reply.owed) {
+            reply.owed = false;
+            send(success({{"waiting", true}}), reply.id);
         }
     }
 }
@@ -206,6 +211,7 @@ AutomationItems::Query AutomationServer::queryFrom(const QJsonObject &request)
     query.className = request.value("className").toString();
     query.includeHidden = request.value("hidden").toBool();
     query.under = request.value("under").toInt();
+    query.settle = request.value("settle").toBool();
     return query;
 }
 
@@ -317,7 +323,7 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
                                              {"objectName", up->objectName()},
                                              {"opacity", up->opacity()},
                                              {"visible", up->isVisible()}});
-            return success({{"item", m_items.describe(item)}, {"ancestors", ancestors}});
+            return success({{"item", m_items.describe(item, request.value("settle").toBool())}, {"ancestors", ancestors}});
         }
         if (command == QLatin1String("characterBox")) {
             const QRectF box = AutomationItems::characterBox(item, request.value("position").toInt());

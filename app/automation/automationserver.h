@@ -21,13 +21,17 @@ class QQuickWindow;
 // the environment variable VELKARO_AUTOMATION_SOCKET names a socket path inside a folder
 // that the test made for itself (owned by this user, closed to everyone else); then it
 // serves that one socket, one client, one JSON object per line each way. Every reply has
-// "ok" (and "error" when false). Requests, by "cmd":
+// "ok" (and "error" when false), and the request's "requestId" when it had one, since
+// replies need not come in the order of the requests (see below). Requests, by "cmd":
 //   hello                      -> pid
 //   windows                    -> the shown windows (index = position in this list)
-//   find {objectName, text, contains, className, hidden, under}
+//   find {objectName, text, contains, className, hidden, under, settle}
 //                              -> items: handle, objectName, className, text, x, y, width,
-//                                 height (scene), visible, enabled, window
-//   item {handle}, property {handle, name}, characterBox {handle, position}
+//                                 height (scene), visible, enabled, window; with settle
+//                                 also settled, unsettledBy and frames (see
+//                                 AutomationItems::describe), and every window holding one
+//                                 begins a frame soon, so that frames moves on
+//   item {handle, settle}, property {handle, name}, characterBox {handle, position}
 //   plainText {handle}         -> text: what an editable text shows, without markup
 //   mouse {action: press|release|move|click|doubleClick|drag|wheel, x, y, toX, toY, steps,
 //          button, modifiers, dx, dy, window}
@@ -49,13 +53,16 @@ class QQuickWindow;
 //   resize {width, height, window} -> asks the window system for that window size, as a
 //                                 user dragging the frame does; "windows" shows when it is
 // A request whose input opens a dialog is answered at once with "waiting": the program
-// may wait for that dialog inside the request.
+// may wait for that dialog inside the request. A request that comes while another is still
+// being handled (the program waits in a nested event loop, and the client gave up on the
+// first) is handled there and answered first.
 class AutomationServer : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr const char *environmentVariable = "VELKARO_AUTOMATION_SOCKET";
+    static constexpr const char *requestIdKey = "requestId";
 
     // Null unless the variable is set and its folder is private; a refused folder is logged.
     static std::unique_ptr<AutomationServer> fromEnvironment();
@@ -73,7 +80,7 @@ private:
     void onNewConnection();
     void onReadyRead();
     void handlePending();
-    void send(const QJsonObject &reply);
+    void send(QJsonObject reply, const QJsonValue &id);
     void replyEarly();
     QObject *probe(const char *expression);
     static AutomationItems::Query queryFrom(const QJsonObject &request);
@@ -92,7 +99,11 @@ private:
     AutomationDialogs m_dialogs;
     std::unique_ptr<AutomationDesktopServices> m_desktop;
     QPointer<QObject> m_centralManager;
-    // Per request being handled (nested while a native question waits): whether its reply
-    // is still to be sent.
-    QList<bool> m_replyOwed;
+    // Per request being handled (nested while a native question waits): its id and whether
+    // its reply is still to be sent.
+    struct OwedReply {
+        QJsonValue id;
+        bool owed;
+    };
+    QList<OwedReply> m_replyOwed;
 };

@@ -124,10 +124,12 @@ bool ProgramRun::start(const QStringList &arguments, int timeoutMs)
         m_error = QStringLiteral("the program did not open its automation socket in time");
         return false;
     }
-    const QJsonObject hello = m_client.request({{"cmd", "hello"}});
+    if (m_onConnected)
+        m_onConnected(m_process.processId());
+    const QJsonObject hello = m_client.request({{"cmd", "hello"}}, timeoutMs);
     m_programPid = qint64(hello.value("pid").toDouble());
     if (m_programPid <= 0) {
-        m_error = QStringLiteral("the program did not answer");
+        m_error = QStringLiteral("the program did not answer: ") + hello.value("error").toString();
         return false;
     }
     return true;

@@ -9,6 +9,8 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -24,6 +26,8 @@ private slots:
     void onlyPrivateFoldersGetTheHook_data();
     void onlyPrivateFoldersGetTheHook();
     void findsItemsAndDeliversInput();
+    void saysWhetherAnItemIsSettled_data();
+    void saysWhetherAnItemIsSettled();
     void servesOneClient();
     void tellsTheFrameThatShowsAChange();
     void tellsWhenAWidgetWindowShowsItsPage();
@@ -133,6 +137,71 @@ void TestAutomationServer::findsItemsAndDeliversInput()
     QVERIFY(!server->handle({{"cmd", "key"}, {"key", "NoSuchKey"}}).value("ok").toBool());
 }
 
+void TestAutomationServer::saysWhetherAnItemIsSettled_data()
+{
+    QTest::addColumn<QByteArray>("items");
+    // Made as a dialog loaded in the background is: in the scene before it is complete.
+    QTest::addColumn<bool>("building");
+    QTest::addColumn<QString>("unsettledBy");
+    const QByteArray field = "width: 50; height: 20";
+    QTest::newRow("still") << "Rectangle { objectName: \"it\"; " + field + " }" << false << QString();
+    QTest::newRow("being built") << "Rectangle { objectName: \"it\"; " + field + " }" << true << "building";
+    QTest::newRow("inside one being built") << "Item { Rectangle { objectName: \"it\"; " + field + " } }" << true
+                                            << "building";
+    QTest::newRow("no width yet") << QByteArray("Rectangle { objectName: \"it\"; width: 0; height: 20 }") << false
+                                  << "unsized";
+    QTest::newRow("hidden") << "Rectangle { objectName: \"it\"; visible: false; " + field + " }" << false << "hidden";
+    // Its dialog fading in, as every dialog of the main window does.
+    QTest::newRow("fading in") << "Item { opacity: 0.5; Component.onCompleted: opacity = 1\n"
+                                  "Behavior on opacity { NumberAnimation { duration: 600000 } }\n"
+                                  "Rectangle { objectName: \"it\"; " + field + " } }"
+                               << false << "moving";
+    QTest::newRow("faded in") << "Item { Behavior on opacity { NumberAnimation { duration: 600000 } }\n"
+                                 "Rectangle { objectName: \"it\"; " + field + " } }"
+                              << false << QString();
+    QTest::newRow("sliding") << "Rectangle { objectName: \"it\"; " + field
+                                    + "\nNumberAnimation on x { from: 0; to: 200; duration: 600000 } }"
+                             << false << "moving";
+    // An animation that never ends is how the item looks, not a way to its place.
+    QTest::newRow("pulsing") << "Rectangle { objectName: \"it\"; " + field
+                                    + "\nSequentialAnimation on opacity { loops: Animation.Infinite\n"
+                                      "NumberAnimation { to: 0.5; duration: 1000 } NumberAnimation { to: 1; duration: 1000 } } }"
+                             << false << QString();
+}
+
+void TestAutomationServer::saysWhetherAnItemIsSettled()
+{
+    QFETCH(QByteArray, items);
+    QFETCH(bool, building);
+    QFETCH(QString, unsettledBy);
+    HookedWindow hooked;
+    QVERIFY(hooked.show(""));
+    QQmlComponent component(&hooked.engine);
+    component.setData("import QtQuick 2.12\n" + items, QUrl());
+    auto *root = qobject_cast<QQuickItem *>(component.beginCreate(hooked.engine.rootContext()));
+    QVERIFY2(root, qPrintable(component.errorString()));
+    std::unique_ptr<QQuickItem> holder(root);
+    root->setParentItem(hooked.window->contentItem());
+    if (!building)
+        component.completeCreate();
+
+    const QJsonObject request{{"cmd", "find"}, {"objectName", "it"}, {"hidden", true}, {"settle", true}};
+    const QJsonObject look = hooked.server->handle(request).value("items").toArray().first().toObject();
+    QCOMPARE(look.value("unsettledBy").toString(), unsettledBy);
+    QCOMPARE(look.value("settled").toBool(), unsettledBy.isEmpty());
+    // Each look asks for a frame, so that two looks can tell a frame came between them
+    // even where nothing changes.
+    const double frames = look.value("frames").toDouble();
+    QTRY_VERIFY_WITH_TIMEOUT(hooked.server->handle(request).value("items").toArray().first().toObject().value("frames").toDouble()
+                                     > frames,
+                             TestWaits::generousMs);
+    if (building) {
+        component.completeCreate();
+        const QJsonObject built = hooked.server->handle(request).value("items").toArray().first().toObject();
+        QVERIFY(built.value("settled").toBool());
+    }
+}
+
 void TestAutomationServer::servesOneClient()
 {
     QTemporaryDir folder;
@@ -145,11 +214,16 @@ void TestAutomationServer::servesOneClient()
     QLocalSocket test;
     test.connectToServer(path);
     QVERIFY(test.waitForConnected(TestWaits::generousMs));
-    test.write("{\"cmd\":\"hello\"}\nnot json\n");
+    test.write("{\"cmd\":\"hello\",\"requestId\":7}\nnot json\n");
     QTRY_VERIFY_WITH_TIMEOUT(test.bytesAvailable() > 0 && test.canReadLine(), TestWaits::generousMs);
-    QCOMPARE(QJsonDocument::fromJson(test.readLine()).object().value("pid").toInt(), int(QCoreApplication::applicationPid()));
+    const QJsonObject hello = QJsonDocument::fromJson(test.readLine()).object();
+    QCOMPARE(hello.value("pid").toInt(), int(QCoreApplication::applicationPid()));
+    // The reply names the request it answers, so that a client can tell a late one.
+    QCOMPARE(hello.value("requestId").toInt(), 7);
     QTRY_VERIFY_WITH_TIMEOUT(test.canReadLine(), TestWaits::generousMs);
-    QVERIFY(!QJsonDocument::fromJson(test.readLine()).object().value("ok").toBool());
+    const QJsonObject refused = QJsonDocument::fromJson(test.readLine()).object();
+    QVERIFY(!refused.value("ok").toBool());
+    QVERIFY(!refused.contains("requestId"));
 
     // Nobody joins later.
     QLocalSocket intruder;
