@@ -12,9 +12,15 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 // How long a poll waits before asking again: short beside every limit of the program.
 constexpr int pollMs = 25;
+
+// What the program logs only when it lost work: a write that gave up waiting for the
+// project file. A test meets it only where the program has a fault, unless it provokes it.
+const QStringList failingLogTexts{QStringLiteral("database is locked")};
 
 // A fresh folder per session under the temporary folder, removed with the session.
 QString makeRoot(const QString &name)
@@ -50,10 +56,53 @@ E2eSession::E2eSession(const QString &name)
 E2eSession::~E2eSession()
 {
     // A failed test leaves what it saw behind.
-    if (QTest::currentTestFailed())
+    failOnLoggedProblems();
+    const bool failed = QTest::currentTestFailed();
+    if (failed)
         keepArtifacts(QString::fromLatin1(QTest::currentTestFunction()));
     m_run.reset();
+    // What the program logged while it ended counts as well.
+    if (!failed) {
+        failOnLoggedProblems();
+        if (QTest::currentTestFailed())
+            keepArtifacts(QString::fromLatin1(QTest::currentTestFunction()));
+    }
     QDir(m_root).removeRecursively();
+}
+
+QStringList E2eSession::logProblems() const
+{
+    QFile log(ProgramRun::logPathUnder(m_root));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList problems;
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        for (const QString &text : failingLogTexts) {
+            if (!line.contains(text, Qt::CaseInsensitive))
+                continue;
+            const bool allowed = std::any_of(m_allowedInLog.cbegin(), m_allowedInLog.cend(),
+                                             [&](const QString &allowedText) { return line.contains(allowedText, Qt::CaseInsensitive); });
+            if (!allowed)
+                problems << line.trimmed();
+        }
+    }
+    return problems;
+}
+
+void E2eSession::failOnLoggedProblems()
+{
+    if (m_logProblemsReported || !QTest::currentTestFunction())
+        return;
+    const QStringList problems = logProblems();
+    if (problems.isEmpty())
+        return;
+    m_logProblemsReported = true;
+    const QString message = QStringLiteral("The program's log tells of lost work, which this test does not provoke, "
+                                           "in %1 line(s); the first: %2")
+                                    .arg(problems.size())
+                                    .arg(problems.first());
+    QTest::qFail(qPrintable(message), __FILE__, __LINE__);
 }
 
 QString E2eSession::documents() const
@@ -64,6 +113,8 @@ QString E2eSession::documents() const
 bool E2eSession::start(const QStringList &arguments)
 {
     m_run = std::make_unique<ProgramRun>(QStringLiteral(VELKARO_PROGRAM), m_root);
+    if (m_onConnected)
+        m_run->onConnected(m_onConnected);
     if (!m_run->start(arguments, TestWaits::generousMs)) {
         m_lastError = m_run->error();
         return false;
@@ -78,9 +129,14 @@ QString E2eSession::error() const
 
 QJsonObject E2eSession::request(const QJsonObject &request)
 {
+    return this->request(request, QDeadlineTimer(TestWaits::generousMs));
+}
+
+QJsonObject E2eSession::request(const QJsonObject &request, const QDeadlineTimer &step)
+{
     if (!m_run)
         return {{"ok", false}, {"error", "the program is not running"}};
-    const QJsonObject reply = m_run->client().request(request);
+    const QJsonObject reply = m_run->client().request(request, step);
     if (!reply.value("ok").toBool())
         m_lastError = reply.value("error").toString();
     return reply;
@@ -109,10 +165,15 @@ void E2eSession::kill()
 
 QList<ShownItem> E2eSession::find(const QJsonObject &query)
 {
+    return find(query, QDeadlineTimer(TestWaits::generousMs));
+}
+
+QList<ShownItem> E2eSession::find(const QJsonObject &query, const QDeadlineTimer &step)
+{
     QList<ShownItem> items;
     if (!m_run)
         return items;
-    const QJsonArray found = m_run->client().find(query);
+    const QJsonArray found = m_run->client().find(query, step);
     for (const QJsonValue &item : found)
         items << ShownItem::fromJson(item.toObject());
     return items;
@@ -124,10 +185,24 @@ ShownItem E2eSession::waitFor(const QJsonObject &query, int timeoutMs)
         return ShownItem();
     const QJsonObject found = m_run->client().waitFor(query, timeoutMs);
     if (found.isEmpty())
-        m_lastError = QStringLiteral("not shown within %1 ms: %2")
+        m_lastError = QStringLiteral("not shown within %1 ms: %2 (%3)")
                               .arg(timeoutMs)
-                              .arg(QString::fromUtf8(QJsonDocument(query).toJson(QJsonDocument::Compact)));
+                              .arg(QString::fromUtf8(QJsonDocument(query).toJson(QJsonDocument::Compact)),
+                                   m_run->client().lastWaitProblem());
     return ShownItem::fromJson(found);
+}
+
+ShownItem E2eSession::settle(const ShownItem &item, int timeoutMs)
+{
+    if (!m_run || !item.isValid())
+        return ShownItem();
+    const QJsonObject settled = m_run->client().waitUntilSettled(item.handle, timeoutMs);
+    if (settled.isEmpty())
+        m_lastError = QStringLiteral("\"%1\" (%2) not settled within %3 ms: %4")
+                              .arg(item.text.isEmpty() ? item.objectName : item.text, item.className)
+                              .arg(timeoutMs)
+                              .arg(m_run->client().lastWaitProblem());
+    return ShownItem::fromJson(settled);
 }
 
 bool E2eSession::waitUntilGone(const QJsonObject &query, int timeoutMs)
@@ -139,9 +214,9 @@ ShownItem E2eSession::waitForPopupEntry(const QString &text, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     do {
-        for (const ShownItem &item : findText(text)) {
+        for (const ShownItem &item : find({{"text", text}}, deadline)) {
             if (item.window > 0)
-                return item;
+                return settle(item, int(qMax<qint64>(1, deadline.remainingTime())));
         }
         QThread::msleep(pollMs);
     } while (!deadline.hasExpired());
@@ -156,7 +231,12 @@ ShownItem E2eSession::refresh(const ShownItem &item)
 
 QVariant E2eSession::property(const ShownItem &item, const QString &name)
 {
-    return request({{"cmd", "property"}, {"handle", item.handle}, {"name", name}}).value("value").toVariant();
+    return property(item, name, QDeadlineTimer(TestWaits::generousMs));
+}
+
+QVariant E2eSession::property(const ShownItem &item, const QString &name, const QDeadlineTimer &step)
+{
+    return request({{"cmd", "property"}, {"handle", item.handle}, {"name", name}}, step).value("value").toVariant();
 }
 
 bool E2eSession::waitForDialogShown(int timeoutMs)
@@ -181,7 +261,7 @@ bool E2eSession::waitForProperty(const ShownItem &item, const QString &name, con
 {
     const QDeadlineTimer deadline(timeoutMs);
     do {
-        if (property(item, name) == value)
+        if (property(item, name, deadline) == value)
             return true;
         QThread::msleep(pollMs);
     } while (!deadline.hasExpired());
@@ -190,7 +270,9 @@ bool E2eSession::waitForProperty(const ShownItem &item, const QString &name, con
 
 bool E2eSession::click(const ShownItem &item, const QString &button)
 {
-    return item.isValid() && clickAt(item.center(), {}, button, item.window);
+    // Where the item is once a user would take it as shown, not where it was found.
+    const ShownItem settled = settle(item);
+    return settled.isValid() && clickAt(settled.center(), {}, button, settled.window);
 }
 
 bool E2eSession::clickAt(const QPointF &at, const QStringList &modifiers, const QString &button, int window)
@@ -276,7 +358,7 @@ bool E2eSession::resizeWindow(int width, int height, int timeoutMs)
         return false;
     const QDeadlineTimer deadline(timeoutMs);
     do {
-        for (const QJsonValue &shown : request({{"cmd", "windows"}}).value("windows").toArray()) {
+        for (const QJsonValue &shown : request({{"cmd", "windows"}}, deadline).value("windows").toArray()) {
             const QJsonObject window = shown.toObject();
             if (window.value("className").toString().startsWith(QLatin1String("MainWindow"))
                 && window.value("width").toInt() == width && window.value("height").toInt() == height)
@@ -290,25 +372,36 @@ bool E2eSession::resizeWindow(int width, int height, int timeoutMs)
 
 QVariant E2eSession::central(const QString &name)
 {
-    return request({{"cmd", "central"}, {"name", name}}).value("value").toVariant();
+    return central(name, QDeadlineTimer(TestWaits::generousMs));
+}
+
+QVariant E2eSession::central(const QString &name, const QDeadlineTimer &step)
+{
+    return request({{"cmd", "central"}, {"name", name}}, step).value("value").toVariant();
 }
 
 bool E2eSession::waitForCentral(const QString &name, const QVariant &value, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    QVariant last;
     do {
-        if (central(name) == value)
+        last = central(name, deadline);
+        if (last == value)
             return true;
         QThread::msleep(pollMs);
     } while (!deadline.hasExpired());
-    m_lastError = QStringLiteral("CentralManager.%1 is %2, not %3")
-                          .arg(name, central(name).toString(), value.toString());
+    m_lastError = QStringLiteral("CentralManager.%1 is %2, not %3").arg(name, last.toString(), value.toString());
     return false;
 }
 
 QJsonArray E2eSession::openDialogs()
 {
-    return request({{"cmd", "dialogs"}}).value("dialogs").toArray();
+    return openDialogs(QDeadlineTimer(TestWaits::generousMs));
+}
+
+QJsonArray E2eSession::openDialogs(const QDeadlineTimer &step)
+{
+    return request({{"cmd", "dialogs"}}, step).value("dialogs").toArray();
 }
 
 QJsonObject E2eSession::progress()
@@ -320,7 +413,7 @@ QJsonObject E2eSession::waitForDialog(const QString &kind, const QString &contai
 {
     const QDeadlineTimer deadline(timeoutMs);
     do {
-        const QJsonArray dialogs = openDialogs();
+        const QJsonArray dialogs = openDialogs(deadline);
         for (const QJsonValue &value : dialogs) {
             const QJsonObject dialog = value.toObject();
             if (!kind.isEmpty() && dialog.value("kind").toString() != kind)
@@ -394,7 +487,7 @@ ShownItem E2eSession::addZelbi(const QString &title)
     if (!click(waitForName(QStringLiteral("newZelbiButton"))))
         return ShownItem();
     const QDeadlineTimer deadline(TestWaits::generousMs);
-    while (findText(QStringLiteral("Untitled")).size() <= before) {
+    while (find({{"text", "Untitled"}}, deadline).size() <= before) {
         if (deadline.hasExpired())
             return ShownItem();
         QThread::msleep(pollMs);

@@ -4,6 +4,7 @@
 #include "testwaits.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 // The main screen of a new project, where the program shows sources (else the test skips).
@@ -40,7 +42,13 @@ struct ShownItem {
 
 // A test's hold on the real program: runs it on a virtual screen, finds what it shows,
 // acts on it as a user does and keeps a screenshot and the log when the test fails.
-// Every wait is for a condition, with a limit.
+// Every wait is for a condition, with a limit: the limit of the step, however long one
+// question inside it waits for its answer. An item is acted on where it stands once a user
+// would take it as shown (see AutomationClient::waitFor), never while it is still being
+// built or moving into place.
+//
+// A test fails when the program logged a line that tells of lost work ("database is
+// locked"), unless the test provokes it on purpose and says so (allowInLog).
 class E2eSession
 {
 public:
@@ -84,11 +92,24 @@ public:
     qint64 displayPid() const { return m_run ? m_run->displayPid() : 0; }
 
     QJsonObject request(const QJsonObject &request);
+    // One question of a step: waits as long as the step has left.
+    QJsonObject request(const QJsonObject &request, const QDeadlineTimer &step);
+    // Whoever holds the program still (a test of the harness) does it here, once the
+    // program's socket takes the connection, before it answered anything.
+    void onConnected(std::function<void(qint64 pid)> hook) { m_onConnected = std::move(hook); }
+
+    // The test provokes lines holding this text on purpose: they do not fail it.
+    void allowInLog(const QString &text) { m_allowedInLog << text; }
+    // The lines of the program's log, over all its runs in this session, that fail the test.
+    QStringList logProblems() const;
 
     // Items on the screen. By shown text or object name; `under` limits to one item's tree.
     QList<ShownItem> find(const QJsonObject &query);
     QList<ShownItem> findText(const QString &text) { return find({{"text", text}}); }
+    // The first item that fits and is settled (see AutomationClient::waitFor).
     ShownItem waitFor(const QJsonObject &query, int timeoutMs = TestWaits::generousMs);
+    // The item as it stands once it is settled; invalid, with error(), when it is not in time.
+    ShownItem settle(const ShownItem &item, int timeoutMs = TestWaits::generousMs);
     ShownItem waitForText(const QString &text, int timeoutMs = TestWaits::generousMs) { return waitFor({{"text", text}}, timeoutMs); }
     ShownItem waitForName(const QString &name, int timeoutMs = TestWaits::generousMs)
     {
@@ -111,7 +132,7 @@ public:
     QString plainText(const ShownItem &item);
     bool waitForProperty(const ShownItem &item, const QString &name, const QVariant &value, int timeoutMs = TestWaits::generousMs);
 
-    // Input, through the window.
+    // Input, through the window. An item is clicked once settled, at its centre then.
     bool click(const ShownItem &item, const QString &button = QStringLiteral("left"));
     bool clickAt(const QPointF &at, const QStringList &modifiers = {}, const QString &button = QStringLiteral("left"),
                  int window = -1);
@@ -153,10 +174,20 @@ public:
     static QString sql(const QString &projectFile, const QString &query);
 
 private:
+    QList<ShownItem> find(const QJsonObject &query, const QDeadlineTimer &step);
+    QVariant property(const ShownItem &item, const QString &name, const QDeadlineTimer &step);
+    QVariant central(const QString &name, const QDeadlineTimer &step);
+    QJsonArray openDialogs(const QDeadlineTimer &step);
+    // Fails the running test function for each problem the log holds, once.
+    void failOnLoggedProblems();
+
     QString m_name;
     QString m_root;
     std::unique_ptr<ProgramRun> m_run;
     QString m_lastError;
     int m_screenshots = 0;
     bool m_introductionSeen = false;
+    std::function<void(qint64)> m_onConnected;
+    QStringList m_allowedInLog;
+    bool m_logProblemsReported = false;
 };
