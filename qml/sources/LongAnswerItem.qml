@@ -27,6 +27,7 @@ Column {
         starts = []
         selectionAnchor = -1
         selectionCursor = -1
+        heldPress = null
     }
     // No single text view shows a long answer.
     readonly property var textView: null
@@ -119,6 +120,62 @@ Column {
         return found
     }
 
+    // A press on a piece whose text is not in yet, waiting for it: where it was in the
+    // window, its button and modifiers; null when none waits.
+    property var heldPress: null
+
+    // After a jump or a resize the piece under the pointer may still be being made, or be
+    // made without its text: a press there would reach no text and be lost. It is held and
+    // answered as soon as the text under the pointer is in: a right click opens the menu
+    // there, a click puts the cursor there. A later press or a turn of the wheel drops it.
+    function holdPress(from, mouse) {
+        var scene = from.mapToItem(null, mouse.x, mouse.y)
+        heldPress = { x: scene.x, y: scene.y, button: mouse.button, modifiers: mouse.modifiers }
+        answerHeldPress()
+    }
+
+    // Set while the pieces are placed for a held press: a piece that comes or goes then
+    // asks again, and is answered once all are placed.
+    property bool placingPieces: false
+
+    // Pieces move while the view settles, so the press goes to whatever piece is under the
+    // pointer once that one's text is in.
+    function answerHeldPress() {
+        if (!heldPress || placingPieces)
+            return
+        // A piece that changed height has not moved the ones after it yet.
+        placingPieces = true
+        forceLayout()
+        placingPieces = false
+        var press = heldPress
+        if (!press)
+            return
+        var inColumn = mapFromItem(null, press.x, press.y)
+        var loader = null
+        for (var i = 0; i < repeater.count && !loader; ++i) {
+            var candidate = repeater.itemAt(i)
+            if (candidate && inColumn.y >= candidate.y && inColumn.y < candidate.y + candidate.height)
+                loader = candidate
+        }
+        if (!loader)
+            return
+        var piece = loader.item
+        // In, and laid out: its height follows its text one event later.
+        if (!piece || !piece.loaded || piece.textView.preferredHeight !== piece.textView.contentHeight)
+            return
+        heldPress = null
+        var view = piece.textView
+        var point = view.mapFromItem(null, press.x, press.y)
+        var position = view.positionAt(point.x, Math.max(0, point.y))
+        if (press.button === Qt.RightButton) {
+            piece.openAnswerMenu(position)
+            return
+        }
+        var whole = position + piece.styledOffset
+        view.forceActiveFocus()
+        select((press.modifiers & Qt.ShiftModifier) && selectionAnchor >= 0 ? selectionAnchor : whole, whole)
+    }
+
     // The keyboard goes on where the selection ends, as in one text view.
     function focusSelectionEnd() {
         var piece = pieceAt(selectionCursor)
@@ -182,6 +239,12 @@ Column {
 
     width: parent ? parent.width : 0
 
+    Connections {
+        target: pieced.flickable
+        enabled: pieced.heldPress !== null
+        function onContentYChanged() { pieced.answerHeldPress() }
+    }
+
     Repeater {
         id: repeater
         model: pieced.pieces.length
@@ -205,7 +268,12 @@ Column {
             height: item && item.loaded ? item.height : knownHeight
             active: nearView
             asynchronous: true
-            onActiveChanged: pieced.recountLoaded()
+            onActiveChanged: {
+                pieced.recountLoaded()
+                // A piece taken away may leave the pointer over one whose text is in.
+                if (!active)
+                    pieced.answerHeldPress()
+            }
             // A piece above the view that changes height (laid out, or its estimate bettered)
             // moves the content under the view by as much: the view follows, so what is read
             // stays in place.
@@ -215,8 +283,33 @@ Column {
                 shownHeight = height
                 if (change !== 0 && pieced.flickable && topInContent + height - change <= pieced.flickable.contentY)
                     pieced.flickable.contentY += change
+                pieced.answerHeldPress()
             }
             onLoaded: pieced.recountLoaded()
+
+            // Stands under the piece until its text is in, the only thing there to take a
+            // press (held for the text); once pressed it stays for the release.
+            MouseArea {
+                id: standIn
+                z: -1
+                anchors.fill: parent
+                enabled: !(pieceLoader.item && pieceLoader.item.loaded) || pressed
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                cursorShape: Qt.IBeamCursor
+                // As over the text: a menu on the release, anything else on the press.
+                onPressed: {
+                    if (mouse.button !== Qt.RightButton)
+                        pieced.holdPress(standIn, mouse)
+                }
+                onReleased: {
+                    if (mouse.button === Qt.RightButton)
+                        pieced.holdPress(standIn, mouse)
+                }
+                onWheel: {
+                    pieced.heldPress = null
+                    wheel.accepted = false
+                }
+            }
 
             sourceComponent: AnswerItem {
                 answerId: pieced.answerId
@@ -239,6 +332,8 @@ Column {
                         pieced.measured(pieceLoader.piece, height)
                     }
                     pieced.recountLoaded()
+                    if (loaded)
+                        pieced.answerHeldPress()
                 }
             }
         }

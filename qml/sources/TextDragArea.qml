@@ -21,6 +21,9 @@ MouseArea {
     readonly property var longAnswer: answer && answer.longAnswer ? answer.longAnswer : null
 
     readonly property bool hasMenu: answer !== null && typeof answer.openAnswerMenu === "function"
+    // A piece of a long answer whose text is not (yet, or again) in: the long answer holds
+    // the press until it is.
+    readonly property bool waitsForText: longAnswer !== null && !answer.loaded
 
     acceptedButtons: hasMenu ? Qt.LeftButton | Qt.RightButton : Qt.LeftButton
     cursorShape: dragging ? Qt.DragMoveCursor : Qt.IBeamCursor
@@ -43,8 +46,14 @@ MouseArea {
     }
 
     onPressed: {
+        if (longAnswer)
+            longAnswer.heldPress = null
         if (mouse.button === Qt.RightButton)
             return
+        if (waitsForText) {
+            longAnswer.holdPress(area, mouse)
+            return
+        }
         if (!answer || !answer.textDrag || !insideSelection(mouse.x, mouse.y)) {
             if (!longAnswer) {
                 mouse.accepted = false
@@ -76,7 +85,10 @@ MouseArea {
 
     onReleased: {
         if (mouse.button === Qt.RightButton) {
-            answer.openAnswerMenu(answer.textView.positionAt(mouse.x, mouse.y))
+            if (waitsForText)
+                longAnswer.holdPress(area, mouse)
+            else
+                answer.openAnswerMenu(answer.textView.positionAt(mouse.x, mouse.y))
             return
         }
         if (selecting) {
@@ -94,6 +106,13 @@ MouseArea {
                 answer.textView.deselect()
         }
         answer.textDrag.finish()
+    }
+
+    // The view scrolls on; a press held for a piece's text is given up.
+    onWheel: {
+        if (longAnswer)
+            longAnswer.heldPress = null
+        wheel.accepted = false
     }
 
     // A word of a long answer's piece, as a text view selects it.

@@ -17,6 +17,7 @@ class TestE2eLongAnswer : public QObject
 private slots:
     void selectionAcrossEachCutIsCodedExactly_data();
     void selectionAcrossEachCutIsCodedExactly();
+    void rightClickRightAfterAJumpOpensTheMenu();
 };
 
 namespace {
@@ -55,12 +56,12 @@ QString transcript()
     return text.left(transcriptLength);
 }
 
-// A new project with the transcript imported from a file, as a user imports one.
-bool importTranscript(E2eSession &session)
+// The text imported from a file into the new project, as a user imports one.
+bool importText(E2eSession &session, const QString &text)
 {
     const QString file = session.documents() + QStringLiteral("/interview.txt");
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(transcript().toUtf8()) < 0)
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
         return false;
     out.close();
     return session.importSourceFile(file);
@@ -128,6 +129,15 @@ QList<int> findCuts(E2eSession &session)
     return cuts;
 }
 
+// A recorded interview of several hours, too long for one text view.
+QString longInterview()
+{
+    QString text;
+    for (int turn = 0; text.length() < 300000; ++turn)
+        text += QStringLiteral("Anna: On day %1 we talked about the work and then went home.\n").arg(turn);
+    return text.left(300000);
+}
+
 // The left edge of a character of a piece, in its line's middle.
 QPointF leftOf(E2eSession &session, const ShownItem &piece, int position)
 {
@@ -155,7 +165,7 @@ void TestE2eLongAnswer::selectionAcrossEachCutIsCodedExactly()
     E2E_START_WITH_SOURCES(session, QStringLiteral("interview.bzx"));
     const ShownItem circle = session.addZelbi(QStringLiteral("Work"));
     QVERIFY2(circle.isValid(), qPrintable(session.error()));
-    QVERIFY2(importTranscript(session), qPrintable(session.error()));
+    QVERIFY2(importText(session, transcript()), qPrintable(session.error()));
     QVERIFY(session.waitFor({{"className", "VelkaroTextEdit"}}).isValid());
 
     const QList<int> cuts = findCuts(session);
@@ -191,6 +201,36 @@ void TestE2eLongAnswer::selectionAcrossEachCutIsCodedExactly()
         QVERIFY(session.key(QStringLiteral("Z"), {QStringLiteral("ctrl")}));
         QTRY_COMPARE_WITH_TIMEOUT(codedSpans(session), QString(), TestWaits::generousMs);
     }
+}
+
+// The panel wheeled from the text's start to its end in thirty quick turns of the wheel,
+// then a right click at once on the text at the panel's middle: the menu opens there,
+// though the pieces there are still being made.
+void TestE2eLongAnswer::rightClickRightAfterAJumpOpensTheMenu()
+{
+    E2eSession session(QStringLiteral("jump"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("interview.bzx"));
+    const QString text = longInterview();
+    QVERIFY2(importText(session, text), qPrintable(session.error()));
+    QVERIFY(session.waitFor({{"className", "VelkaroTextEdit"}, {"text", text.left(20)}, {"contains", true}}).isValid());
+    // Once loaded, the panel puts the view back where the source was last read, its start:
+    // the wheel comes after that.
+    const ShownItem panel = session.waitFor({{"className", "SourcePanel"}});
+    QVERIFY(session.waitForProperty(panel, QStringLiteral("allLoaded"), true));
+    QVERIFY(session.waitForProperty(panel, QStringLiteral("restoringPosition"), false));
+
+    // Each turn far enough that together they pass the text's end.
+    for (int step = 0; step < 30; ++step)
+        QVERIFY(session.wheel(panel.center(), -120 * 1000));
+    QVERIFY(session.clickAt(panel.center(), {}, QStringLiteral("right")));
+    QVERIFY2(session.clickText(QStringLiteral("Edit Source Text")), "no menu after a right click on the text");
+
+    // Opened where the pointer was: on the text's last lines.
+    const ShownItem editor = session.waitForName(QStringLiteral("answerTextEdit"));
+    QVERIFY(editor.isValid());
+    QVERIFY(session.waitForProperty(editor, QStringLiteral("readOnly"), false));
+    const int caret = session.property(editor, QStringLiteral("cursorPosition")).toInt();
+    QVERIFY2(caret > text.length() - 3000 && caret <= text.length(), qPrintable(QString::number(caret)));
 }
 
 VELKARO_E2E_MAIN(TestE2eLongAnswer)
