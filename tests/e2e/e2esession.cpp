@@ -439,7 +439,7 @@ bool E2eSession::answer(const QJsonObject &dialog, const QJsonObject &answer)
 
 bool E2eSession::startAtWelcome()
 {
-    return start() && waitForText(QStringLiteral("Welcome to Velkaro")).isValid();
+    return start() && waitForText(QStringLiteral("Welcome to Velkaro"), TestWaits::programStartMs).isValid();
 }
 
 bool E2eSession::createProject(const QString &author, const QString &fileName, const QString &password,

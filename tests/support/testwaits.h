@@ -5,4 +5,7 @@
 // so the limit costs a passing test nothing.
 namespace TestWaits {
 constexpr int generousMs = 60000;
+// The real program's start, up to its first screen: it builds its whole window before it
+// answers anything, which on a starved machine takes longer than any later step.
+constexpr int programStartMs = 3 * generousMs;
 }
