@@ -6,6 +6,7 @@
 #include "bzxfile.h"
 #include "contextobjects.h"
 #include "productinfo.h"
+#include "programexit.h"
 #include "sharedmodels.h"
 #include "sliceincubationcontroller.h"
 #include "velkaroapplication.h"
@@ -128,6 +129,10 @@ int runSession(VelkaroApplication &application, const QUrl &rootDocument)
     std::unique_ptr<AutomationServer> automation = AutomationServer::fromEnvironment();
     if (automation)
         automation->attach(engine.get());
+    // The last window's close ends the program at once, even from inside a nested wait,
+    // rather than by Qt's posted quit, which a nested loop started before it would drop.
+    application.setQuitOnLastWindowClosed(false);
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &ProgramExit::request);
     if (loadRootDocument(*engine, rootDocument) && (!automation || automation->listen()))
         result = application.exec();
 

@@ -3,6 +3,7 @@
 #include "bzxfile.h"
 #include "filemanipulationcommand.h"
 #include "idmanager.h"
+#include "nestedwait.h"
 #include "recordreference.h"
 #include "statementfailures.h"
 #include "undostep.h"
@@ -310,7 +311,7 @@ void UndoManager::waitFor(const std::shared_ptr<WorkerRun> &run)
         QEventLoop loop;
         m_waitLoops.append(&loop);
         if (!run->finished.loadAcquire())
-            loop.exec();
+            NestedWait::run(loop);
         m_waitLoops.removeOne(&loop);
     }
 }
@@ -382,6 +383,7 @@ bool UndoManager::pushNow(FileManipulationCommand *command)
         delete command;
         return false;
     }
+    holdStep();
     // Run before the stack hears of it: a push drops the redo history, which a failed
     // edit must leave as it was.
     command->redo();
@@ -409,6 +411,7 @@ bool UndoManager::pushPendingAsMacro()
         qDeleteAll(pending);
         return false;
     }
+    holdStep();
     // As for a single command, the stack gets the macro only once it has succeeded.
     QList<QUndoCommand *> commands;
     for (FileManipulationCommand *command : pending) {
@@ -435,6 +438,7 @@ void UndoManager::step(Direction direction)
         reportFailure(transaction.failureCode(), Q_FUNC_INFO, QStringLiteral("no transaction on the project; step not run"));
         return;
     }
+    holdStep();
     if (direction == Direction::Undo)
         m_stack->undo();
     else
@@ -554,6 +558,17 @@ UndoManager::StackState UndoManager::stackState() const
     state.count = m_stack->count();
     state.index = m_stack->index();
     return state;
+}
+
+void UndoManager::setStepHold(std::function<void()> hold)
+{
+    m_stepHold = std::move(hold);
+}
+
+void UndoManager::holdStep() const
+{
+    if (m_stepHold && QThread::currentThread() != thread())
+        m_stepHold();
 }
 
 void UndoManager::discardPending()

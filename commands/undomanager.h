@@ -94,6 +94,10 @@ public:
     void beginMacro(const QString &text);
     void endMacro();
 
+    // For tests that must hold a step open: called on the worker of every asynchronous
+    // step, once its transaction has begun and before any of its changes. Set while idle.
+    void setStepHold(std::function<void()> hold);
+
     // Deletes every step; the store's change of opened state calls it, so no step
     // survives a change of project.
     Q_INVOKABLE void clearStack();
@@ -258,6 +262,7 @@ private:
     void step(Direction direction);
     StackState stackState() const;
     void discardPending();
+    void holdStep() const;
 
     // The nested loops waiting for a worker, innermost last; a worker's end wakes them all
     // and each checks its own worker again.
@@ -280,4 +285,5 @@ private:
     QAtomicInt m_committedSteps = 0;
     QAtomicInt m_failedSteps = 0;
     QAtomicInt m_lastFailure = Other;
+    std::function<void()> m_stepHold;
 };

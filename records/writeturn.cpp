@@ -1,5 +1,7 @@
 #include "writeturn.h"
 
+#include "nestedwait.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -104,7 +106,7 @@ WriteTurn::WriteTurn(const QSqlDatabase &db)
             s.waitingLoops.append(&loop);
             // The wake-up is queued, so one sent before exec() still reaches this loop.
             // Input waits: a click handled here would run in the middle of this write.
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            NestedWait::run(loop, QEventLoop::ExcludeUserInputEvents);
             s.waitingLoops.removeOne(&loop);
             locker.relock();
         }

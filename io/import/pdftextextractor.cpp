@@ -2,6 +2,8 @@
 
 #include "boundedprocess.h"
 #include "fileimportlog.h"
+#include "nestedwait.h"
+#include "programexit.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -97,16 +99,18 @@ QString PDFTextExtractor::extract()
                    m_timeLimitMs, m_memoryLimit};
     const auto stop = std::make_shared<QAtomicInt>(0);
     QThreadPool::globalInstance()->start([this, job, stop] { convert(this, job, stop); });
-    // The nested loop delivers the user's input, a cancel among it.
+    // The nested loop delivers the user's input, a cancel among it. A program that is
+    // ending does not wait for the converter's time limit: the file is left out.
     QTimer watch;
-    if (m_canceled) {
-        connect(&watch, &QTimer::timeout, this, [this, stop] {
-            if (m_canceled())
-                stop->storeRelaxed(1);
-        });
-        watch.start(100);
-    }
-    m_loop.exec();
+    connect(&watch, &QTimer::timeout, this, [this, stop] {
+        if (ProgramExit::isRequested() || (m_canceled && m_canceled()))
+            stop->storeRelaxed(1);
+    });
+    watch.start(100);
+    // The worker refers to this object until its result has been delivered.
+    m_finished = false;
+    while (!m_finished)
+        NestedWait::run(m_loop);
     return m_text;
 }
 
@@ -162,6 +166,7 @@ void PDFTextExtractor::onExtracted(int exitCode, int outcome, const QString &ext
     m_exitCode = exitCode;
     m_outcome = Outcome(outcome);
     m_text = extractedText;
+    m_finished = true;
     m_loop.quit();
 }
 

@@ -91,6 +91,7 @@ private:
     QString m_text;
     QTemporaryDir m_tempDir;
     QEventLoop m_loop;
+    bool m_finished = false;
     int m_timeLimitMs;
     qint64 m_memoryLimit;
     std::function<bool()> m_canceled;

@@ -9,6 +9,7 @@
 #include "importsourcecommand.h"
 #include "importsourcesbatchcommand.h"
 #include "pdfconversions.h"
+#include "programexit.h"
 #include "questionanswer.h"
 #include "questionparser.h"
 #include "rtfreader.h"
@@ -402,7 +403,8 @@ int SourceImporter::batchImportQuestions(const QList<QUrl> &files, const QString
         for (int i = 0; transaction.isOpen() && i < files.size(); ++i) {
             desktop->setProgress(i + 1);
             QCoreApplication::processEvents();
-            if (desktop->progressCanceled())
+            // The files read so far are kept, as after a cancel, when the program is ending.
+            if (desktop->progressCanceled() || ProgramExit::isRequested())
                 break;
             QString problem;
             bool readerFailed = false;
