@@ -1,8 +1,13 @@
 #include "automationserver.h"
 
 #include "automationdesktopservices.h"
+#include "programexit.h"
+#include "undomanager.h"
+
+#include <QAtomicInt>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +18,9 @@
 #include <QLocalSocket>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQuickWindow>
+#include <QThread>
 #include <qpa/qwindowsysteminterface.h>
 
 #ifdef Q_OS_UNIX
@@ -185,6 +192,36 @@ void AutomationServer::replyEarly()
             send(success({{"waiting", true}}), reply.id);
         }
     }
+}
+
+QJsonObject AutomationServer::holdNextEdit()
+{
+    auto *manager = m_engine ? qobject_cast<UndoManager *>(
+                                       m_engine->rootContext()->contextProperty(QStringLiteral("undoManager")).value<QObject *>())
+                             : nullptr;
+    if (!manager)
+        return failure(QStringLiteral("no undo manager"));
+    if (manager->hasEditsInProgress())
+        return failure(QStringLiteral("an edit is in progress"));
+    auto held = std::make_shared<QAtomicInt>(0);
+    QPointer<AutomationServer> server(this);
+    manager->setStepHold([held, server] {
+        if (!held->testAndSetOrdered(0, 1))
+            return;
+        // The request whose input started the edit is answered now, so that the test can
+        // close the window while the step is held.
+        QMetaObject::invokeMethod(
+                qApp,
+                [server] {
+                    if (server)
+                        server->replyEarly();
+                },
+                Qt::QueuedConnection);
+        const QDeadlineTimer limit(holdLimitMs);
+        while (!ProgramExit::isRequested() && !limit.hasExpired())
+            QThread::msleep(10);
+    });
+    return success();
 }
 
 QObject *AutomationServer::probe(const char *document)
@@ -382,6 +419,8 @@ QJsonObject AutomationServer::handle(const QJsonObject &request)
         const QByteArray name = request.value("name").toString().toLatin1();
         return success({{"value", AutomationItems::toJson(m_centralManager->property(name.constData()))}});
     }
+    if (command == QLatin1String("holdNextEdit"))
+        return holdNextEdit();
     if (command == QLatin1String("widgetEvents"))
         return success({{"events", m_widgets.events()}});
     if (command == QLatin1String("dialogs"))

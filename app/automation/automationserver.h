@@ -49,6 +49,11 @@ class QQuickWindow;
 //   widgetEvents               -> events: the widget windows (the report viewer) shown and
 //                                 their pages loaded since the start: className, event
 //                                 ("shown" | "pageLoaded"), ok, at (on the clock of "watched")
+//   holdNextEdit               -> the next edit run by a worker is held inside its step,
+//                                 its transaction open and none of its changes made, until
+//                                 the program has been asked to end (at most two minutes);
+//                                 the request whose input started it is answered at once
+//                                 with "waiting"
 //   close {window}             -> the window system's close request
 //   resize {width, height, window} -> asks the window system for that window size, as a
 //                                 user dragging the frame does; "windows" shows when it is
@@ -63,6 +68,8 @@ class AutomationServer : public QObject
 public:
     static constexpr const char *environmentVariable = "VELKARO_AUTOMATION_SOCKET";
     static constexpr const char *requestIdKey = "requestId";
+    // How long holdNextEdit holds a step when the program is never asked to end.
+    static constexpr int holdLimitMs = 120000;
 
     // Null unless the variable is set and its folder is private; a refused folder is logged.
     static std::unique_ptr<AutomationServer> fromEnvironment();
@@ -87,6 +94,7 @@ private:
     QJsonObject handleMouse(QQuickWindow *window, const QJsonObject &request);
     QJsonObject handleKey(QQuickWindow *window, const QJsonObject &request);
     QJsonObject handleGrab(QQuickWindow *window, const QJsonObject &request);
+    QJsonObject holdNextEdit();
 
     QString m_socketPath;
     QLocalServer *m_server = nullptr;

@@ -2,6 +2,7 @@
 #include "e2esession.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
@@ -14,6 +15,8 @@ class TestE2eProject : public QObject
 
 private slots:
     void closingReleasesTheOpenLock();
+    void closingDuringAnEditEndsTheProgramWithTheEdit_data();
+    void closingDuringAnEditEndsTheProgramWithTheEdit();
     void openLockRowWithoutLockFileAsks();
     void lightThemeStaysAfterARestart();
     void saveAsListsTheCopyFirst();
@@ -82,6 +85,44 @@ void TestE2eProject::closingReleasesTheOpenLock()
     QCOMPARE(exitCode, 0);
     QCOMPARE(lockOf(project), QStringLiteral("0"));
     QVERIFY(!QFileInfo::exists(project + QStringLiteral(".lock")));
+}
+
+void TestE2eProject::closingDuringAnEditEndsTheProgramWithTheEdit_data()
+{
+    QTest::addColumn<int>("closes");
+    QTest::newRow("closed once") << 1;
+    QTest::newRow("closed twice") << 2;
+}
+
+// The window closed while the edit that a click started is still inside its step, none of
+// its changes made: the program ends as soon as the edit has landed, with the edit and the
+// tab list it brings in the file and no lock left behind.
+void TestE2eProject::closingDuringAnEditEndsTheProgramWithTheEdit()
+{
+    QFETCH(int, closes);
+    E2eSession session(QStringLiteral("closeduringedit"));
+    const QString project = session.documents() + QStringLiteral("/edit.bzx");
+    E2E_START_WITH_SOURCES(session, QStringLiteral("edit.bzx"));
+    QVERIFY2(session.clickText(QStringLiteral("Click to Add Source >")), qPrintable(session.error()));
+    QVERIFY2(session.waitForPopupEntry(QStringLiteral("New Blank Source")).isValid(), qPrintable(session.error()));
+    QVERIFY(session.request({{"cmd", "holdNextEdit"}}).value("ok").toBool());
+    // Answered once the edit is held (or, were it never held, once it has ended).
+    QVERIFY2(session.clickText(QStringLiteral("New Blank Source")), qPrintable(session.error()));
+    QVERIFY(session.request({{"cmd", "close"}}).value("ok").toBool());
+    // A second close finds the program ending; whether it is still there to answer does not matter.
+    for (int close = 1; close < closes; ++close)
+        session.request({{"cmd", "close"}}, QDeadlineTimer(TestWaits::generousMs));
+
+    int exitCode = -1;
+    QVERIFY2(session.waitForExit(&exitCode), "the program did not end after its window was closed");
+    QCOMPARE(exitCode, 0);
+    QVERIFY(!QFileInfo::exists(project + QStringLiteral(".lock")));
+    QCOMPARE(lockOf(project), QStringLiteral("0"));
+    QCOMPARE(E2eSession::sql(project, QStringLiteral("SELECT sourceId FROM tbl_source")), QStringLiteral("1"));
+    QCOMPARE(E2eSession::sql(project, QStringLiteral("SELECT COUNT(*) FROM tbl_question_answer WHERE sourceId = 1")),
+             QStringLiteral("1"));
+    QCOMPARE(E2eSession::sql(project, QStringLiteral("SELECT value FROM tbl_preference WHERE key='SourcesList.CurrentIds'")),
+             QStringLiteral("[1]"));
 }
 
 // The project says it is open, but no lock file stands beside it: the user is asked; "No"
