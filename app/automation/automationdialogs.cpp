@@ -1,5 +1,7 @@
 #include "automationdialogs.h"
 
+#include "programexit.h"
+
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QMetaEnum>
@@ -77,7 +79,8 @@ QJsonObject AutomationDialogs::ask(const QJsonObject &question)
     m_native.append(&native);
     emit waiting();
     QEventLoop loop;
-    while (!native.answered)
+    // As a real dialog does, a program that is ending closes it unanswered.
+    while (!native.answered && !ProgramExit::isRequested())
         loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     m_native.removeOne(&native);
     return native.reply;

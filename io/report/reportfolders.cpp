@@ -7,6 +7,7 @@
 #include "datascriptwriter.h"
 #include "filemanipulationcommand.h"
 #include "pageresources.h"
+#include "programexit.h"
 #include "projectsnapshot.h"
 #include "reportbuilder.h"
 #include "reporttext.h"
@@ -94,8 +95,12 @@ bool ReportFolders::waitFor(PendingReport &job)
 {
     // The worker never waits for this thread; the event loop runs meanwhile so that the
     // progress display keeps painting, user input waits.
-    while (!job.done.tryAcquire(1, 10))
+    while (!job.done.tryAcquire(1, 10)) {
+        // A program that is ending stops the report at its next section.
+        if (ProgramExit::isRequested())
+            job.cancelled = true;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
     job.done.release();
     return job.written;
 }
@@ -201,6 +206,9 @@ bool ReportFolders::copyPage(const QString &page, const QList<QPair<QString, QSt
 
 void ReportFolders::showViewer(const QString &page, const QString &folder, ViewerMode mode)
 {
+    // A program that is ending shows nothing more.
+    if (ProgramExit::isRequested())
+        return;
     ReportViewer viewer(page, folder, mode, nullptr);
     viewer.exec();
 }
