@@ -7,8 +7,10 @@
 #include "messagecapture.h"
 #include "modelinstantiator.h"
 #include "openprojectfixture.h"
+#include "programexit.h"
 #include "projectmerger.h"
 #include "sharedmodelaccess.h"
+#include "testwaits.h"
 #include "textviewlogging.h"
 #include "undomanager.h"
 #include "velkaroapplication.h"
@@ -24,6 +26,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -201,6 +204,9 @@ void TestStartup::shutdownReleasesTheProject_data()
     QTest::addColumn<int>("exitCode");
     QTest::newRow("quit") << QByteArray("Qt.quit()") << 0;
     QTest::newRow("exit with a code") << QByteArray("Qt.exit(3)") << 3;
+    // The edit's nested wait begins right after the close, before the event loop is back.
+    QTest::newRow("window closed, then an edit")
+            << QByteArray("close(); undoManager.updateSourceTitle(1, 'Renamed while closing')") << 0;
 }
 
 void TestStartup::shutdownReleasesTheProject()
@@ -208,22 +214,31 @@ void TestStartup::shutdownReleasesTheProject()
     QFETCH(QByteArray, ending);
     QFETCH(int, exitCode);
     const QString root = QDir(m_folder).absoluteFilePath(QStringLiteral("ending.qml"));
-    QVERIFY(writeFile(root, "import QtQuick 2.0\n"
-                            "Item { property bool published: bzxFile.isOpened && !!appHelper && !!undoManager\n"
+    QVERIFY(writeFile(root, "import QtQuick 2.0\nimport QtQuick.Window 2.2\n"
+                            "Window { visible: true\n"
+                            "       property bool published: bzxFile.isOpened && !!appHelper && !!undoManager\n"
                             "                                && !!instantiator && !!projectMerger\n"
-                            "       Component.onCompleted: if (published) " + ending + "; else Qt.exit(99) }"));
+                            "       Component.onCompleted: Qt.callLater(function() {\n"
+                            "           if (published) { " + ending + " } else { Qt.exit(99) } }) }"));
     OpenProjectFixture project;
     QVERIFY(project.isReady());
     QCOMPARE(OpenProjectFixture::openLockRow(project.path()).toString(), QStringLiteral("1"));
 
     QCOMPARE(BZXFile::instance()->zelbiModelAccess()->itemModel()->rowCount(), 3);
+    // A session whose end was lost would otherwise idle for ever.
+    QTimer::singleShot(TestWaits::generousMs, [] { QCoreApplication::exit(98); });
     QCOMPARE(Startup::runSession(*application(), QUrl::fromLocalFile(root)), exitCode);
+    ProgramExit::reset();
     QVERIFY(!BZXFile::instance()->isOpened());
     // The close has finished before the session returns: once the application object is
     // going, nothing could deliver the emptied lists to the models any more.
     QCOMPARE(BZXFile::instance()->zelbiModelAccess()->itemModel()->rowCount(), 0);
     QCOMPARE(OpenProjectFixture::openLockRow(project.path()).toString(), QStringLiteral("0"));
     QVERIFY(!application()->appHelper());
+    if (ending.contains("updateSourceTitle"))
+        QCOMPARE(OpenProjectFixture::readOne(project.path(), QStringLiteral("SELECT title FROM tbl_source WHERE sourceId = 1"))
+                         .toString(),
+                 QStringLiteral("Renamed while closing"));
 }
 
 void TestStartup::brokenRootDocumentEndsTheProgram_data()

@@ -68,16 +68,19 @@ bool OpenProjectFixture::addTopLevelZelbi(int x, int y)
 
 QVariant OpenProjectFixture::openLockRow(const QString &path)
 {
+    return readOne(path, QStringLiteral("SELECT value FROM tbl_preference WHERE key = '___db_open_lock'"));
+}
+
+QVariant OpenProjectFixture::readOne(const QString &path, const QString &sql)
+{
     QVariant value;
-    const QString name = QStringLiteral("fixture-lock-reader");
+    const QString name = QStringLiteral("fixture-reader");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (db.open()) {
             QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT value FROM tbl_preference WHERE key = ?"));
-            query.addBindValue(QStringLiteral("___db_open_lock"));
-            if (query.exec() && query.next())
+            if (query.exec(sql) && query.next())
                 value = query.value(0);
         }
         db.close();

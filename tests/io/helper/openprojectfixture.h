@@ -23,6 +23,8 @@ public:
     static bool addTopLevelZelbi(int x, int y);
     // The project's open-lock row as another process reads it: "1" while open, "0" after.
     static QVariant openLockRow(const QString &path);
+    // The first value of a query, as another process reads the file.
+    static QVariant readOne(const QString &path, const QString &sql);
 
 private:
     QTemporaryDir m_dir;
