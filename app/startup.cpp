@@ -22,6 +22,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStringList>
+#include <QWindow>
 
 #include <cstdlib>
 #include <memory>
@@ -111,6 +112,18 @@ bool loadRootDocument(QQmlApplicationEngine &engine, const QUrl &rootDocument)
         qCritical().noquote() << message.toString();
     return false;
 }
+// Qt also says that the last window closed when the last widget window closes (the report
+// viewer), whatever Qt Quick windows are still shown; only a program with no window left
+// ends, as Qt's own quit decides.
+void endWhenNoWindowIsLeft()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        if (window->isVisible() && !window->transientParent())
+            return;
+    }
+    ProgramExit::request();
+}
 } // namespace
 
 int runSession(VelkaroApplication &application, const QUrl &rootDocument)
@@ -132,7 +145,7 @@ int runSession(VelkaroApplication &application, const QUrl &rootDocument)
     // The last window's close ends the program at once, even from inside a nested wait,
     // rather than by Qt's posted quit, which a nested loop started before it would drop.
     application.setQuitOnLastWindowClosed(false);
-    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &ProgramExit::request);
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &endWhenNoWindowIsLeft);
     if (loadRootDocument(*engine, rootDocument) && (!automation || automation->listen()))
         result = application.exec();
 

@@ -16,6 +16,7 @@
 #include "velkaroapplication.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileOpenEvent>
@@ -72,6 +73,7 @@ private slots:
     void contextObjectsGoInReverseOrder();
     void shutdownReleasesTheProject_data();
     void shutdownReleasesTheProject();
+    void aDialogClosedLeavesTheSessionRunning();
     void brokenRootDocumentEndsTheProgram_data();
     void brokenRootDocumentEndsTheProgram();
 
@@ -239,6 +241,28 @@ void TestStartup::shutdownReleasesTheProject()
         QCOMPARE(OpenProjectFixture::readOne(project.path(), QStringLiteral("SELECT title FROM tbl_source WHERE sourceId = 1"))
                          .toString(),
                  QStringLiteral("Renamed while closing"));
+}
+
+// Qt announces the last window closed when its last widget window (the report viewer)
+// closes, though the program's own window is still shown.
+void TestStartup::aDialogClosedLeavesTheSessionRunning()
+{
+    const QString root = QDir(m_folder).absoluteFilePath(QStringLiteral("window.qml"));
+    QVERIFY(writeFile(root, "import QtQuick 2.0\nimport QtQuick.Window 2.2\nWindow { visible: true }"));
+    OpenProjectFixture project;
+    QVERIFY(project.isReady());
+    QDialog dialog;
+    QSignalSpy lastWindowClosed(application(), &QGuiApplication::lastWindowClosed);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.show();
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.close();
+            QTimer::singleShot(0, [] { QCoreApplication::exit(5); });
+        });
+    });
+    QCOMPARE(Startup::runSession(*application(), QUrl::fromLocalFile(root)), 5);
+    QCOMPARE(lastWindowClosed.count(), 1);
+    QVERIFY(!ProgramExit::isRequested());
 }
 
 void TestStartup::brokenRootDocumentEndsTheProgram_data()
