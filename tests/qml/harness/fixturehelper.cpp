@@ -4,6 +4,7 @@
 #include "openlock.h"
 #include "projectlock.h"
 #include "recordconnection.h"
+#include "storedpreference.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -133,4 +134,9 @@ bool FixtureHelper::setDiskFull(bool full) const
     // The limit is the connection's own; the answer editor saves on this (the GUI) thread.
     QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
     return query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(full ? 1 : 1073741823));
+}
+
+QVariant FixtureHelper::storedPreference(const QString &path, const QString &key) const
+{
+    return ::storedPreference(path, key);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     // A full disk, as the program's own connection sees it: the open project's file may not
     // grow by a page (true) or may again (false).
     Q_INVOKABLE bool setDiskFull(bool full) const;
+    // What the file itself holds for the preference, read as another program reads it;
+    // undefined when it has no row.
+    Q_INVOKABLE QVariant storedPreference(const QString &path, const QString &key) const;
 
 signals:
     void projectPathChanged();
