@@ -3,6 +3,7 @@
 #include "fixtureproject.h"
 #include "openlock.h"
 #include "projectlock.h"
+#include "readonlyplace.h"
 #include "recordconnection.h"
 #include "storedpreference.h"
 
@@ -139,4 +140,15 @@ bool FixtureHelper::setDiskFull(bool full) const
 QVariant FixtureHelper::storedPreference(const QString &path, const QString &key) const
 {
     return ::storedPreference(path, key);
+}
+
+bool FixtureHelper::makeReadOnly(const QString &path)
+{
+    m_readOnlyPlaces.push_back(std::make_unique<ReadOnlyPlace>(path));
+    return m_readOnlyPlaces.back()->isReadOnly();
+}
+
+void FixtureHelper::restoreWritable()
+{
+    m_readOnlyPlaces.clear();
 }
