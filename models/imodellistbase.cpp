@@ -42,6 +42,11 @@ bool IModelListBase::isInitialDataSet() const
     return m_initialDataSet.loadAcquire() != 0;
 }
 
+bool IModelListBase::holdsOpenProjectRows() const
+{
+    return BZXFile::instance()->isOpened() && m_loadedGeneration.loadAcquire() == currentGeneration();
+}
+
 bool IModelListBase::canFetch() const
 {
     return true;
@@ -131,8 +136,11 @@ void IModelListBase::markInitialDataSet()
 
 void IModelListBase::markLoadedWhileOpen()
 {
-    if (BZXFile::instance()->isOpened())
-        markInitialDataSet();
+    if (!BZXFile::instance()->isOpened())
+        return;
+    m_loadedGeneration.storeRelease(currentGeneration());
+    markInitialDataSet();
+    emit openProjectRowsLoaded();
 }
 
 void IModelListBase::runOnModelThread(const std::function<void()> &work)

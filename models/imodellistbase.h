@@ -33,6 +33,9 @@ public:
     Q_INVOKABLE QVariant get(int index, const QByteArray &roleName) const;
 
     virtual bool isInitialDataSet() const;
+    // Whether the rows are the open project's: a load of its own has delivered them, even
+    // none. Rows of a project closed before, not cleared yet, are not.
+    bool holdsOpenProjectRows() const;
     virtual bool canFetch() const;
     virtual void fetchAsync();
     virtual void resetInitialDataSet();
@@ -61,6 +64,8 @@ public:
 
 signals:
     void initialDataSet();
+    // A load of the open project's rows is in the list (see holdsOpenProjectRows).
+    void openProjectRowsLoaded();
     // A load's rows, once they are in the list.
     void asyncDataFetched(const QVariant &data);
     void modelUpdated();
@@ -94,5 +99,7 @@ protected:
 
 private:
     QAtomicInt m_initialDataSet = 0;
+    // The generation whose rows the last load delivered.
+    QAtomicInteger<quint64> m_loadedGeneration = 0;
     QAtomicInt m_tracked = 0;
 };

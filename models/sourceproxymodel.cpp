@@ -41,7 +41,10 @@ SourceProxyModel::SourceProxyModel(QObject *parent)
     if (m_sources) {
         connect(m_sources, &SourceModel::globalPercentageCodedChanged, this,
                 &SourceProxyModel::globalPercentageCodedChanged);
+        connect(m_sources, &IModelListBase::openProjectRowsLoaded, this, &SourceProxyModel::loadedChanged);
     }
+    // An open or a close leaves the rows that were loaded for another project.
+    connect(BZXFile::instance(), &BZXFile::isOpenedChanged, this, &SourceProxyModel::loadedChanged);
 }
 
 void SourceProxyModel::setSortMode(int mode)
@@ -57,6 +60,11 @@ void SourceProxyModel::setSortMode(int mode)
 int SourceProxyModel::globalPercentageCoded() const
 {
     return m_sources ? m_sources->globalPercentageCoded() : 0;
+}
+
+bool SourceProxyModel::isLoaded() const
+{
+    return m_sources && m_sources->holdsOpenProjectRows();
 }
 
 QVariantList SourceProxyModel::getSortModes() const

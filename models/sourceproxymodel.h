@@ -16,6 +16,9 @@ class SourceProxyModel : public QSortFilterProxyModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int sortMode READ sortMode WRITE setSortMode NOTIFY sortModeChanged)
     Q_PROPERTY(int globalPercentageCoded READ globalPercentageCoded NOTIFY globalPercentageCodedChanged)
+    // Whether the rows are the open project's sources: false from an open until they have
+    // been read, even when there are none. Until then a source missing here may exist.
+    Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
 
 public:
     explicit SourceProxyModel(QObject *parent = nullptr);
@@ -24,6 +27,7 @@ public:
     int sortMode() const { return m_sortMode; }
     void setSortMode(int mode);
     int globalPercentageCoded() const;
+    bool isLoaded() const;
 
     // The modes as IntKeyStringValuePair values, keys 0 to 7 in order.
     Q_INVOKABLE QVariantList getSortModes() const;
@@ -37,6 +41,8 @@ signals:
     void countChanged();
     void sortModeChanged();
     void globalPercentageCodedChanged();
+    // Also after every load of the rows, loaded before or not.
+    void loadedChanged();
 
 private:
     QPointer<SourceModel> m_sources;

@@ -203,7 +203,8 @@ public:
 
     // On the GUI thread while an edit of another thread is being written, the value is
     // written once that edit has committed, and read back meanwhile; a write that then fails
-    // is told by writeFailed.
+    // is told by writeFailed. In a project opened read-only the GUI thread's values are
+    // kept in memory until it closes, and read back, instead of written.
     Q_INVOKABLE bool savePreference(const QString &key, const QVariant &value);
     Q_INVOKABLE QVariant getPreference(const QString &key, const QVariant &defaultValue);
 

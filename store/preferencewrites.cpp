@@ -17,13 +17,16 @@ PreferenceWrites::PreferenceWrites(ProjectConnections *connections, QObject *par
 
 bool PreferenceWrites::save(const QString &key, const QVariant &value)
 {
+    const bool readOnly = m_connections->isReadOnly();
     // Refused as before, however busy the file: there is no value to store.
     if (value.isNull())
-        return BZXFile::savePreference(key, value, m_connections->connection());
-    const quint64 generation = m_connections->generation();
-    if (m_generation != generation) {
-        m_waiting.clear();
-        m_generation = generation;
+        return !readOnly && BZXFile::savePreference(key, value, m_connections->connection());
+    followGeneration();
+    // The window must leave the file as it found it; the setting lasts as long as the
+    // window keeps the project.
+    if (readOnly) {
+        m_waiting.insert(key, value);
+        return true;
     }
     // Behind values that already wait, so that the last one asked for is the one kept.
     if (m_waiting.isEmpty() && WriteTurn::isFree(m_connections->connection()))
@@ -47,10 +50,19 @@ QVariant PreferenceWrites::waiting(const QString &key) const
 void PreferenceWrites::writeWaiting()
 {
     const QMap<QString, QVariant> waiting = std::exchange(m_waiting, {});
-    if (m_generation != m_connections->generation() || !m_connections->isOpen())
+    if (m_generation != m_connections->generation() || !m_connections->isOpen() || m_connections->isReadOnly())
         return;
     for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
         write(it.key(), it.value());
+}
+
+void PreferenceWrites::followGeneration()
+{
+    const quint64 generation = m_connections->generation();
+    if (m_generation == generation)
+        return;
+    m_waiting.clear();
+    m_generation = generation;
 }
 
 bool PreferenceWrites::write(const QString &key, const QVariant &value)
@@ -75,7 +87,8 @@ void PreferenceWrites::scheduleWrite()
 void PreferenceWrites::writeWhenFree()
 {
     m_scheduled = false;
-    if (m_waiting.isEmpty())
+    // Asked for by a project closed since; what waits now is kept for one only read.
+    if (m_waiting.isEmpty() || m_connections->isReadOnly())
         return;
     // Another edit may have taken the file between the call and now.
     if (!WriteTurn::isFree(m_connections->connection())) {

@@ -14,6 +14,10 @@ class ProjectConnections;
 // Nothing waits for it, so the handler returns at once. A write that still fails is told
 // through failed(); the values waiting are written before the project closes, and dropped
 // with it when it is gone.
+//
+// A project the window only reads is never written, not even tried: its values stay here,
+// read back as if stored, until the project closes. No message tells of a write that never
+// had to be made.
 class PreferenceWrites : public QObject
 {
     Q_OBJECT
@@ -21,13 +25,15 @@ class PreferenceWrites : public QObject
 public:
     explicit PreferenceWrites(ProjectConnections *connections, QObject *parent = nullptr);
 
-    // On the GUI thread: written now when the file is free, otherwise once it is. False
-    // only for a write tried now that failed.
+    // On the GUI thread: written now when the file is free, otherwise once it is; kept
+    // here when the project is only read. False only for a write tried now that failed.
     bool save(const QString &key, const QVariant &value);
-    // The value waiting to be written for the key; invalid when none waits.
+    // The value saved for the key that is not in the file (waiting to be written, or kept
+    // for a project only read); invalid when there is none.
     QVariant waiting(const QString &key) const;
     bool hasWaiting() const { return !m_waiting.isEmpty(); }
     // Writes what waits, taking the turn (waiting for it when needed); before a close.
+    // The values kept for a project only read go without being written.
     void writeWaiting();
 
 signals:
@@ -36,6 +42,8 @@ signals:
 
 private:
     bool write(const QString &key, const QVariant &value);
+    // Forgets the values of a project closed since they were saved.
+    void followGeneration();
     void scheduleWrite();
     void writeWhenFree();
 

@@ -122,6 +122,12 @@ bool ProjectConnections::isOpen() const
     return m_open;
 }
 
+bool ProjectConnections::isReadOnly() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_open && m_readOnly;
+}
+
 QString ProjectConnections::path() const
 {
     QMutexLocker locker(&m_mutex);

@@ -42,6 +42,8 @@ public:
     bool open(const QString &path, bool readOnly = false);
     void close();
     bool isOpen() const;
+    // Whether the open project was opened only to be read; false while none is open.
+    bool isReadOnly() const;
 
     // The last project's path; kept after close.
     QString path() const;

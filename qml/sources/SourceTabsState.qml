@@ -44,11 +44,20 @@ QtObject {
         CentralManager.currentSourceId = sourceId
     }
 
+    // Until the list holds the open project's sources, every saved tab would look like a
+    // deleted source and the saved list would be emptied.
+    function listLoaded() {
+        return bzxFile.isOpened && model !== null && model.loaded
+    }
+
     // Reads the saved tabs, drops sources that are gone, fills up from the list and
     // switches to the selected tab (or the first). A cleaned list is saved again.
     function restore() {
-        var stored = bzxFile.isOpened ? bzxFile.getPreference(preferenceKey, JSON.stringify(currentIds)) : "[]"
-        var ids = SourceTabs.cleaned(SourceTabs.parseSaved(stored), function (id) {
+        if (!listLoaded())
+            return
+        var stored = bzxFile.getPreference(preferenceKey, JSON.stringify(currentIds))
+        var saved = SourceTabs.parseSaved(stored)
+        var ids = SourceTabs.cleaned(saved, function (id) {
             return bzxFile.sourceExists(id)
         }, rowIds())
         if (!SourceTabs.sameIds(ids, currentIds))
@@ -59,8 +68,14 @@ QtObject {
         } else {
             switchToSource(ids.indexOf(selectedId) >= 0 ? selectedId : ids[0], CentralManager.currentSourceId)
         }
-        if (JSON.stringify(ids) !== String(stored))
+        if (!SourceTabs.sameIds(ids, saved))
             save()
+    }
+
+    function forgetProject() {
+        selectedId = -1
+        currentIds = []
+        CentralManager.currentSourceId = -1
     }
 
     function addNewSource(sourceId) {
@@ -72,6 +87,7 @@ QtObject {
         target: tabs.model
         // Later, when the store's own lookups have caught up with the list's change.
         function onCountChanged() { Qt.callLater(tabs.restore) }
+        function onLoadedChanged() { Qt.callLater(tabs.restore) }
     }
 
     property Connections __manager: Connections {
@@ -86,8 +102,7 @@ QtObject {
     property Connections __store: Connections {
         target: bzxFile
         function onIsOpenedChanged() {
-            tabs.selectedId = -1
-            tabs.currentIds = []
+            tabs.forgetProject()
             tabs.restore()
         }
     }

@@ -11,6 +11,7 @@
 #include "projectconnections.h"
 #include "source.h"
 #include "spanprojectfixture.h"
+#include "storedpreference.h"
 #include "testwaits.h"
 #include "writeturn.h"
 
@@ -42,25 +43,6 @@ enum class What {
     // A record, written as the store writes any record.
     Record,
 };
-
-QVariant storedPreference(const QString &path, const QString &key)
-{
-    const QString name = QStringLiteral("guiwrites-check");
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT value FROM tbl_preference WHERE key=?"));
-            query.addBindValue(key);
-            if (query.exec() && query.next())
-                value = query.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return value;
-}
 
 int count(const QString &sql)
 {

@@ -21,6 +21,7 @@ class TestE2eSources : public QObject
 private slots:
     void newBlankSourceGetsItsText();
     void newBlankSourceAnswersAtOnceAndKeepsItsTab();
+    void openedProjectKeepsItsTabsInTheirOrder();
     void textDraggedOntoAZelbiIsCoded();
     void codingCountsIncludeTheChildren();
     void queryCountsTheHighlights();
@@ -33,6 +34,8 @@ private slots:
 private:
     // A zelbi "Trust", a source "hello world", and "world" dragged onto Trust. The text view.
     static bool codeWorldIntoTrust(E2eSession &session, ShownItem *view);
+    // The sources of the tabs shown, left to right.
+    static QList<int> shownTabs(E2eSession &session);
 };
 
 namespace {
@@ -88,6 +91,60 @@ void TestE2eSources::newBlankSourceAnswersAtOnceAndKeepsItsTab()
     const QString tabs = QStringLiteral("SELECT value FROM tbl_preference WHERE key='SourcesList.CurrentIds'");
     QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(project(session), tabs), QStringLiteral("[1]"), TestWaits::generousMs);
     QCOMPARE(E2eSession::sql(project(session), QStringLiteral("SELECT sourceId FROM tbl_source")), QStringLiteral("1"));
+}
+
+QList<int> TestE2eSources::shownTabs(E2eSession &session)
+{
+    const ShownItem bar = session.waitFor({{"className", "TabBar"}});
+    QList<ShownItem> tabs = session.find({{"className", "SourceTab"}, {"under", bar.handle}});
+    std::sort(tabs.begin(), tabs.end(), [](const ShownItem &a, const ShownItem &b) { return a.box.left() < b.box.left(); });
+    QList<int> ids;
+    for (const ShownItem &tab : qAsConst(tabs))
+        ids << session.property(tab, QStringLiteral("sourceId")).toInt();
+    return ids;
+}
+
+// "Open Other..." over another project: the tabs come back in the order the project saved
+// them, newest source first, and its file holds that list whenever it is read during the
+// open, never an emptied one.
+void TestE2eSources::openedProjectKeepsItsTabsInTheirOrder()
+{
+    E2eSession session(QStringLiteral("tabsreopened"));
+    E2E_START_WITH_SOURCES(session, QStringLiteral("tabs.bzx"));
+    for (const QString &text : {QStringLiteral("first source"), QStringLiteral("second source")})
+        QVERIFY2(session.addSource(text).isValid(), qPrintable(session.error()));
+    const QString file = project(session, QStringLiteral("tabs.bzx"));
+    const QString saved = QStringLiteral("SELECT value FROM tbl_preference WHERE key='SourcesList.CurrentIds'");
+    // Against the order of the list of all sources.
+    QTRY_COMPARE_WITH_TIMEOUT(E2eSession::sql(file, saved), QStringLiteral("[2,1]"), TestWaits::generousMs);
+    QVERIFY(session.chooseFromMenu(QStringLiteral("Project"), QStringLiteral("Open New or Existing")));
+    QVERIFY2(session.createProject(QStringLiteral("Ann"), QStringLiteral("other.bzx")), qPrintable(session.error()));
+    QVERIFY2(session.waitForText(QStringLiteral("Click to Add Source >")).isValid(), qPrintable(session.error()));
+    QVERIFY(session.waitForNoDialog());
+
+    QVERIFY(session.chooseFromMenu(QStringLiteral("Project"), QStringLiteral("Open New or Existing")));
+    QVERIFY(session.clickText(QStringLiteral("Open Other...")));
+    const QJsonObject chooser = session.waitForDialog(QStringLiteral("file"));
+    QVERIFY2(!chooser.isEmpty(), qPrintable(session.error()));
+    QVERIFY(session.answer(chooser, {{"urls", QJsonArray{file}}}));
+    QStringList held;
+    const auto read = [&] {
+        // A read that meets the program writing fails, and is simply made again.
+        const QString value = E2eSession::sql(file, saved);
+        if (!value.startsWith(QLatin1String("<sqlite3 failed")) && (held.isEmpty() || held.last() != value))
+            held << value;
+    };
+    QList<int> tabs;
+    const QDeadlineTimer deadline(TestWaits::generousMs);
+    do {
+        read();
+        tabs = shownTabs(session);
+    } while (tabs != QList<int>{2, 1} && !deadline.hasExpired());
+    QCOMPARE(tabs, (QList<int>{2, 1}));
+    QVERIFY2(session.waitForCentral(QStringLiteral("currentSourceId"), 2), qPrintable(session.error()));
+    QVERIFY(session.waitForNoDialog());
+    read();
+    QCOMPARE(held, QStringList{QStringLiteral("[2,1]")});
 }
 
 void TestE2eSources::textDraggedOntoAZelbiIsCoded()

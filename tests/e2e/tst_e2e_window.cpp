@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QMap>
 #include <QProcess>
@@ -34,6 +36,12 @@ namespace {
 QString project(E2eSession &session, const QString &name)
 {
     return session.documents() + '/' + name;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A change written into the project file while the program is not running.
@@ -278,7 +286,9 @@ void TestE2eWindow::undoKeysReachTheProjectAfterAMemo()
 }
 
 // A project another window holds opens read-only with its strip; the strip takes its own
-// room, so the tabs, the list toggle and "+" stay uncovered and answer clicks.
+// room, so the tabs, the list toggle and "+" stay uncovered and answer clicks. The tabs
+// come back in the order the project saved them, and the window writes nothing, not even
+// a setting, nor tells of one it could not write.
 void TestE2eWindow::readOnlyStripLeavesTheTabsReachable()
 {
     E2eSession session(QStringLiteral("readonly"));
@@ -288,9 +298,14 @@ void TestE2eWindow::readOnlyStripLeavesTheTabsReachable()
     int exitCode = -1;
     QVERIFY(session.closeAndWait(&exitCode));
     QCOMPARE(exitCode, 0);
+    const QString file = project(session, QStringLiteral("held.bzx"));
+    // The newest source first, against the order of the list of all sources.
+    QCOMPARE(E2eSession::sql(file, QStringLiteral("SELECT value FROM tbl_preference WHERE key='SourcesList.CurrentIds'")),
+             QStringLiteral("[2,1]"));
+    const QByteArray before = fileBytes(file);
 
     // Held by this test as a running program holds it.
-    QLockFile lock(project(session, QStringLiteral("held.bzx")) + QStringLiteral(".lock"));
+    QLockFile lock(file + QStringLiteral(".lock"));
     QVERIFY(lock.tryLock(0));
     QVERIFY2(session.startAtWelcome(), qPrintable(session.error()));
     QVERIFY(session.click(session.waitFor({{"objectName", "recentName"}, {"text", "held.bzx"}})));
@@ -306,6 +321,11 @@ void TestE2eWindow::readOnlyStripLeavesTheTabsReachable()
     const ShownItem tabBar = session.waitFor({{"className", "TabBar"}});
     QList<ShownItem> controls = session.find({{"className", "SourceTab"}, {"under", tabBar.handle}});
     QCOMPARE(controls.size(), 2);
+    std::sort(controls.begin(), controls.end(),
+              [](const ShownItem &a, const ShownItem &b) { return a.box.left() < b.box.left(); });
+    QCOMPARE(session.property(controls[0], QStringLiteral("sourceId")).toInt(), 2);
+    QCOMPARE(session.property(controls[1], QStringLiteral("sourceId")).toInt(), 1);
+    QVERIFY(session.waitForCentral(QStringLiteral("currentSourceId"), 2));
     const ShownItem listToggle = session.find({{"text", QString(QChar(0x2630))}, {"under", tabBar.handle}}).value(0);
     const ShownItem plus = session.find({{"text", "+"}, {"under", tabBar.handle}}).value(0);
     QVERIFY(listToggle.isValid() && plus.isValid());
@@ -329,6 +349,20 @@ void TestE2eWindow::readOnlyStripLeavesTheTabsReachable()
     QVERIFY(session.waitUntilGone({{"text", "All Sources"}}));
     QVERIFY(session.click(session.refresh(plus)));
     QVERIFY2(session.waitForPopupEntry(QStringLiteral("New Blank Source")).isValid(), qPrintable(session.error()));
+
+    for (const QJsonValue &dialog : session.openDialogs())
+        QVERIFY2(dialog.toObject().value("title").toString() != QLatin1String("Setting Not Saved"),
+                 "a setting the window never had to write is told as not saved");
+    QCOMPARE(fileBytes(file), before);
+    QVERIFY(session.key(QStringLiteral("Escape")));
+    QVERIFY(session.closeAndWait(&exitCode));
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(fileBytes(file), before);
+    QFile log(ProgramRun::logPathUnder(session.folder()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    for (const char *line : {"readonly database", "could not be written"})
+        QVERIFY2(!logged.contains(line), line);
 }
 
 // Two circles overlap when their centres are nearer than their radii together.

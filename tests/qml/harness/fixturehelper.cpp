@@ -3,7 +3,9 @@
 #include "fixtureproject.h"
 #include "openlock.h"
 #include "projectlock.h"
+#include "readonlyplace.h"
 #include "recordconnection.h"
+#include "storedpreference.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -133,4 +135,20 @@ bool FixtureHelper::setDiskFull(bool full) const
     // The limit is the connection's own; the answer editor saves on this (the GUI) thread.
     QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
     return query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(full ? 1 : 1073741823));
+}
+
+QVariant FixtureHelper::storedPreference(const QString &path, const QString &key) const
+{
+    return ::storedPreference(path, key);
+}
+
+bool FixtureHelper::makeReadOnly(const QString &path)
+{
+    m_readOnlyPlaces.push_back(std::make_unique<ReadOnlyPlace>(path));
+    return m_readOnlyPlaces.back()->isReadOnly();
+}
+
+void FixtureHelper::restoreWritable()
+{
+    m_readOnlyPlaces.clear();
 }

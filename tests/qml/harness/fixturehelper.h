@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
 
 class ProjectLock;
+class ReadOnlyPlace;
 
 class FixtureProject;
 
@@ -55,6 +57,13 @@ public:
     // A full disk, as the program's own connection sees it: the open project's file may not
     // grow by a page (true) or may again (false).
     Q_INVOKABLE bool setDiskFull(bool full) const;
+    // What the file itself holds for the preference, read as another program reads it;
+    // undefined when it has no row.
+    Q_INVOKABLE QVariant storedPreference(const QString &path, const QString &key) const;
+    // Makes the file read-only until restoreWritable or the end of the run; false where the
+    // platform offers no way (the test should then skip).
+    Q_INVOKABLE bool makeReadOnly(const QString &path);
+    Q_INVOKABLE void restoreWritable();
 
 signals:
     void projectPathChanged();
@@ -62,5 +71,6 @@ signals:
 private:
     FixtureProject *m_project;
     std::vector<std::unique_ptr<ProjectLock>> m_heldLocks;
+    std::vector<std::unique_ptr<ReadOnlyPlace>> m_readOnlyPlaces;
     QString m_projectPath;
 };
