@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QtDebug>
@@ -21,6 +23,9 @@ using VelkaroImport::lcFileImport;
 namespace {
 QAtomicInt defaultLimitMs = PDFTextExtractor::defaultTimeLimitMs;
 QAtomicInteger<qint64> defaultMemory = PDFTextExtractor::defaultMemoryLimit;
+// Guarded as the default limits are: an extractor may be made on any thread.
+QMutex bundleMutex;
+QString bundleFolderSet;
 
 // The end of what the converter said on its error channel: where it says why it stopped.
 QByteArray errorTail(const QString &path)
@@ -76,10 +81,21 @@ PDFTextExtractor::PDFTextExtractor(const QString &pdfPath, QObject *parent)
     connect(this, &PDFTextExtractor::extracted, this, &PDFTextExtractor::onExtracted, Qt::QueuedConnection);
 }
 
+void PDFTextExtractor::setBundleFolder(const QString &folder)
+{
+    QMutexLocker locker(&bundleMutex);
+    bundleFolderSet = folder;
+}
+
+QString PDFTextExtractor::bundleFolder()
+{
+    QMutexLocker locker(&bundleMutex);
+    return bundleFolderSet.isEmpty() ? QCoreApplication::applicationDirPath() : bundleFolderSet;
+}
+
 QString PDFTextExtractor::defaultConverterPath()
 {
-    const QString bundled = QCoreApplication::applicationDirPath() + QDir::separator()
-            + QStringLiteral("3rd_party/pdftotext/pdftotext");
+    const QString bundled = bundleFolder() + QDir::separator() + QStringLiteral("3rd_party/pdftotext/pdftotext");
     const QFileInfo info(bundled);
     if (info.isFile() && info.isExecutable())
         return bundled;

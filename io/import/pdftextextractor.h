@@ -52,8 +52,14 @@ public:
     // empty after a conversion with text.
     QString refusalReason() const;
 
-    // "3rd_party/pdftotext/pdftotext" under the application directory, else pdftotext on PATH.
+    // "3rd_party/pdftotext/pdftotext" under the bundle folder, else pdftotext on PATH.
     static QString defaultConverterPath();
+    // The folder the converter shipped with the program is looked for under: the application
+    // directory unless set (an empty path sets it back). Programs that share a folder of
+    // executables, as test programs do, each give their own, so that a converter put there
+    // for one is never taken by another.
+    static void setBundleFolder(const QString &folder);
+    static QString bundleFolder();
     void setConverterPath(const QString &path) { m_converterPath = path; }
     void setTimeLimit(int milliseconds) { m_timeLimitMs = milliseconds; }
     int timeLimit() const { return m_timeLimitMs; }

@@ -563,9 +563,15 @@ bool E2eSession::chooseFromMenu(const QString &menu, const QString &entry)
     return click(waitFor({{"text", menu}, {"className", "VelkaroToolButton"}})) && clickText(entry);
 }
 
+QString E2eSession::artifactsFolder()
+{
+    const QString chosen = qEnvironmentVariable("VELKARO_E2E_ARTIFACTS");
+    return chosen.isEmpty() ? QStringLiteral(VELKARO_E2E_ARTIFACTS) : chosen;
+}
+
 void E2eSession::keepArtifacts(const QString &testName)
 {
-    const QString target = QStringLiteral(VELKARO_E2E_ARTIFACTS "/%1/%2").arg(m_name, testName);
+    const QString target = QStringLiteral("%1/%2/%3").arg(artifactsFolder(), m_name, testName);
     QDir(target).removeRecursively();
     QDir().mkpath(target);
     if (m_run && m_run->programPid() > 0)

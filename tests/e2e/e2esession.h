@@ -162,8 +162,12 @@ public:
     QJsonArray openDialogs();
     QJsonObject progress();
 
-    // Keeps the log and a screenshot in the build tree; call when a test fails.
+    // Keeps the log and a screenshot in the artifacts folder; call when a test fails.
     void keepArtifacts(const QString &testName);
+    // tests/e2e/artifacts in the build tree, unless the environment variable
+    // VELKARO_E2E_ARTIFACTS names another folder: a test whose own sessions fail on purpose
+    // keeps what they leave out of the folder people read after a failed run.
+    static QString artifactsFolder();
 
     // Whether a shown colour is the expected one, allowing for shading and smoothing.
     static bool looksLike(QRgb shown, const QColor &expected, int tolerance = 40);

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -97,6 +99,10 @@ void TestE2eTeardown::endedTestLeavesNothingRunning()
 
     QProcess held;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The held session fails on purpose: what it keeps is no failure of the suite's.
+    const QTemporaryDir artifacts;
+    QVERIFY(artifacts.isValid());
+    environment.insert(QStringLiteral("VELKARO_E2E_ARTIFACTS"), artifacts.path());
     environment.remove(QStringLiteral("QTEST_FUNCTION_TIMEOUT"));
     if (!functionTimeoutMs.isEmpty())
         environment.insert(QStringLiteral("QTEST_FUNCTION_TIMEOUT"), QString::fromLatin1(functionTimeoutMs));
@@ -120,6 +126,9 @@ void TestE2eTeardown::endedTestLeavesNothingRunning()
     QVERIFY2(held.waitForFinished(2 * TestWaits::generousMs), "the held test did not end");
     if (signal == 0)
         QVERIFY2(held.exitStatus() == QProcess::CrashExit || held.exitCode() != 0, output.constData());
+    // A failed check keeps the program's log, where it was told to.
+    if (how == QLatin1String("fail"))
+        QVERIFY(QFileInfo::exists(artifacts.filePath(QStringLiteral("held/run/velkaro.log"))));
 
     QTRY_VERIFY2_WITH_TIMEOUT(isGone(left.pids.at(0)), "the program still runs", TestWaits::generousMs);
     QTRY_VERIFY2_WITH_TIMEOUT(isGone(left.pids.at(1)), "the virtual screen still runs", TestWaits::generousMs);

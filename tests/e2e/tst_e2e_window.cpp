@@ -452,7 +452,7 @@ void TestE2eWindow::canvasKeepsItsWidthAtEveryWindowSize()
         }
     }
     // The screenshots stay with the test's artifacts, to be looked at.
-    const QString kept = QStringLiteral(VELKARO_E2E_ARTIFACTS "/layout/screenshots");
+    const QString kept = E2eSession::artifactsFolder() + QStringLiteral("/layout/screenshots");
     QDir(kept).removeRecursively();
     QVERIFY(QDir().mkpath(kept));
     const QDir folder(session.folder());
@@ -551,7 +551,7 @@ void TestE2eWindow::textColumnComesBackWhenTheWindowWidens()
                                   TestWaits::generousMs);
         QVERIFY(session.grab(name + QStringLiteral("-1280x800-after")).width() == 1280);
     }
-    const QString kept = QStringLiteral(VELKARO_E2E_ARTIFACTS "/columns/screenshots");
+    const QString kept = E2eSession::artifactsFolder() + QStringLiteral("/columns/screenshots");
     QDir(kept).removeRecursively();
     QVERIFY(QDir().mkpath(kept));
     const QDir folder(session.folder());

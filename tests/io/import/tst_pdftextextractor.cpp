@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +18,7 @@ class TestPdfTextExtractor : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup() { unbundle(); }
     void convertsARealPdf();
     void hangingConverterIsStopped();
@@ -25,7 +28,9 @@ private slots:
     void hostilePdfsEndAtTheirLimits_data();
     void hostilePdfsEndAtTheirLimits();
     void oneImportConvertsEachPdfOnceWithinItsTime();
+    void bundledConverterComesFirst_data();
     void bundledConverterComesFirst();
+    void bundleFolderIsTheProgramsUnlessSet();
 
 private:
     QString stub(const QString &name, const QByteArray &script)
@@ -39,17 +44,26 @@ private:
         return path;
     }
 
+    QString bundled() const { return m_program.filePath(QStringLiteral("3rd_party/pdftotext/pdftotext")); }
     // Installs the script as the converter bundled with the program, which comes first.
     bool bundle(const QByteArray &script)
     {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party/pdftotext");
-        QFile::remove(folder + QStringLiteral("/pdftotext"));
-        return QDir().mkpath(folder) && QFile::copy(stub(QStringLiteral("bundled"), script), folder + QStringLiteral("/pdftotext"));
+        QFile::remove(bundled());
+        return QDir().mkpath(QFileInfo(bundled()).path()) && QFile::copy(stub(QStringLiteral("bundled"), script), bundled());
     }
-    void unbundle() { QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party")).removeRecursively(); }
+    void unbundle() { QDir(m_program.filePath(QStringLiteral("3rd_party"))).removeRecursively(); }
 
     QTemporaryDir m_dir;
+    // Stands for the program's folder: the folder of the test programs is shared by several,
+    // which run side by side.
+    QTemporaryDir m_program;
 };
+
+void TestPdfTextExtractor::initTestCase()
+{
+    QVERIFY(m_dir.isValid() && m_program.isValid());
+    PDFTextExtractor::setBundleFolder(m_program.path());
+}
 
 void TestPdfTextExtractor::convertsARealPdf()
 {
@@ -222,13 +236,44 @@ void TestPdfTextExtractor::oneImportConvertsEachPdfOnceWithinItsTime()
     QCOMPARE(log.readAll().count('\n'), 2);
 }
 
+void TestPdfTextExtractor::bundledConverterComesFirst_data()
+{
+    QTest::addColumn<QString>("kind");  // of what stands at the bundled converter's place
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("program") << QStringLiteral("program") << true;
+    QTest::newRow("file that may not be run") << QStringLiteral("file") << false;
+    QTest::newRow("folder") << QStringLiteral("folder") << false;
+    QTest::newRow("nothing") << QString() << false;
+}
+
 void TestPdfTextExtractor::bundledConverterComesFirst()
 {
-    const QString bundled = QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party/pdftotext/pdftotext");
-    QVERIFY(bundle("exit 0\n"));
-    QCOMPARE(PDFTextExtractor::defaultConverterPath(), bundled);
-    unbundle();
-    QVERIFY(PDFTextExtractor::defaultConverterPath() != bundled);
+    QFETCH(QString, kind);
+    QFETCH(bool, taken);
+    const QByteArray script("echo bundled > \"$4\"\n");
+    if (kind == QLatin1String("program")) {
+        QVERIFY(bundle(script));
+    } else if (kind == QLatin1String("file")) {
+        QVERIFY(bundle(script));
+        QVERIFY(QFile::setPermissions(bundled(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(bundled()));
+    }
+    QCOMPARE(PDFTextExtractor::defaultConverterPath(),
+             taken ? bundled() : QStandardPaths::findExecutable(QStringLiteral("pdftotext")));
+    if (taken) {
+        PDFTextExtractor extractor(m_dir.filePath(QStringLiteral("any.pdf")));
+        QCOMPARE(extractor.extract(), QStringLiteral("bundled"));
+    }
+}
+
+// The shipped program looks beside itself, as it always did.
+void TestPdfTextExtractor::bundleFolderIsTheProgramsUnlessSet()
+{
+    const auto restore = qScopeGuard([this] { PDFTextExtractor::setBundleFolder(m_program.path()); });
+    QCOMPARE(PDFTextExtractor::bundleFolder(), m_program.path());
+    PDFTextExtractor::setBundleFolder(QString());
+    QCOMPARE(PDFTextExtractor::bundleFolder(), QCoreApplication::applicationDirPath());
 }
 
 QTEST_MAIN(TestPdfTextExtractor)

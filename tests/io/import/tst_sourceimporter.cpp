@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -564,13 +565,18 @@ QList<QUrl> urls(const QStringList &paths)
 // Installs the script as the converter bundled with the program, which comes first.
 bool bundleConverter(const QByteArray &script)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party/pdftotext");
+    const QString folder = PDFTextExtractor::bundleFolder() + QStringLiteral("/3rd_party/pdftotext");
     QFile converter(folder + QStringLiteral("/pdftotext"));
     if (!QDir().mkpath(folder) || !converter.open(QIODevice::WriteOnly))
         return false;
     converter.write("#!/bin/sh\n" + script);
     converter.close();
     return converter.setPermissions(converter.permissions() | QFileDevice::ExeOwner);
+}
+
+void unbundleConverter()
+{
+    QDir(PDFTextExtractor::bundleFolder() + QStringLiteral("/3rd_party")).removeRecursively();
 }
 } // namespace
 
@@ -579,6 +585,9 @@ class TestSourceImporter : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    // A stand-in converter goes with the test that bundled it, failed or not.
+    void cleanup() { unbundleConverter(); }
     void batchTitlesFilesAndIsOneUndoStep();
     void batchAskedDuringAnEditRunsAfterIt();
     void folderTakesTextRtfAndDocxByName();
@@ -599,7 +608,18 @@ private slots:
     void dialogsChooseWhatToImport();
     void everyRouteStoresAndShowsTheDocument_data();
     void everyRouteStoresAndShowsTheDocument();
+
+private:
+    // Stands for the program's folder, where a converter stand-in is bundled: the folder of
+    // the test programs is shared by several, which run side by side.
+    QTemporaryDir m_program;
 };
+
+void TestSourceImporter::initTestCase()
+{
+    QVERIFY(m_program.isValid());
+    PDFTextExtractor::setBundleFolder(m_program.path());
+}
 
 void TestSourceImporter::batchTitlesFilesAndIsOneUndoStep()
 {
@@ -773,7 +793,6 @@ void TestSourceImporter::hangingPdfConverterAddsNoSource()
     const int count = importer.batchImportQuestions(urls({project.write("slow.pdf", "%PDF-1.4")}), QString(),
                                                     QString(), false);
     PDFTextExtractor::setDefaultTimeLimit(PDFTextExtractor::defaultTimeLimitMs);
-    QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party")).removeRecursively();
     QCOMPARE(count, 0);
     QCOMPARE(Fixture::count("tbl_source"), 0);
     QCOMPARE(project.manager()->count(), 0);
@@ -786,9 +805,6 @@ void TestSourceImporter::cancelStopsARunningConversion()
     QVERIFY(project.isReady());
     ScriptedDesktop desktop;
     QVERIFY(bundleConverter("exec sleep 60\n"));
-    const auto unbundle = qScopeGuard([] {
-        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/3rd_party")).removeRecursively();
-    });
     SourceImporter importer(project.manager(), Fixture::store());
     const QList<QUrl> files = urls({project.write("a.txt", "first"), project.write("slow.pdf", "%PDF-1.4"),
                                     project.write("c.txt", "third")});
