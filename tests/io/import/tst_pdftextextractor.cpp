@@ -1,6 +1,8 @@
 #include "pdfconversions.h"
 #include "pdffixtures.h"
 #include "pdftextextractor.h"
+#include "programexit.h"
+#include "testwaits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestPdfTextExtractor : public QObject
 {
@@ -22,6 +25,7 @@ private slots:
     void cleanup() { unbundle(); }
     void convertsARealPdf();
     void hangingConverterIsStopped();
+    void anEndingProgramStopsTheConverter();
     void failingOrMissingConverterGivesNothing_data();
     void failingOrMissingConverterGivesNothing();
     void argumentsAreAList();
@@ -95,6 +99,37 @@ void TestPdfTextExtractor::hangingConverterIsStopped()
     QCOMPARE(extractor.extract(), QString());
     QVERIFY(timer.elapsed() < 20000);
     QVERIFY(extractor.exitCode() != 0);
+}
+
+// The window closed while a PDF is converted: the program does not wait for the converter's
+// time limit, and the file is left out as after a cancel.
+void TestPdfTextExtractor::anEndingProgramStopsTheConverter()
+{
+    const QString started = m_dir.filePath(QStringLiteral("started"));
+    PDFTextExtractor extractor(m_dir.filePath(QStringLiteral("any.pdf")));
+    extractor.setConverterPath(stub(QStringLiteral("slow"), "touch \"" + started.toUtf8() + "\"\nexec sleep 600\n"));
+    extractor.setTimeLimit(TestWaits::generousMs);
+    const auto reset = qScopeGuard([] { ProgramExit::reset(); });
+
+    bool returned = false;
+    QString text = QStringLiteral("not returned");
+    QTimer::singleShot(0, this, [&] {
+        text = extractor.extract();
+        returned = true;
+    });
+    QTimer converterStarted;
+    connect(&converterStarted, &QTimer::timeout, this, [&] {
+        if (!QFileInfo::exists(started))
+            return;
+        converterStarted.stop();
+        ProgramExit::request();
+    });
+    converterStarted.start(20);
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    QVERIFY(returned);
+    QCOMPARE(text, QString());
+    QCOMPARE(extractor.outcome(), PDFTextExtractor::Outcome::Canceled);
 }
 
 void TestPdfTextExtractor::failingOrMissingConverterGivesNothing_data()
