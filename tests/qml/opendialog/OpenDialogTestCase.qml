@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Window 2.2
 import QtTest 1.2
 import Qt.labs.settings 1.0
 import VelkaroDialogs 1.0
@@ -78,6 +79,9 @@ TestCase {
 
     function type(name, text) {
         var field = part(name)
+        // A window shown for the test is made active later, and its activation sets the
+        // keyboard anew: on a busy machine keys typed before it would go nowhere.
+        tryVerify(function () { return field.Window.active }, generousWait, "the window is active")
         field.forceActiveFocus()
         field.selectAll()
         keyClick(Qt.Key_Delete)
