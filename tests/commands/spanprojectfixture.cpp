@@ -195,3 +195,15 @@ bool SpanProjectFixture::exec(const QString &sql)
     QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
     return query.exec(sql);
 }
+
+int SpanProjectFixture::count(const QString &sql)
+{
+    QSqlQuery query(RecordConnection::resolve(QSqlDatabase()));
+    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+int SpanProjectFixture::unusedSourceId()
+{
+    static int last = 100;
+    return ++last;
+}

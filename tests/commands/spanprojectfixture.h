@@ -92,6 +92,10 @@ public:
     // before and after.
     static QList<QVariantList> tableRows(const QString &table);
     static bool exec(const QString &sql);
+    // The first column of the first row of a counting query; -1 when it fails.
+    static int count(const QString &sql);
+    // A source id no case has used yet: the shared models outlive each case's project.
+    static int unusedSourceId();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

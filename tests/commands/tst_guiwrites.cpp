@@ -44,19 +44,6 @@ enum class What {
     Record,
 };
 
-int count(const QString &sql)
-{
-    QSqlQuery query(BZXFile::instance()->connections()->connection());
-    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
-}
-
-// The shared models outlive each case's project: every case adds a source of its own.
-int unusedSourceId()
-{
-    static int last = 100;
-    return ++last;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(When)
@@ -119,7 +106,7 @@ void TestGuiWrites::writeDuringAnEditLandsWithoutWaitingForTheLock()
 
     // The source's empty answer is a second change inside the same step, made after the
     // sources list has grown.
-    const int sourceId = unusedSourceId();
+    const int sourceId = SpanProjectFixture::unusedSourceId();
     project.manager()->addSource(makeSource(sourceId, QStringLiteral("Interview 2")));
     disconnect(handler);
     QTRY_VERIFY_WITH_TIMEOUT(wrote, TestWaits::generousMs);
@@ -128,11 +115,11 @@ void TestGuiWrites::writeDuringAnEditLandsWithoutWaitingForTheLock()
     QVERIFY(workerInsideStep);
 
     QVERIFY(written);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbl_source WHERE sourceId=%1").arg(sourceId)), 1);
+    QCOMPARE(SpanProjectFixture::count(QStringLiteral("SELECT COUNT(*) FROM tbl_source WHERE sourceId=%1").arg(sourceId)), 1);
     if (what == What::Preference)
         QTRY_COMPARE_WITH_TIMEOUT(storedPreference(path, key).toString(), QStringLiteral("[1,2]"), TestWaits::generousMs);
     else
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbl_level WHERE level=7")), 1);
+        QCOMPARE(SpanProjectFixture::count(QStringLiteral("SELECT COUNT(*) FROM tbl_level WHERE level=7")), 1);
     QVERIFY2(!log.contains(QStringLiteral("database is locked")), qPrintable(log.messages().join(QLatin1Char('\n'))));
 }
 

@@ -44,23 +44,11 @@ enum class Then {
     AsksForAnotherEdit,
 };
 
-int count(const QString &sql)
-{
-    QSqlQuery query(BZXFile::instance()->connections()->connection());
-    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
-}
-
 qint64 threadCpuNs()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-int unusedSourceId()
-{
-    static int last = 100;
-    return ++last;
 }
 
 // How long the worker stays inside its step once the quit has been handled: long enough
@@ -102,8 +90,8 @@ void TestQuitDuringEdit::quitWhileWaitingForAnEdit()
     QVERIFY(project.isReady());
     BZXFile *store = BZXFile::instance();
     UndoManager *manager = project.manager();
-    const int sourceId = unusedSourceId();
-    const int secondSourceId = unusedSourceId();
+    const int sourceId = SpanProjectFixture::unusedSourceId();
+    const int secondSourceId = SpanProjectFixture::unusedSourceId();
 
     // Held once its transaction is open and before its first change, so that every model
     // change of the step has to pass the GUI thread after the quit.
@@ -150,15 +138,15 @@ void TestQuitDuringEdit::quitWhileWaitingForAnEdit()
     QVERIFY(held.loadAcquire());
     QVERIFY(!manager->hasEditsInProgress());
     // Whole: the source and its empty answer to the project's question.
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbl_source WHERE sourceId=%1").arg(sourceId)), 1);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbl_question_answer WHERE sourceId=%1").arg(sourceId)), 1);
+    QCOMPARE(SpanProjectFixture::count(QStringLiteral("SELECT COUNT(*) FROM tbl_source WHERE sourceId=%1").arg(sourceId)), 1);
+    QCOMPARE(SpanProjectFixture::count(QStringLiteral("SELECT COUNT(*) FROM tbl_question_answer WHERE sourceId=%1").arg(sourceId)), 1);
     if (then == Then::WritesARecord) {
         QVERIFY(recordWritten);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbl_level WHERE level=9")), 1);
+        QCOMPARE(SpanProjectFixture::count(QStringLiteral("SELECT COUNT(*) FROM tbl_level WHERE level=9")), 1);
     }
     if (then == Then::AsksForAnotherEdit) {
         store->finishEdits();
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbl_source WHERE sourceId=%1").arg(secondSourceId)), 1);
+        QCOMPARE(SpanProjectFixture::count(QStringLiteral("SELECT COUNT(*) FROM tbl_source WHERE sourceId=%1").arg(secondSourceId)), 1);
     }
     // A thread that waits uses next to no processor time; one that spins uses all it gets.
     QVERIFY2(cpuMs * 4 < wallMs, qPrintable(QStringLiteral("the GUI thread used %1 ms of processor time in %2 ms")
@@ -171,10 +159,10 @@ void TestQuitDuringEdit::quitWhileWaitingForAnUndo()
     SpanProjectFixture project;
     QVERIFY(project.isReady());
     UndoManager *manager = project.manager();
-    const int sourceId = unusedSourceId();
+    const int sourceId = SpanProjectFixture::unusedSourceId();
     manager->addSource(makeSource(sourceId, QStringLiteral("Interview 3")));
     QVERIFY(manager->canUndo());
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbl_source WHERE sourceId=%1").arg(sourceId)), 1);
+    QCOMPARE(SpanProjectFixture::count(QStringLiteral("SELECT COUNT(*) FROM tbl_source WHERE sourceId=%1").arg(sourceId)), 1);
 
     QSemaphore quitHandled;
     manager->setStepHold([&] {
@@ -192,8 +180,8 @@ void TestQuitDuringEdit::quitWhileWaitingForAnUndo()
     manager->setStepHold({});
 
     QVERIFY(!manager->hasEditsInProgress());
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbl_source WHERE sourceId=%1").arg(sourceId)), 0);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbl_question_answer WHERE sourceId=%1").arg(sourceId)), 0);
+    QCOMPARE(SpanProjectFixture::count(QStringLiteral("SELECT COUNT(*) FROM tbl_source WHERE sourceId=%1").arg(sourceId)), 0);
+    QCOMPARE(SpanProjectFixture::count(QStringLiteral("SELECT COUNT(*) FROM tbl_question_answer WHERE sourceId=%1").arg(sourceId)), 0);
     QVERIFY(manager->canRedo());
 }
 
